@@ -1,0 +1,55 @@
+#include "foundation/Globals.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+namespace {
+struct TableAddress {
+    QString connection;
+    QString table;
+};
+
+QHash<QString, TableAddress> &addresses()
+{
+    static QHash<QString, TableAddress> map;
+    return map;
+}
+} // namespace
+
+const QStringList &Palabras_Tabla()
+{
+    static const QStringList words = {
+        QStringLiteral("Clientes"),    QStringLiteral("Productos"), QStringLiteral("Operarios"),
+        QStringLiteral("Pendientes"),  QStringLiteral("Reporte"),   QStringLiteral("Detalles"),
+        QStringLiteral("Transportes"), QStringLiteral("Vehiculos"), QStringLiteral("Global"),
+        QStringLiteral("Chasis"),      QStringLiteral("Acoplados"), QStringLiteral("TChasis"),
+        QStringLiteral("TAcoplados"),  QStringLiteral("Choferes"),  QStringLiteral("Controlados"),
+    };
+    return words;
+}
+
+QString DataCS(const QString &word)
+{
+    return addresses().value(word).connection;
+}
+
+QString DataTb(const QString &word)
+{
+    return addresses().value(word).table;
+}
+
+void Fijar_Tabla(const QString &word, const QString &connection, const QString &table)
+{
+    addresses()[word] = {connection, table};
+}
+
+QString Fecha_Frm = QStringLiteral("DD/MM/YYYY");
+QString Fecha_Chr = QStringLiteral("#");
+QString Fecha_Msk = QStringLiteral("##/##/####");
+QDate Fec_Defecto = QDate(1810, 5, 25);
+
+QString Usuario_Actual;
+QString Nivel_Usuario;
+bool Lista_Abierta = false;
+
+QPointer<QMainWindow> frmMainInstance;

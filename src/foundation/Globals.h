@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QMainWindow;
+
+// Process-wide values of the run, filled at start-up and by the login.
+
+// The table words, in the order start-up reads their addresses.
+const QStringList &Palabras_Tabla();
+
+// Connection string and table name of a table word ("Clientes", "Global", ...).
+QString DataCS(const QString &word);
+QString DataTb(const QString &word);
+void Fijar_Tabla(const QString &word, const QString &connection, const QString &table);
+
+extern QString Fecha_Frm;  // format of dates stored and compared
+extern QString Fecha_Chr;  // date delimiter; any other value than "#" marks a networked workstation
+extern QString Fecha_Msk;  // input mask of date boxes
+extern QDate Fec_Defecto;  // the date that means no date
+
+extern QString Usuario_Actual;
+extern QString Nivel_Usuario;
+extern bool Lista_Abierta;
+
+// The one main window of the run.
+extern QPointer<QMainWindow> frmMainInstance;
+
+// True on a workstation that reaches a networked database.
+inline bool Terminal_En_Red() { return Fecha_Chr != QLatin1String("#"); }

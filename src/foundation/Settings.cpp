@@ -1,0 +1,90 @@
+#include "foundation/Settings.h"
+
+#include "platform/Paths.h"
+#include "platform/ProfileFile.h"
+
+namespace {
+
+const QString kSettingsFile = QStringLiteral("Vorta.ini");
+
+// The settings file of the working directory, found without regard to case; empty when the
+// directory holds none.
+QString existingSettingsFile()
+{
+    const QString dir = Paths::currentDir();
+    if (!Paths::fileExistsNoCase(dir, kSettingsFile))
+        return {};
+    return Paths::resolveNoCase(dir, kSettingsFile);
+}
+
+QVariant scrambleIf(bool scrambled, const QVariant &value)
+{
+    return scrambled ? QVariant(Codificar(value)) : value;
+}
+
+} // namespace
+
+QString Texto_Valor(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return QString::number(value.toDouble(), 'g', 15);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return value.toString();
+}
+
+QString Codificar(const QVariant &text, unsigned char key)
+{
+    QString result = Texto_Valor(text);
+    for (QChar &c : result) {
+        if (c.unicode() <= 0xFF)
+            c = QChar(ushort(c.unicode() ^ key));
+    }
+    return result;
+}
+
+QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue,
+                     bool scrambled, bool fromTable)
+{
+    if (fromTable)
+        return scrambleIf(scrambled, Leer_Config_Tabla(key, defaultValue));
+
+    const QString path = existingSettingsFile();
+    if (path.isEmpty())
+        return scrambleIf(scrambled, defaultValue);
+    QString stored;
+    const int copied = ProfileFile::getString(path, section, key, QString(), stored, 255);
+    if (copied == 0)
+        return scrambleIf(scrambled, defaultValue);
+    return scrambleIf(scrambled, stored.left(copied - 1));
+}
+
+void Guardar_Config(const QString &section, const QString &key, const QVariant &value,
+                    bool scrambled, bool toTable)
+{
+    const QVariant stored = scrambleIf(scrambled, value);
+    if (toTable) {
+        Guardar_Config_Tabla(key, stored);
+        return;
+    }
+    QString path = existingSettingsFile();
+    if (path.isEmpty())
+        path = Paths::resolveNoCase(Paths::currentDir(), kSettingsFile);
+    ProfileFile::writeString(path, section, key, Texto_Valor(stored) + QLatin1Char('.'));
+}
+
+bool Valor_Logico(const QVariant &value, bool defaultValue)
+{
+    const QString text = Texto_Valor(value).trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok ? number != 0 : defaultValue;
+}

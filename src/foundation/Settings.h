@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The one scrambling key of the program. A byte of 0x80 or more keeps printable text from
+// scrambling into a line break, an equals sign or a blank.
+constexpr unsigned char CLAVE_CODIFICAR = 0xA5;
+
+// Combines every character's Latin-1 code with `key` by exclusive or; applying it twice gives
+// the text back. A number gives the scrambled form of its text, a null value the empty text.
+QString Codificar(const QVariant &text, unsigned char key = CLAVE_CODIFICAR);
+
+// Reads one setting from "Vorta.ini" in the working directory (each stored value carries one
+// extra character that is dropped), or from the settings table when `fromTable` is set.
+// Gives `defaultValue` unchanged when the store holds nothing for the key, a null variant for
+// an empty table value; scrambled last when `scrambled` is set.
+QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue,
+                     bool scrambled = false, bool fromTable = false);
+
+// Writes one setting: the value's text with "." appended into the settings file, or the value
+// as it is into the settings table when `toTable` is set. The file write is silent on failure.
+void Guardar_Config(const QString &section, const QString &key, const QVariant &value,
+                    bool scrambled = false, bool toTable = false);
+
+// The text of a value as the settings file stores it.
+QString Texto_Valor(const QVariant &value);
+
+// A Yes/No setting read as the program always has: "True", "False", "Verdadero", "Falso" in
+// any case, or a number (non-zero is yes). Anything else gives `defaultValue`.
+bool Valor_Logico(const QVariant &value, bool defaultValue = false);
+
+// Table mode of the settings store.
+QVariant Leer_Config_Tabla(const QString &key, const QVariant &defaultValue);
+void Guardar_Config_Tabla(const QString &key, const QVariant &value);

@@ -1,0 +1,80 @@
+#include "foundation/TextHelpers.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QLocale>
+
+double Valor_Decimal(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QLocale locale;
+    QString number = text.trimmed();
+    if (locale.decimalPoint() != QLatin1String("."))
+        number.replace(QLatin1Char('.'), QLatin1Char(','));
+    bool ok = false;
+    double value = locale.toDouble(number, &ok);
+    if (!ok) {
+        // Digit-grouping signs count for nothing wherever they stand.
+        number.remove(locale.groupSeparator());
+        value = locale.toDouble(number, &ok);
+    }
+    if (!ok)
+        throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+    return value;
+}
+
+std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, const QString &mode)
+{
+    if (mode != QLatin1String("D"))
+        return {first.trimmed() + QLatin1Char('-') + second.trimmed(), QString(), QString()};
+
+    first = first.trimmed();
+    if (first.isEmpty())
+        return {QString(), QString(), QString()};
+    const qsizetype dash = first.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return {first, first, QString()};
+    return {QString(), first.left(dash), first.mid(dash + 1)};
+}
+
+namespace {
+bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr int kBackspace = 8;
+} // namespace
+
+int Valida_Tecla(const QString &boxText, int &keyAscii, int mode)
+{
+    const int c = keyAscii;
+    int keep = 0;
+    switch (mode) {
+    case 0:
+        keep = (isLetter(c) || c == kBackspace) ? c : 0;
+        break;
+    case 1:
+        keep = (isDigit(c) || c == kBackspace) ? c : 0;
+        break;
+    case 2:
+        if (isDigit(c) || c == kBackspace)
+            keep = c;
+        else if (c == '.' || c == ',')
+            keep = (boxText.contains(QLatin1Char('.')) || boxText.contains(QLatin1Char(','))) ? 0 : '.';
+        break;
+    case 3:
+        keep = (isLetter(c) || isDigit(c) || c == ' ' || c == kBackspace) ? c : 0;
+        break;
+    default:
+        break;
+    }
+    keyAscii = keep;
+    return keep;
+}
+
+int Codigo_Tecla(const QString &typedText)
+{
+    if (typedText.size() != 1)
+        return 0;
+    const char16_t code = typedText.at(0).unicode();
+    return code <= 0xFF ? int(code) : 0x100;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// A number text written with a point as decimal separator, read under the user's locale
+// (QLocale()). The empty text gives 0; a text that cannot be read throws RuntimeError.
+double Valor_Decimal(const QString &text);
+
+// Mode "D" splits `first` at its first "-" (and leaves it trimmed); any other mode joins
+// `first` and `second` with "-" into element 0.
+std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, const QString &mode);
+
+// Key filter of entry boxes: 0 letters, 1 digits, 2 decimal number with one separator
+// (typed "." or "," becomes "."), 3 letters, digits and blank; Backspace passes in modes 0 to 3.
+// Gives the code to keep, 0 for a refused key, and stores the same in `keyAscii`.
+int Valida_Tecla(const QString &boxText, int &keyAscii, int mode);
+
+// The character code a key press carries (its Latin-1 code), 0 when it carries none.
+int Codigo_Tecla(const QString &typedText);

@@ -1,0 +1,132 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+Dialogs *&installed()
+{
+    static Dialogs *dialogs = nullptr;
+    return dialogs;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonSpec> buttonsOf(int style)
+{
+    switch (Msg::buttons(style)) {
+    case Msg::OKCancel:
+        return {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}};
+    case Msg::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
+    case Msg::YesNoCancel:
+        return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
+    case Msg::YesNo:
+        return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}};
+    case Msg::RetryCancel:
+        return {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}};
+    default:
+        return {{QMessageBox::Ok, Msg::OK}};
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (Msg::icon(style)) {
+    case Msg::Critical: return QMessageBox::Critical;
+    case Msg::Question: return QMessageBox::Question;
+    case Msg::Exclamation: return QMessageBox::Warning;
+    case Msg::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+Dialogs &Dialogs::instance()
+{
+    static ScreenDialogs screen;
+    return installed() ? *installed() : screen;
+}
+
+void Dialogs::install(Dialogs *dialogs)
+{
+    installed() = dialogs;
+}
+
+int ScreenDialogs::msgBox(const QString &prompt, int style, const QString &title)
+{
+    QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, prompt,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<ButtonSpec> specs = buttonsOf(style);
+    for (const ButtonSpec &spec : specs)
+        box.addButton(spec.button);
+    const int defaultIndex = Msg::defaultButton(style) / 256;
+    if (defaultIndex < specs.size())
+        box.setDefaultButton(specs[defaultIndex].button);
+    const auto pressed = QMessageBox::StandardButton(box.exec());
+    for (const ButtonSpec &spec : specs)
+        if (spec.button == pressed)
+            return spec.answer;
+    // Closing the box counts as its cancel button, or its only button.
+    return specs.size() == 1 ? specs.first().answer : Msg::Cancel;
+}
+
+std::optional<QString> ScreenDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                               defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString ScreenDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+QString ScreenDialogs::saveFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+QString ScreenDialogs::existingFolder(const QString &title, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+}
+
+bool ScreenDialogs::printerSetup(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QFont> ScreenDialogs::chooseFont(const QFont &initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+int MsgBox(const QString &prompt, int style, const QString &title)
+{
+    return Dialogs::instance().msgBox(prompt, style, title);
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return Dialogs::instance().inputBox(prompt, title, defaultText).value_or(QString());
+}

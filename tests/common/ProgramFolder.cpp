@@ -1,0 +1,48 @@
+#include "common/ProgramFolder.h"
+
+#include "common/ScriptedDialogs.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+void ProgramFolderTest::SetUp()
+{
+    ASSERT_TRUE(folder.isValid());
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    Paths::setProgramFolder(folder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("user")));
+    scripted().clear();
+}
+
+void ProgramFolderTest::TearDown()
+{
+    EXPECT_EQ(scripted().pending(), 0) << "answers queued for messages that never came";
+    scripted().clear();
+    Clock::setNow(QDateTime());
+    Paths::setProgramFolder(QString());
+    QDir::setCurrent(previousDir_);
+}
+
+QString ProgramFolderTest::path(const QString &name) const
+{
+    return folder.filePath(name);
+}
+
+void ProgramFolderTest::writeFile(const QString &name, const QByteArray &text) const
+{
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QByteArray ProgramFolderTest::readFile(const QString &name) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}

@@ -1,0 +1,82 @@
+#include "common/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList list;
+    for (const Message &m : messages_)
+        list << m.text;
+    return list;
+}
+
+void ScriptedDialogs::clear()
+{
+    messages_.clear();
+    answers_.clear();
+    inputs_.clear();
+    paths_.clear();
+}
+
+int ScriptedDialogs::msgBox(const QString &prompt, int style, const QString &title)
+{
+    messages_.append({prompt, title, style});
+    if (answers_.isEmpty()) {
+        ADD_FAILURE() << "unexpected message: " << prompt.toStdString() << " [" << title.toStdString() << "]";
+        return Msg::buttons(style) == Msg::OKOnly ? int(Msg::OK) : int(Msg::Cancel);
+    }
+    return answers_.dequeue();
+}
+
+std::optional<QString> ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &)
+{
+    messages_.append({prompt, title, -1});
+    if (inputs_.isEmpty()) {
+        ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+        return std::nullopt;
+    }
+    return inputs_.dequeue();
+}
+
+QString ScriptedDialogs::nextPath(const QString &title)
+{
+    messages_.append({QString(), title, -2});
+    if (paths_.isEmpty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << title.toStdString();
+        return {};
+    }
+    return paths_.dequeue();
+}
+
+QString ScriptedDialogs::openFileName(const QString &title, const QString &, const QString &)
+{
+    return nextPath(title);
+}
+
+QString ScriptedDialogs::saveFileName(const QString &title, const QString &, const QString &)
+{
+    return nextPath(title);
+}
+
+QString ScriptedDialogs::existingFolder(const QString &title, const QString &)
+{
+    return nextPath(title);
+}
+
+bool ScriptedDialogs::printerSetup(QPrinter &)
+{
+    return !nextPath(QStringLiteral("printer")).isEmpty();
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(const QFont &initial)
+{
+    if (nextPath(QStringLiteral("font")).isEmpty())
+        return std::nullopt;
+    return initial;
+}
+
+ScriptedDialogs &scripted()
+{
+    static ScriptedDialogs dialogs;
+    return dialogs;
+}

@@ -1,0 +1,110 @@
+#include "common/ProgramFolder.h"
+#include "foundation/Settings.h"
+
+namespace {
+
+using SettingsFileTest = ProgramFolderTest;
+
+struct FileCase {
+    const char *name;
+    QByteArray fileText;  // empty: no settings file at all
+    QString section;
+    QString key;
+    QVariant expected;
+};
+
+TEST_F(SettingsFileTest, ReadsAsTheProgramWroteIt)
+{
+    const QString longValue(300, QLatin1Char('v'));
+    const QList<FileCase> cases = {
+        {"value loses its last character", "[Global]\nK=abc\n", "Global", "K", "ab"},
+        {"program's empty value", "[Global]\nK=.\n", "Global", "K", ""},
+        {"empty line value gives default", "[Global]\nK=\n", "Global", "K", "def"},
+        {"missing key gives default", "[Global]\nX=1.\n", "Global", "K", "def"},
+        {"section without case", "[global]\nK=1.\n", "GLOBAL", "K", "1"},
+        {"key without case", "[Global]\npasoxcero=1.\n", "Global", "PasoxCero", "1"},
+        {"leading blank lost, trailing kept", "[Global]\nK= x .\n", "Global", "K", "x "},
+        {"blanks only", "[Global]\nK=   .\n", "Global", "K", ""},
+        {"no file gives default", "", "Global", "K", "def"},
+        {"long value cut to 253", "[Global]\nK=" + longValue.toLatin1() + ".\n", "Global", "K", longValue.left(253)},
+        {"latin-1 value", "[Global]\nK=Pe\xf1" "a.\n", "Global", "K", QString::fromLatin1("Pe\xf1" "a")},
+    };
+    for (const FileCase &c : cases) {
+        QFile::remove(path("Vorta.ini"));
+        if (!c.fileText.isEmpty())
+            writeFile("Vorta.ini", c.fileText);
+        EXPECT_EQ(Leer_Config(c.section, c.key, "def"), c.expected) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, WrittenValuesReadBack)
+{
+    const QList<QString> values = {QString(), QStringLiteral(" x "), QString(253, QLatin1Char('a')),
+                                   QString(254, QLatin1Char('b')), QString::fromLatin1("\xd1" "and\xfa")};
+    for (const QString &value : values) {
+        Guardar_Config("Global", "K", value);
+        QString expected = value.left(253);
+        while (expected.startsWith(QLatin1Char(' ')))
+            expected.remove(0, 1);
+        EXPECT_EQ(Leer_Config("Global", "K", "def").toString(), expected) << value.size();
+    }
+    EXPECT_TRUE(readFile("Vorta.ini").contains("K=\xd1" "and\xfa."));
+}
+
+TEST_F(SettingsFileTest, FirstWriteCreatesTheFileInTheWorkingDirectory)
+{
+    EXPECT_EQ(Leer_Config("Global", "ModTicket", 1), QVariant(1)) << "the default keeps its own type";
+    Guardar_Config("Global", "ModTicket", 2);
+    EXPECT_EQ(readFile("Vorta.ini"), "[Global]\r\nModTicket=2.\r\n");
+    EXPECT_EQ(Leer_Config("Global", "ModTicket", 1), QVariant("2"));
+}
+
+TEST_F(SettingsFileTest, ScrambledValuesRoundTripAndHideTheirText)
+{
+    Guardar_Config("BaseDeDatos", "DataCSClientes", "Provider=SQLite;Data Source=data.db", true);
+    const QByteArray file = readFile("Vorta.ini");
+    EXPECT_FALSE(file.contains("SQLite"));
+    EXPECT_TRUE(file.trimmed().endsWith(".")) << "the dot stays in clear";
+    EXPECT_EQ(Leer_Config("BaseDeDatos", "DataCSClientes", "", true), "Provider=SQLite;Data Source=data.db");
+
+    EXPECT_EQ(Leer_Config("BaseDeDatos", "Missing", "abc", true), Codificar("abc")) << "default comes scrambled";
+    Guardar_Config("BaseDeDatos", "Empty", "", true);
+    EXPECT_EQ(Leer_Config("BaseDeDatos", "Empty", "def", true), "");
+}
+
+TEST(Codificar, IsItsOwnInverseAndKeepsLinesIntact)
+{
+    QString all;
+    for (int c = 1; c < 256; ++c)
+        all += QChar(c);
+    EXPECT_EQ(Codificar(Codificar(all)), all);
+    EXPECT_EQ(Codificar(QVariant()), "");
+    EXPECT_EQ(Codificar(42), Codificar("42"));
+    QString printable;
+    for (int c = 0x20; c < 0x7F; ++c)
+        printable += QChar(c);
+    const QString scrambled = Codificar(printable);
+    EXPECT_EQ(scrambled.size(), printable.size());
+    for (const QChar c : scrambled) {
+        EXPECT_NE(c, QLatin1Char('\n'));
+        EXPECT_NE(c, QLatin1Char('\r'));
+        EXPECT_NE(c, QLatin1Char('='));
+        EXPECT_NE(c, QLatin1Char(' '));
+        EXPECT_NE(c, QLatin1Char('\t'));
+    }
+}
+
+TEST(ValorLogico, ReadsYesNoSettingsAsTheProgramAlwaysHas)
+{
+    EXPECT_TRUE(Valor_Logico("True"));
+    EXPECT_TRUE(Valor_Logico("verdadero"));
+    EXPECT_TRUE(Valor_Logico("-1"));
+    EXPECT_TRUE(Valor_Logico("1"));
+    EXPECT_FALSE(Valor_Logico("FALSE", true));
+    EXPECT_FALSE(Valor_Logico("Falso", true));
+    EXPECT_FALSE(Valor_Logico("0", true));
+    EXPECT_TRUE(Valor_Logico("maybe", true));
+    EXPECT_FALSE(Valor_Logico(QVariant(), false));
+}
+
+} // namespace

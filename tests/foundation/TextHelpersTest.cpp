@@ -1,0 +1,96 @@
+#include "foundation/TextHelpers.h"
+#include "platform/RuntimeError.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QLocale &locale) : previous_(QLocale()) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+
+private:
+    QLocale previous_;
+};
+
+const QLocale kPointLocale(QLocale::English, QLocale::UnitedStates);
+const QLocale kCommaLocale(QLocale::Spanish, QLocale::Argentina);
+
+TEST(ValorDecimal, ReadsPointTextsUnderEitherLocale)
+{
+    for (const QLocale &locale : {kPointLocale, kCommaLocale}) {
+        LocaleScope scope(locale);
+        EXPECT_DOUBLE_EQ(Valor_Decimal(""), 0);
+        EXPECT_DOUBLE_EQ(Valor_Decimal("12.5"), 12.5) << locale.name().toStdString();
+        EXPECT_DOUBLE_EQ(Valor_Decimal("  32000"), 32000);
+        EXPECT_DOUBLE_EQ(Valor_Decimal("-40"), -40);
+        EXPECT_THROW(Valor_Decimal("abc"), RuntimeError);
+        EXPECT_THROW(Valor_Decimal("1.2.3"), RuntimeError);
+    }
+    LocaleScope comma(kCommaLocale);
+    EXPECT_DOUBLE_EQ(Valor_Decimal("12,5"), 12.5) << "a comma is the separator of a comma locale";
+}
+
+TEST(DatoCompuesto, JoinsAndSplits)
+{
+    QString first = "DNI ";
+    EXPECT_EQ(Dato_Compuesto(first, " ARG", "A"), (std::array<QString, 3>{"DNI-ARG", "", ""}));
+    EXPECT_EQ(first, "DNI ") << "joining changes no argument";
+    EXPECT_EQ(Dato_Compuesto(first, " ARG", "d")[0], "DNI-ARG") << "only an upper-case D splits";
+
+    struct Split {
+        QString input;
+        std::array<QString, 3> parts;
+        QString left;
+    };
+    const QList<Split> splits = {
+        {"  DNI-ARG ", {"", "DNI", "ARG"}, "DNI-ARG"},
+        {"DNI", {"DNI", "DNI", ""}, "DNI"},
+        {"A-B-C", {"", "A", "B-C"}, "A-B-C"},
+        {"-X", {"", "", "X"}, "-X"},
+        {"   ", {"", "", ""}, ""},
+        {"", {"", "", ""}, ""},
+    };
+    for (Split s : splits) {
+        QString text = s.input;
+        EXPECT_EQ(Dato_Compuesto(text, "ignored", "D"), s.parts) << s.input.toStdString();
+        EXPECT_EQ(text, s.left);
+    }
+}
+
+TEST(ValidaTecla, FiltersKeysByMode)
+{
+    struct Key {
+        int mode;
+        QString box;
+        int code;
+        int kept;
+    };
+    const int enter = 13, escape = 27, backspace = 8, ctrlV = 22, enye = 0xF1, eAcute = 0xE9;
+    const QList<Key> keys = {
+        {0, "", 'a', 'a'},   {0, "", 'Z', 'Z'},       {0, "", '1', 0},          {0, "", ' ', 0},
+        {0, "", enye, 0},    {0, "", backspace, backspace},
+        {1, "", '7', '7'},   {1, "", 'a', 0},         {1, "", '.', 0},          {1, "", '-', 0},
+        {2, "12", ',', '.'}, {2, "12", '.', '.'},     {2, "12.5", ',', 0},      {2, "12,5", '.', 0},
+        {2, "", '-', 0},     {2, "", '9', '9'},
+        {3, "", ' ', ' '},   {3, "", 'q', 'q'},       {3, "", '4', '4'},        {3, "", eAcute, 0},
+        {3, "", 0xD1, 0},    {3, "", '-', 0},
+        {7, "", 'a', 0},     {7, "", backspace, 0},
+    };
+    for (const Key &k : keys) {
+        int code = k.code;
+        EXPECT_EQ(Valida_Tecla(k.box, code, k.mode), k.kept) << "mode " << k.mode << " key " << k.code;
+        EXPECT_EQ(code, k.kept);
+    }
+    for (int mode = 0; mode <= 3; ++mode) {
+        for (int control : {enter, escape, ctrlV, 3, 24}) {
+            int code = control;
+            EXPECT_EQ(Valida_Tecla("", code, mode), 0) << "mode " << mode << " control " << control;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "common/ProgramFolder.h"
+#include "platform/Paths.h"
+#include "platform/ProfileFile.h"
+
+#include <QFile>
+
+namespace {
+
+class ProfileFileTest : public ProgramFolderTest
+{
+protected:
+    QString read(const QString &section, const QString &key, int buffer = 255)
+    {
+        QString result;
+        ProfileFile::getString(path("p.ini"), section, key, QStringLiteral("<def>"), result, buffer);
+        return result;
+    }
+};
+
+TEST_F(ProfileFileTest, ReadsSectionsAndKeysWithoutCaseAndTrimsBlanks)
+{
+    writeFile("p.ini", "[Global]\r\n  PasoxCero =  1 \r\nEmpty=\r\n[Other]\r\nPasoxCero=2\r\n");
+    EXPECT_EQ(read("global", "pasoxcero"), "1");
+    EXPECT_EQ(read("OTHER", "PASOXCERO"), "2");
+    EXPECT_EQ(read("Global", "Empty"), "");
+    EXPECT_EQ(read("Global", "Missing"), "<def>");
+    EXPECT_EQ(read("Missing", "PasoxCero"), "<def>");
+}
+
+TEST_F(ProfileFileTest, ReadIsCutToTheBuffer)
+{
+    writeFile("p.ini", "[s]\nk=" + QByteArray(300, 'a') + "\n");
+    EXPECT_EQ(read("s", "k").size(), 254);
+    EXPECT_EQ(read("s", "k", 10), "aaaaaaaaa");
+}
+
+TEST_F(ProfileFileTest, WriteReplacesAddsAndCreates)
+{
+    EXPECT_TRUE(ProfileFile::writeString(path("p.ini"), "Global", "A", "1"));
+    EXPECT_TRUE(ProfileFile::writeString(path("p.ini"), "global", "B", "2"));
+    EXPECT_TRUE(ProfileFile::writeString(path("p.ini"), "Other", "A", "3"));
+    EXPECT_TRUE(ProfileFile::writeString(path("p.ini"), "GLOBAL", "a", "4"));
+    EXPECT_EQ(read("Global", "A"), "4");
+    EXPECT_EQ(read("Global", "B"), "2");
+    EXPECT_EQ(read("Other", "A"), "3");
+    EXPECT_EQ(readFile("p.ini").count("[Global]"), 1);
+}
+
+TEST_F(ProfileFileTest, KeepsOtherLinesAndLatin1Bytes)
+{
+    writeFile("p.ini", "; comment\n[s]\nx=\xd1" "and\xfa\n\n[t]\ny=1\n");
+    EXPECT_TRUE(ProfileFile::writeString(path("p.ini"), "s", "z", QString::fromLatin1("\xe9")));
+    EXPECT_EQ(readFile("p.ini"), QByteArray("; comment\n[s]\nx=\xd1" "and\xfa\nz=\xe9\n\n[t]\ny=1\n"));
+    EXPECT_EQ(read("s", "x"), QString::fromLatin1("\xd1" "and\xfa"));
+}
+
+TEST_F(ProfileFileTest, WriteIntoMissingFolderFailsSilently)
+{
+    EXPECT_FALSE(ProfileFile::writeString(path("no/such/p.ini"), "s", "k", "v"));
+}
+
+TEST_F(ProfileFileTest, FindsFileNamesWithoutCase)
+{
+    writeFile("VORTA.INI", "x");
+    EXPECT_TRUE(Paths::fileExistsNoCase(folder.path(), "vorta.ini"));
+    EXPECT_EQ(Paths::resolveNoCase(folder.path(), "Vorta.ini"), path("VORTA.INI"));
+    EXPECT_FALSE(Paths::fileExistsNoCase(folder.path(), "other.ini"));
+}
+
+} // namespace
