@@ -2,10 +2,9 @@
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-
-#include <QMainWindow>
 
 void Leer_Direcciones()
 {
@@ -23,15 +22,15 @@ void Leer_Direcciones()
 
 bool Main()
 {
+    auto *main = new frmMain;
+    frmMainInstance = main;
     Leer_Direcciones();
     if (!Paths::fileExistsNoCase(Paths::programFolder(), QStringLiteral("vorta.ini"))) {
         MsgBox(QStringLiteral("No se encuentra vorta.ini o la ruta de trabajo no es correcta.\n\n"),
                Msg::Critical | Msg::OKOnly, QStringLiteral("Error"));
         return false;
     }
-    auto *main = new QMainWindow;
-    main->setWindowTitle(QStringLiteral("Vorta"));
-    frmMainInstance = main;
+    main->Form_Load();
     main->show();
     return true;
 }

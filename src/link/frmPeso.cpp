@@ -1,0 +1,7 @@
+#include "link/frmPeso.h"
+
+frmPeso::frmPeso(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPeso"));
+    setWindowTitle(QStringLiteral("Pesar"));
+}
