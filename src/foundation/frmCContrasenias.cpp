@@ -1,0 +1,6 @@
+#include "foundation/frmCContrasenias.h"
+
+frmCContrasenias::frmCContrasenias(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCContrasenias"));
+}
