@@ -3,6 +3,8 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kSettingsFile = QStringLiteral("Vorta.ini");
@@ -11,10 +13,9 @@ const QString kSettingsFile = QStringLiteral("Vorta.ini");
 // directory holds none.
 QString existingSettingsFile()
 {
-    const QString dir = Paths::currentDir();
-    if (!Paths::fileExistsNoCase(dir, kSettingsFile))
-        return {};
-    return Paths::resolveNoCase(dir, kSettingsFile);
+    const QString path = Paths::resolveNoCase(Paths::currentDir(), kSettingsFile);
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden() ? path : QString();
 }
 
 QVariant scrambleIf(bool scrambled, const QVariant &value)
