@@ -33,3 +33,9 @@ bool Valor_Logico(const QVariant &value, bool defaultValue = false);
 // Table mode of the settings store.
 QVariant Leer_Config_Tabla(const QString &key, const QVariant &defaultValue);
 void Guardar_Config_Tabla(const QString &key, const QVariant &value);
+
+// Takes a number from a counter of the settings table ("Ticket", "Control"): reads it (1 when
+// the row is missing) and stores it plus one, as one indivisible step for every workstation
+// that shares the table. Throws RuntimeError, before anything is written, when the counter
+// does not hold a 32-bit whole number below the largest one.
+qint32 Tomar_Numero(const QString &contador);

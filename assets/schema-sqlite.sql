@@ -1,0 +1,367 @@
+-- SQLite form of the schema (the PostgreSQL form differs only in the ID column).
+-- Database of the weighbridge program, one table per table word of the settings file.
+--
+-- Every table has the surrogate key ID, by which the program changes or deletes exactly the
+-- row it read. The keys the program's windows name (codes, plates, tickets) are unique
+-- columns beside it; key numbers are 32-bit whole numbers, so the next code is taken
+-- numerically and a clash is refused by the database.
+-- Names are unquoted: PostgreSQL folds them to lower case and the program addresses them so.
+-- Text that the program compares without regard to case has an index on UPPER(column); on
+-- SQLite the program's connections register an upper() that knows accented letters and Ñ.
+-- There are no foreign keys: the program never relied on the database for them.
+
+-- ---------------------------------------------------------------- settings table (word Global)
+CREATE TABLE Tabla_Global (
+    ID INTEGER PRIMARY KEY,
+    VARIABLE     TEXT NOT NULL,                -- the key ('Ticket', 'Control')
+    VALOR        TEXT,                         -- counters as text; may be Null
+    DESCRIPCION  TEXT                          -- '-' on rows the program adds
+);
+CREATE UNIQUE INDEX ux_tabla_global_variable ON Tabla_Global (UPPER(VARIABLE));
+
+-- ---------------------------------------------------------------- operators
+CREATE TABLE Operarios (
+    ID INTEGER PRIMARY KEY,
+    OPERADOR   VARCHAR(30) NOT NULL,
+    PASSWORD   TEXT,                           -- salted slow hash
+    JERARQUIA  VARCHAR(15),                    -- Operador, Superior, Gerencia, Instalador
+    CONSTRAINT uq_operarios_operador UNIQUE (OPERADOR)
+);
+CREATE INDEX ix_operarios_operador_ci ON Operarios (UPPER(OPERADOR));
+
+-- ---------------------------------------------------------------- products
+CREATE TABLE Productos (
+    ID INTEGER PRIMARY KEY,
+    CODIGO    INTEGER NOT NULL,
+    NOMBRE    VARCHAR(30),
+    INFO      TEXT,
+    OPERADOR  VARCHAR(30),
+    CONSTRAINT uq_productos_codigo UNIQUE (CODIGO),
+    CONSTRAINT uq_productos_nombre UNIQUE (NOMBRE)
+);
+CREATE INDEX ix_productos_nombre_ci ON Productos (UPPER(NOMBRE));
+
+-- ---------------------------------------------------------------- clients
+CREATE TABLE Clientes (
+    ID INTEGER PRIMARY KEY,
+    CODIGO        INTEGER NOT NULL,
+    NOMBRE        VARCHAR(30),
+    CALLE         VARCHAR(25),
+    NUMERO        VARCHAR(5),
+    PISO          VARCHAR(2),
+    DEPARTAMENTO  VARCHAR(3),
+    LOCALIDAD     VARCHAR(25),
+    CPOSTAL       VARCHAR(8),
+    PROVINCIA     VARCHAR(25),
+    CPROVINCIA    VARCHAR(2),
+    PAIS          VARCHAR(25),
+    TIPO          VARCHAR(2),
+    CUIT          VARCHAR(15),
+    EMAIL         VARCHAR(50),
+    TELEFONO      VARCHAR(30),
+    FAX           VARCHAR(20),
+    CELULAR       VARCHAR(20),
+    INFO          TEXT,
+    OPERADOR      VARCHAR(30),
+    CONSTRAINT uq_clientes_codigo UNIQUE (CODIGO),
+    CONSTRAINT uq_clientes_nombre UNIQUE (NOMBRE)
+);
+CREATE INDEX ix_clientes_nombre_ci ON Clientes (UPPER(NOMBRE));
+
+-- ---------------------------------------------------------------- transport companies
+CREATE TABLE Transportes (
+    ID INTEGER PRIMARY KEY,
+    CODIGO        INTEGER NOT NULL,
+    NOMBRE        VARCHAR(30),
+    CALLE         VARCHAR(25),
+    NUMERO        VARCHAR(5),
+    PISO          VARCHAR(2),
+    DEPARTAMENTO  VARCHAR(3),
+    LOCALIDAD     VARCHAR(25),
+    CPOSTAL       VARCHAR(8),
+    PROVINCIA     VARCHAR(25),
+    CPROVINCIA    VARCHAR(2),
+    PAIS          VARCHAR(25),
+    TIPO          VARCHAR(2),
+    CUIT          VARCHAR(15),
+    EMAIL         VARCHAR(50),
+    TELEFONO      VARCHAR(30),
+    FAX           VARCHAR(20),
+    CELULAR       VARCHAR(20),
+    INFO          TEXT,
+    OPERADOR      VARCHAR(30),
+    CONSTRAINT uq_transportes_codigo UNIQUE (CODIGO),
+    CONSTRAINT uq_transportes_nombre UNIQUE (NOMBRE)
+);
+CREATE INDEX ix_transportes_nombre_ci ON Transportes (UPPER(NOMBRE));
+
+-- ---------------------------------------------------------------- vehicle types (installation data)
+CREATE TABLE TChasis (
+    ID INTEGER PRIMARY KEY,
+    TIPO         SMALLINT NOT NULL,
+    PESO_MAX     INTEGER,
+    DESCRIPCION  TEXT,
+    CONSTRAINT uq_tchasis_tipo UNIQUE (TIPO)
+);
+CREATE TABLE TAcoplados (
+    ID INTEGER PRIMARY KEY,
+    TIPO         SMALLINT NOT NULL,
+    PESO_MAX     INTEGER,
+    DESCRIPCION  TEXT,
+    CONSTRAINT uq_tacoplados_tipo UNIQUE (TIPO)
+);
+
+-- ---------------------------------------------------------------- chassis
+CREATE TABLE Chasis (
+    ID INTEGER PRIMARY KEY,
+    PATENTE    VARCHAR(30) NOT NULL,
+    MARCA      VARCHAR(25),
+    MODELO     VARCHAR(25),
+    SEGURO     VARCHAR(30),
+    POLIZA     VARCHAR(25),
+    TARA       DOUBLE PRECISION,
+    INFO       TEXT,
+    OPERADOR   VARCHAR(30),
+    VPOLIZA    DATE,
+    VRECIBO    DATE,
+    VRTECNICA  DATE,
+    TIPO       SMALLINT,
+    BOCINA     BOOLEAN,
+    CONSTRAINT uq_chasis_patente UNIQUE (PATENTE)
+);
+
+-- ---------------------------------------------------------------- trailers
+CREATE TABLE Acoplados (
+    ID INTEGER PRIMARY KEY,
+    PATENTE    VARCHAR(30) NOT NULL,
+    MARCA      VARCHAR(25),
+    MODELO     VARCHAR(25),
+    SEGURO     VARCHAR(30),
+    POLIZA     VARCHAR(25),
+    TARA       DOUBLE PRECISION,
+    INFO       TEXT,
+    OPERADOR   VARCHAR(30),
+    VPOLIZA    DATE,
+    VRECIBO    DATE,
+    VRTECNICA  DATE,
+    TIPO       SMALLINT,
+    CONSTRAINT uq_acoplados_patente UNIQUE (PATENTE)
+);
+
+-- ---------------------------------------------------------------- drivers
+CREATE TABLE Choferes (
+    ID INTEGER PRIMARY KEY,
+    DNI         INTEGER NOT NULL,
+    NOMBRE      VARCHAR(30),
+    SEGURO      VARCHAR(25),
+    POLIZA      VARCHAR(30),
+    INFO        TEXT,                          -- document type '-' nationality
+    OPERADOR    VARCHAR(30),
+    VPOLIZA     DATE,
+    VRECIBO     DATE,
+    CARNET      DATE,
+    SANCIONADO  BOOLEAN,
+    CONSTRAINT uq_choferes_dni UNIQUE (DNI)
+);
+CREATE INDEX ix_choferes_nombre ON Choferes (NOMBRE);
+CREATE INDEX ix_choferes_nombre_ci ON Choferes (UPPER(NOMBRE));
+
+-- ---------------------------------------------------------------- vehicle combinations
+CREATE TABLE Vehiculos (
+    ID INTEGER PRIMARY KEY,
+    FICHA       INTEGER NOT NULL,
+    PATENTE     VARCHAR(30),
+    TRANSPORTE  INTEGER,
+    ACOPLADO    VARCHAR(30),
+    CHOFER      INTEGER,
+    OPERADOR    VARCHAR(30),
+    CONSTRAINT uq_vehiculos_ficha UNIQUE (FICHA)
+);
+CREATE INDEX ix_vehiculos_combinacion ON Vehiculos (PATENTE, TRANSPORTE, ACOPLADO, CHOFER);
+CREATE INDEX ix_vehiculos_transporte ON Vehiculos (TRANSPORTE, FICHA);
+
+-- ---------------------------------------------------------------- pending weighings
+CREATE TABLE Pendientes (
+    ID INTEGER PRIMARY KEY,
+    PATENTE            VARCHAR(8),
+    T_NOMBRE           VARCHAR(30),
+    T_CODIGO           DOUBLE PRECISION,
+    T_CUIT             VARCHAR(15),
+    R_NOMBRE           VARCHAR(30),
+    R_CODIGO           DOUBLE PRECISION,
+    R_CUIT             VARCHAR(15),
+    D_NOMBRE           VARCHAR(30),
+    D_CODIGO           DOUBLE PRECISION,
+    D_CUIT             VARCHAR(15),
+    P_CODIGO           DOUBLE PRECISION,
+    P_NOMBRE           VARCHAR(30),
+    AUX1               VARCHAR(30),
+    AUX2               VARCHAR(30),
+    AUX3               VARCHAR(30),
+    AUX4               VARCHAR(30),
+    AUX5               VARCHAR(30),
+    AUX6               VARCHAR(30),
+    AUX7               VARCHAR(30),
+    AUX8               VARCHAR(30),
+    AUX9               VARCHAR(30),
+    VALOR1             DOUBLE PRECISION,
+    PESO               DOUBLE PRECISION NOT NULL,
+    ING_EGR            VARCHAR(1),
+    FECHA_1            DATE NOT NULL,
+    HORA_1             TIME NOT NULL,
+    VALOR3             INTEGER,
+    TICKET             INTEGER NOT NULL,
+    INFO               TEXT,
+    BALPAS1            TEXT NOT NULL,
+    OPERADOR           VARCHAR(30),
+    ACOPLADO           VARCHAR(8),
+    CHOFER             VARCHAR(30),
+    DNI                DOUBLE PRECISION,
+    PM                 BOOLEAN,
+    CONTROLV           BOOLEAN NOT NULL,
+    OPCION2            SMALLINT,
+    CANTPASADASMALAS   INTEGER,
+    ULTIMALECTURAMALA  DOUBLE PRECISION
+);
+CREATE INDEX ix_pendientes_patente ON Pendientes (PATENTE);
+CREATE INDEX ix_pendientes_ticket ON Pendientes (TICKET);
+CREATE INDEX ix_pendientes_fecha1 ON Pendientes (FECHA_1, HORA_1);
+
+-- ---------------------------------------------------------------- completed weighings
+CREATE TABLE Reporte (
+    ID INTEGER PRIMARY KEY,
+    PATENTE            VARCHAR(8),
+    T_NOMBRE           VARCHAR(30),
+    T_CODIGO           DOUBLE PRECISION,
+    T_CUIT             VARCHAR(15),
+    R_NOMBRE           VARCHAR(30),
+    R_CODIGO           DOUBLE PRECISION,
+    R_CUIT             VARCHAR(15),
+    D_NOMBRE           VARCHAR(30),
+    D_CODIGO           DOUBLE PRECISION,
+    D_CUIT             VARCHAR(15),
+    P_CODIGO           DOUBLE PRECISION,
+    P_NOMBRE           VARCHAR(30),
+    AUX1               VARCHAR(30),
+    AUX2               VARCHAR(30),
+    AUX3               VARCHAR(30),
+    AUX4               VARCHAR(30),
+    AUX5               VARCHAR(30),
+    AUX6               VARCHAR(30),
+    AUX7               VARCHAR(30),
+    AUX8               VARCHAR(30),
+    AUX9               VARCHAR(30),
+    FECHA_1            DATE,
+    HORA_1             TIME,
+    BALPAS1            TEXT,
+    CANTPASADASMALAS   INTEGER,                -- no default: a manual-tare row leaves it empty
+    ULTIMALECTURAMALA  INTEGER,
+    PLANTA             TEXT,
+    BALPAS2            TEXT,
+    FECHA_2            DATE,
+    HORA_2             TIME,
+    TICKET             INTEGER NOT NULL,
+    TM                 BOOLEAN,
+    OPCION1            BOOLEAN,
+    ING_EGR            VARCHAR(1),
+    BRUTO              DOUBLE PRECISION,
+    TARA               DOUBLE PRECISION,
+    NETO               DOUBLE PRECISION,
+    INFO               TEXT,
+    OPERADOR           VARCHAR(30),
+    C_NOMBRE           TEXT,
+    C_CODIGO           DOUBLE PRECISION,
+    EGRESO             DOUBLE PRECISION,
+    INGRESO            DOUBLE PRECISION,
+    BALANCE            DOUBLE PRECISION,
+    PM                 BOOLEAN,
+    PI                 BOOLEAN,
+    CONTROLV           BOOLEAN,
+    PESOTEORICO        INTEGER,
+    DIFIEREPT          BOOLEAN,
+    CTRLPESOTEORICO    BOOLEAN,
+    CHOFER             VARCHAR(30),
+    DNI                DOUBLE PRECISION,
+    ACOPLADO           VARCHAR(8),
+    CTRLPESOMAX        BOOLEAN,
+    VALOR1             DOUBLE PRECISION,
+    OPCION2            SMALLINT,
+    CONSTRAINT uq_reporte_ticket UNIQUE (TICKET)
+);
+CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1);
+CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2);
+CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO);
+CREATE INDEX ix_reporte_cliente ON Reporte (C_NOMBRE, FECHA_2);
+CREATE INDEX ix_reporte_patente ON Reporte (PATENTE);
+
+-- ---------------------------------------------------------------- product detail of a load
+CREATE TABLE Detalles (
+    ID INTEGER PRIMARY KEY,
+    FICHA     INTEGER NOT NULL,
+    TICKET    INTEGER,
+    P_NOMBRE  VARCHAR(30),
+    P_CODIGO  VARCHAR(10),                     -- as typed
+    REMITO    VARCHAR(15),
+    NETO      VARCHAR(8),                      -- as typed; readers convert
+    CONSTRAINT uq_detalles_ficha UNIQUE (FICHA)
+);
+CREATE INDEX ix_detalles_ticket ON Detalles (TICKET);
+
+-- ---------------------------------------------------------------- controlled vehicles
+CREATE TABLE Controlados (
+    ID INTEGER PRIMARY KEY,
+    PATENTE   VARCHAR(8),
+    T_NOMBRE  VARCHAR(30),
+    T_CODIGO  DOUBLE PRECISION,
+    T_CUIT    VARCHAR(15),
+    R_NOMBRE  VARCHAR(30),
+    R_CODIGO  DOUBLE PRECISION,
+    R_CUIT    VARCHAR(15),
+    D_NOMBRE  VARCHAR(30),
+    D_CODIGO  DOUBLE PRECISION,
+    D_CUIT    VARCHAR(15),
+    P_CODIGO  DOUBLE PRECISION,
+    P_NOMBRE  VARCHAR(30),
+    AUX1      VARCHAR(8),
+    AUX2      VARCHAR(10),
+    AUX3      VARCHAR(30),
+    AUX4      VARCHAR(8),
+    AUX5      VARCHAR(10),
+    AUX6      VARCHAR(30),
+    AUX7      VARCHAR(30),
+    AUX8      VARCHAR(30),
+    AUX9      VARCHAR(30),
+    ING_EGR   VARCHAR(1),
+    FECHA_1   DATE,
+    HORA_1    TIME,
+    TICKET    INTEGER NOT NULL,                -- control number (counter Control)
+    INFO      TEXT,
+    BALPAS1   TEXT,
+    OPERADOR  VARCHAR(30),
+    ACOPLADO  TEXT,                            -- stored uncut
+    CHOFER    TEXT,                            -- stored uncut
+    DNI       DOUBLE PRECISION,
+    CONTROLV  BOOLEAN NOT NULL
+);
+CREATE INDEX ix_controlados_patente ON Controlados (PATENTE);
+CREATE INDEX ix_controlados_ticket ON Controlados (TICKET);
+
+-- ---------------------------------------------------------------- vehicle types shipped with the program
+-- Type 0 is the type of a vehicle without one; its maximum of 0 lets the program fall back
+-- on its general maximum. Each type has its pictures Gif/CAM0<type>.gif and Gif/ACO0<type>.gif.
+INSERT INTO TChasis (TIPO, PESO_MAX, DESCRIPCION) VALUES
+    (0, 0, 'SIN TIPO'),
+    (1, 16000, 'CAMION SIMPLE 2 EJES'),
+    (2, 24000, 'CAMION 3 EJES'),
+    (3, 16500, 'TRACTOR 2 EJES'),
+    (4, 25500, 'TRACTOR 3 EJES'),
+    (5, 3500, 'UTILITARIO'),
+    (6, 26000, 'VOLCADOR 3 EJES');
+INSERT INTO TAcoplados (TIPO, PESO_MAX, DESCRIPCION) VALUES
+    (0, 0, 'SIN ACOPLADO'),
+    (1, 18000, 'ACOPLADO 2 EJES'),
+    (2, 25500, 'ACOPLADO 3 EJES'),
+    (3, 18000, 'SEMIRREMOLQUE 2 EJES'),
+    (4, 25500, 'SEMIRREMOLQUE 3 EJES'),
+    (5, 25500, 'SEMIRREMOLQUE TANQUE'),
+    (6, 20000, 'CARRETON');

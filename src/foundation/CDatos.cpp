@@ -1,0 +1,255 @@
+#include "foundation/CDatos.h"
+
+#include "foundation/Globals.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcDatos, "vorta.datos")
+
+namespace {
+
+// A value "compared as text equals the empty text": never set, or an empty text. A Null of
+// the database stays Null.
+bool vacioComoTexto(const QVariant &v)
+{
+    if (!v.isValid())
+        return true;
+    if (v.isNull())
+        return false;
+    return v.typeId() == QMetaType::QString && v.toString().isEmpty();
+}
+
+} // namespace
+
+void CDatos::registrarFallo(const QString &operacion, const QString &texto)
+{
+    ultimoError_ = texto;
+    qCWarning(lcDatos).noquote() << operacion << ":" << texto;
+}
+
+void CDatos::AbrirBase(const QString &nombreBase)
+{
+    try {
+        conexion.Open(nombreBase);
+    } catch (const RuntimeError &e) {
+        registrarFallo(QStringLiteral("AbrirBase"), e.description());
+    }
+}
+
+void CDatos::AbreRegistro(const QString &ConsultaSQL, const QVariantList &valores)
+{
+    try {
+        if (registro.IsOpen())
+            registro.Close();
+        registro.Open(ConsultaSQL, conexion, valores);
+    } catch (const RuntimeError &e) {
+        registrarFallo(QStringLiteral("AbreRegistro"), e.description() + QStringLiteral(" [") + ConsultaSQL + QLatin1Char(']'));
+    }
+}
+
+bool CDatos::AgregaRegistros(const QList<CampoValor> &campos)
+{
+    if (campos.isEmpty())
+        return false;
+    bool enTransaccion = false;
+    try {
+        conexion.BeginTrans();
+        enTransaccion = true;
+    } catch (const RuntimeError &) {
+    }
+    QString fallo;
+    try {
+        registro.AddNew();
+    } catch (const RuntimeError &e) {
+        fallo = e.description();
+    }
+    // Each field on its own: a field that refuses its value stays empty and the row goes on.
+    for (qsizetype i = 0; fallo.isEmpty() && i < campos.size(); ++i) {
+        const CampoValor &par = campos[i];
+        if (i > 0 && par.first.isEmpty())
+            continue;
+        try {
+            registro.SetField(par.first, i > 0 && vacioComoTexto(par.second) ? QVariant(QString()) : par.second);
+        } catch (const RuntimeError &e) {
+            registrarFallo(QStringLiteral("AgregaRegistros"), e.description());
+        }
+    }
+    if (fallo.isEmpty()) {
+        try {
+            registro.Update();
+        } catch (const RuntimeError &e) {
+            fallo = e.description();
+        }
+    }
+    if (!fallo.isEmpty()) {
+        // A row the database refused is not committed as if it had been stored.
+        try {
+            if (registro.IsOpen())
+                registro.CancelUpdate();
+            if (enTransaccion)
+                conexion.RollbackTrans();
+        } catch (const RuntimeError &) {
+        }
+        registrarFallo(QStringLiteral("AgregaRegistros"), fallo);
+        return false;
+    }
+    if (enTransaccion) {
+        try {
+            conexion.CommitTrans();
+        } catch (const RuntimeError &e) {
+            registrarFallo(QStringLiteral("AgregaRegistros"), e.description());
+            return false;
+        }
+    }
+    return true;
+}
+
+int CDatos::Cant_Registros()
+{
+    int cuenta = 0;
+    try {
+        registro.MoveFirst();
+        while (!registro.Eof()) {
+            ++cuenta;
+            registro.MoveNext();
+        }
+    } catch (const RuntimeError &) {
+        return 0;
+    }
+    try {
+        registro.MoveFirst();
+    } catch (const RuntimeError &) {
+    }
+    return cuenta;
+}
+
+bool CDatos::EditaRegistros(const QList<CampoValor> &campos)
+{
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (i > 0 && campos[i].first.isEmpty())
+            continue;
+        try {
+            registro.SetField(campos[i].first, campos[i].second);
+        } catch (const RuntimeError &e) {
+            registrarFallo(QStringLiteral("EditaRegistros"), e.description());
+        }
+    }
+    try {
+        registro.Update();
+        return true;
+    } catch (const RuntimeError &e) {
+        try {
+            registro.CancelUpdate();
+        } catch (const RuntimeError &) {
+        }
+        registrarFallo(QStringLiteral("EditaRegistros"), e.description());
+        return false;
+    }
+}
+
+void CDatos::CierraRegistro()
+{
+    registro.Close();
+}
+
+void CDatos::CerrarBase()
+{
+    conexion.Close();
+}
+
+void CDatos::Eliminar_Registro()
+{
+    registro.Delete();
+}
+
+bool CDatos::Existe_Registro() const
+{
+    return !registro.Eof();
+}
+
+void CDatos::CompactaryReparar(const QString &baseOri)
+{
+    const QString original = QFileInfo(baseOri).isAbsolute() ? baseOri
+                                                              : QDir(Paths::currentDir()).absoluteFilePath(baseOri);
+    const QString temporal = QDir(Paths::currentDir())
+                                 .absoluteFilePath(QStringLiteral("DBT_") + Clock::time().toString(QStringLiteral("mmss"))
+                                                   + QStringLiteral(".db"));
+    try {
+        if (QFile::exists(temporal) && !QFile::remove(temporal))
+            throw RuntimeError(QStringLiteral("No se puede eliminar el archivo temporal ") + temporal, 75);
+        if (!QFileInfo(original).isFile())
+            throw RuntimeError(QStringLiteral("No se encuentra el archivo ") + original, 53);
+        {
+            // The copy is written beside the original and replaces it only once it is whole.
+            Conexion origen;
+            origen.Open(QStringLiteral("Provider=SQLite;Data Source=") + original);
+            origen.Execute(QStringLiteral("VACUUM INTO ?"), {temporal});
+            origen.Close();
+        }
+        {
+            Conexion copia;
+            copia.Open(QStringLiteral("Provider=SQLite;Data Source=") + temporal);
+            QSqlQuery q(copia.db());
+            if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()
+                || q.value(0).toString() != QLatin1String("ok"))
+                throw RuntimeError(QStringLiteral("La copia compactada no es íntegra"), 3049);
+            q.finish();
+            q = QSqlQuery();
+            copia.Close();
+        }
+        if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(original).constData()) != 0)
+            throw RuntimeError(QStringLiteral("No se puede reemplazar ") + original + QStringLiteral(" por la copia"), 75);
+    } catch (const RuntimeError &e) {
+        QFile::remove(temporal);
+        MsgBox(QStringLiteral("Error al compactar la base de datos:\r\n") + QString::number(e.number())
+                   + QLatin1Char(' ') + e.description(),
+               Msg::Exclamation, QStringLiteral("Error al compactar la base de datos"));
+    }
+}
+
+QString Tabla_SQL(const QString &palabra)
+{
+    return Identificador(DataTb(palabra));
+}
+
+QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo)
+{
+    CDatos datos;
+    datos.AbrirBase(conexion);
+    // Empty values come last on both engines, so they count only when every row is empty.
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 ORDER BY %2 DESC NULLS LAST LIMIT 1")
+                           .arg(Identificador(tabla), Identificador(campo)));
+    QVariant resultado;
+    if (!datos.Existe_Registro()) {
+        resultado = 1;
+    } else {
+        const QVariant arriba = datos.registro.Fields(campo);
+        double numero = 0;
+        bool ok = false;
+        if (!arriba.isNull()) {
+            if (arriba.typeId() == QMetaType::QString)
+                numero = arriba.toString().trimmed().toDouble(&ok);
+            else
+                numero = arriba.toDouble(&ok);
+        }
+        if (!ok)
+            resultado = QString();
+        else if (numero == std::floor(numero) && std::fabs(numero) < 9e15)
+            resultado = qlonglong(numero) + 1;
+        else
+            resultado = numero + 1;
+    }
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    return resultado;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Conexion.h"
+#include "platform/Recordset.h"
+
+#include <QList>
+#include <QLoggingCategory>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDatos)
+
+// A field name and the value to store in it.
+using CampoValor = QPair<QString, QVariant>;
+
+// The database access object of every window: one connection and one recordset of its own,
+// opened, used and closed within one handler.
+//
+//   CDatos datos;
+//   datos.AbrirBase(DataCS("Clientes"));
+//   datos.AbreRegistro("SELECT * FROM " + Tabla_SQL("Clientes") + " WHERE CODIGO = ?", {codigo});
+//   if (datos.Existe_Registro()) nombre = datos.registro.Fields("NOMBRE").toString();
+//   datos.CierraRegistro();
+//   datos.CerrarBase();
+//
+// Values from the user always enter the query as bound values, never as query text.
+class CDatos
+{
+public:
+    Conexion conexion;
+    Recordset registro;
+
+    // Opens `conexion` on an ADO connection string. A failure is swallowed (and logged):
+    // the connection stays closed and the next operation that needs it fails.
+    void AbrirBase(const QString &nombreBase);
+    // Opens `registro` on a query with its bound values. A failure is swallowed (and logged):
+    // the recordset stays closed.
+    void AbreRegistro(const QString &ConsultaSQL, const QVariantList &valores = {});
+    // Adds one row to the table of `registro` inside a transaction: the first pair always;
+    // every later pair with a field name, an empty value being stored as the empty text.
+    // Raises nothing. A row the database refuses is rolled back and logged, and the result
+    // is false, so a caller that must know can tell.
+    bool AgregaRegistros(const QList<CampoValor> &campos);
+    // Number of rows of `registro`, walking it; leaves it on its first row; 0 on any failure.
+    int Cant_Registros();
+    // Sets fields of the current row and stores it; raises nothing, false (and logged) when
+    // the row was not stored.
+    bool EditaRegistros(const QList<CampoValor> &campos);
+    // These pass failures to the caller (RuntimeError).
+    void CierraRegistro();
+    void CerrarBase();
+    void Eliminar_Registro();
+    bool Existe_Registro() const;
+    // Compacts the SQLite database file `baseOri` in place; failures are shown in a message.
+    void CompactaryReparar(const QString &baseOri);
+
+    // The description of the last failure the object swallowed.
+    QString UltimoError() const { return ultimoError_; }
+
+private:
+    void registrarFallo(const QString &operacion, const QString &texto);
+
+    QString ultimoError_;
+};
+
+// The table of a table word (DataTb), checked and quoted for a query. Throws RuntimeError
+// when the configured name is not a plain identifier.
+QString Tabla_SQL(const QString &palabra);
+
+// The next value of a numeric key column: the largest value plus one, 1 for a table without
+// rows, the empty text when the top value is not a number.
+QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo);

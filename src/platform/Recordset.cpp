@@ -1,0 +1,670 @@
+#include "platform/Recordset.h"
+
+#include "platform/Conexion.h"
+#include "platform/RuntimeError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <limits>
+
+namespace {
+
+[[noreturn]] void fallar(const QString &texto, int numero)
+{
+    throw RuntimeError(texto, numero);
+}
+
+[[noreturn]] void fallarCerrado()
+{
+    fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
+}
+
+// PostgreSQL type numbers of the whole-number types.
+constexpr int kInt8 = 20;
+constexpr int kInt2 = 21;
+
+QString tablaDeConsulta(const QString &sql)
+{
+    static const QRegularExpression desde(
+        QStringLiteral(R"(^\s*SELECT\s.+?\sFROM\s+("?)([A-Za-z_][A-Za-z0-9_]*)\1(?:\s|;|$))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression variasTablas(
+        QStringLiteral(R"(\b(JOIN|UNION|GROUP\s+BY|DISTINCT|INTERSECT|EXCEPT)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = desde.match(sql);
+    if (!m.hasMatch() || variasTablas.match(sql).hasMatch())
+        return {};
+    return m.captured(2);
+}
+
+bool esNumero(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number read from text with the point as decimal separator, as the engines write them.
+std::optional<double> numeroDeTexto(const QString &texto)
+{
+    bool ok = false;
+    const double d = texto.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+void Recordset::exigirAbierto() const
+{
+    if (!abierto_)
+        fallarCerrado();
+}
+
+void Recordset::exigirFilaActual() const
+{
+    exigirAbierto();
+    if (modo_ == Agregando)
+        return;
+    if (pos_ < 0 || pos_ >= filas_.size() || filas_[pos_].borrada)
+        fallar(QStringLiteral("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada "
+                              "requiere un registro actual."),
+               ErrorDatos::SinRegistroActual);
+}
+
+void Recordset::Open(const QString &sql, const Conexion &conexion, const QVariantList &valores)
+{
+    if (abierto_)
+        Close();
+    QSqlDatabase db = conexion.db();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    if (!q.isSelect())
+        return;
+
+    conexion_ = conexion.nombre();
+    motor_ = int(conexion.motor());
+    sql_ = sql;
+    tabla_ = tablaDeConsulta(sql);
+    const QSqlRecord registro = q.record();
+    campos_.clear();
+    for (int i = 0; i < registro.count(); ++i)
+        campos_ << registro.fieldName(i);
+    cargarTipos(registro);
+    filas_.clear();
+    while (q.next()) {
+        Fila fila;
+        leerFila(q, fila);
+        filas_ << fila;
+    }
+    q.finish();
+    pos_ = 0;
+    modo_ = SinEdicion;
+    abierto_ = true;
+}
+
+void Recordset::leerFila(const QSqlQuery &q, Fila &fila) const
+{
+    const QSqlRecord r = q.record();
+    fila.crudo.resize(campos_.size());
+    fila.valores.resize(campos_.size());
+    for (int i = 0; i < campos_.size(); ++i) {
+        const int origen = r.indexOf(campos_[i]);
+        if (origen < 0)
+            continue;  // a computed column of the query keeps what it held
+        const QVariant crudo = r.value(origen);
+        fila.crudo[i] = crudo;
+        fila.valores[i] = convertirLeido(crudo, tipos_[i]);
+    }
+}
+
+void Recordset::cargarTipos(const QSqlRecord &registro)
+{
+    tipos_ = QList<Tipo>(campos_.size(), Tipo::Otro);
+    if (Motor(motor_) == Motor::PostgreSQL) {
+        for (int i = 0; i < registro.count(); ++i) {
+            const QSqlField f = registro.field(i);
+            switch (f.metaType().id()) {
+            case QMetaType::Bool: tipos_[i] = Tipo::Logico; break;
+            case QMetaType::Int: tipos_[i] = f.typeID() == kInt2 ? Tipo::Entero16 : Tipo::Entero32; break;
+            case QMetaType::LongLong: tipos_[i] = f.typeID() == kInt8 ? Tipo::Entero64 : Tipo::Entero32; break;
+            case QMetaType::Double: tipos_[i] = Tipo::Real; break;
+            case QMetaType::QDate: tipos_[i] = Tipo::Fecha; break;
+            case QMetaType::QTime: tipos_[i] = Tipo::Hora; break;
+            case QMetaType::QDateTime: tipos_[i] = Tipo::FechaHora; break;
+            case QMetaType::QString: tipos_[i] = Tipo::Texto; break;
+            default: break;
+            }
+        }
+        return;
+    }
+    // SQLite keeps the declared type only in the table's definition.
+    if (tabla_.isEmpty())
+        return;
+    QSqlQuery info(QSqlDatabase::database(conexion_, false));
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Identificador(tabla_))))
+        return;
+    QHash<QString, QString> declarados;
+    while (info.next())
+        declarados.insert(info.value(1).toString().toUpper(), info.value(2).toString().toUpper());
+    for (int i = 0; i < campos_.size(); ++i) {
+        const QString t = declarados.value(campos_[i].toUpper());
+        Tipo tipo = Tipo::Otro;
+        if (t.contains(QLatin1String("BOOL")))
+            tipo = Tipo::Logico;
+        else if (t.contains(QLatin1String("TIMESTAMP")) || t.contains(QLatin1String("DATETIME")))
+            tipo = Tipo::FechaHora;
+        else if (t == QLatin1String("DATE"))
+            tipo = Tipo::Fecha;
+        else if (t == QLatin1String("TIME"))
+            tipo = Tipo::Hora;
+        else if (t.contains(QLatin1String("SMALLINT")))
+            tipo = Tipo::Entero16;
+        else if (t.contains(QLatin1String("BIGINT")))
+            tipo = Tipo::Entero64;
+        else if (t.contains(QLatin1String("INT")))
+            tipo = campos_[i].compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ? Tipo::Entero64 : Tipo::Entero32;
+        else if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+            tipo = Tipo::Texto;
+        else if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
+                 || t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")))
+            tipo = Tipo::Real;
+        tipos_[i] = tipo;
+    }
+}
+
+QVariant Recordset::convertirLeido(const QVariant &crudo, Tipo tipo) const
+{
+    if (crudo.isNull())
+        return crudo;
+    switch (tipo) {
+    case Tipo::Logico:
+        if (crudo.typeId() == QMetaType::Bool)
+            return crudo;
+        if (esNumero(crudo))
+            return crudo.toDouble() != 0;
+        if (crudo.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (crudo.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        break;
+    case Tipo::Fecha:
+        if (crudo.typeId() == QMetaType::QString) {
+            const QDate d = QDate::fromString(crudo.toString().left(10), Qt::ISODate);
+            if (d.isValid())
+                return d;
+        }
+        break;
+    case Tipo::Hora:
+        if (crudo.typeId() == QMetaType::QString) {
+            QTime t = QTime::fromString(crudo.toString(), Qt::ISODateWithMs);
+            if (!t.isValid())
+                t = QTime::fromString(crudo.toString(), Qt::ISODate);
+            if (t.isValid())
+                return t;
+        }
+        break;
+    case Tipo::FechaHora:
+        if (crudo.typeId() == QMetaType::QString) {
+            const QDateTime dt = QDateTime::fromString(crudo.toString(), Qt::ISODateWithMs);
+            if (dt.isValid())
+                return dt;
+        }
+        break;
+    case Tipo::Entero16:
+    case Tipo::Entero32:
+        if (esNumero(crudo) && crudo.typeId() != QMetaType::Double) {
+            const qlonglong n = crudo.toLongLong();
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                return int(n);
+            return n;
+        }
+        break;
+    case Tipo::Entero64:
+        if (esNumero(crudo) && crudo.typeId() != QMetaType::Double)
+            return crudo.toLongLong();
+        break;
+    case Tipo::Real:
+        if (esNumero(crudo))
+            return crudo.toDouble();
+        break;
+    case Tipo::Texto:
+        if (crudo.typeId() != QMetaType::QString)
+            return crudo.toString();
+        break;
+    case Tipo::Otro:
+        break;
+    }
+    return crudo;
+}
+
+QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, const QString &campo) const
+{
+    auto noCoincide = [&]() -> QVariant {
+        fallar(QStringLiteral("El valor \"%1\" no corresponde al tipo del campo %2").arg(valor.toString(), campo),
+               ErrorDatos::TipoIncorrecto);
+    };
+    if (valor.isNull() || !valor.isValid())
+        return QVariant();
+    const bool esTexto = valor.typeId() == QMetaType::QString;
+    switch (tipo) {
+    case Tipo::Texto:
+        if (valor.typeId() == QMetaType::Bool)
+            return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (valor.typeId() == QMetaType::QDate)
+            return valor.toDate().toString(Qt::ISODate);
+        return valor.toString();
+    case Tipo::Entero16:
+    case Tipo::Entero32:
+    case Tipo::Entero64:
+    case Tipo::Real: {
+        double d = 0;
+        if (valor.typeId() == QMetaType::Bool) {
+            d = valor.toBool() ? -1 : 0;
+        } else if (esNumero(valor)) {
+            if (tipo == Tipo::Entero64 && valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float)
+                return valor.toLongLong();
+            d = valor.toDouble();
+        } else if (esTexto) {
+            if (valor.toString().trimmed().isEmpty())
+                return QVariant();
+            const auto n = numeroDeTexto(valor.toString());
+            if (!n)
+                return noCoincide();
+            d = *n;
+        } else {
+            return noCoincide();
+        }
+        if (tipo == Tipo::Real)
+            return d;
+        const double redondeado = std::nearbyint(d);
+        const double limite = tipo == Tipo::Entero16   ? 32767.0
+                              : tipo == Tipo::Entero32 ? 2147483647.0
+                                                       : 9.2e18;
+        if (!std::isfinite(redondeado) || redondeado > limite || redondeado < -limite - 1)
+            fallar(QStringLiteral("Desbordamiento en el campo %1").arg(campo), ErrorDatos::Desbordamiento);
+        return qlonglong(redondeado);
+    }
+    case Tipo::Logico:
+        if (valor.typeId() == QMetaType::Bool)
+            return valor;
+        if (esNumero(valor))
+            return valor.toDouble() != 0;
+        if (esTexto) {
+            const QString t = valor.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
+                return false;
+            if (const auto n = numeroDeTexto(t))
+                return *n != 0;
+        }
+        return noCoincide();
+    case Tipo::Fecha:
+        if (valor.typeId() == QMetaType::QDate)
+            return valor;
+        if (valor.typeId() == QMetaType::QDateTime)
+            return valor.toDateTime().date();
+        if (esTexto) {
+            const QString t = valor.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+            if (!d.isValid())
+                d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+            if (d.isValid())
+                return d;
+        }
+        return noCoincide();
+    case Tipo::Hora:
+        if (valor.typeId() == QMetaType::QTime)
+            return valor;
+        if (valor.typeId() == QMetaType::QDateTime)
+            return valor.toDateTime().time();
+        if (esTexto) {
+            const QString t = valor.toString().trimmed();
+            if (t.isEmpty())
+                return QVariant();
+            QTime h = QTime::fromString(t, Qt::ISODateWithMs);
+            if (!h.isValid())
+                h = QTime::fromString(t, Qt::ISODate);
+            if (h.isValid())
+                return h;
+        }
+        return noCoincide();
+    case Tipo::FechaHora:
+        if (valor.typeId() == QMetaType::QDateTime)
+            return valor;
+        if (valor.typeId() == QMetaType::QDate)
+            return valor.toDate().startOfDay();
+        if (esTexto && valor.toString().trimmed().isEmpty())
+            return QVariant();
+        if (esTexto) {
+            const QDateTime dt = QDateTime::fromString(valor.toString().trimmed(), Qt::ISODateWithMs);
+            if (dt.isValid())
+                return dt;
+        }
+        return noCoincide();
+    case Tipo::Otro:
+        break;
+    }
+    return valor;
+}
+
+void Recordset::Close()
+{
+    exigirAbierto();
+    abierto_ = false;
+    filas_.clear();
+    campos_.clear();
+    tipos_.clear();
+    modo_ = SinEdicion;
+    edicion_.clear();
+    cambiados_.clear();
+}
+
+bool Recordset::Eof() const
+{
+    exigirAbierto();
+    if (modo_ == Agregando)
+        return false;
+    return pos_ >= filas_.size() || filas_.isEmpty();
+}
+
+bool Recordset::Bof() const
+{
+    exigirAbierto();
+    if (modo_ == Agregando)
+        return false;
+    return pos_ < 0 || filas_.isEmpty();
+}
+
+int Recordset::RecordCount() const
+{
+    exigirAbierto();
+    int n = 0;
+    for (const Fila &f : filas_)
+        n += f.borrada ? 0 : 1;
+    return n;
+}
+
+void Recordset::moverA(int posicion, int paso)
+{
+    if (modo_ != SinEdicion)
+        Update();
+    while (posicion >= 0 && posicion < filas_.size() && filas_[posicion].borrada)
+        posicion += paso;
+    pos_ = std::clamp(posicion, -1, int(filas_.size()));
+}
+
+void Recordset::MoveFirst()
+{
+    exigirAbierto();
+    if (RecordCount() == 0)
+        exigirFilaActual();
+    moverA(0, 1);
+}
+
+void Recordset::MoveLast()
+{
+    exigirAbierto();
+    if (RecordCount() == 0)
+        exigirFilaActual();
+    moverA(int(filas_.size()) - 1, -1);
+}
+
+void Recordset::MoveNext()
+{
+    exigirAbierto();
+    if (modo_ != Agregando && Eof())
+        exigirFilaActual();
+    moverA(pos_ + 1, 1);
+}
+
+void Recordset::MovePrevious()
+{
+    exigirAbierto();
+    if (modo_ != Agregando && Bof())
+        exigirFilaActual();
+    moverA(pos_ - 1, -1);
+}
+
+int Recordset::FieldCount() const
+{
+    exigirAbierto();
+    return int(campos_.size());
+}
+
+QString Recordset::FieldName(int indice) const
+{
+    exigirAbierto();
+    if (indice < 0 || indice >= campos_.size())
+        fallar(QStringLiteral("No hay ningún campo con el número %1").arg(indice), ErrorDatos::CampoInexistente);
+    return campos_[indice];
+}
+
+int Recordset::FieldIndex(const QString &nombre) const
+{
+    for (int i = 0; i < campos_.size(); ++i)
+        if (campos_[i].compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Recordset::indiceExigido(const QString &nombre) const
+{
+    exigirAbierto();
+    const int i = FieldIndex(nombre);
+    if (i < 0)
+        fallar(QStringLiteral("No se encontró el elemento \"%1\" en la colección correspondiente al nombre "
+                              "solicitado.").arg(nombre),
+               ErrorDatos::CampoInexistente);
+    return i;
+}
+
+QVariant Recordset::Fields(const QString &nombre) const
+{
+    return Fields(indiceExigido(nombre));
+}
+
+QVariant Recordset::Fields(int indice) const
+{
+    FieldName(indice);
+    exigirFilaActual();
+    if (modo_ != SinEdicion)
+        return edicion_[indice];
+    return filas_[pos_].valores[indice];
+}
+
+void Recordset::SetField(const QString &nombre, const QVariant &valor)
+{
+    const int i = indiceExigido(nombre);
+    exigirFilaActual();
+    const QVariant convertido = convertirParaEscribir(valor, tipos_[i], campos_[i]);
+    if (modo_ == SinEdicion) {
+        edicion_ = filas_[pos_].valores;
+        cambiados_ = QList<bool>(campos_.size(), false);
+        modo_ = Editando;
+    }
+    edicion_[i] = convertirLeido(convertido, tipos_[i]);
+    cambiados_[i] = true;
+}
+
+void Recordset::AddNew()
+{
+    exigirAbierto();
+    if (modo_ != SinEdicion)
+        Update();
+    exigirTabla();
+    edicion_ = QVariantList(campos_.size());
+    cambiados_ = QList<bool>(campos_.size(), false);
+    modo_ = Agregando;
+}
+
+void Recordset::CancelUpdate()
+{
+    exigirAbierto();
+    modo_ = SinEdicion;
+    edicion_.clear();
+    cambiados_.clear();
+}
+
+void Recordset::exigirTabla() const
+{
+    if (tabla_.isEmpty())
+        fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no lee una sola tabla."),
+               ErrorDatos::NoActualizable);
+}
+
+void Recordset::Update()
+{
+    exigirAbierto();
+    if (modo_ == Agregando)
+        almacenarAgregada();
+    else if (modo_ == Editando)
+        almacenarCambios();
+}
+
+void Recordset::almacenarAgregada()
+{
+    exigirTabla();
+    QStringList columnas;
+    QStringList marcas;
+    QVariantList valores;
+    for (int i = 0; i < campos_.size(); ++i) {
+        if (!cambiados_[i])
+            continue;
+        columnas << Identificador(campos_[i]);
+        marcas << QStringLiteral("?");
+        valores << convertirParaEscribir(edicion_[i], tipos_[i], campos_[i]);
+    }
+    const QString tabla = Identificador(tabla_);
+    const QString sql = columnas.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(tabla)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
+                                  .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    QSqlDatabase db = QSqlDatabase::database(conexion_, false);
+    if (!db.isOpen())
+        fallarCerrado();
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    Fila fila;
+    fila.valores = edicion_;
+    fila.crudo = edicion_;
+    if (q.next())
+        leerFila(q, fila);
+    q.finish();
+    filas_ << fila;
+    pos_ = int(filas_.size()) - 1;
+    modo_ = SinEdicion;
+    edicion_.clear();
+    cambiados_.clear();
+}
+
+void Recordset::almacenarCambios()
+{
+    exigirTabla();
+    const int id = FieldIndex(QStringLiteral("ID"));
+    if (id < 0)
+        fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no incluye la columna ID."),
+               ErrorDatos::NoActualizable);
+    const QString igual = Motor(motor_) == Motor::SQLite ? QStringLiteral(" IS ?")
+                                                         : QStringLiteral(" IS NOT DISTINCT FROM ?");
+    QStringList asignaciones;
+    QStringList condiciones{QStringLiteral("%1 = ?").arg(Identificador(campos_[id]))};
+    QVariantList nuevos;
+    QVariantList anteriores{filas_[pos_].crudo[id]};
+    for (int i = 0; i < campos_.size(); ++i) {
+        if (!cambiados_[i])
+            continue;
+        asignaciones << Identificador(campos_[i]) + QStringLiteral(" = ?");
+        nuevos << convertirParaEscribir(edicion_[i], tipos_[i], campos_[i]);
+        condiciones << Identificador(campos_[i]) + igual;
+        anteriores << filas_[pos_].crudo[i];
+    }
+    if (asignaciones.isEmpty()) {
+        CancelUpdate();
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(conexion_, false);
+    if (!db.isOpen())
+        fallarCerrado();
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
+                            .arg(Identificador(tabla_), asignaciones.join(QStringLiteral(", ")),
+                                 condiciones.join(QStringLiteral(" AND ")));
+    if (!q.prepare(sql))
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    for (const QVariant &v : nuevos + anteriores)
+        q.addBindValue(v);
+    if (!q.exec())
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    if (!q.next())
+        fallar(QStringLiteral("No se encuentra la fila para actualizar: otro usuario la cambió o la eliminó "
+                              "después de leerla."),
+               ErrorDatos::Conflicto);
+    leerFila(q, filas_[pos_]);
+    q.finish();
+    modo_ = SinEdicion;
+    edicion_.clear();
+    cambiados_.clear();
+}
+
+void Recordset::Delete()
+{
+    exigirAbierto();
+    if (modo_ == Agregando) {
+        CancelUpdate();
+        return;
+    }
+    exigirFilaActual();
+    exigirTabla();
+    const int id = FieldIndex(QStringLiteral("ID"));
+    if (id < 0)
+        fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no incluye la columna ID."),
+               ErrorDatos::NoActualizable);
+    CancelUpdate();
+    QSqlDatabase db = QSqlDatabase::database(conexion_, false);
+    if (!db.isOpen())
+        fallarCerrado();
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Identificador(tabla_), Identificador(campos_[id]))))
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    q.addBindValue(filas_[pos_].crudo[id]);
+    if (!q.exec())
+        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    if (q.numRowsAffected() != 1)
+        fallar(QStringLiteral("No se encuentra la fila para eliminar: otro usuario la eliminó."), ErrorDatos::Conflicto);
+    filas_[pos_].borrada = true;
+}

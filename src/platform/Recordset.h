@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Conexion;
+
+// The rows of one query with a current row, as the program's callers use an ADO recordset:
+// EOF and BOF, moving, fields by name, adding a row, changing the current row and deleting
+// exactly the current row. The rows are read when the recordset opens.
+//
+// Writing needs a query on one table ("SELECT ... FROM <table> ..."); changing or deleting a
+// row that was read also needs the table's surrogate key ID among the columns. A change is
+// stored with optimistic locking: the row is written only when the columns being changed
+// still hold what was read, else Update fails and the row keeps what the database holds.
+// Values read come typed alike on both engines (Booleans as bool, dates as QDate, times as
+// QTime, whole numbers as int or qlonglong, other numbers as double), and values written are
+// converted to the column's type as the original engine did ("" into a number column
+// stores Null; a value that does not fit fails).
+//
+// Every failure throws RuntimeError (numbers in ErrorDatos).
+class Recordset
+{
+public:
+    enum ModoEdicion { SinEdicion = 0, Editando = 1, Agregando = 2 };
+
+    // Runs `sql` with `valores` bound to its "?" placeholders on an open connection. A statement
+    // that returns no rows runs and leaves the recordset closed, as ADO does.
+    void Open(const QString &sql, const Conexion &conexion, const QVariantList &valores = {});
+    bool IsOpen() const { return abierto_; }
+    void Close();
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    int RecordCount() const;
+
+    int FieldCount() const;
+    QString FieldName(int indice) const;
+    // Index of the field of that name without regard to case, -1 when there is none.
+    int FieldIndex(const QString &nombre) const;
+    QVariant Fields(const QString &nombre) const;
+    QVariant Fields(int indice) const;
+    // Sets a field of the current row (starting its change) or of the row being added.
+    void SetField(const QString &nombre, const QVariant &valor);
+
+    void AddNew();
+    // Stores the row being added or changed; a move or AddNew while a row is being changed
+    // stores it first.
+    void Update();
+    void CancelUpdate();
+    // Deletes exactly the current row (by its ID); the position stays on it until a move.
+    void Delete();
+    ModoEdicion EditMode() const { return modo_; }
+
+    QString Source() const { return sql_; }
+    // The table the query reads, empty when it is not one table.
+    QString Tabla() const { return tabla_; }
+
+private:
+    enum class Tipo { Otro, Texto, Entero16, Entero32, Entero64, Real, Logico, Fecha, Hora, FechaHora };
+    struct Fila {
+        QVariantList crudo;    // as the driver gave it, for the optimistic check
+        QVariantList valores;  // typed for callers
+        bool borrada = false;
+    };
+
+    void exigirAbierto() const;
+    void exigirFilaActual() const;
+    int indiceExigido(const QString &nombre) const;
+    QVariant convertirLeido(const QVariant &crudo, Tipo tipo) const;
+    QVariant convertirParaEscribir(const QVariant &valor, Tipo tipo, const QString &campo) const;
+    void cargarTipos(const class QSqlRecord &registro);
+    void exigirTabla() const;
+    void leerFila(const class QSqlQuery &q, Fila &fila) const;
+    void moverA(int posicion, int paso);
+    void almacenarAgregada();
+    void almacenarCambios();
+
+    bool abierto_ = false;
+    QString conexion_;  // name of the Qt connection the recordset writes through
+    int motor_ = 0;
+    QString sql_;
+    QString tabla_;
+    QStringList campos_;
+    QList<Tipo> tipos_;
+    QList<Fila> filas_;
+    int pos_ = 0;  // -1: BOF, filas_.size(): EOF
+
+    ModoEdicion modo_ = SinEdicion;
+    QVariantList edicion_;
+    QList<bool> cambiados_;
+};

@@ -1,0 +1,235 @@
+#include "common/TestDatabase.h"
+#include "foundation/CDatos.h"
+#include "foundation/Globals.h"
+#include "platform/RuntimeError.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace {
+
+class CDatosTest : public BothEnginesTest
+{
+protected:
+    QString productos() const { return Tabla_SQL(QStringLiteral("Productos")); }
+
+    // A CDatos opened on the products table with a query that finds no row.
+    void abrirProductosVacios(CDatos &datos) const
+    {
+        datos.AbrirBase(DataCS(QStringLiteral("Productos")));
+        datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ?").arg(productos()), {-1});
+        ASSERT_TRUE(datos.registro.IsOpen()) << datos.UltimoError().toStdString();
+    }
+
+    void agregarProducto(int codigo, const QString &nombre) const
+    {
+        base->ejecutar(QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?)"), {codigo, nombre});
+    }
+};
+VORTA_ON_BOTH_ENGINES(CDatosTest);
+
+TEST_P(CDatosTest, AgregaRegistrosWritesFirstPairAlwaysAndEmptyValuesAsEmptyText)
+{
+    CDatos datos;
+    abrirProductosVacios(datos);
+    EXPECT_TRUE(datos.AgregaRegistros({{"CODIGO", 7}}));
+    EXPECT_TRUE(datos.AgregaRegistros({{"CODIGO", 8}, {"NOMBRE", ""}, {"INFO", QVariant()}, {"", "skipped"},
+                                       {"OPERADOR", "ANA"}}));
+    datos.CierraRegistro();
+    datos.CerrarBase();
+
+    EXPECT_TRUE(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 7").isNull());
+    EXPECT_TRUE(base->valor("SELECT INFO FROM Productos WHERE CODIGO = 7").isNull());
+    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 8"), QVariant(QString()));
+    EXPECT_EQ(base->valor("SELECT INFO FROM Productos WHERE CODIGO = 8"), QVariant(QString()));
+    EXPECT_EQ(base->valor("SELECT OPERADOR FROM Productos WHERE CODIGO = 8").toString(), "ANA");
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos").toInt(), 2);
+}
+
+TEST_P(CDatosTest, AgregaRegistrosRefusedRowIsRolledBackAndReported)
+{
+    agregarProducto(1, "ARENA");
+    CDatos datos;
+    abrirProductosVacios(datos);
+    // A duplicate code: the row must not stay, and the caller must be able to tell.
+    EXPECT_FALSE(datos.AgregaRegistros({{"CODIGO", 1}, {"NOMBRE", "CAL"}}));
+    EXPECT_FALSE(datos.UltimoError().isEmpty());
+    // The object is usable afterwards: the transaction did not stay open.
+    EXPECT_TRUE(datos.AgregaRegistros({{"CODIGO", 2}, {"NOMBRE", "CAL"}}));
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos").toInt(), 2);
+    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 2").toString(), "CAL");
+}
+
+TEST_P(CDatosTest, OperationsOnAnUnopenedObject)
+{
+    CDatos datos;
+    datos.AbrirBase(QStringLiteral("Provider=SQLite;Data Source=missing.db"));
+    EXPECT_FALSE(datos.conexion.IsOpen());
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM Productos"));
+    EXPECT_FALSE(datos.registro.IsOpen());
+    EXPECT_FALSE(datos.AgregaRegistros({{"CODIGO", 1}}));  // raises nothing
+    EXPECT_EQ(datos.Cant_Registros(), 0);
+    EXPECT_THROW(datos.Existe_Registro(), RuntimeError);
+    EXPECT_THROW(datos.registro.Fields("CODIGO"), RuntimeError);
+    EXPECT_THROW(datos.CierraRegistro(), RuntimeError);
+    EXPECT_THROW(datos.CerrarBase(), RuntimeError);
+
+    // A query that fails on an open connection leaves the recordset closed.
+    datos.AbrirBase(DataCS(QStringLiteral("Productos")));
+    ASSERT_TRUE(datos.conexion.IsOpen());
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM no_such_table"));
+    EXPECT_FALSE(datos.registro.IsOpen());
+    EXPECT_THROW(datos.Existe_Registro(), RuntimeError);
+    datos.CerrarBase();
+}
+
+TEST_P(CDatosTest, CountsPresenceAndMoves)
+{
+    for (int i = 1; i <= 3; ++i)
+        agregarProducto(i, QStringLiteral("P%1").arg(i));
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Productos")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 ORDER BY CODIGO").arg(productos()));
+    EXPECT_TRUE(datos.Existe_Registro());
+    datos.registro.MoveLast();
+    EXPECT_EQ(datos.Cant_Registros(), 3);
+    EXPECT_EQ(datos.registro.Fields("CODIGO").toInt(), 1);  // left on the first row
+    datos.registro.MoveNext();
+    datos.registro.MoveNext();
+    EXPECT_EQ(datos.registro.Fields("nombre").toString(), "P3");
+    datos.registro.MoveNext();
+    EXPECT_TRUE(datos.registro.Eof());
+    EXPECT_THROW(datos.registro.MoveNext(), RuntimeError);
+    EXPECT_THROW(datos.registro.Fields("CODIGO"), RuntimeError);
+    datos.registro.MovePrevious();
+    EXPECT_EQ(datos.registro.Fields("CODIGO").toInt(), 3);
+    EXPECT_THROW(datos.registro.Fields("NO_ES_CAMPO"), RuntimeError);
+
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE CODIGO > ?").arg(productos()), {10});
+    EXPECT_FALSE(datos.Existe_Registro());
+    EXPECT_TRUE(datos.registro.Bof());
+    EXPECT_EQ(datos.Cant_Registros(), 0);
+    datos.CierraRegistro();
+    datos.CerrarBase();
+}
+
+TEST_P(CDatosTest, DeletesExactlyTheCurrentRow)
+{
+    // Two rows alike but for the surrogate key: only the current one goes.
+    for (int i = 0; i < 2; ++i)
+        base->ejecutar("INSERT INTO Pendientes (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                       "VALUES ('AAA111', 1000, ?, ?, 5, 'B1', ?)",
+                       {QDate(2024, 3, 10), QTime(8, 30), true});
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Pendientes")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ? ORDER BY ID").arg(Tabla_SQL("Pendientes")),
+                       {"AAA111"});
+    const int segundo = [&] { datos.registro.MoveNext(); return datos.registro.Fields("ID").toInt(); }();
+    datos.registro.MoveFirst();
+    datos.Eliminar_Registro();
+    EXPECT_THROW(datos.registro.Fields("PATENTE"), RuntimeError);  // the deleted row is gone
+    datos.registro.MoveNext();
+    EXPECT_EQ(datos.registro.Fields("ID").toInt(), segundo);
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Pendientes").toInt(), 1);
+    EXPECT_EQ(base->valor("SELECT ID FROM Pendientes").toInt(), segundo);
+}
+
+TEST_P(CDatosTest, UpdateIsRefusedWhenAnotherWorkstationChangedTheRow)
+{
+    agregarProducto(1, "ARENA");
+    CDatos a;
+    CDatos b;
+    for (CDatos *d : {&a, &b}) {
+        d->AbrirBase(DataCS(QStringLiteral("Productos")));
+        d->AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ?").arg(productos()), {1});
+    }
+    a.registro.SetField("NOMBRE", "ARENA FINA");
+    a.registro.Update();
+    b.registro.SetField("NOMBRE", "ARENA GRUESA");
+    try {
+        b.registro.Update();
+        ADD_FAILURE() << "a stale row was written";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), ErrorDatos::Conflicto);
+    }
+    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 1").toString(), "ARENA FINA");
+    // A change of another column than the one changed meanwhile goes through.
+    b.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ?").arg(productos()), {1});
+    a.registro.SetField("INFO", "lavada");
+    a.registro.Update();
+    b.registro.SetField("OPERADOR", "JUAN");
+    b.registro.Update();
+    EXPECT_EQ(b.registro.Fields("INFO").toString(), "lavada");  // the stored row is read back
+    EXPECT_EQ(base->valor("SELECT OPERADOR FROM Productos WHERE CODIGO = 1").toString(), "JUAN");
+}
+
+TEST_P(CDatosTest, ValuesReadAndWrittenAlikeOnBothEngines)
+{
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Chasis")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ?").arg(Tabla_SQL("Chasis")), {"X"});
+    datos.registro.AddNew();
+    datos.registro.SetField("PATENTE", "ABC123");
+    datos.registro.SetField("TARA", "8500.5");
+    datos.registro.SetField("TIPO", 3.0);
+    datos.registro.SetField("BOCINA", -1);
+    datos.registro.SetField("VPOLIZA", QDate(2025, 1, 31));
+    datos.registro.SetField("MARCA", 42);
+    datos.registro.Update();
+    EXPECT_THROW(datos.registro.SetField("TIPO", 40000), RuntimeError);  // too large for the column
+    EXPECT_THROW(datos.registro.SetField("TARA", "pesado"), RuntimeError);
+    datos.registro.CancelUpdate();
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ?").arg(Tabla_SQL("Chasis")), {"ABC123"});
+    ASSERT_TRUE(datos.Existe_Registro());
+    EXPECT_EQ(datos.registro.Fields("TARA"), QVariant(8500.5));
+    EXPECT_EQ(datos.registro.Fields("TIPO"), QVariant(3));
+    EXPECT_EQ(datos.registro.Fields("BOCINA"), QVariant(true));
+    EXPECT_EQ(datos.registro.Fields("VPOLIZA"), QVariant(QDate(2025, 1, 31)));
+    EXPECT_EQ(datos.registro.Fields("MARCA"), QVariant(QStringLiteral("42")));
+    EXPECT_TRUE(datos.registro.Fields("VRECIBO").isNull());
+    datos.CierraRegistro();
+    datos.CerrarBase();
+}
+
+TEST_P(CDatosTest, UpperComparesAccentedLettersWithoutCase)
+{
+    agregarProducto(1, QStringLiteral("Peña Ñandú"));
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Productos")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE UPPER(NOMBRE) = UPPER(?)").arg(productos()),
+                       {QStringLiteral("PEÑA ñANDÚ")});
+    EXPECT_TRUE(datos.Existe_Registro());
+    datos.CierraRegistro();
+    datos.CerrarBase();
+}
+
+struct CodigoCase {
+    const char *name;
+    QList<QVariant> codes;  // codes of rows in the Vehiculos table (FICHA); Null allowed
+    QVariant expected;
+};
+
+TEST_P(CDatosTest, ProximoCodigo)
+{
+    EXPECT_EQ(Proximo_Codigo(DataCS("Productos"), DataTb("Productos"), "CODIGO"), QVariant(1));
+    agregarProducto(41, "A");
+    agregarProducto(9, "B");
+    EXPECT_EQ(Proximo_Codigo(DataCS("Productos"), DataTb("Productos"), "CODIGO"), QVariant(42));
+    // A numeric key orders 10 above 9 (a text key would have answered 10 again).
+    agregarProducto(10, "C");
+    base->ejecutar("DELETE FROM Productos WHERE CODIGO = 41");
+    EXPECT_EQ(Proximo_Codigo(DataCS("Productos"), DataTb("Productos"), "CODIGO"), QVariant(11));
+    // Empty values count only when every row is empty; a text that is not a number gives "".
+    base->ejecutar("INSERT INTO Detalles (FICHA, TICKET, P_CODIGO) VALUES (1, NULL, 'abc')");
+    EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "TICKET"), QVariant(QString()));
+    base->ejecutar("INSERT INTO Detalles (FICHA, TICKET, P_CODIGO) VALUES (2, 7, 'abc')");
+    EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "TICKET"), QVariant(8));
+    EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "P_CODIGO"), QVariant(QString()));
+    EXPECT_THROW(Proximo_Codigo(DataCS("Detalles"), "Detalles; DROP TABLE x", "FICHA"), RuntimeError);
+}
+
+} // namespace
