@@ -1,6 +1,203 @@
 #include "foundation/frmLogin2.h"
 
-frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent)
+#include "foundation/Contrasenias.h"
+#include "foundation/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLineEdit *passwordBox(const char *name, const QString &toolTip)
+{
+    auto *box = named(new QLineEdit, name);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    box->setToolTip(toolTip);
+    return box;
+}
+
+} // namespace
+
+frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmLogin2"));
+    setWindowTitle(QStringLiteral("Primera vez"));
+
+    Label1 = named(new QLabel(QStringLiteral("Ingrese su nombre y organización:")), "Label1");
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Frame1 = named(new QGroupBox, "Frame1");
+    lblLabels_0 = named(new QLabel(QStringLiteral("Usuario:")), "lblLabels_0");
+    txtUserName = named(new QLineEdit, "txtUserName");
+    txtUserName->setFont(fixed);
+    lblLabels_1 = named(new QLabel(QStringLiteral("Organización")), "lblLabels_1");
+    txtPassword = named(new QLineEdit, "txtPassword");
+    txtPassword->setFont(fixed);
+    auto *grid1 = new QGridLayout(Frame1);
+    grid1->addWidget(lblLabels_0, 0, 0);
+    grid1->addWidget(txtUserName, 0, 1);
+    grid1->addWidget(lblLabels_1, 1, 0);
+    grid1->addWidget(txtPassword, 1, 1);
+
+    Label2 = named(new QLabel, "Label2");
+    QFont large = Label2->font();
+    large.setPointSizeF(large.pointSizeF() * 1.6);
+    large.setBold(true);
+    Label2->setFont(large);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setStyleSheet(QStringLiteral("color: #0000FF"));
+    Label3 = named(new QLabel(QStringLiteral("Antes de correr Vorta por primera vez, es necesario definir dos claves de "
+                                             "ingreso: una contraseña para Supervisor y una contraseña para Operario.")),
+                   "Label3");
+    Label3->setWordWrap(true);
+
+    Frame2 = named(new QGroupBox(QStringLiteral("Supervisor Maestro (Jerarquia Instalador)")), "Frame2");
+    lblLabels_2 = named(new QLabel(QStringLiteral("Contraseña Supervisor:")), "lblLabels_2");
+    txtPassword1 = passwordBox("txtPassword1", QStringLiteral("Contraseña de Supervisor"));
+    lblLabels_3 = named(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_3");
+    txtPassword2 = passwordBox("txtPassword2", QStringLiteral("Reingrese la contraseña de Supervisor"));
+    auto *grid2 = new QGridLayout(Frame2);
+    grid2->addWidget(lblLabels_2, 0, 0);
+    grid2->addWidget(txtPassword1, 0, 1);
+    grid2->addWidget(lblLabels_3, 1, 0);
+    grid2->addWidget(txtPassword2, 1, 1);
+
+    Frame3 = named(new QGroupBox(QStringLiteral("Operario Maestro (Jerarquia Operador)")), "Frame3");
+    lblLabels_4 = named(new QLabel(QStringLiteral("Contraseña Operario:")), "lblLabels_4");
+    txtPassword3 = passwordBox("txtPassword3", QStringLiteral("Contraseña de Operario"));
+    lblLabels_5 = named(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_5");
+    txtPassword4 = passwordBox("txtPassword4", QStringLiteral("Reingrese la contraseña de Operario"));
+    auto *grid3 = new QGridLayout(Frame3);
+    grid3->addWidget(lblLabels_4, 0, 0);
+    grid3->addWidget(txtPassword3, 0, 1);
+    grid3->addWidget(lblLabels_5, 1, 0);
+    grid3->addWidget(txtPassword4, 1, 1);
+
+    cmdOK = named(new QPushButton(QStringLiteral("Continuar")), "cmdOK");
+    cmdCancel = named(new QPushButton(QStringLiteral("Salir")), "cmdCancel");
+    // Neither button answers Enter.
+    cmdOK->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(Label1);
+    layout->addWidget(Frame1);
+    layout->addWidget(Label2);
+    layout->addWidget(Label3);
+    layout->addWidget(Frame2);
+    layout->addWidget(Frame3);
+    layout->addLayout(buttons);
+    Label3->setFixedWidth(420);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Label3, Frame2, Frame3, lblLabels_2, lblLabels_3,
+                                                       lblLabels_4, lblLabels_5, txtPassword1, txtPassword2,
+                                                       txtPassword3, txtPassword4})
+        w->setEnabled(false);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin2::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin2::cmdCancel_Click);
+    for (QLineEdit *box : {txtPassword1, txtPassword2, txtPassword3, txtPassword4})
+        connect(box, &QLineEdit::textChanged, this, &frmLogin2::txtPassword_Change);
+
+    Form_Load();
+}
+
+void frmLogin2::Form_Load()
+{
+    Label2->setText(QStringLiteral("Bienvenido a ") + QApplication::applicationName());
+    adjustSize();
+    if (const QScreen *s = screen()) {
+        const QRect area = s->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+// The window is in its second step, the passwords, once the welcome line is enabled.
+bool frmLogin2::enPaso2() const
+{
+    return Label2->isEnabled();
+}
+
+void frmLogin2::cmdOK_Click()
+{
+    if (enPaso2())
+        paso2();
+    else
+        paso1();
+}
+
+void frmLogin2::paso1()
+{
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Usuario"), txtUserName->text());
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Organización"), txtPassword->text());
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Label3, lblLabels_2, lblLabels_3, Frame2, txtPassword1,
+                                                       txtPassword2, lblLabels_4, lblLabels_5, Frame3, txtPassword3,
+                                                       txtPassword4})
+        w->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtUserName, txtPassword, lblLabels_0, lblLabels_1, Label1,
+                                                       Frame1, cmdOK})
+        w->setEnabled(false);
+    txtPassword1->setFocus();
+}
+
+void frmLogin2::txtPassword_Change()
+{
+    cmdOK->setEnabled(txtPassword3->text() == txtPassword4->text() && txtPassword1->text() == txtPassword2->text()
+                      && !txtPassword3->text().isEmpty() && !txtPassword1->text().isEmpty());
+}
+
+void frmLogin2::paso2()
+{
+    const int answer = MsgBox(QStringLiteral("La contraseña le sera solicitada cada vez que ejecute el programa.\n"
+                                             " Es importante que recuerde las contraseñas. Desea guardar estas "
+                                             "contraseñas?"),
+                              Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Atencion"));
+    if (answer != Msg::Yes)
+        return;
+    // Only a salted hash of each master password is kept (see Contrasenias.h).
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Pass1"), Hash_Contrasenia(txtPassword3->text()));
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Pass2"), Hash_Contrasenia(txtPassword1->text()));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Paths::inProgramFolder(QStringLiteral("Torvanes.html"))));
+    OK = true;
+    accept();
+}
+
+void frmLogin2::cmdCancel_Click()
+{
+    OK = false;
+    hide();
+}
+
+void frmLogin2::reject()
+{
+    cmdCancel_Click();
+    QDialog::reject();
 }

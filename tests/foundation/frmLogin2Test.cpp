@@ -1,0 +1,179 @@
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "foundation/Contrasenias.h"
+#include "foundation/Settings.h"
+#include "foundation/frmLogin2.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Takes the place of the desktop's viewer for local files.
+class FileOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
+};
+
+class FirstRunTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        Fijar_Iteraciones_Contrasenia(1000);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+        window.show();
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Fijar_Iteraciones_Contrasenia(ITERACIONES_CONTRASENIA);
+        ProgramFolderTest::TearDown();
+    }
+
+    QString setting(const char *key) { return Leer_Config("Global", key, "<none>").toString(); }
+
+    // Step 1 with a name and organisation, then the four password boxes typed as a user would.
+    void passwords(const QString &p1, const QString &p2, const QString &p3, const QString &p4)
+    {
+        for (auto [box, text] : {std::pair{window.txtPassword1, p1}, std::pair{window.txtPassword2, p2},
+                                 std::pair{window.txtPassword3, p3}, std::pair{window.txtPassword4, p4}}) {
+            box->clear();
+            QTest::keyClicks(box, text);
+        }
+    }
+    void stepOne()
+    {
+        QTest::keyClicks(window.txtUserName, QStringLiteral("Ana"));
+        QTest::keyClicks(window.txtPassword, QStringLiteral("Planta Sur"));
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    }
+
+    FileOpener opener;
+    frmLogin2 window;
+};
+
+TEST_F(FirstRunTest, OpensOnNameAndOrganisationOnly)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Primera vez"));
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("Bienvenido a ") + QCoreApplication::applicationName());
+    for (QWidget *w : std::initializer_list<QWidget *>{window.Frame1, window.txtUserName, window.txtPassword,
+                                                       window.Label1, window.cmdOK, window.cmdCancel})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget *w : std::initializer_list<QWidget *>{window.Label2, window.Label3, window.Frame2, window.Frame3,
+                                                       window.lblLabels_2, window.lblLabels_5, window.txtPassword1,
+                                                       window.txtPassword4})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(window.txtPassword3->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(window.cmdOK->isDefault() || window.cmdOK->autoDefault()) << "no button answers Enter";
+}
+
+TEST_F(FirstRunTest, StepOneStoresEvenEmptyTextsAndLocksThem)
+{
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(setting("Usuario"), QString());
+    EXPECT_EQ(setting("Organización"), QString());
+    EXPECT_EQ(setting("Pass1"), QStringLiteral("<none>"));
+    for (QWidget *w : std::initializer_list<QWidget *>{window.txtUserName, window.txtPassword, window.Frame1,
+                                                       window.Label1, window.cmdOK})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget *w : std::initializer_list<QWidget *>{window.Label2, window.Label3, window.Frame2, window.Frame3,
+                                                       window.txtPassword1, window.txtPassword2, window.txtPassword3,
+                                                       window.txtPassword4})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+TEST_F(FirstRunTest, ContinueNeedsBothPairsEqualAndFilled)
+{
+    stepOne();
+    EXPECT_EQ(setting("Usuario"), QStringLiteral("Ana"));
+    EXPECT_EQ(setting("Organización"), QStringLiteral("Planta Sur"));
+    struct Case {
+        const char *name;
+        QString p1, p2, p3, p4;
+        bool enabled;
+    };
+    const QList<Case> cases = {
+        {"both pairs match", "Sup", "Sup", "Ope", "Ope", true},
+        {"supervisor pair differs in case", "Sup", "SUP", "Ope", "Ope", false},
+        {"operator pair differs in case", "Sup", "Sup", "ope", "Ope", false},
+        {"supervisor pair empty", "", "", "Ope", "Ope", false},
+        {"operator pair empty", "Sup", "Sup", "", "", false},
+        {"one password for both", "Misma", "Misma", "Misma", "Misma", true},
+        {"trailing blank in a verification", "Sup", "Sup ", "Ope", "Ope", false},
+    };
+    for (const Case &c : cases) {
+        passwords(c.p1, c.p2, c.p3, c.p4);
+        EXPECT_EQ(window.cmdOK->isEnabled(), c.enabled) << c.name;
+    }
+
+    passwords("Sup", "Sup", "Ope", "Ope");
+    ASSERT_TRUE(window.cmdOK->isEnabled());
+    QTest::keyClick(window.txtPassword4, Qt::Key_X);
+    EXPECT_FALSE(window.cmdOK->isEnabled()) << "a changed verification disables at once";
+}
+
+TEST_F(FirstRunTest, NoKeepsStepTwoAndYesStoresOnlyHashes)
+{
+    stepOne();
+    passwords("Supervisor", "Supervisor", "Operario", "Operario");
+    scripted().answer(Msg::No);
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    ASSERT_EQ(scripted().messages().size(), 1);
+    const auto &question = scripted().messages().first();
+    EXPECT_EQ(question.text, QStringLiteral("La contraseña le sera solicitada cada vez que ejecute el programa.\n Es "
+                                            "importante que recuerde las contraseñas. Desea guardar estas contraseñas?"));
+    EXPECT_EQ(question.title, QStringLiteral("Atencion"));
+    EXPECT_EQ(question.style, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
+    EXPECT_EQ(setting("Pass1"), QStringLiteral("<none>"));
+    EXPECT_EQ(setting("Pass2"), QStringLiteral("<none>"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.OK);
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    scripted().answer(Msg::Yes);
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(window.OK);
+    EXPECT_FALSE(window.isVisible());
+    const QString pass1 = setting("Pass1");
+    const QString pass2 = setting("Pass2");
+    EXPECT_TRUE(Verifica_Contrasenia(QStringLiteral("OPERARIO"), pass1)) << "Pass1 is the operator's";
+    EXPECT_FALSE(Verifica_Contrasenia(QStringLiteral("Supervisor"), pass1));
+    EXPECT_TRUE(Verifica_Contrasenia(QStringLiteral("supervisor"), pass2)) << "Pass2 is the supervisor's";
+    EXPECT_FALSE(Verifica_Contrasenia(QStringLiteral("Operario"), pass2));
+    const QByteArray file = readFile("Vorta.ini");
+    EXPECT_FALSE(file.contains("Operario") || file.contains("Supervisor")) << file.toStdString();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().fileName(), QStringLiteral("Torvanes.html"));
+}
+
+TEST_F(FirstRunTest, LeavingInStepTwoKeepsNameButWritesNoPassword)
+{
+    stepOne();
+    passwords("Sup", "Sup", "Ope", "Ope");
+    QTest::keyClick(window.txtPassword1, Qt::Key_Escape);
+    EXPECT_FALSE(window.OK);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(setting("Usuario"), QStringLiteral("Ana"));
+    EXPECT_EQ(setting("Pass1"), QStringLiteral("<none>"));
+    EXPECT_EQ(setting("Pass2"), QStringLiteral("<none>"));
+
+    frmLogin2 again;
+    again.show();
+    QTest::mouseClick(again.cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(again.OK);
+    EXPECT_FALSE(again.isVisible());
+}
+
+} // namespace
+
+#include "frmLogin2Test.moc"
