@@ -1,6 +1,167 @@
 #include "foundation/frmCContrasenias.h"
 
-frmCContrasenias::frmCContrasenias(QWidget *parent) : QDialog(parent)
+#include "foundation/CDatos.h"
+#include "foundation/Contrasenias.h"
+#include "foundation/Globals.h"
+#include "platform/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLineEdit *passwordBox(const char *name)
+{
+    auto *box = named(new QLineEdit, name);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return box;
+}
+
+QString consultaCuenta()
+{
+    return QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
+           + QStringLiteral(" WHERE UPPER(OPERADOR) = UPPER(?)");
+}
+
+void error(const QString &text)
+{
+    MsgBox(text, Msg::Critical, QStringLiteral("ERROR"));
+}
+
+} // namespace
+
+frmCContrasenias::frmCContrasenias(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmCContrasenias"));
+    setWindowTitle(QStringLiteral("Cambiar Contraseña del Usuario: "));
+
+    Label1 = named(new QLabel(QStringLiteral("Contraseña Anterior:")), "Label1");
+    txtCAnterior = passwordBox("txtCAnterior");
+    Label3 = named(new QLabel(QStringLiteral("Contraseña Nueva:")), "Label3");
+    txtCNueva = passwordBox("txtCNueva");
+    Label2 = named(new QLabel(QStringLiteral("Confirmación Contraseña Nueva:")), "Label2");
+    txtCCNueva = passwordBox("txtCCNueva");
+    cmdAceptar = named(new QPushButton(QStringLiteral("Aceptar")), "cmdAceptar");
+    cmdCancelar = named(new QPushButton(QStringLiteral("Cancelar")), "cmdCancelar");
+    cmdAceptar->setDefault(true);
+    cmdCancelar->setAutoDefault(false);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtCAnterior, 0, 1);
+    grid->addWidget(Label3, 1, 0);
+    grid->addWidget(txtCNueva, 1, 1);
+    grid->addWidget(Label2, 2, 0);
+    grid->addWidget(txtCCNueva, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAceptar);
+    buttons->addWidget(cmdCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmCContrasenias::cmdAceptar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmCContrasenias::cmdCancelar_Click);
+
+    Form_Load();
+}
+
+void frmCContrasenias::Form_Load()
+{
+    Clave_Actual = QVariant();
+    try {
+        CDatos datos;
+        datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
+        datos.AbreRegistro(consultaCuenta(), {Usuario_Actual});
+        if (datos.Existe_Registro())
+            Clave_Actual = datos.registro.Fields(QStringLiteral("PASSWORD"));
+        datos.CierraRegistro();
+        datos.CerrarBase();
+    } catch (const std::exception &) {
+        // Without the stored password no old password passes, so nothing can be changed.
+        Clave_Actual = QVariant();
+        error(QStringLiteral("No hay conexión con la bases de datos"));
+    }
+    adjustSize();
+    if (const QScreen *s = screen()) {
+        const QRect area = s->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    setWindowTitle(windowTitle() + Usuario_Actual);
+}
+
+void frmCContrasenias::cmdAceptar_Click()
+{
+    if (!Verifica_Contrasenia(txtCAnterior->text(), Clave_Actual)) {
+        error(QStringLiteral("La clave anterior no es valida."));
+        return;
+    }
+    if (txtCNueva->text().trimmed().isEmpty() || txtCCNueva->text().trimmed().isEmpty()) {
+        error(QStringLiteral("No ha ingresado nuevas claves."));
+        return;
+    }
+    if (txtCNueva->text() != txtCCNueva->text()) {
+        error(QStringLiteral("Las claves nuevas son diferentes."));
+        return;
+    }
+    guardar();
+}
+
+void frmCContrasenias::guardar()
+{
+    bool guardada = false;
+    {
+        CDatos datos;
+        try {
+            datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
+            datos.AbreRegistro(consultaCuenta(), {Usuario_Actual});
+            if (datos.Existe_Registro()) {
+                datos.registro.SetField(QStringLiteral("PASSWORD"), Hash_Contrasenia(txtCCNueva->text()));
+                datos.registro.Update();
+                guardada = true;
+            }
+        } catch (const std::exception &) {
+            guardada = false;
+        }
+        try {
+            datos.CierraRegistro();
+        } catch (const std::exception &) {
+        }
+        try {
+            datos.CerrarBase();
+        } catch (const std::exception &) {
+        }
+    }
+    if (!guardada) {
+        error(QStringLiteral("No se pudo cambiar la contraseña"));
+        return;
+    }
+    MsgBox(QStringLiteral("La contraseña se ha cambiado exitosamente."), Msg::Information,
+           QStringLiteral("Contraseña"));
+    done(QDialog::Accepted);
+}
+
+void frmCContrasenias::cmdCancelar_Click()
+{
+    done(QDialog::Rejected);
+}
+
+void frmCContrasenias::reject()
+{
 }

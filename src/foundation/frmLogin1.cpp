@@ -1,6 +1,193 @@
 #include "foundation/frmLogin1.h"
 
-frmLogin1::frmLogin1(QWidget *parent) : QDialog(parent)
+#include "foundation/CDatos.h"
+#include "foundation/Contrasenias.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSinConexion = QStringLiteral("No hay conexión con la bases de datos");
+
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+frmLogin1::frmLogin1(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmLogin1"));
+    setWindowTitle(QStringLiteral("Inicio de sesión"));
+
+    lblLabels_0 = named(new QLabel(QStringLiteral("Nombre:")), "lblLabels_0");
+    DBCombo_Operarrio = named(new QComboBox, "DBCombo_Operarrio");
+    DBCombo_Operarrio->setEditable(true);
+    DBCombo_Operarrio->setInsertPolicy(QComboBox::NoInsert);
+    DBCombo_Operarrio->setCompleter(nullptr);
+    DBCombo_Operarrio->setMinimumWidth(200);
+    DBCombo_Operarrio->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    DBCombo_Operarrio->lineEdit()->installEventFilter(this);
+    lblLabels_1 = named(new QLabel(QStringLiteral("Contraseña:")), "lblLabels_1");
+    txtPassword = named(new QLineEdit, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    lblLabels_0->setBuddy(DBCombo_Operarrio);
+    lblLabels_1->setBuddy(txtPassword);
+
+    cmdOK = named(new QPushButton(QStringLiteral("Aceptar")), "cmdOK");
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancelar")), "cmdCancel");
+    cmdOK->setDefault(true);
+    cmdCancel->setAutoDefault(false);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(lblLabels_0, 0, 0);
+    grid->addWidget(DBCombo_Operarrio, 0, 1);
+    grid->addWidget(lblLabels_1, 1, 0);
+    grid->addWidget(txtPassword, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin1::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin1::cmdCancel_Click);
+
+    Form_Load();
+}
+
+void frmLogin1::Form_Load()
+{
+    adjustSize();
+    if (const QScreen *s = screen()) {
+        const QRect area = s->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    try {
+        llenaOperarios();
+        DBCombo_Operarrio->setEditText(Leer_Config(QStringLiteral("Global"), QStringLiteral("User"), QString()).toString());
+    } catch (const std::exception &) {
+        // Without the accounts a master password still lets the user in.
+        DBCombo_Operarrio->setEditText(QString());
+        MsgBox(kSinConexion, Msg::Exclamation);
+    }
+}
+
+void frmLogin1::llenaOperarios()
+{
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
+    datos.AbreRegistro(QStringLiteral("SELECT OPERADOR FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
+                       + QStringLiteral(" ORDER BY OPERADOR "));
+    DBCombo_Operarrio->clear();
+    for (; !datos.registro.Eof(); datos.registro.MoveNext())
+        DBCombo_Operarrio->addItem(Texto_Valor(datos.registro.Fields(QStringLiteral("OPERADOR"))));
+    datos.CierraRegistro();
+    datos.CerrarBase();
+}
+
+void frmLogin1::cmdOK_Click()
+{
+    Usuario_Actual = QStringLiteral("Maestro");
+    const QString nombre = DBCombo_Operarrio->currentText();
+    const QString clave = txtPassword->text();
+    bool aceptada = false;
+    bool maestra1 = false;
+    bool maestra2 = false;
+    if (!nombre.isEmpty()) {
+        // An account's own password is the only one it takes; the master passwords no longer count.
+        try {
+            CDatos datos;
+            datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
+            datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
+                                   + QStringLiteral(" WHERE UPPER(OPERADOR) = UPPER(?)"),
+                               {nombre});
+            if (datos.Existe_Registro()) {
+                const QVariant nivel = datos.registro.Fields(QStringLiteral("JERARQUIA"));
+                if (nivel.isNull())
+                    throw RuntimeError(QStringLiteral("La cuenta no tiene jerarquía"));
+                Nivel_Usuario = nivel.toString();
+                aceptada = Verifica_Contrasenia(clave, datos.registro.Fields(QStringLiteral("PASSWORD")));
+            }
+            Usuario_Actual = nombre;
+            datos.CierraRegistro();
+            datos.CerrarBase();
+        } catch (const std::exception &) {
+            // The window stays open: the user may try again once the database answers.
+            MsgBox(kSinConexion, Msg::Exclamation);
+            return;
+        }
+    } else {
+        maestra1 = Verifica_Contrasenia(clave, Leer_Config(QStringLiteral("Global"), QStringLiteral("Pass1"), QVariant()));
+        maestra2 = Verifica_Contrasenia(clave, Leer_Config(QStringLiteral("Global"), QStringLiteral("Pass2"), QVariant()));
+        aceptada = maestra1 || maestra2;
+    }
+
+    if (!aceptada) {
+        MsgBox(QStringLiteral("Contraseña incorrecta. Vuelva a intentarlo"), Msg::OKOnly,
+               QStringLiteral("Inicio de sesión"));
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
+    if (nombre.isEmpty()) {
+        if (maestra1)
+            Nivel_Usuario = QStringLiteral("Operador");
+        if (maestra2)
+            Nivel_Usuario = QStringLiteral("Instalador");
+    }
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("User"), nombre);
+    OK = true;
+    accept();
+}
+
+void frmLogin1::cmdCancel_Click()
+{
+    OK = false;
+    hide();
+}
+
+void frmLogin1::reject()
+{
+    cmdCancel_Click();
+    QDialog::reject();
+}
+
+void frmLogin1::DBCombo_Operarrio_KeyPress(int &KeyAscii)
+{
+    KeyAscii = 0;
+}
+
+bool frmLogin1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBCombo_Operarrio->lineEdit() && event->type() == QEvent::KeyPress) {
+        int keyAscii = Codigo_Tecla(static_cast<QKeyEvent *>(event)->text());
+        // Tab, Enter, Escape and Delete are no typed characters: they keep their own work.
+        if (keyAscii != 0 && keyAscii != '\t' && keyAscii != '\r' && keyAscii != 27 && keyAscii != 127) {
+            DBCombo_Operarrio_KeyPress(keyAscii);
+            if (keyAscii == 0)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

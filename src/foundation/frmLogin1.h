@@ -2,7 +2,13 @@
 
 #include <QDialog>
 
-// The login window.
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The login window: admits an operator account with its own password or, with the name box
+// empty, one of the two master passwords, and sets Usuario_Actual and Nivel_Usuario.
 class frmLogin1 : public QDialog
 {
     Q_OBJECT
@@ -10,4 +16,25 @@ public:
     explicit frmLogin1(QWidget *parent = nullptr);
 
     bool OK = false;  // true when a user logged in
+
+    QLabel *lblLabels_0;
+    QComboBox *DBCombo_Operarrio;  // the account names; takes no typing
+    QLabel *lblLabels_1;
+    QLineEdit *txtPassword;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void DBCombo_Operarrio_KeyPress(int &KeyAscii);
+
+    // Escape and the close box leave as "Cancelar" does.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void llenaOperarios();
 };

@@ -1,0 +1,271 @@
+#include "common/ScriptedDialogs.h"
+#include "common/TestDatabase.h"
+#include "foundation/Contrasenias.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/frmLogin1.h"
+#include "foundation/frmLogin2.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kRefused = QStringLiteral("Contraseña incorrecta. Vuelva a intentarlo");
+const QString kNoDatabase = QStringLiteral("No hay conexión con la bases de datos");
+
+class LoginTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Fijar_Iteraciones_Contrasenia(1000);
+        Usuario_Actual.clear();
+        Nivel_Usuario.clear();
+    }
+    void TearDown() override
+    {
+        Fijar_Iteraciones_Contrasenia(ITERACIONES_CONTRASENIA);
+        DatabaseTest::TearDown();
+    }
+
+    void account(const QString &name, const QVariant &password, const QVariant &level)
+    {
+        const QVariant stored = password.isNull() ? QVariant() : QVariant(Hash_Contrasenia(password.toString()));
+        base->ejecutar(QStringLiteral("INSERT INTO %1 (OPERADOR, PASSWORD, JERARQUIA) VALUES (?, ?, ?)")
+                           .arg(TestDatabase::tablaDe(QStringLiteral("Operarios"))),
+                       {name, stored, level});
+    }
+    static void masters(const QString &pass1, const QString &pass2)
+    {
+        Guardar_Config("Global", "Pass1", Hash_Contrasenia(pass1));
+        Guardar_Config("Global", "Pass2", Hash_Contrasenia(pass2));
+    }
+    // Picks a name (or none) and types a password as a user would, then presses "Aceptar".
+    static void attempt(frmLogin1 &window, const QString &name, const QString &password)
+    {
+        window.DBCombo_Operarrio->setEditText(name);
+        window.txtPassword->clear();
+        QTest::keyClicks(window.txtPassword, password);
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    }
+    static QString rememberedUser() { return Leer_Config("Global", "User", "<none>").toString(); }
+};
+
+TEST_F(LoginTest, AdmitsAccountsAndMasterPasswordsAsTheRulesSay)
+{
+    masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
+    account(QStringLiteral("JUAN"), QStringLiteral("Clave"), QStringLiteral("Superior"));
+    account(QStringLiteral("PEDRO"), QVariant(), QStringLiteral("Operador"));
+    account(QStringLiteral("ROSA"), QString(), QStringLiteral("Gerencia"));
+    struct Case {
+        const char *name;
+        QString user;
+        QString password;
+        bool admitted;
+        QString usuario;  // Usuario_Actual and Nivel_Usuario after an admitted attempt
+        QString nivel;
+    };
+    const QList<Case> cases = {
+        {"operator master in other case", "", "OPER1", true, "Maestro", "Operador"},
+        {"installer master", "", "super2", true, "Maestro", "Instalador"},
+        {"account with its own password in other case", "JUAN", "cLAVE", true, "JUAN", "Superior"},
+        {"account name in other case", "juan", "Clave", true, "juan", "Superior"},
+        {"account with a master password", "JUAN", "Oper1", false, "", ""},
+        {"account with a wrong password", "JUAN", "Clave ", false, "", ""},
+        {"both boxes empty", "", "", false, "", ""},
+        {"account with an empty password box", "JUAN", "", false, "", ""},
+        {"account without a stored password", "PEDRO", "", false, "", ""},
+        {"account whose stored password is empty", "ROSA", "", false, "", ""},
+        {"name without an account", "NADIE", "Oper1", false, "", ""},
+        {"an account's password without its name", "", "Clave", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        scripted().clear();
+        Guardar_Config("Global", "User", "<none>");
+        frmLogin1 window;
+        window.show();
+        if (!c.admitted)
+            scripted().answer(Msg::OK);
+        attempt(window, c.user, c.password);
+        EXPECT_EQ(window.OK, c.admitted) << c.name;
+        EXPECT_EQ(window.isVisible(), !c.admitted) << c.name;
+        if (c.admitted) {
+            EXPECT_TRUE(scripted().messages().isEmpty()) << c.name;
+            EXPECT_EQ(Usuario_Actual, c.usuario) << c.name;
+            EXPECT_EQ(Nivel_Usuario, c.nivel) << c.name;
+            EXPECT_EQ(rememberedUser(), c.user) << c.name;
+        } else {
+            ASSERT_EQ(scripted().messages().size(), 1) << c.name;
+            EXPECT_EQ(scripted().messages().first().text, kRefused) << c.name;
+            EXPECT_EQ(scripted().messages().first().title, QStringLiteral("Inicio de sesión"));
+            EXPECT_EQ(scripted().messages().first().style, Msg::OKOnly);
+            EXPECT_EQ(rememberedUser(), QStringLiteral("<none>")) << c.name;
+        }
+    }
+}
+
+TEST_F(LoginTest, EqualMastersFromTheFirstRunGiveInstaller)
+{
+    {
+        frmLogin2 firstRun;
+        firstRun.show();
+        QTest::mouseClick(firstRun.cmdOK, Qt::LeftButton);
+        for (QLineEdit *box : {firstRun.txtPassword1, firstRun.txtPassword2, firstRun.txtPassword3, firstRun.txtPassword4})
+            QTest::keyClicks(box, QStringLiteral("Misma"));
+        scripted().answer(Msg::Yes);
+        QTest::mouseClick(firstRun.cmdOK, Qt::LeftButton);
+        ASSERT_TRUE(firstRun.OK);
+    }
+    frmLogin1 window;
+    window.show();
+    attempt(window, QString(), QStringLiteral("MISMA"));
+    EXPECT_TRUE(window.OK);
+    EXPECT_EQ(Usuario_Actual, QStringLiteral("Maestro"));
+    EXPECT_EQ(Nivel_Usuario, QStringLiteral("Instalador"));
+}
+
+TEST_F(LoginTest, WithoutMasterPasswordsOnlyAccountsGetIn)
+{
+    account(QStringLiteral("JUAN"), QStringLiteral("Clave"), QStringLiteral("Operador"));
+    frmLogin1 window;
+    window.show();
+    for (const QString &typed : {QString(), QStringLiteral("Clave"), QStringLiteral("x")}) {
+        scripted().answer(Msg::OK);
+        attempt(window, QString(), typed);
+        EXPECT_FALSE(window.OK) << typed.toStdString();
+    }
+    attempt(window, QStringLiteral("JUAN"), QStringLiteral("clave"));
+    EXPECT_TRUE(window.OK);
+}
+
+TEST_F(LoginTest, FourthAttemptSucceedsAfterThreeRefusals)
+{
+    masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
+    frmLogin1 window;
+    window.show();
+    for (int i = 0; i < 3; ++i) {
+        scripted().answer(Msg::OK);
+        attempt(window, QString(), QStringLiteral("mala%1").arg(i));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.focusWidget(), window.txtPassword) << "the password box takes the focus";
+        EXPECT_EQ(window.txtPassword->selectedText(), QStringLiteral("mala%1").arg(i)) << "with its text selected";
+    }
+    EXPECT_EQ(scripted().texts(), QStringList(3, kRefused));
+    attempt(window, QString(), QStringLiteral("super2"));
+    EXPECT_TRUE(window.OK);
+    EXPECT_EQ(Usuario_Actual, QStringLiteral("Maestro"));
+    EXPECT_EQ(Nivel_Usuario, QStringLiteral("Instalador"));
+}
+
+TEST_F(LoginTest, ListsAccountsAndRemembersTheLastOne)
+{
+    masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
+    account(QStringLiteral("ZOE"), QStringLiteral("z"), QStringLiteral("Operador"));
+    account(QStringLiteral("ANA"), QStringLiteral("a"), QStringLiteral("Gerencia"));
+    {
+        frmLogin1 window;
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Inicio de sesión"));
+        ASSERT_EQ(window.DBCombo_Operarrio->count(), 2);
+        EXPECT_EQ(window.DBCombo_Operarrio->itemText(0), QStringLiteral("ANA"));
+        EXPECT_EQ(window.DBCombo_Operarrio->itemText(1), QStringLiteral("ZOE"));
+        EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString()) << "nothing remembered yet";
+        window.show();
+        window.DBCombo_Operarrio->setCurrentIndex(1);
+        QTest::keyClicks(window.txtPassword, QStringLiteral("Z"));
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+        ASSERT_TRUE(window.OK);
+    }
+    {
+        frmLogin1 window;
+        EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QStringLiteral("ZOE"));
+        window.show();
+        attempt(window, QString(), QStringLiteral("oper1"));
+        ASSERT_TRUE(window.OK);
+    }
+    frmLogin1 window;
+    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString()) << "a master login leaves no name";
+}
+
+TEST_F(LoginTest, NameBoxTakesNoTypingButEnterAndEscapeWork)
+{
+    masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
+    account(QStringLiteral("ANA"), QStringLiteral("a"), QStringLiteral("Gerencia"));
+    Guardar_Config("Global", "User", "ANA");
+    frmLogin1 window;
+    window.show();
+    QLineEdit *nameText = window.DBCombo_Operarrio->lineEdit();
+    QTest::keyClicks(nameText, QStringLiteral("xY1 "));
+    QTest::keyClick(nameText, Qt::Key_Backspace);
+    QTest::keyClick(nameText, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QStringLiteral("ANA"));
+    nameText->selectAll();
+    QTest::keyClick(nameText, Qt::Key_Delete);
+    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString()) << "the name can be removed";
+
+    QTest::keyClicks(window.txtPassword, QStringLiteral("OPER1"));
+    QTest::keyClick(nameText, Qt::Key_Return);
+    EXPECT_TRUE(window.OK) << "Enter presses Aceptar";
+    EXPECT_EQ(window.DBCombo_Operarrio->count(), 1) << "Enter adds nothing to the list";
+
+    frmLogin1 cancelled;
+    cancelled.show();
+    QTest::keyClick(cancelled.txtPassword, Qt::Key_Escape);
+    EXPECT_FALSE(cancelled.OK);
+    EXPECT_FALSE(cancelled.isVisible());
+    frmLogin1 closed;
+    closed.show();
+    QTest::mouseClick(closed.cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(closed.OK);
+    EXPECT_FALSE(closed.isVisible());
+}
+
+TEST_F(LoginTest, UnreachableAccountsStillAllowAMasterLogin)
+{
+    masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
+    Guardar_Config("Global", "User", "ANA");
+    Fijar_Tabla(QStringLiteral("Operarios"), QStringLiteral("Provider=SQLite;Data Source=") + path("falta/data.db"),
+                QStringLiteral("Operarios"));
+    scripted().answer(Msg::OK);
+    frmLogin1 window;
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages().first().text, kNoDatabase);
+    EXPECT_EQ(scripted().messages().first().style, Msg::Exclamation);
+    EXPECT_EQ(scripted().messages().first().title, QString()) << "the program's title shows";
+    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString());
+    window.show();
+    attempt(window, QString(), QStringLiteral("oper1"));
+    EXPECT_TRUE(window.OK);
+}
+
+TEST_F(LoginTest, FailedAccountLookupKeepsTheWindowOpen)
+{
+    account(QStringLiteral("ANA"), QStringLiteral("a"), QStringLiteral("Gerencia"));
+    account(QStringLiteral("SINNIVEL"), QStringLiteral("s"), QVariant());
+    frmLogin1 window;
+    window.show();
+    const QString goodAddress = DataCS(QStringLiteral("Operarios"));
+    Fijar_Tabla(QStringLiteral("Operarios"), QStringLiteral("Provider=SQLite;Data Source=") + path("falta/data.db"),
+                QStringLiteral("Operarios"));
+    scripted().answer(Msg::OK);
+    attempt(window, QStringLiteral("ANA"), QStringLiteral("a"));
+    EXPECT_EQ(scripted().texts(), QStringList{kNoDatabase});
+    EXPECT_FALSE(window.OK);
+    EXPECT_TRUE(window.isVisible());
+
+    Fijar_Tabla(QStringLiteral("Operarios"), goodAddress, TestDatabase::tablaDe(QStringLiteral("Operarios")));
+    scripted().answer(Msg::OK);
+    attempt(window, QStringLiteral("SINNIVEL"), QStringLiteral("s"));
+    EXPECT_EQ(scripted().texts(), (QStringList{kNoDatabase, kNoDatabase})) << "an account without a level";
+    EXPECT_FALSE(window.OK);
+    EXPECT_TRUE(window.isVisible());
+
+    attempt(window, QStringLiteral("ANA"), QStringLiteral("A"));
+    EXPECT_TRUE(window.OK);
+    EXPECT_EQ(Nivel_Usuario, QStringLiteral("Gerencia"));
+}
+
+} // namespace
