@@ -32,9 +32,13 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void account(const QString &name, const QVariant &password, const QVariant &level)
+    // An account whose PASSWORD holds the hash of `password`, or `stored` as it is.
+    void account(const QString &name, const QString &password, const QVariant &level)
     {
-        const QVariant stored = password.isNull() ? QVariant() : QVariant(Hash_Contrasenia(password.toString()));
+        accountStoring(name, Hash_Contrasenia(password), level);
+    }
+    void accountStoring(const QString &name, const QVariant &stored, const QVariant &level)
+    {
         base->ejecutar(QStringLiteral("INSERT INTO %1 (OPERADOR, PASSWORD, JERARQUIA) VALUES (?, ?, ?)")
                            .arg(TestDatabase::tablaDe(QStringLiteral("Operarios"))),
                        {name, stored, level});
@@ -59,8 +63,8 @@ TEST_F(LoginTest, AdmitsAccountsAndMasterPasswordsAsTheRulesSay)
 {
     masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
     account(QStringLiteral("JUAN"), QStringLiteral("Clave"), QStringLiteral("Superior"));
-    account(QStringLiteral("PEDRO"), QVariant(), QStringLiteral("Operador"));
-    account(QStringLiteral("ROSA"), QString(), QStringLiteral("Gerencia"));
+    accountStoring(QStringLiteral("PEDRO"), QVariant(), QStringLiteral("Operador"));
+    accountStoring(QStringLiteral("ROSA"), QString(""), QStringLiteral("Gerencia"));
     struct Case {
         const char *name;
         QString user;
