@@ -3,32 +3,15 @@
 #include "foundation/CDatos.h"
 #include "foundation/Contrasenias.h"
 #include "foundation/Globals.h"
+#include "foundation/Ventanas.h"
 #include "platform/Dialogs.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLineEdit *passwordBox(const char *name)
-{
-    auto *box = named(new QLineEdit, name);
-    box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    return box;
-}
 
 QString consultaCuenta()
 {
@@ -49,32 +32,21 @@ frmCContrasenias::frmCContrasenias(QWidget *parent)
     setObjectName(QStringLiteral("frmCContrasenias"));
     setWindowTitle(QStringLiteral("Cambiar Contraseña del Usuario: "));
 
-    Label1 = named(new QLabel(QStringLiteral("Contraseña Anterior:")), "Label1");
-    txtCAnterior = passwordBox("txtCAnterior");
-    Label3 = named(new QLabel(QStringLiteral("Contraseña Nueva:")), "Label3");
-    txtCNueva = passwordBox("txtCNueva");
-    Label2 = named(new QLabel(QStringLiteral("Confirmación Contraseña Nueva:")), "Label2");
-    txtCCNueva = passwordBox("txtCCNueva");
-    cmdAceptar = named(new QPushButton(QStringLiteral("Aceptar")), "cmdAceptar");
-    cmdCancelar = named(new QPushButton(QStringLiteral("Cancelar")), "cmdCancelar");
+    Label1 = Nombrado(new QLabel(QStringLiteral("Contraseña Anterior:")), "Label1");
+    txtCAnterior = Caja_Contrasenia("txtCAnterior");
+    Label3 = Nombrado(new QLabel(QStringLiteral("Contraseña Nueva:")), "Label3");
+    txtCNueva = Caja_Contrasenia("txtCNueva");
+    Label2 = Nombrado(new QLabel(QStringLiteral("Confirmación Contraseña Nueva:")), "Label2");
+    txtCCNueva = Caja_Contrasenia("txtCCNueva");
+    cmdAceptar = Nombrado(new QPushButton(QStringLiteral("Aceptar")), "cmdAceptar");
+    cmdCancelar = Nombrado(new QPushButton(QStringLiteral("Cancelar")), "cmdCancelar");
     cmdAceptar->setDefault(true);
     cmdCancelar->setAutoDefault(false);
 
-    auto *grid = new QGridLayout;
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(txtCAnterior, 0, 1);
-    grid->addWidget(Label3, 1, 0);
-    grid->addWidget(txtCNueva, 1, 1);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(txtCCNueva, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAceptar);
-    buttons->addWidget(cmdCancelar);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(Rejilla({{Label1, txtCAnterior}, {Label3, txtCNueva}, {Label2, txtCCNueva}}));
+    layout->addLayout(Fila_Botones({cmdAceptar, cmdCancelar}));
 
     connect(cmdAceptar, &QPushButton::clicked, this, &frmCContrasenias::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmCContrasenias::cmdCancelar_Click);
@@ -98,11 +70,7 @@ void frmCContrasenias::Form_Load()
         Clave_Actual = QVariant();
         error(QStringLiteral("No hay conexión con la bases de datos"));
     }
-    adjustSize();
-    if (const QScreen *s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    Centrar_Ventana(this);
     setWindowTitle(windowTitle() + Usuario_Actual);
 }
 

@@ -5,29 +5,20 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/Ventanas.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kSinConexion = QStringLiteral("No hay conexión con la bases de datos");
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 } // namespace
 
@@ -36,39 +27,28 @@ frmLogin1::frmLogin1(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     setObjectName(QStringLiteral("frmLogin1"));
     setWindowTitle(QStringLiteral("Inicio de sesión"));
 
-    lblLabels_0 = named(new QLabel(QStringLiteral("Nombre:")), "lblLabels_0");
-    DBCombo_Operarrio = named(new QComboBox, "DBCombo_Operarrio");
+    lblLabels_0 = Nombrado(new QLabel(QStringLiteral("Nombre:")), "lblLabels_0");
+    DBCombo_Operarrio = Nombrado(new QComboBox, "DBCombo_Operarrio");
     DBCombo_Operarrio->setEditable(true);
     DBCombo_Operarrio->setInsertPolicy(QComboBox::NoInsert);
     DBCombo_Operarrio->setCompleter(nullptr);
     DBCombo_Operarrio->setMinimumWidth(200);
     DBCombo_Operarrio->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
     DBCombo_Operarrio->lineEdit()->installEventFilter(this);
-    lblLabels_1 = named(new QLabel(QStringLiteral("Contraseña:")), "lblLabels_1");
-    txtPassword = named(new QLineEdit, "txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    lblLabels_1 = Nombrado(new QLabel(QStringLiteral("Contraseña:")), "lblLabels_1");
+    txtPassword = Caja_Contrasenia("txtPassword");
     lblLabels_0->setBuddy(DBCombo_Operarrio);
     lblLabels_1->setBuddy(txtPassword);
 
-    cmdOK = named(new QPushButton(QStringLiteral("Aceptar")), "cmdOK");
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancelar")), "cmdCancel");
+    cmdOK = Nombrado(new QPushButton(QStringLiteral("Aceptar")), "cmdOK");
+    cmdCancel = Nombrado(new QPushButton(QStringLiteral("Cancelar")), "cmdCancel");
     cmdOK->setDefault(true);
     cmdCancel->setAutoDefault(false);
 
-    auto *grid = new QGridLayout;
-    grid->addWidget(lblLabels_0, 0, 0);
-    grid->addWidget(DBCombo_Operarrio, 0, 1);
-    grid->addWidget(lblLabels_1, 1, 0);
-    grid->addWidget(txtPassword, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(Rejilla({{lblLabels_0, DBCombo_Operarrio}, {lblLabels_1, txtPassword}}));
+    layout->addLayout(Fila_Botones({cmdOK, cmdCancel}));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin1::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin1::cmdCancel_Click);
@@ -78,11 +58,7 @@ frmLogin1::frmLogin1(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 
 void frmLogin1::Form_Load()
 {
-    adjustSize();
-    if (const QScreen *s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    Centrar_Ventana(this);
     try {
         llenaOperarios();
         DBCombo_Operarrio->setEditText(Leer_Config(QStringLiteral("Global"), QStringLiteral("User"), QString()).toString());

@@ -2,36 +2,25 @@
 
 #include "foundation/Contrasenias.h"
 #include "foundation/Settings.h"
+#include "foundation/Ventanas.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QLineEdit *passwordBox(const char *name, const QString &toolTip)
 {
-    auto *box = named(new QLineEdit, name);
-    box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    QLineEdit *box = Caja_Contrasenia(name);
     box->setToolTip(toolTip);
     return box;
 }
@@ -43,68 +32,53 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     setObjectName(QStringLiteral("frmLogin2"));
     setWindowTitle(QStringLiteral("Primera vez"));
 
-    Label1 = named(new QLabel(QStringLiteral("Ingrese su nombre y organización:")), "Label1");
+    Label1 = Nombrado(new QLabel(QStringLiteral("Ingrese su nombre y organización:")), "Label1");
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    Frame1 = named(new QGroupBox, "Frame1");
-    lblLabels_0 = named(new QLabel(QStringLiteral("Usuario:")), "lblLabels_0");
-    txtUserName = named(new QLineEdit, "txtUserName");
+    Frame1 = Nombrado(new QGroupBox, "Frame1");
+    lblLabels_0 = Nombrado(new QLabel(QStringLiteral("Usuario:")), "lblLabels_0");
+    txtUserName = Nombrado(new QLineEdit, "txtUserName");
     txtUserName->setFont(fixed);
-    lblLabels_1 = named(new QLabel(QStringLiteral("Organización")), "lblLabels_1");
-    txtPassword = named(new QLineEdit, "txtPassword");
+    lblLabels_1 = Nombrado(new QLabel(QStringLiteral("Organización")), "lblLabels_1");
+    txtPassword = Nombrado(new QLineEdit, "txtPassword");
     txtPassword->setFont(fixed);
-    auto *grid1 = new QGridLayout(Frame1);
-    grid1->addWidget(lblLabels_0, 0, 0);
-    grid1->addWidget(txtUserName, 0, 1);
-    grid1->addWidget(lblLabels_1, 1, 0);
-    grid1->addWidget(txtPassword, 1, 1);
+    Rejilla({{lblLabels_0, txtUserName}, {lblLabels_1, txtPassword}}, Frame1);
 
-    Label2 = named(new QLabel, "Label2");
+    Label2 = Nombrado(new QLabel, "Label2");
     QFont large = Label2->font();
     large.setPointSizeF(large.pointSizeF() * 1.6);
     large.setBold(true);
     Label2->setFont(large);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet(QStringLiteral("color: #0000FF"));
-    Label3 = named(new QLabel(QStringLiteral("Antes de correr Vorta por primera vez, es necesario definir dos claves de "
-                                             "ingreso: una contraseña para Supervisor y una contraseña para Operario.")),
-                   "Label3");
+    Label3 = Nombrado(new QLabel(QStringLiteral("Antes de correr Vorta por primera vez, es necesario definir dos "
+                                                "claves de ingreso: una contraseña para Supervisor y una contraseña "
+                                                "para Operario.")),
+                      "Label3");
     Label3->setWordWrap(true);
 
-    Frame2 = named(new QGroupBox(QStringLiteral("Supervisor Maestro (Jerarquia Instalador)")), "Frame2");
-    lblLabels_2 = named(new QLabel(QStringLiteral("Contraseña Supervisor:")), "lblLabels_2");
+    Frame2 = Nombrado(new QGroupBox(QStringLiteral("Supervisor Maestro (Jerarquia Instalador)")), "Frame2");
+    lblLabels_2 = Nombrado(new QLabel(QStringLiteral("Contraseña Supervisor:")), "lblLabels_2");
     txtPassword1 = passwordBox("txtPassword1", QStringLiteral("Contraseña de Supervisor"));
-    lblLabels_3 = named(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_3");
+    lblLabels_3 = Nombrado(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_3");
     txtPassword2 = passwordBox("txtPassword2", QStringLiteral("Reingrese la contraseña de Supervisor"));
-    auto *grid2 = new QGridLayout(Frame2);
-    grid2->addWidget(lblLabels_2, 0, 0);
-    grid2->addWidget(txtPassword1, 0, 1);
-    grid2->addWidget(lblLabels_3, 1, 0);
-    grid2->addWidget(txtPassword2, 1, 1);
+    Rejilla({{lblLabels_2, txtPassword1}, {lblLabels_3, txtPassword2}}, Frame2);
 
-    Frame3 = named(new QGroupBox(QStringLiteral("Operario Maestro (Jerarquia Operador)")), "Frame3");
-    lblLabels_4 = named(new QLabel(QStringLiteral("Contraseña Operario:")), "lblLabels_4");
+    Frame3 = Nombrado(new QGroupBox(QStringLiteral("Operario Maestro (Jerarquia Operador)")), "Frame3");
+    lblLabels_4 = Nombrado(new QLabel(QStringLiteral("Contraseña Operario:")), "lblLabels_4");
     txtPassword3 = passwordBox("txtPassword3", QStringLiteral("Contraseña de Operario"));
-    lblLabels_5 = named(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_5");
+    lblLabels_5 = Nombrado(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_5");
     txtPassword4 = passwordBox("txtPassword4", QStringLiteral("Reingrese la contraseña de Operario"));
-    auto *grid3 = new QGridLayout(Frame3);
-    grid3->addWidget(lblLabels_4, 0, 0);
-    grid3->addWidget(txtPassword3, 0, 1);
-    grid3->addWidget(lblLabels_5, 1, 0);
-    grid3->addWidget(txtPassword4, 1, 1);
+    Rejilla({{lblLabels_4, txtPassword3}, {lblLabels_5, txtPassword4}}, Frame3);
 
-    cmdOK = named(new QPushButton(QStringLiteral("Continuar")), "cmdOK");
-    cmdCancel = named(new QPushButton(QStringLiteral("Salir")), "cmdCancel");
+    cmdOK = Nombrado(new QPushButton(QStringLiteral("Continuar")), "cmdOK");
+    cmdCancel = Nombrado(new QPushButton(QStringLiteral("Salir")), "cmdCancel");
     // Neither button answers Enter.
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -114,7 +88,7 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     layout->addWidget(Label3);
     layout->addWidget(Frame2);
     layout->addWidget(Frame3);
-    layout->addLayout(buttons);
+    layout->addLayout(Fila_Botones({cmdOK, cmdCancel}));
     Label3->setFixedWidth(420);
 
     for (QWidget *w : std::initializer_list<QWidget *>{Label2, Label3, Frame2, Frame3, lblLabels_2, lblLabels_3,
@@ -133,11 +107,7 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 void frmLogin2::Form_Load()
 {
     Label2->setText(QStringLiteral("Bienvenido a ") + QApplication::applicationName());
-    adjustSize();
-    if (const QScreen *s = screen()) {
-        const QRect area = s->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    Centrar_Ventana(this);
 }
 
 // The window is in its second step, the passwords, once the welcome line is enabled.

@@ -1,0 +1,46 @@
+#include "foundation/Ventanas.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+QLineEdit *Caja_Contrasenia(const char *name)
+{
+    auto *box = Nombrado(new QLineEdit, name);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return box;
+}
+
+QGridLayout *Rejilla(std::initializer_list<std::pair<QWidget *, QWidget *>> rows, QWidget *parent)
+{
+    auto *grid = new QGridLayout(parent);
+    int row = 0;
+    for (const auto &[caption, box] : rows) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+    }
+    return grid;
+}
+
+QHBoxLayout *Fila_Botones(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+void Centrar_Ventana(QWidget *window)
+{
+    window->adjustSize();
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->geometry();
+        window->move(area.x() + (area.width() - window->width()) / 2,
+                     area.y() + (area.height() - window->height()) / 2);
+    }
+}
