@@ -53,7 +53,10 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     large.setBold(true);
     Label2->setFont(large);
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setStyleSheet(QStringLiteral("color: #0000FF"));
+    QPalette blue = Label2->palette();
+    blue.setColor(QPalette::Active, QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::Inactive, QPalette::WindowText, Qt::blue);
+    Label2->setPalette(blue);
     Label3 = Nombrado(new QLabel(QStringLiteral("Antes de correr Vorta por primera vez, es necesario definir dos "
                                                 "claves de ingreso: una contraseña para Supervisor y una contraseña "
                                                 "para Operario.")),
