@@ -39,3 +39,5 @@ void Guardar_Config_Tabla(const QString &key, const QVariant &value);
 // that shares the table. Throws RuntimeError, before anything is written, when the counter
 // does not hold a 32-bit whole number below the largest one.
 qint32 Tomar_Numero(const QString &contador);
+// The same on a connection the caller keeps open to the database of the settings table.
+qint32 Tomar_Numero(class Conexion &conexion, const QString &contador);

@@ -161,6 +161,11 @@ qint32 Tomar_Numero(const QString &contador)
 {
     Conexion conexion;
     conexion.Open(DataCS(QStringLiteral("Global")));
+    return Tomar_Numero(conexion, contador);
+}
+
+qint32 Tomar_Numero(Conexion &conexion, const QString &contador)
+{
     // A clash can only come from two workstations adding the missing row at once; the
     // second one then finds the row and advances it.
     for (int intento = 0; intento < 100; ++intento) {

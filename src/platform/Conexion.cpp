@@ -4,12 +4,15 @@
 #include "platform/RuntimeError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <sqlite3.h>
 
 namespace {
@@ -35,6 +38,17 @@ void mayusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, resultado.constData(), int(resultado.size()), SQLITE_TRANSIENT);
 }
 
+// While another connection writes, try again every millisecond for up to 30 seconds. SQLite's
+// own waiting grows to 100 ms between tries, which leaves the file idle most of the time when
+// several workstations take counter numbers at once.
+int esperarBloqueo(void *, int intentos)
+{
+    if (intentos >= 30000)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
 void registrarFunciones(QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
@@ -45,6 +59,7 @@ void registrarFunciones(QSqlDatabase &db)
     if (sqlite3_create_function_v2(conexion, "upper", 1, flags, nullptr, mayusculas, nullptr, nullptr, nullptr)
         != SQLITE_OK)
         fallar(QString::fromUtf8(sqlite3_errmsg(conexion)));
+    sqlite3_busy_handler(conexion, esperarBloqueo, nullptr);
 }
 
 QString sinComillas(QString valor)
@@ -170,8 +185,6 @@ void Conexion::Open(const QString &cadena)
                 fallar(QStringLiteral("No se encuentra el archivo de base de datos \"%1\"").arg(ruta));
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
             db.setDatabaseName(ruta);
-            // Writers of other workstations hold the file briefly; wait for them.
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
         } else {
             db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
             db.setHostName(c.servidor);
@@ -287,4 +300,17 @@ int Conexion::Execute(const QString &sql, const QVariantList &valores)
     if (!q.exec())
         fallar(TextoError(q.lastError()));
     return q.numRowsAffected();
+}
+
+void Conexion::ExecuteScript(const QString &archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        fallar(QStringLiteral("No se puede leer ") + archivo, 53);
+    QString texto = QString::fromUtf8(f.readAll());
+    texto.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+    for (const QString &sentencia : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!sentencia.trimmed().isEmpty())
+            Execute(sentencia.trimmed());
+    }
 }

@@ -51,6 +51,9 @@ public:
 
     // Runs one statement with bound values; gives the number of rows it changed.
     int Execute(const QString &sql, const QVariantList &valores = {});
+    // Runs the statements of an SQL script file (statements end with ";", "--" starts a
+    // comment), as an installation makes its database from the schema.
+    void ExecuteScript(const QString &archivo);
 
     Motor motor() const { return motor_; }
     QString nombre() const { return nombre_; }

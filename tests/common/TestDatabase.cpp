@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -16,14 +15,6 @@
 namespace {
 
 std::atomic<int> numeroBase{0};
-
-QString leerTexto(const QString &archivo)
-{
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(QStringLiteral("No se puede leer ") + archivo);
-    return QString::fromUtf8(f.readAll());
-}
 
 // A database file made once per test process, copied for every test.
 QString plantillaSQLite()
@@ -38,7 +29,7 @@ QString plantillaSQLite()
         vacio.close();
         Conexion c;
         c.Open(QStringLiteral("Provider=SQLite;Data Source=") + ruta);
-        TestDatabase::crearEsquema(c, TestDatabase::archivoEsquema(Motor::SQLite));
+        c.ExecuteScript(TestDatabase::archivoEsquema(Motor::SQLite));
         c.Close();
         archivo = ruta;
     }
@@ -63,17 +54,6 @@ QString TestDatabase::archivoEsquema(Motor motor)
 {
     return QStringLiteral(VORTA_SOURCE_DIR "/assets/")
            + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql") : QStringLiteral("schema-postgresql.sql"));
-}
-
-void TestDatabase::crearEsquema(Conexion &conexion, const QString &archivo)
-{
-    QString texto = leerTexto(archivo);
-    texto.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
-    const QStringList sentencias = texto.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString &s : sentencias) {
-        if (!s.trimmed().isEmpty())
-            conexion.Execute(s.trimmed());
-    }
 }
 
 QString TestDatabase::tablaDe(const QString &palabra)
@@ -109,7 +89,7 @@ TestDatabase::TestDatabase(Motor motor, const QString &folder) : motor_(motor)
         const QString cadena = cadenaPg(c, nombre);
         Conexion conexion;
         conexion.Open(cadena);
-        crearEsquema(conexion, archivoEsquema(Motor::PostgreSQL));
+        conexion.ExecuteScript(archivoEsquema(Motor::PostgreSQL));
         cadena_ = cadena;
     } catch (const RuntimeError &e) {
         error_ = e.description();

@@ -36,8 +36,6 @@ public:
 
     // The name of the table of a table word, as the schema creates it.
     static QString tablaDe(const QString &palabra);
-    // Runs the statements of one schema file on an open connection; throws RuntimeError.
-    static void crearEsquema(Conexion &conexion, const QString &archivo);
     // The schema file of an engine in the source tree's assets/.
     static QString archivoEsquema(Motor motor);
 
