@@ -1,0 +1,178 @@
+#include "foundation/Filtros.h"
+
+#include "foundation/Globals.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// The character that separates day, month and year in the user's short date form.
+QChar separadorFecha()
+{
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
+            return c;
+    }
+    return QLatin1Char('/');
+}
+
+// A LIKE pattern in which only "*" is a wildcard: the SQL wildcards and the escape
+// character the user types stand for themselves.
+QString patronLike(const QString &dato)
+{
+    QString patron;
+    patron.reserve(dato.size() + 4);
+    for (const QChar c : dato) {
+        if (c == QLatin1Char('*')) {
+            patron += QLatin1Char('%');
+            continue;
+        }
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            patron += QLatin1Char('\\');
+        patron += c;
+    }
+    return patron.isEmpty() ? QStringLiteral("%") : patron;
+}
+
+} // namespace
+
+Condicion Filtro_Texto(const QString &campo, const QString &dato)
+{
+    Condicion c;
+    c.sql = QStringLiteral("(UPPER(%1) LIKE UPPER(?) ESCAPE '\\')").arg(campo);
+    c.valores = {patronLike(dato)};
+    c.texto = QStringLiteral(" = ") + dato;
+    return c;
+}
+
+Condicion Filtro_Numero(const QString &campo, QString &desde, QString &hasta)
+{
+    if (hasta.isEmpty())
+        hasta = desde;
+    const double valorDesde = Numero_Texto(desde);
+    const double valorHasta = Numero_Texto(hasta);
+    if (valorDesde == 0)
+        desde = QStringLiteral("0");
+    if (valorHasta == 0)
+        hasta = QStringLiteral("0");
+
+    // The casts keep a fractional bound from being rounded to the column's whole-number type.
+    Condicion c;
+    c.sql = QStringLiteral("(%1 BETWEEN CAST(? AS DOUBLE PRECISION) AND CAST(? AS DOUBLE PRECISION))").arg(campo);
+    c.valores = {valorDesde, valorHasta};
+    c.texto = QStringLiteral(" entre ") + desde + QStringLiteral(" y ") + hasta;
+    return c;
+}
+
+Condicion Filtro_Fechas(const QString &campo, const QDate &desde, const QDate &hasta)
+{
+    Condicion c;
+    c.sql = QStringLiteral("(%1 BETWEEN ? AND ?)").arg(campo);
+    c.valores = {desde, hasta};
+    const QString textoDesde = Formato_Fecha(desde, Fecha_Frm);
+    if (desde == hasta)
+        c.texto = QStringLiteral(" = ") + textoDesde;
+    else
+        c.texto = QStringLiteral(" entre ") + textoDesde + QStringLiteral(" y ") + Formato_Fecha(hasta, Fecha_Frm);
+    return c;
+}
+
+bool Criterio::matches(const QVariant &valor) const
+{
+    if (vacio() || valor.isNull() || !valor.isValid())
+        return false;
+    if (tipo == Numero) {
+        bool ok = false;
+        const double v = valor.toDouble(&ok);
+        return ok && v == numero;
+    }
+    return valor.toString().contains(texto, Qt::CaseInsensitive);
+}
+
+Criterio Criterio_Busqueda(const QString &campo, int tipo, const QString &dato)
+{
+    Criterio c;
+    c.campo = campo;
+    c.tipo = tipo == Criterio::Numero ? Criterio::Numero : Criterio::Texto;
+    if (c.tipo == Criterio::Numero)
+        c.numero = Numero_Texto(dato);
+    else
+        c.texto = dato;
+    return c;
+}
+
+double Numero_Texto(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    QString number;
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        number += text.at(i++);
+    bool point = false;
+    bool digits = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            number += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+QString Formato_Fecha(const QDate &fecha, const QString &formato)
+{
+    const QLocale locale;
+    QString out;
+    qsizetype i = 0;
+    while (i < formato.size()) {
+        const QChar c = formato.at(i).toLower();
+        qsizetype run = 1;
+        while (i + run < formato.size() && formato.at(i + run).toLower() == c)
+            ++run;
+        if (c == QLatin1Char('d')) {
+            run = qMin<qsizetype>(run, 4);
+            if (run == 1)
+                out += QString::number(fecha.day());
+            else if (run == 2)
+                out += QStringLiteral("%1").arg(fecha.day(), 2, 10, QLatin1Char('0'));
+            else
+                out += locale.dayName(fecha.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else if (c == QLatin1Char('m')) {
+            run = qMin<qsizetype>(run, 4);
+            if (run == 1)
+                out += QString::number(fecha.month());
+            else if (run == 2)
+                out += QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
+            else
+                out += locale.monthName(fecha.month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else if (c == QLatin1Char('y') && run >= 4) {
+            run = 4;
+            out += QStringLiteral("%1").arg(fecha.year(), 4, 10, QLatin1Char('0'));
+        } else if (c == QLatin1Char('y') && run >= 2) {
+            run = 2;
+            out += QStringLiteral("%1").arg(fecha.year() % 100, 2, 10, QLatin1Char('0'));
+        } else if (c == QLatin1Char('/')) {
+            run = 1;
+            out += separadorFecha();
+        } else {
+            run = 1;
+            out += formato.at(i);
+        }
+        i += run;
+    }
+    return out;
+}

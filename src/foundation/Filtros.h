@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Conditions of the filter dialog and criteria of the search dialog, free of widgets.
+
+// A condition on one column for the WHERE clause of a list's query. The SQL text carries one
+// "?" per value; the values are bound in that order, so nothing the user typed ever becomes
+// part of the SQL text. Conditions of several columns are joined with " AND " and their
+// values appended in the same order.
+struct Condicion {
+    QString sql;           // "(COLUMNA BETWEEN ? AND ?)"; empty when the user cancelled
+    QVariantList valores;  // the values of the placeholders, in order
+    QString texto;         // readable form for captions and printed lists: " entre 1 y 5"
+
+    bool vacia() const { return sql.isEmpty(); }
+};
+
+// Text pattern: "*" stands for any run of characters and every other character for itself;
+// the comparison ignores case. An empty pattern matches every row where the column has a value.
+Condicion Filtro_Texto(const QString &campo, const QString &dato);
+
+// Inclusive number range from the texts of the "Desde:" and "Hasta:" boxes. An empty "Hasta:"
+// takes the "Desde:" text and a text that reads as 0 becomes "0"; both boxes are given back as
+// they then read, which is also how the description shows them.
+Condicion Filtro_Numero(const QString &campo, QString &desde, QString &hasta);
+
+// Inclusive date range; the dates are bound as dates and described in the Fecha_Frm format.
+Condicion Filtro_Fechas(const QString &campo, const QDate &desde, const QDate &hasta);
+
+// A search for the first row whose column holds a value, applied by the caller to the rows it
+// holds: never sent to the database.
+struct Criterio {
+    enum Tipo { Numero = 0, Texto = 1 };
+
+    QString campo;      // empty when the user cancelled
+    int tipo = Texto;
+    double numero = 0;  // kind 0: the value is equal to this number
+    QString texto;      // kind 1: the value contains this text, literally and without regard to case
+
+    bool vacio() const { return campo.isEmpty(); }
+    bool matches(const QVariant &valor) const;
+};
+
+Criterio Criterio_Busqueda(const QString &campo, int tipo, const QString &dato);
+
+// A number typed as text, read up to the first character that cannot continue it: blanks
+// before it, a sign, digits and one point as decimal separator. A text that does not begin
+// with a number gives 0.
+double Numero_Texto(const QString &text);
+
+// A date written in a format of the settings ("DD/MM/YYYY", "YYYY/MM/DD"): d, dd, ddd, dddd,
+// m, mm, mmm, mmmm, yy and yyyy in any case; "/" is the user's date separator; any other
+// character stands for itself.
+QString Formato_Fecha(const QDate &fecha, const QString &formato);

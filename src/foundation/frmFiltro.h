@@ -1,0 +1,75 @@
+#pragma once
+
+#include "foundation/Filtros.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Process-wide: the date range last accepted in the filter dialog.
+extern QDate Fecha_Desde;
+extern QDate Fecha_Hasta;
+
+// Asks the operator for one condition on `campo` (0 a text pattern, 1 a range of numbers,
+// 3 a range of dates) in the filter dialog. Gives an empty condition when he cancels; an
+// accepted date range is also left in Fecha_Desde and Fecha_Hasta.
+Condicion Arma_Filtro(const QString &campo, int tipo);
+
+// The filter dialog "Filtro de datos": one frame per kind of condition.
+class frmFiltro : public QDialog
+{
+    Q_OBJECT
+public:
+    enum { TipoTexto = 0, TipoNumero = 1, TipoFecha = 3 };
+
+    explicit frmFiltro(QWidget *parent = nullptr);
+
+    int Tipo = TipoTexto;  // set before the dialog loads
+    QString Campo;         // the column the condition is on, given by the caller
+    Condicion Filtro;      // the accepted condition; empty when cancelled
+    QString strTexto;      // its readable description; empty when cancelled
+    bool OK = false;
+
+    QGroupBox *FrmTipo_0;
+    QLineEdit *TxtDato;
+    QLabel *LblDato;
+    QPushButton *CmdOkDato;
+    QPushButton *CmdCancelDato;
+
+    QGroupBox *FrmTipo_1;
+    QLineEdit *TxtNumero_0;
+    QLineEdit *TxtNumero_1;
+    QPushButton *CmdOkNumero;
+    QPushButton *CmdCancelNumero;
+
+    QGroupBox *FrmTipo_2;
+    QDateEdit *Fecha1;
+    QDateEdit *Fecha2;
+    QPushButton *CmdOkFecha;
+    QPushButton *CmdCancelFecha;
+
+    void Form_Load();
+    void CmdOkDato_Click();
+    void CmdCancelDato_Click();
+    void CmdOkNumero_Click();
+    void CmdCancelNumero_Click();
+    void CmdOkFecha_Click();
+    void CmdCancelFecha_Click();
+
+    void reject() override;  // Esc
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void aceptar(const Condicion &condicion);
+    void cancelar();
+    QGroupBox *frameOf(int tipo) const;
+    QPushButton *okOf(int tipo) const;
+
+    bool loaded_ = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+// The choice-list dialog. The caller sets the title, fills Lista in the order it wants,
+// may set Dato to the entry to preselect, shows it modally and reads Dato: the chosen
+// entry, or empty when the operator cancelled or nothing was selected.
+class frmMenu : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmMenu(QWidget *parent = nullptr);
+
+    QString Dato;
+
+    QGroupBox *FrmTipo;
+    QListWidget *Lista;
+    QPushButton *CmdOkDato;
+    QPushButton *CmdCancelDato;
+
+    void Form_Activate();
+    void CmdOkDato_Click();
+    void CmdCancelDato_Click();
+
+    void reject() override;  // Esc
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
