@@ -1,0 +1,164 @@
+#include "foundation/frmFiltro.h"
+#include "foundation/Globals.h"
+
+#include "common/ModalDialogs.h"
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "platform/Clock.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class FiltroDialog : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        Clock::setNow(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
+        previousFrm_ = Fecha_Frm;
+        Fecha_Frm = QStringLiteral("DD/MM/YYYY");
+        Fecha_Desde = QDate(2000, 1, 1);
+        Fecha_Hasta = QDate(2000, 1, 31);
+    }
+    void TearDown() override
+    {
+        Fecha_Frm = previousFrm_;
+        ProgramFolderTest::TearDown();
+    }
+
+    // Accepts a date range in the dialog with Enter.
+    static void enterDates(frmFiltro &d, QDate from, QDate to)
+    {
+        d.Fecha1->setDate(from);
+        d.Fecha2->setDate(to);
+        QTest::keyClick(d.Fecha2, Qt::Key_Return);
+    }
+
+private:
+    QString previousFrm_;
+};
+
+TEST_F(FiltroDialog, ShowsOnlyTheFrameOfItsKind)
+{
+    const struct {
+        int tipo;
+        const char *frame;
+        const char *ok;
+    } cases[] = {{0, "FrmTipo_0", "CmdOkDato"}, {1, "FrmTipo_1", "CmdOkNumero"}, {3, "FrmTipo_2", "CmdOkFecha"}};
+    for (const auto &c : cases) {
+        frmFiltro d;
+        d.Tipo = c.tipo;
+        d.show();
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Filtro de datos"));
+        for (QGroupBox *f : {d.FrmTipo_0, d.FrmTipo_1, d.FrmTipo_2}) {
+            const bool mine = f->objectName() == QLatin1String(c.frame);
+            EXPECT_EQ(f->isVisible(), mine) << c.tipo << " " << f->objectName().toStdString();
+            EXPECT_EQ(f->isEnabled(), mine) << c.tipo << " " << f->objectName().toStdString();
+        }
+        EXPECT_TRUE(d.findChild<QPushButton *>(QLatin1String(c.ok))->isDefault()) << c.tipo;
+        EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(d.height(), (2175 + 500 - 425) / 15);
+    }
+}
+
+TEST_F(FiltroDialog, TextKindGivesABoundPatternAndTheTypedDescription)
+{
+    whenModal<frmFiltro>([](frmFiltro &d) {
+        QTest::keyClicks(d.TxtDato, QStringLiteral("AB*"));
+        QTest::keyClick(d.TxtDato, Qt::Key_Return);
+    });
+    const Condicion c = Arma_Filtro(QStringLiteral("PATENTE"), 0);
+    EXPECT_EQ(c.sql, QStringLiteral("(UPPER(PATENTE) LIKE UPPER(?) ESCAPE '\\')"));
+    EXPECT_EQ(c.valores, QVariantList{QStringLiteral("AB%")});
+    EXPECT_EQ(c.texto, QStringLiteral(" = AB*"));
+}
+
+TEST_F(FiltroDialog, NumberKindRewritesTheBoxesItAccepts)
+{
+    whenModal<frmFiltro>([](frmFiltro &d) {
+        d.TxtNumero_0->setText(QStringLiteral("abc"));
+        d.TxtNumero_1->setText(QStringLiteral("25"));
+        d.CmdOkNumero->click();
+        EXPECT_EQ(d.TxtNumero_0->text(), QStringLiteral("0"));
+        EXPECT_TRUE(d.OK);
+    });
+    const Condicion c = Arma_Filtro(QStringLiteral("TICKET"), 1);
+    EXPECT_EQ(c.sql, QStringLiteral("(TICKET BETWEEN CAST(? AS DOUBLE PRECISION) AND CAST(? AS DOUBLE PRECISION))"));
+    EXPECT_EQ(c.valores, (QVariantList{0.0, 25.0}));
+    EXPECT_EQ(c.texto, QStringLiteral(" entre 0 y 25"));
+}
+
+TEST_F(FiltroDialog, DateKindStartsOnTodayAndSetsTheRange)
+{
+    whenModal<frmFiltro>([](frmFiltro &d) {
+        EXPECT_EQ(d.Fecha1->date(), QDate(2024, 3, 10));
+        EXPECT_EQ(d.Fecha2->date(), QDate(2024, 3, 10));
+        enterDates(d, QDate(2024, 3, 1), QDate(2024, 3, 5));
+    });
+    const Condicion c = Arma_Filtro(QStringLiteral("FECHA_2"), 3);
+    EXPECT_EQ(c.sql, QStringLiteral("(FECHA_2 BETWEEN ? AND ?)"));
+    EXPECT_EQ(c.valores, (QVariantList{QDate(2024, 3, 1), QDate(2024, 3, 5)}));
+    EXPECT_EQ(c.texto, QStringLiteral(" entre 01/03/2024 y 05/03/2024"));
+    EXPECT_EQ(Fecha_Desde, QDate(2024, 3, 1));
+    EXPECT_EQ(Fecha_Hasta, QDate(2024, 3, 5));
+
+    whenModal<frmFiltro>([](frmFiltro &d) { QTest::keyClick(d.Fecha1, Qt::Key_Return); });
+    const Condicion today = Arma_Filtro(QStringLiteral("FECHA_2"), 3);
+    EXPECT_EQ(today.texto, QStringLiteral(" = 10/03/2024"));
+    EXPECT_EQ(Fecha_Desde, QDate(2024, 3, 10));
+    EXPECT_EQ(Fecha_Hasta, QDate(2024, 3, 10));
+}
+
+TEST_F(FiltroDialog, ReversedDatesAreRefusedAndTheDialogStaysOpen)
+{
+    scripted().answer(Msg::OK);
+    whenModal<frmFiltro>([](frmFiltro &d) {
+        d.Fecha2->setFocus();
+        enterDates(d, QDate(2024, 3, 5), QDate(2024, 3, 1));
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Fecha1->date(), QDate(2024, 3, 5));
+        EXPECT_EQ(d.Fecha2->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(d.focusWidget(), d.Fecha1);
+        EXPECT_EQ(Fecha_Desde, QDate(2000, 1, 1));
+        QTest::keyClick(d.Fecha1, Qt::Key_Escape);
+    });
+    const Condicion c = Arma_Filtro(QStringLiteral("FECHA_1"), 3);
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error en el rango de fechas"));
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(scripted().messages()[0].style, int(Msg::Critical));
+    EXPECT_TRUE(c.vacia());
+    EXPECT_EQ(Fecha_Desde, QDate(2000, 1, 1));
+    EXPECT_EQ(Fecha_Hasta, QDate(2000, 1, 31));
+}
+
+TEST_F(FiltroDialog, CancelGivesNothingAndKeepsTheLastRange)
+{
+    const struct {
+        int tipo;
+        std::function<void(frmFiltro &)> cancel;
+    } cases[] = {
+        {0, [](frmFiltro &d) { d.TxtDato->setText(QStringLiteral("X")); d.CmdCancelDato->click(); }},
+        {0, [](frmFiltro &d) { d.TxtDato->setText(QStringLiteral("X")); QTest::keyClick(d.TxtDato, Qt::Key_Escape); }},
+        {1, [](frmFiltro &d) { d.TxtNumero_0->setText(QStringLiteral("4")); d.CmdCancelNumero->click(); }},
+        {3, [](frmFiltro &d) { d.Fecha1->setDate(QDate(2024, 1, 1)); d.CmdCancelFecha->click(); }},
+        {3, [](frmFiltro &d) { QTest::keyClick(d.Fecha2, Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        whenModal<frmFiltro>(c.cancel);
+        const Condicion cond = Arma_Filtro(QStringLiteral("COLUMNA"), c.tipo);
+        EXPECT_TRUE(cond.vacia()) << c.tipo;
+        EXPECT_TRUE(cond.valores.isEmpty()) << c.tipo;
+        EXPECT_TRUE(cond.texto.isEmpty()) << c.tipo;
+        EXPECT_EQ(Fecha_Desde, QDate(2000, 1, 1));
+        EXPECT_EQ(Fecha_Hasta, QDate(2000, 1, 31));
+    }
+}
+
+} // namespace

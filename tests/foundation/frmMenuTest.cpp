@@ -1,0 +1,90 @@
+#include "foundation/frmMenu.h"
+
+#include "common/ModalDialogs.h"
+#include "common/ProgramFolder.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class MenuDialog : public ProgramFolderTest
+{
+protected:
+    // Fills the dialog as its callers do and shows it; `keys` runs while it is up.
+    QString choose(const QString &preset, std::function<void(frmMenu &)> keys,
+                   const QStringList &entries = {QStringLiteral("TRANSPORTES SUR"), QStringLiteral("ACME"),
+                                                 QStringLiteral("BETA")})
+    {
+        frmMenu menu;
+        menu.setWindowTitle(QStringLiteral("TRANSPORTES"));
+        menu.Lista->clear();
+        menu.Lista->addItems(entries);
+        menu.Dato = preset;
+        whenModal<frmMenu>(keys);
+        menu.exec();
+        return menu.Dato;
+    }
+};
+
+TEST_F(MenuDialog, EnterReturnsThePreselectedEntry)
+{
+    const struct {
+        const char *preset;
+        const char *chosen;
+        int row;
+    } cases[] = {
+        {"", "TRANSPORTES SUR", 0},  // nothing asked for: the first entry
+        {"BETA", "BETA", 2},
+        {"acme", "", -1},            // no entry with that text: nothing selected
+        {"NADA", "", -1},
+    };
+    for (const auto &c : cases) {
+        const QString chosen = choose(QString::fromLatin1(c.preset), [&c](frmMenu &d) {
+            EXPECT_EQ(d.focusWidget(), d.Lista);
+            EXPECT_EQ(d.Lista->selectedItems().size(), c.row < 0 ? 0 : 1) << c.preset;
+            if (c.row >= 0) {
+                EXPECT_EQ(d.Lista->row(d.Lista->selectedItems().first()), c.row);
+            }
+            QTest::keyClick(d.Lista, Qt::Key_Return);
+        });
+        EXPECT_EQ(chosen, QString::fromLatin1(c.chosen)) << c.preset;
+    }
+}
+
+TEST_F(MenuDialog, KeepsTheCallersOrderAndFollowsTheArrowKeys)
+{
+    const QString chosen = choose(QString(), [](frmMenu &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("TRANSPORTES"));
+        EXPECT_EQ(d.Lista->item(1)->text(), QStringLiteral("ACME"));
+        QTest::keyClick(d.Lista, Qt::Key_Down);
+        QTest::keyClick(d.Lista, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, QStringLiteral("ACME"));
+}
+
+TEST_F(MenuDialog, EscapeAndCancelReturnNothingWhateverIsSelected)
+{
+    EXPECT_EQ(choose(QStringLiteral("BETA"), [](frmMenu &d) { QTest::keyClick(d.Lista, Qt::Key_Escape); }), QString());
+    EXPECT_EQ(choose(QStringLiteral("BETA"), [](frmMenu &d) { d.CmdCancelDato->click(); }), QString());
+}
+
+TEST_F(MenuDialog, DoubleClickOnlySelects)
+{
+    const QString chosen = choose(QString(), [](frmMenu &d) {
+        const QRect rect = d.Lista->visualItemRect(d.Lista->item(2));
+        QTest::mouseDClick(d.Lista->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.Lista->item(2)->isSelected());
+        d.CmdOkDato->click();
+    });
+    EXPECT_EQ(chosen, QStringLiteral("BETA"));
+}
+
+TEST_F(MenuDialog, AnEmptyListGivesNothing)
+{
+    EXPECT_EQ(choose(QString(), [](frmMenu &d) { QTest::keyClick(d.Lista, Qt::Key_Return); }, {}), QString());
+}
+
+} // namespace
