@@ -1,6 +1,7 @@
 #include "foundation/Filtros.h"
 
 #include "foundation/Globals.h"
+#include "platform/Recordset.h"
 
 #include <QLocale>
 #include <cmath>
@@ -101,6 +102,19 @@ Criterio Criterio_Busqueda(const QString &campo, int tipo, const QString &dato)
     else
         c.texto = dato;
     return c;
+}
+
+bool Buscar_Registro(Recordset &registros, const Criterio &criterio)
+{
+    if (criterio.vacio())
+        return false;
+    if (registros.RecordCount() == 0)
+        return false;
+    for (registros.MoveFirst(); !registros.Eof(); registros.MoveNext()) {
+        if (criterio.matches(registros.Fields(criterio.campo)))
+            return true;
+    }
+    return false;
 }
 
 double Numero_Texto(const QString &text)

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+class Recordset;
+
 // Conditions of the filter dialog and criteria of the search dialog, free of widgets.
 
 // A condition on one column for the WHERE clause of a list's query. The SQL text carries one
@@ -46,6 +48,12 @@ struct Criterio {
 };
 
 Criterio Criterio_Busqueda(const QString &campo, int tipo, const QString &dato);
+
+// Moves `registros` to its first row whose column meets the criterion, searching from the
+// first row forward; past the last row (EOF) when none does. An empty criterion leaves the
+// recordset where it is. Gives true when a row was found; failures of the recordset (closed,
+// no such column) reach the caller.
+bool Buscar_Registro(Recordset &registros, const Criterio &criterio);
 
 // A number typed as text, read up to the first character that cannot continue it: blanks
 // before it, a sign, digits and one point as decimal separator. A text that does not begin

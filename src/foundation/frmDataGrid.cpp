@@ -1,7 +1,10 @@
 #include "foundation/frmDataGrid.h"
 
+#include "platform/Recordset.h"
+
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QStandardItemModel>
 #include <QTableView>
 
 frmDataGrid::frmDataGrid(QWidget *parent) : QDialog(parent)
@@ -20,8 +23,40 @@ frmDataGrid::frmDataGrid(QWidget *parent) : QDialog(parent)
     resize(6540 / 15, (4635 - 425) / 15);
 }
 
+void frmDataGrid::Asignar_Registros(Recordset &registros)
+{
+    registros_ = nullptr;
+    delete filas_;
+    filas_ = new QStandardItemModel(0, registros.FieldCount(), this);
+    for (int c = 0; c < registros.FieldCount(); ++c)
+        filas_->setHeaderData(c, Qt::Horizontal, registros.FieldName(c));
+
+    const int posicion = registros.AbsolutePosition();
+    if (registros.RecordCount() > 0) {
+        for (registros.MoveFirst(); !registros.Eof(); registros.MoveNext()) {
+            QList<QStandardItem *> fila;
+            for (int c = 0; c < registros.FieldCount(); ++c) {
+                auto *celda = new QStandardItem;
+                celda->setData(registros.Fields(c), Qt::DisplayRole);
+                fila << celda;
+            }
+            filas_->appendRow(fila);
+        }
+        // Reading the rows must not move the caller's recordset.
+        if (posicion > 0) {
+            registros.SetAbsolutePosition(posicion);
+        } else if (posicion == -2) {
+            registros.MoveFirst();
+            registros.MovePrevious();
+        }
+    }
+    Asignar_Registros(filas_, posicion > 0 ? posicion - 1 : -1);
+    registros_ = &registros;
+}
+
 void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
 {
+    registros_ = nullptr;
     grdDataGrid->setModel(model);
     if (!model)
         return;
@@ -42,6 +77,8 @@ int frmDataGrid::Fila() const
 
 void frmDataGrid::Data1_MoveComplete()
 {
+    if (registros_ && Fila() >= 0)
+        registros_->SetAbsolutePosition(Fila() + 1);
     const int count = grdDataGrid->model() ? grdDataGrid->model()->rowCount() : 0;
     Data1->setText(QStringLiteral("Dato: %1/%2").arg(Fila() + 1).arg(count));
 }

@@ -4,11 +4,13 @@
 
 class QAbstractItemModel;
 class QLabel;
+class QStandardItemModel;
 class QTableView;
+class Recordset;
 
-// The grid view of the rows a record window or browser holds. The caller hands its own model
-// and current row, sets the title ("Tabla de " + its own title), shows it modally and reads
-// back the row that was current in the grid when it closed. The window changes no data.
+// The grid view of the rows a record window or browser holds. The caller hands its own
+// recordset (or a model and its current row), sets the title ("Tabla de " + its own title)
+// and shows it modally. The window changes no data.
 class frmDataGrid : public QDialog
 {
     Q_OBJECT
@@ -19,8 +21,12 @@ public:
     QLabel *Data1;
     QTableView *grdDataGrid;
 
+    // Shows every column of the recordset's rows, starting on its current row. The recordset
+    // follows the grid, so the row current in the grid when it closes is the caller's current
+    // row; it must stay open while the window lives. A closed recordset throws RuntimeError.
+    void Asignar_Registros(Recordset &registros);
     // Shows every column of `model`'s rows (not owned; it must outlive the window), starting
-    // on `fila`.
+    // on `fila`; Fila() gives back the row current in the grid.
     void Asignar_Registros(QAbstractItemModel *model, int fila = 0);
     // The row current in the grid, -1 when there is none.
     int Fila() const;
@@ -32,4 +38,7 @@ protected:
 
 private:
     void Data1_MoveComplete();
+
+    QStandardItemModel *filas_ = nullptr;  // the rows of a recordset handed in
+    Recordset *registros_ = nullptr;
 };

@@ -78,6 +78,7 @@ constexpr int Conflicto = -2147217864;      // the row changed or vanished since
 constexpr int TipoIncorrecto = 13;
 constexpr int Desbordamiento = 6;
 constexpr int NoActualizable = 3251;
+constexpr int ArgumentoInvalido = 3001;    // a place or value out of the acceptable range
 } // namespace ErrorDatos
 
 // Checks a table or column name (letters, digits, underscore, not starting with a digit) and

@@ -414,6 +414,38 @@ int Recordset::RecordCount() const
     return n;
 }
 
+int Recordset::AbsolutePosition() const
+{
+    exigirAbierto();
+    if (modo_ == Agregando)
+        return -1;
+    if (pos_ < 0)
+        return -2;
+    if (pos_ >= filas_.size())
+        return -3;
+    if (filas_[pos_].borrada)
+        return -1;
+    int n = 0;
+    for (int i = 0; i <= pos_; ++i)
+        n += filas_[i].borrada ? 0 : 1;
+    return n;
+}
+
+void Recordset::SetAbsolutePosition(int posicion)
+{
+    exigirAbierto();
+    int n = 0;
+    for (int i = 0; i < filas_.size(); ++i) {
+        if (!filas_[i].borrada && ++n == posicion) {
+            moverA(i, 1);
+            return;
+        }
+    }
+    fallar(QStringLiteral("Los argumentos son de tipo incorrecto, están fuera del intervalo aceptable o están en "
+                          "conflicto con otros."),
+           ErrorDatos::ArgumentoInvalido);
+}
+
 void Recordset::moverA(int posicion, int paso)
 {
     if (modo_ != SinEdicion)

@@ -39,6 +39,12 @@ public:
     void MoveNext();
     void MovePrevious();
     int RecordCount() const;
+    // The 1-based place of the current row among the rows not deleted, as ADO's
+    // AbsolutePosition: -2 before the first row, -3 past the last (also on no rows), -1 on a
+    // row just deleted or being added.
+    int AbsolutePosition() const;
+    // Moves to the row at that 1-based place; a place with no row fails.
+    void SetAbsolutePosition(int posicion);
 
     int FieldCount() const;
     QString FieldName(int indice) const;
