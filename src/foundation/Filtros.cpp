@@ -150,6 +150,14 @@ double Numero_Texto(const QString &text)
 QString Formato_Fecha(const QDate &fecha, const QString &formato)
 {
     const QLocale locale;
+    // One run of "d" or "m": the number, two digits wide from "dd"/"mm", else the name.
+    const auto parte = [](qsizetype run, int number, const QString &shortName, const QString &longName) {
+        if (run >= 4)
+            return longName;
+        if (run == 3)
+            return shortName;
+        return QStringLiteral("%1").arg(number, int(run), 10, QLatin1Char('0'));
+    };
     QString out;
     qsizetype i = 0;
     while (i < formato.size()) {
@@ -159,20 +167,12 @@ QString Formato_Fecha(const QDate &fecha, const QString &formato)
             ++run;
         if (c == QLatin1Char('d')) {
             run = qMin<qsizetype>(run, 4);
-            if (run == 1)
-                out += QString::number(fecha.day());
-            else if (run == 2)
-                out += QStringLiteral("%1").arg(fecha.day(), 2, 10, QLatin1Char('0'));
-            else
-                out += locale.dayName(fecha.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            out += parte(run, fecha.day(), locale.dayName(fecha.dayOfWeek(), QLocale::ShortFormat),
+                         locale.dayName(fecha.dayOfWeek(), QLocale::LongFormat));
         } else if (c == QLatin1Char('m')) {
             run = qMin<qsizetype>(run, 4);
-            if (run == 1)
-                out += QString::number(fecha.month());
-            else if (run == 2)
-                out += QStringLiteral("%1").arg(fecha.month(), 2, 10, QLatin1Char('0'));
-            else
-                out += locale.monthName(fecha.month(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            out += parte(run, fecha.month(), locale.monthName(fecha.month(), QLocale::ShortFormat),
+                         locale.monthName(fecha.month(), QLocale::LongFormat));
         } else if (c == QLatin1Char('y') && run >= 4) {
             run = 4;
             out += QStringLiteral("%1").arg(fecha.year(), 4, 10, QLatin1Char('0'));

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "foundation/DialogoCampo.h"
 #include "foundation/Filtros.h"
-
-#include <QDialog>
 
 class QGroupBox;
 class QLabel;
@@ -10,21 +9,18 @@ class QLineEdit;
 class QPushButton;
 
 // Asks the operator for a value to look for in `campo` (0 a number, 1 a text) in the search
-// dialog. The caller applies the criterion to the rows it holds, from the first row forward;
-// an empty criterion (cancelled) means no search.
+// dialog. The caller applies the criterion to the rows it holds (Buscar_Registro on its
+// recordset); an empty criterion (cancelled) means no search.
 Criterio Arma_Busqueda(const QString &campo, int tipo);
 
 // The search dialog "Buscar".
-class frmBusqueda : public QDialog
+class frmBusqueda : public DialogoCampo
 {
     Q_OBJECT
 public:
     explicit frmBusqueda(QWidget *parent = nullptr);
 
-    int Tipo = Criterio::Texto;  // set before the dialog loads
-    QString Campo;               // the column searched, given by the caller
-    Criterio Busqueda;           // the accepted criterion; empty when cancelled
-    bool OK = false;
+    Criterio Busqueda;  // the accepted criterion; empty when cancelled
 
     QGroupBox *FrmTipo_0;
     QLineEdit *TxtDato;
@@ -32,15 +28,9 @@ public:
     QPushButton *CmdOkDato;
     QPushButton *CmdCancelDato;
 
-    void Form_Load();
+    void Form_Load() override;
     void CmdOkDato_Click();
     void CmdCancelDato_Click();
 
     void reject() override;  // Esc
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool loaded_ = false;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "foundation/DialogoCampo.h"
 #include "foundation/Filtros.h"
-
-#include <QDialog>
 
 class QDateEdit;
 class QGroupBox;
@@ -20,7 +19,7 @@ extern QDate Fecha_Hasta;
 Condicion Arma_Filtro(const QString &campo, int tipo);
 
 // The filter dialog "Filtro de datos": one frame per kind of condition.
-class frmFiltro : public QDialog
+class frmFiltro : public DialogoCampo
 {
     Q_OBJECT
 public:
@@ -28,11 +27,8 @@ public:
 
     explicit frmFiltro(QWidget *parent = nullptr);
 
-    int Tipo = TipoTexto;  // set before the dialog loads
-    QString Campo;         // the column the condition is on, given by the caller
-    Condicion Filtro;      // the accepted condition; empty when cancelled
-    QString strTexto;      // its readable description; empty when cancelled
-    bool OK = false;
+    Condicion Filtro;  // the accepted condition; empty when cancelled
+    QString strTexto;  // its readable description; empty when cancelled
 
     QGroupBox *FrmTipo_0;
     QLineEdit *TxtDato;
@@ -52,7 +48,7 @@ public:
     QPushButton *CmdOkFecha;
     QPushButton *CmdCancelFecha;
 
-    void Form_Load();
+    void Form_Load() override;
     void CmdOkDato_Click();
     void CmdCancelDato_Click();
     void CmdOkNumero_Click();
@@ -62,14 +58,6 @@ public:
 
     void reject() override;  // Esc
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void aceptar(const Condicion &condicion);
-    void cancelar();
-    QGroupBox *frameOf(int tipo) const;
-    QPushButton *okOf(int tipo) const;
-
-    bool loaded_ = false;
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
+class QGroupBox;
+class QPushButton;
+
+// What the filter and search dialogs share: they ask for one value about one column, in a
+// frame of 4455 x 2175 twips placed at the top left of a window without control box.
+class DialogoCampo : public QDialog
+{
+    Q_OBJECT
+public:
+    int Tipo = 0;    // the kind of value, set before the dialog loads
+    QString Campo;   // the column, given by the caller; the operator never types it
+    bool OK = false;
+
+    // Runs once, before the dialog first shows.
+    virtual void Form_Load() = 0;
+
+protected:
+    DialogoCampo(const QString &name, const QString &title, QWidget *parent);
+
+    QGroupBox *nuevoMarco(const char *name);
+    static QPushButton *nuevoBoton(QWidget *marco, const char *name, const QString &caption, int x);
+    // Places `marco` at the top left and makes the window fit it.
+    void ajustarA(QGroupBox *marco);
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool loaded_ = false;
+};
+
+// Shows a new dialog D of the kind for the column modally and gives back its result member.
+template <class D, class R>
+R Pedir_Dato(const QString &campo, int tipo, R D::*resultado)
+{
+    QPointer<D> dialog = new D(QApplication::activeWindow());
+    dialog->Tipo = tipo;
+    dialog->Campo = campo;
+    dialog->exec();
+    R valor{};
+    if (dialog) {
+        valor = (*dialog).*resultado;
+        delete dialog;
+    }
+    return valor;
+}
