@@ -1,0 +1,144 @@
+// The main window's tools: the scale-profile choice, the database copy and the help.
+
+#include "foundation/frmMain.h"
+
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <filesystem>
+
+namespace {
+const QString BASE_DATOS = QStringLiteral("data.db");
+
+// The program ends at once: no window stays and no closing handler runs.
+void Terminar_Programa(QWidget *main)
+{
+    main->hide();
+    QCoreApplication::exit(0);
+}
+
+bool Misma_Carpeta(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return QDir::cleanPath(ca.isEmpty() ? a : ca).compare(QDir::cleanPath(cb.isEmpty() ? b : cb), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QList<Perfil_Balanza> Perfiles_Balanza()
+{
+    QList<Perfil_Balanza> perfiles;
+    perfiles.append({0, QStringLiteral("Kelta\\Vesko")});
+    for (int fila = 1; fila <= 9; ++fila) {
+        const QString section = fila == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion%1").arg(fila);
+        const QString nombre = Leer_Config(section, QStringLiteral("Nombre"), QString()).toString();
+        if (!nombre.isEmpty())
+            perfiles.append({fila, nombre});
+    }
+    return perfiles;
+}
+
+int Fila_Perfil(const QList<Perfil_Balanza> &perfiles, const QString &nombre)
+{
+    int fila = 0;
+    for (const Perfil_Balanza &perfil : perfiles)
+        if (perfil.nombre == nombre)
+            fila = qMax(fila, perfil.fila);
+    return fila;
+}
+
+QString Copiar_Base_Datos(const QString &origen, const QString &destino)
+{
+    const QFileInfo source(origen);
+    if (!source.isFile())
+        return QStringLiteral("No se encuentra ") + QDir::toNativeSeparators(origen) + QStringLiteral(".");
+    // Replacing the database in use by a copy of itself would lose what others write meanwhile.
+    if (QFileInfo::exists(destino) && QFileInfo(destino).canonicalFilePath() == source.canonicalFilePath())
+        return QStringLiteral("El destino es la misma base de datos.");
+
+    // The copy is written beside its destination and takes its name only once complete.
+    const QString parcial = destino + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                            + QStringLiteral(".tmp");
+    const QString connection = QStringLiteral("copia-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(origen);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            // VACUUM INTO reads one consistent snapshot, whatever other connections are doing.
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("VACUUM INTO ?"));
+            query.addBindValue(parcial);
+            if (!query.exec())
+                error = query.lastError().text();
+            query.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (error.isEmpty()) {
+        std::error_code failure;
+        std::filesystem::rename(std::filesystem::path(parcial.toStdString()),
+                                std::filesystem::path(destino.toStdString()), failure);
+        if (failure)
+            error = QString::fromStdString(failure.message());
+    }
+    if (!error.isEmpty())
+        QFile::remove(parcial);
+    return error;
+}
+
+void frmMain::mnuCopiarBase_Click()
+{
+    if (Terminal_En_Red()) {
+        MsgBox(QStringLiteral("La utilidad no está disponible para una terminal en red."), Msg::Information,
+               QStringLiteral("Atención!"));
+        return;
+    }
+    const QString destino = Dialogs::instance().saveFileName(
+        QStringLiteral("Copiar Base de Datos"), QDir(Paths::programFolder()).filePath(BASE_DATOS),
+        QStringLiteral("Base de datos (*.db)"));
+    if (destino.isEmpty())
+        return;
+    const QString error = Copiar_Base_Datos(Paths::inProgramFolder(BASE_DATOS), destino);
+    if (!error.isEmpty()) {
+        // A copy that silently failed would leave the operator believing there is a backup.
+        MsgBox(QStringLiteral("No se pudo copiar la base de datos.\n") + error, Msg::Critical, QStringLiteral("Error"));
+        return;
+    }
+    if (!Misma_Carpeta(Paths::currentDir(), Paths::programFolder())) {
+        MsgBox(QStringLiteral("No se encuentra data.db o la ruta de trabajo no es correcta.\n")
+                   + Paths::currentDir().toUpper() + QStringLiteral("\n") + Paths::programFolder().toUpper(),
+               Msg::Critical, QStringLiteral("Error"));
+        Terminar_Programa(this);
+    }
+}
+
+void frmMain::mnuBalanza1_Click()
+{
+    Elegir_Perfil(QStringLiteral("Balanza 1"), QStringLiteral("ComuBal1"));
+}
+
+void frmMain::mnuBalanza2_Click()
+{
+    Elegir_Perfil(QStringLiteral("Balanza 2"), QStringLiteral("ComuBal2"));
+}
+
+void frmMain::Elegir_Perfil(const QString &caption, const QString &key)
+{
+    Q_UNUSED(caption);
+    Q_UNUSED(key);
+}

@@ -1,0 +1,7 @@
+#include "options/frmOptions.h"
+
+frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Opciones"));
+}

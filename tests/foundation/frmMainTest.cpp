@@ -1,0 +1,644 @@
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/frmMain.h"
+#include "foundation/RecordingDesktop.h"
+#include "platform/UserStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUuid>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+// What the main window opened: which window, whether modally, its owner, and the list flag
+// at that moment.
+struct Apertura {
+    QString nombre;
+    bool modal = false;
+    QWidget *dueno = nullptr;
+    bool listaAbierta = false;
+};
+
+// A stand-in for the windows the main window opens: it records how it was opened and, shown
+// modally, returns at once.
+class Sustituta : public QDialog
+{
+public:
+    Sustituta(const QString &nombre, QWidget *dueno, QList<Apertura> &registro, bool cerrarAlMostrar)
+        : QDialog(dueno), registro_(registro), cerrarAlMostrar_(cerrarAlMostrar)
+    {
+        setObjectName(nombre);
+    }
+    int exec() override
+    {
+        registro_.append({objectName(), true, parentWidget(), Lista_Abierta});
+        return Rejected;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        registro_.append({objectName(), false, parentWidget(), Lista_Abierta});
+        if (cerrarAlMostrar_)
+            close();
+    }
+
+private:
+    QList<Apertura> &registro_;
+    bool cerrarAlMostrar_;
+};
+
+void Borrar_Pendientes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int Ventanas_Principales()
+{
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmMain *>(w))
+            ++count;
+    return count;
+}
+
+class MainWindowTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        Nivel_Usuario = QStringLiteral("Instalador");
+        Usuario_Actual = QStringLiteral("ANA");
+        Fecha_Chr = QStringLiteral("#");
+        Lista_Abierta = false;
+        writeFile(QStringLiteral("Vorta.ini"), "[Global]\r\n");
+        frmMain::Fabrica_Ventanas() = [this](const QString &nombre, QWidget *dueno) -> QWidget * {
+            if (fallar.contains(nombre))
+                throw std::runtime_error("no abre");
+            return new Sustituta(nombre, dueno, aperturas, cerrarAlMostrar.contains(nombre));
+        };
+    }
+    void TearDown() override
+    {
+        delete main;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (dynamic_cast<Sustituta *>(w))
+                delete w;
+        Borrar_Pendientes();
+        frmMain::Fabrica_Ventanas() = nullptr;
+        ProgramFolderTest::TearDown();
+    }
+
+    frmMain *Cargar()
+    {
+        main = new frmMain;
+        main->Form_Load();
+        aperturas.clear();  // the tip of the day at load is tested on its own
+        return main;
+    }
+
+    QList<Apertura> aperturas;
+    QStringList fallar;
+    QStringList cerrarAlMostrar;
+    frmMain *main = nullptr;
+    RecordingDesktop desktop;
+};
+
+// ---- Entries by level and settings -------------------------------------------------------
+
+struct CasoEntradas {
+    const char *nivel;
+    const char *mostrarPeso;  // nullptr: not in the settings file
+    const char *mostrarCV;
+    bool enRed;
+    std::set<int> botonesOcultos;
+    std::set<QString> entradasOcultas;
+};
+
+const QStringList TODAS_LAS_ENTRADAS = {
+    QStringLiteral("mnuCopiarBase"),       QStringLiteral("mnuFilePageSetup"),    QStringLiteral("mnuFileExit"),
+    QStringLiteral("pesar"),               QStringLiteral("mnuControlV"),         QStringLiteral("clientes"),
+    QStringLiteral("Productos"),           QStringLiteral("transportistas"),      QStringLiteral("operarios"),
+    QStringLiteral("mnuContrasenias"),     QStringLiteral("mnuViewDataPLANILLA"), QStringLiteral("mnuViewDataPENDFILE"),
+    QStringLiteral("mnuViewDataTotCli"),   QStringLiteral("mnuViewDataTotPro"),   QStringLiteral("mnuViewToolbar"),
+    QStringLiteral("mnuViewStatusBar"),    QStringLiteral("mnuViewOptions"),      QStringLiteral("mnuHelpContents"),
+    QStringLiteral("mnuHelpSearch"),       QStringLiteral("mnuHelpAbout"),
+};
+
+class EntriesTest : public MainWindowTest, public ::testing::WithParamInterface<CasoEntradas>
+{
+};
+
+TEST_P(EntriesTest, ShowsExactlyTheEntriesAndButtonsTheLevelAndSettingsAllow)
+{
+    const CasoEntradas &caso = GetParam();
+    Nivel_Usuario = QString::fromUtf8(caso.nivel);
+    Fecha_Chr = caso.enRed ? QStringLiteral("'") : QStringLiteral("#");
+    if (caso.mostrarPeso)
+        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarPeso"), QString::fromUtf8(caso.mostrarPeso));
+    if (caso.mostrarCV)
+        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarCV"), QString::fromUtf8(caso.mostrarCV));
+    Cargar();
+
+    for (int boton = 1; boton <= 18; ++boton)
+        EXPECT_EQ(main->Boton(boton)->isVisible(), !caso.botonesOcultos.count(boton)) << "button " << boton;
+    for (const QString &name : TODAS_LAS_ENTRADAS) {
+        auto *entry = main->findChild<QAction *>(name);
+        ASSERT_NE(entry, nullptr) << name.toStdString();
+        EXPECT_EQ(entry->isVisible(), !caso.entradasOcultas.count(name)) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntriesTest,
+    ::testing::Values(
+        CasoEntradas{"Operador", "1", nullptr, false, {9, 10, 14, 16},
+                     {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "operarios", "mnuControlV"}},
+        CasoEntradas{"Superior", "1", "0", false, {9, 10, 14, 16},
+                     {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "mnuControlV"}},
+        CasoEntradas{"Gerencia", nullptr, "1", false, {12, 14}, {"pesar", "mnuViewOptions"}},
+        CasoEntradas{"Gerencia", "0", "0", true, {12, 14, 16}, {"pesar", "mnuViewOptions", "mnuControlV"}},
+        CasoEntradas{"Instalador", "1", "1", true, {16}, {}},
+        CasoEntradas{"Instalador", "0", nullptr, false, {12}, {"pesar", "mnuControlV"}},
+        CasoEntradas{"Operador", "0", "1", true, {9, 10, 12, 14, 16},
+                     {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "operarios", "pesar"}},
+        CasoEntradas{"Superior", "2", "1", true, {9, 10, 14, 16},
+                     {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase"}},
+        // A level the program does not know hides nothing; the level is compared exactly.
+        CasoEntradas{"operador", "1", nullptr, false, {}, {"mnuControlV"}}));
+
+TEST_F(MainWindowTest, ScaleMenuFollowsTheStoredProfileChoices)
+{
+    struct Caso {
+        const char *comuBal1;
+        const char *comuBal2;
+        bool balanza;
+        bool balanza2;
+    };
+    const Caso casos[] = {
+        {nullptr, nullptr, false, false},
+        {"0", nullptr, true, false},
+        {"3", "1", true, true},
+        {nullptr, "2", false, true},  // "Balanza 2" is then inside a hidden menu
+        {"-1", "-1", false, false},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.comuBal1 ? caso.comuBal1 : "missing");
+        writeFile(QStringLiteral("Vorta.ini"), "[Global]\r\n");
+        if (caso.comuBal1)
+            Guardar_Config(QStringLiteral("Global"), QStringLiteral("ComuBal1"), QString::fromUtf8(caso.comuBal1));
+        if (caso.comuBal2)
+            Guardar_Config(QStringLiteral("Global"), QStringLiteral("ComuBal2"), QString::fromUtf8(caso.comuBal2));
+        delete main;
+        Cargar();
+        EXPECT_EQ(main->mnuBalanza->menuAction()->isVisible(), caso.balanza);
+        EXPECT_TRUE(main->mnuBalanza1->isVisible());
+        EXPECT_EQ(main->mnuBalanza2->isVisible(), caso.balanza2);
+    }
+}
+
+TEST_F(MainWindowTest, StatusBarShowsLevelAndUser)
+{
+    Nivel_Usuario = QStringLiteral("Superior");
+    Usuario_Actual = QStringLiteral("JUAN PEREZ");
+    Cargar();
+    EXPECT_EQ(main->sbStatusBar_Panel1->text(), QStringLiteral("Nivel: Superior (JUAN PEREZ)"));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Vorta"));
+}
+
+TEST_F(MainWindowTest, SmallScreenTakesTheSmallPictures)
+{
+    Cargar();
+    main->Ajustar_Imagenes(640);
+    EXPECT_EQ(main->tbToolBar->iconSize(), QSize(16, 16));
+    EXPECT_EQ(main->Boton(18)->icon().cacheKey(), main->ImageList2.at(10).cacheKey());
+    EXPECT_EQ(main->Boton(2)->icon().cacheKey(), main->ImageList2.at(0).cacheKey());
+    main->Ajustar_Imagenes(641);
+    EXPECT_EQ(main->tbToolBar->iconSize(), QSize(24, 24));
+    EXPECT_EQ(main->Boton(12)->icon().cacheKey(), main->imlIcons.at(7).cacheKey());
+    for (const QIcon &icon : main->imlIcons + main->ImageList2)
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << "a toolbar picture is missing from the resources";
+}
+
+// ---- What each entry opens ---------------------------------------------------------------
+
+struct CasoHandler {
+    const char *entrada;
+    void (frmMain::*handler)();
+    const char *ventana;
+    bool modal;
+    bool duenoMain;
+    std::set<QString> rechazado;
+};
+
+TEST_F(MainWindowTest, EachEntryOpensItsWindowOnlyForTheLevelsAllowed)
+{
+    const CasoHandler casos[] = {
+        {"clientes", &frmMain::clientes_Click, "frmCLIENTES", true, false, {}},
+        {"Productos", &frmMain::Productos_Click, "frmPRODUCTO", true, false, {}},
+        {"transportistas", &frmMain::transportistas_Click, "frmTRANSPOR", true, false, {}},
+        {"operarios", &frmMain::operarios_Click, "frmOperarios", true, false, {"Operador"}},
+        {"mnuContrasenias", &frmMain::mnuContrasenias_Click, "frmCContrasenias", true, false, {}},
+        {"mnuViewDataTotCli", &frmMain::mnuViewDataTotCli_Click, "frmTOTCLI", true, false, {"Operador", "Superior"}},
+        {"mnuViewDataTotPro", &frmMain::mnuViewDataTotPro_Click, "frmTotProducto", true, false, {"Operador", "Superior"}},
+        {"mnuViewOptions", &frmMain::mnuViewOptions_Click, "frmOptions", true, true, {"Gerencia", "Operador"}},
+        {"mnuHelpAbout", &frmMain::mnuHelpAbout_Click, "frmAbout", true, true, {}},
+        {"pesar", &frmMain::pesar_Click, "frmPeso", false, false, {"Gerencia"}},
+        {"mnuControlV", &frmMain::mnuControlV_Click, "frmControl", false, false, {"Gerencia"}},
+    };
+    Cargar();
+    for (const QString nivel : {"Operador", "Superior", "Gerencia", "Instalador"}) {
+        Nivel_Usuario = nivel;
+        for (const CasoHandler &caso : casos) {
+            SCOPED_TRACE((nivel + QStringLiteral(" ") + QString::fromUtf8(caso.entrada)).toStdString());
+            aperturas.clear();
+            main->show();
+            (main->*caso.handler)();
+            if (caso.rechazado.count(nivel)) {
+                EXPECT_TRUE(aperturas.isEmpty());
+                EXPECT_TRUE(main->isVisible());
+                continue;
+            }
+            ASSERT_EQ(aperturas.size(), 1);
+            EXPECT_EQ(aperturas[0].nombre, QString::fromUtf8(caso.ventana));
+            EXPECT_EQ(aperturas[0].modal, caso.modal);
+            EXPECT_EQ(aperturas[0].dueno, caso.duenoMain ? static_cast<QWidget *>(main) : nullptr);
+            // The weighing window and the control station take the main window's place.
+            EXPECT_EQ(main->isVisible(), caso.modal);
+            if (!caso.modal) {
+                QWidget *abierta = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QString::fromUtf8(caso.ventana) && w->isVisible())
+                        abierta = w;
+                ASSERT_NE(abierta, nullptr);
+                abierta->close();
+                Borrar_Pendientes();
+                EXPECT_TRUE(main->isVisible());
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, BrowsersAreOpenedWithTheListFlagSet)
+{
+    Cargar();
+    main->mnuViewDataPLANILLA_Click();
+    Lista_Abierta = false;
+    main->mnuViewDataPENDFILE_Click();
+    ASSERT_EQ(aperturas.size(), 2);
+    EXPECT_EQ(aperturas[0].nombre, QStringLiteral("frmPLANILLA"));
+    EXPECT_EQ(aperturas[1].nombre, QStringLiteral("frmPENDFILE"));
+    EXPECT_TRUE(aperturas[0].listaAbierta && aperturas[1].listaAbierta);
+    EXPECT_TRUE(aperturas[0].modal && aperturas[1].modal);
+    EXPECT_EQ(aperturas[0].dueno, nullptr);
+}
+
+TEST_F(MainWindowTest, MasterUserIsSentToTheOptionsForHisPassword)
+{
+    Usuario_Actual = QStringLiteral("Maestro");
+    Cargar();
+    scripted().answer(Msg::OK);
+    main->mnuContrasenias_Click();
+    EXPECT_TRUE(aperturas.isEmpty());
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("  Para cambiar la contraseña debe ir a la\nventana opciones en la solapa Seguridad."));
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Orvak"));
+    EXPECT_EQ(Msg::icon(scripted().messages()[0].style), Msg::Information);
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsDispatchByTheirExactKey)
+{
+    writeFile(QStringLiteral("Torvanes.html"), "<html></html>");
+    Cargar();
+    main->Boton(3)->trigger();
+    main->tbToolBar_ButtonClick(QStringLiteral("tclientes"));
+    main->tbToolBar_ButtonClick(QStringLiteral("Clientes"));  // letter case counts: nothing
+    main->tbToolBar_ButtonClick(QStringLiteral("nada"));
+    ASSERT_EQ(aperturas.size(), 2);
+    EXPECT_EQ(aperturas[0].nombre, QStringLiteral("frmPRODUCTO"));
+    EXPECT_EQ(aperturas[1].nombre, QStringLiteral("frmTOTCLI"));
+
+    // "acerca" is the help contents, not the about box.
+    main->tbToolBar_ButtonClick(QStringLiteral("acerca"));
+    EXPECT_EQ(aperturas.size(), 2);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened[0].endsWith(QStringLiteral("/Torvanes.html")));
+
+    main->tbToolBar_ButtonClick(QStringLiteral("pesar"));
+    EXPECT_TRUE(main->isVisible());
+    main->tbToolBar_ButtonClick(QStringLiteral("Pesar"));
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, ToolbarAndStatusBarEntriesToggle)
+{
+    Cargar();
+    main->mnuViewToolbar_Click();
+    EXPECT_FALSE(main->tbToolBar->isVisible());
+    EXPECT_FALSE(main->mnuViewToolbar->isChecked());
+    main->mnuViewToolbar->trigger();  // as chosen from the menu
+    EXPECT_TRUE(main->tbToolBar->isVisible());
+    EXPECT_TRUE(main->mnuViewToolbar->isChecked());
+    main->mnuViewStatusBar_Click();
+    EXPECT_FALSE(main->sbStatusBar->isVisible());
+    EXPECT_FALSE(main->mnuViewStatusBar->isChecked());
+}
+
+// ---- Weighing window and control station -------------------------------------------------
+
+TEST_F(MainWindowTest, WeighingWindowTwiceLeavesOneMainWindowLoadedOnce)
+{
+    Nivel_Usuario = QStringLiteral("Operador");
+    main = new frmMain;
+    main->Form_Load();
+    ASSERT_EQ(aperturas.size(), 1);
+    EXPECT_EQ(aperturas[0].nombre, QStringLiteral("frmTip"));
+    EXPECT_EQ(aperturas[0].dueno, main);
+    EXPECT_TRUE(aperturas[0].modal);
+    const QPoint lugar = main->pos();
+
+    // What a second load would change.
+    Usuario_Actual = QStringLiteral("OTRO");
+    Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarCV"), QStringLiteral("1"));
+    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("9000"));
+
+    for (int vez = 0; vez < 2; ++vez) {
+        aperturas.clear();
+        main->pesar_Click();
+        EXPECT_FALSE(main->isVisible());
+        ASSERT_EQ(aperturas.size(), 1);
+        QWidget *peso = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmPeso") && w->isVisible())
+                peso = w;
+        ASSERT_NE(peso, nullptr);
+        peso->close();
+        Borrar_Pendientes();
+        EXPECT_TRUE(main->isVisible());
+    }
+    EXPECT_EQ(Ventanas_Principales(), 1);
+    EXPECT_EQ(main->sbStatusBar_Panel1->text(), QStringLiteral("Nivel: Operador (ANA)"));
+    EXPECT_FALSE(main->mnuControlV->isVisible());
+    EXPECT_FALSE(main->Boton(9)->isVisible());
+    EXPECT_EQ(main->pos(), lugar);
+    for (const Apertura &a : aperturas)
+        EXPECT_NE(a.nombre, QStringLiteral("frmTip"));
+}
+
+TEST_F(MainWindowTest, MainWindowComesBackWhenTheWeighingWindowOrStationCannotOpen)
+{
+    Cargar();
+    // Fails while it is made.
+    fallar = {QStringLiteral("frmPeso")};
+    main->pesar_Click();
+    EXPECT_TRUE(main->isVisible());
+
+    // Closes itself while it loads.
+    fallar.clear();
+    cerrarAlMostrar = {QStringLiteral("frmControl")};
+    main->mnuControlV_Click();
+    Borrar_Pendientes();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Ventanas_Principales(), 1);
+}
+
+// ---- Position ----------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, RemembersItsPlace)
+{
+    Cargar();
+    EXPECT_EQ(main->pos(), QPoint(1000 / 15, 1000 / 15));
+    main->move(120, 45);
+    main->close();
+    auto stored = [](const char *key) {
+        return UserStore::read(QStringLiteral("Vorta"), QStringLiteral("Settings"), QString::fromUtf8(key), QString());
+    };
+    EXPECT_EQ(stored("MainLeft"), QStringLiteral("1800"));
+    EXPECT_EQ(stored("MainTop"), QStringLiteral("675"));
+    EXPECT_EQ(stored("MainWidth"), QString::number(main->frameGeometry().width() * 15));
+    EXPECT_EQ(stored("MainHeight"), QString::number(main->frameGeometry().height() * 15));
+
+    delete main;
+    Cargar();
+    EXPECT_EQ(main->pos(), QPoint(120, 45));
+}
+
+TEST_F(MainWindowTest, MinimisedWindowLeavesItsStoredPlace)
+{
+    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("3000"));
+    Cargar();
+    EXPECT_EQ(main->x(), 200);
+    main->move(10, 10);
+    main->showMinimized();
+    main->close();
+    EXPECT_EQ(UserStore::read(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QString()),
+              QStringLiteral("3000"));
+}
+
+TEST_F(MainWindowTest, ClosingUnloadsTheWeighingWindow)
+{
+    Cargar();
+    main->pesar_Click();
+    QPointer<QWidget> peso;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPeso") && w->isVisible())
+            peso = w;
+    ASSERT_FALSE(peso.isNull());
+    main->Form_Unload();
+    Borrar_Pendientes();
+    EXPECT_TRUE(peso.isNull());
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, RestoresTheToolbarArrangement)
+{
+    Cargar();
+    main->addToolBar(Qt::BottomToolBarArea, main->tbToolBar);
+    main->Guardar_Barra();
+    delete main;
+    Cargar();
+    EXPECT_EQ(main->toolBarArea(main->tbToolBar), Qt::BottomToolBarArea);
+}
+
+// ---- Database copy -----------------------------------------------------------------------
+
+class DatabaseCopyTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Crear_Base(path(QStringLiteral("data.db")), 500);
+    }
+
+    static void Crear_Base(const QString &file, int filas)
+    {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Reporte (ID INTEGER PRIMARY KEY, PATENTE TEXT)")));
+            db.transaction();
+            q.prepare(QStringLiteral("INSERT INTO Reporte (PATENTE) VALUES (?)"));
+            for (int i = 0; i < filas; ++i) {
+                q.addBindValue(QStringLiteral("AB%1").arg(i));
+                ASSERT_TRUE(q.exec());
+            }
+            db.commit();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // Rows of Reporte in `file`, -1 when it is no sound database.
+    static int Filas(const QString &file)
+    {
+        const QString name = QUuid::createUuid().toString();
+        int filas = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok"
+                    && q.exec(QStringLiteral("SELECT COUNT(*) FROM Reporte")) && q.next())
+                    filas = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return filas;
+    }
+};
+
+TEST_F(DatabaseCopyTest, CopiesADatabaseInUseCompletely)
+{
+    // Another workstation's connection is in the middle of writing when the copy runs.
+    const QString name = QStringLiteral("escritor");
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        writer.setDatabaseName(path(QStringLiteral("data.db")));
+        ASSERT_TRUE(writer.open());
+        QSqlQuery q(writer);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Reporte (PATENTE) VALUES ('SIN CONFIRMAR')")));
+
+        QDir().mkpath(path(QStringLiteral("copias")));
+        writeFile(QStringLiteral("copias/respaldo.db"), "una copia vieja");
+        Cargar();
+        scripted().choose(path(QStringLiteral("copias/respaldo.db")));
+        main->mnuCopiarBase_Click();
+        EXPECT_TRUE(scripted().texts().filter(QStringLiteral("No se pudo")).isEmpty());
+        EXPECT_EQ(Filas(path(QStringLiteral("copias/respaldo.db"))), 500);
+
+        ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_EQ(Filas(path(QStringLiteral("data.db"))), 501);
+    EXPECT_EQ(QDir(path(QStringLiteral("copias"))).entryList(QDir::Files), QStringList{QStringLiteral("respaldo.db")});
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(DatabaseCopyTest, AFailedCopyIsReportedAndLeavesTheOldCopy)
+{
+    Cargar();
+    // A destination folder that does not exist.
+    scripted().choose(path(QStringLiteral("no/existe/respaldo.db")));
+    scripted().answer(Msg::OK);
+    main->mnuCopiarBase_Click();
+    ASSERT_EQ(scripted().messages().size(), 2);
+    EXPECT_TRUE(scripted().messages()[1].text.startsWith(QStringLiteral("No se pudo copiar la base de datos.")));
+    EXPECT_EQ(scripted().messages()[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(Msg::icon(scripted().messages()[1].style), Msg::Critical);
+
+    // The database itself chosen as destination: refused, the database stays whole.
+    scripted().clear();
+    scripted().choose(path(QStringLiteral("data.db")));
+    scripted().answer(Msg::OK);
+    main->mnuCopiarBase_Click();
+    EXPECT_EQ(scripted().texts().filter(QStringLiteral("No se pudo copiar")).size(), 1);
+    EXPECT_EQ(Filas(path(QStringLiteral("data.db"))), 500);
+
+    // No database to copy: the old copy is kept.
+    scripted().clear();
+    writeFile(QStringLiteral("respaldo.db"), "copia anterior");
+    QFile::remove(path(QStringLiteral("data.db")));
+    scripted().choose(path(QStringLiteral("respaldo.db")));
+    scripted().answer(Msg::OK);
+    main->mnuCopiarBase_Click();
+    EXPECT_EQ(scripted().texts().filter(QStringLiteral("No se pudo copiar")).size(), 1);
+    EXPECT_EQ(readFile(QStringLiteral("respaldo.db")), QByteArray("copia anterior"));
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(DatabaseCopyTest, RefusedOnANetworkedWorkstationAndSilentOnCancel)
+{
+    Cargar();
+    Fecha_Chr = QStringLiteral("'");
+    scripted().answer(Msg::OK);
+    main->mnuCopiarBase_Click();  // no file dialog is queued: none may open
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("La utilidad no está disponible para una terminal en red."));
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Atención!"));
+    EXPECT_EQ(Msg::icon(scripted().messages()[0].style), Msg::Information);
+
+    Fecha_Chr = QStringLiteral("#");
+    scripted().clear();
+    scripted().choose(QString());
+    main->tbToolBar_ButtonClick(QStringLiteral("copiarbase"));
+    EXPECT_EQ(scripted().messages().size(), 1);  // the dialog alone
+    EXPECT_EQ(QDir(path(QString())).entryList({QStringLiteral("*.db")}, QDir::Files), QStringList{QStringLiteral("data.db")});
+}
+
+TEST_F(DatabaseCopyTest, CopiesThenEndsWhenStartedFromAnotherFolder)
+{
+    Cargar();
+    QDir().mkpath(path(QStringLiteral("otra")));
+    QDir::setCurrent(path(QStringLiteral("otra")));
+    scripted().choose(path(QStringLiteral("respaldo.db")));
+    scripted().answer(Msg::OK);
+    main->mnuCopiarBase_Click();
+    EXPECT_EQ(Filas(path(QStringLiteral("respaldo.db"))), 500);
+    ASSERT_EQ(scripted().messages().size(), 2);
+    EXPECT_TRUE(scripted().messages()[1].text.startsWith(
+        QStringLiteral("No se encuentra data.db o la ruta de trabajo no es correcta.\n")));
+    EXPECT_TRUE(scripted().messages()[1].text.contains(path(QStringLiteral("otra")).toUpper()));
+    EXPECT_FALSE(main->isVisible());
+}
+
+// ---- Help --------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysItIsMissing)
+{
+    Cargar();
+    scripted().answer(Msg::OK);
+    main->mnuHelpContents_Click();
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_TRUE(scripted().messages()[0].text.contains(QStringLiteral("Torvanes.html")));
+
+    writeFile(QStringLiteral("torvanes.HTML"), "<html></html>");
+    main->mnuHelpContents_Click();
+    main->mnuHelpSearch_Click();
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened[0], path(QStringLiteral("torvanes.HTML")));
+    EXPECT_EQ(desktop.opened[1], desktop.opened[0]);
+}
+
+} // namespace
