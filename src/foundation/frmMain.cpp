@@ -398,6 +398,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // Moving the toolbar to the other edge of the window reports no signal of its own.
     if (watched == tbToolBar && event->type() == QEvent::Move && cargada_ && !cerrando_)
         Guardar_Barra();
+    // Minimising sends a spontaneous hide; closing a plain one.
+    if (watched == ventanaEnLugar_ && event->type() == QEvent::Hide && !event->spontaneous())
+        Ventana_Cerrada();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -414,15 +417,17 @@ void frmMain::Form_Unload()
     cerrando_ = true;
     if (!isMinimized()) {
         const QRect frame = frameGeometry();
-        UserStore::write(TITULO_PROGRAMA, SECCION_POSICION, QStringLiteral("MainLeft"), Texto_Twips(frame.x() * TWIPS_POR_PIXEL));
-        UserStore::write(TITULO_PROGRAMA, SECCION_POSICION, QStringLiteral("MainTop"), Texto_Twips(frame.y() * TWIPS_POR_PIXEL));
-        UserStore::write(TITULO_PROGRAMA, SECCION_POSICION, QStringLiteral("MainWidth"),
-                         Texto_Twips(frame.width() * TWIPS_POR_PIXEL));
-        UserStore::write(TITULO_PROGRAMA, SECCION_POSICION, QStringLiteral("MainHeight"),
-                         Texto_Twips(frame.height() * TWIPS_POR_PIXEL));
+        auto guardar = [](const char *key, int pixels) {
+            UserStore::write(TITULO_PROGRAMA, SECCION_POSICION, QLatin1String(key), Texto_Twips(pixels * TWIPS_POR_PIXEL));
+        };
+        guardar("MainLeft", frame.x());
+        guardar("MainTop", frame.y());
+        guardar("MainWidth", frame.width());
+        guardar("MainHeight", frame.height());
     }
     delete ventanaEnLugar_.data();
-    QCoreApplication::exit(0);
+    // Ends the event loop of the run, and with it the program.
+    QCoreApplication::quit();
 }
 
 void frmMain::Abrir_Modal(const QString &nombre, QWidget *dueno)
@@ -450,7 +455,9 @@ void frmMain::Abrir_En_Lugar(const QString &nombre)
             ventana->setAttribute(Qt::WA_DeleteOnClose);
             ventanaEnLugar_ = ventana;
             // The window shows the main window again when it closes; should it go without doing so
-            // (or fail while loading), the main window comes back all the same.
+            // (or fail while loading), the main window comes back all the same, before Qt finds
+            // no visible window left and ends the program.
+            ventana->installEventFilter(this);
             connect(ventana, &QObject::destroyed, this, &frmMain::Ventana_Cerrada);
             ventana->show();
         }

@@ -136,6 +136,7 @@ private:
     void Abrir_En_Lugar(const QString &nombre);
     void Ventana_Cerrada();
     void Elegir_Perfil(const QString &caption, const QString &key);
+    void Terminar_Programa();
 
     QList<QAction *> botones_;
     QPointer<QWidget> ventanaEnLugar_;  // the weighing window or the control station while open

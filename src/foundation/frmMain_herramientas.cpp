@@ -4,6 +4,7 @@
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/frmMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,13 +21,6 @@
 
 namespace {
 const QString BASE_DATOS = QStringLiteral("data.db");
-
-// The program ends at once: no window stays and no closing handler runs.
-void Terminar_Programa(QWidget *main)
-{
-    main->hide();
-    QCoreApplication::exit(0);
-}
 
 bool Misma_Carpeta(const QString &a, const QString &b)
 {
@@ -123,8 +118,16 @@ void frmMain::mnuCopiarBase_Click()
         MsgBox(QStringLiteral("No se encuentra data.db o la ruta de trabajo no es correcta.\n")
                    + Paths::currentDir().toUpper() + QStringLiteral("\n") + Paths::programFolder().toUpper(),
                Msg::Critical, QStringLiteral("Error"));
-        Terminar_Programa(this);
+        Terminar_Programa();
     }
+}
+
+void frmMain::Terminar_Programa()
+{
+    // The program ends at once: the main window's closing handler does not run.
+    cerrando_ = true;
+    hide();
+    QCoreApplication::quit();
 }
 
 void frmMain::mnuBalanza1_Click()
@@ -139,6 +142,24 @@ void frmMain::mnuBalanza2_Click()
 
 void frmMain::Elegir_Perfil(const QString &caption, const QString &key)
 {
-    Q_UNUSED(caption);
-    Q_UNUSED(key);
+    const QString global = QStringLiteral("Global");
+    const QList<Perfil_Balanza> perfiles = Perfiles_Balanza();
+    const QString guardado = Leer_Config(global, key, QStringLiteral("0")).toString().trimmed();
+    bool esNumero = false;
+    const int actual = guardado.toInt(&esNumero);
+
+    frmMenu picker(this);
+    picker.setWindowTitle(caption);
+    picker.Lista->clear();
+    QString preseleccion;
+    for (const Perfil_Balanza &perfil : perfiles) {
+        picker.Lista->addItem(perfil.nombre);
+        if (esNumero && perfil.fila == actual)
+            preseleccion = perfil.nombre;
+    }
+    // A row without a name, or a number outside the rows, opens on the first entry.
+    picker.Dato = preseleccion;
+    picker.exec();
+    if (!picker.Dato.isEmpty())
+        Guardar_Config(global, key, QString::number(Fila_Perfil(perfiles, picker.Dato)));
 }

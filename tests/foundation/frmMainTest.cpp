@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/frmMain.h"
+#include "foundation/frmMenu.h"
 #include "foundation/RecordingDesktop.h"
 #include "platform/UserStore.h"
 
@@ -11,10 +12,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUuid>
 #include <set>
@@ -388,8 +392,9 @@ TEST_F(MainWindowTest, WeighingWindowTwiceLeavesOneMainWindowLoadedOnce)
                 peso = w;
         ASSERT_NE(peso, nullptr);
         peso->close();
-        Borrar_Pendientes();
+        // Visible at once: a moment without any visible window would end the program.
         EXPECT_TRUE(main->isVisible());
+        Borrar_Pendientes();
     }
     EXPECT_EQ(Ventanas_Principales(), 1);
     EXPECT_EQ(main->sbStatusBar_Panel1->text(), QStringLiteral("Nivel: Operador (ANA)"));
@@ -620,6 +625,75 @@ TEST_F(DatabaseCopyTest, CopiesThenEndsWhenStartedFromAnotherFolder)
         QStringLiteral("No se encuentra data.db o la ruta de trabajo no es correcta.\n")));
     EXPECT_TRUE(scripted().messages()[1].text.contains(path(QStringLiteral("otra")).toUpper()));
     EXPECT_FALSE(main->isVisible());
+}
+
+// ---- Scale profiles ----------------------------------------------------------------------
+
+// What the profile picker showed, and what the operator did in it.
+struct Picker {
+    QString titulo;
+    QStringList entradas;
+    QString seleccion;
+};
+
+// Answers the next profile picker: chooses entry `elegir` (by position), or cancels with -1.
+void Responder_Picker(Picker &visto, int elegir)
+{
+    QTimer::singleShot(0, [&visto, elegir] {
+        auto *picker = qobject_cast<frmMenu *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        visto.titulo = picker->windowTitle();
+        for (int i = 0; i < picker->Lista->count(); ++i)
+            visto.entradas << picker->Lista->item(i)->text();
+        if (picker->Lista->currentItem())
+            visto.seleccion = picker->Lista->currentItem()->text();
+        if (elegir < 0) {
+            picker->CmdCancelDato->click();
+            return;
+        }
+        picker->Lista->setCurrentRow(elegir);
+        picker->CmdOkDato->click();
+    });
+}
+
+TEST_F(MainWindowTest, ProfilePickerListsTheNamedRowsAndStoresTheChosenOne)
+{
+    Guardar_Config(QStringLiteral("Comunicacion"), QStringLiteral("Nombre"), QStringLiteral("Alfa 100"));
+    Guardar_Config(QStringLiteral("Comunicacion3"), QStringLiteral("Nombre"), QStringLiteral("Beta"));
+    Guardar_Config(QStringLiteral("Comunicacion2"), QStringLiteral("Puerto"), QStringLiteral("1"));
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("ComuBal1"), QStringLiteral("0"));
+    Cargar();
+
+    Picker visto;
+    Responder_Picker(visto, 2);
+    main->mnuBalanza1_Click();
+    EXPECT_EQ(visto.titulo, QStringLiteral("Balanza 1"));
+    EXPECT_EQ(visto.entradas, (QStringList{QStringLiteral("Kelta\\Vesko"), QStringLiteral("Alfa 100"), QStringLiteral("Beta")}));
+    EXPECT_EQ(visto.seleccion, QStringLiteral("Kelta\\Vesko"));
+    EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("ComuBal1"), QString()).toString(), QStringLiteral("3"));
+
+    // The next time it opens on the stored row; "Cancelar" keeps it.
+    Picker otra;
+    Responder_Picker(otra, -1);
+    main->mnuBalanza1_Click();
+    EXPECT_EQ(otra.seleccion, QStringLiteral("Beta"));
+    EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("ComuBal1"), QString()).toString(), QStringLiteral("3"));
+}
+
+TEST_F(MainWindowTest, ProfileOfARepeatedNameIsItsHighestRow)
+{
+    Guardar_Config(QStringLiteral("Comunicacion2"), QStringLiteral("Nombre"), QStringLiteral("Igual"));
+    Guardar_Config(QStringLiteral("Comunicacion7"), QStringLiteral("Nombre"), QStringLiteral("Igual"));
+    Cargar();
+    Picker visto;
+    Responder_Picker(visto, 1);
+    main->mnuBalanza2_Click();
+    EXPECT_EQ(visto.titulo, QStringLiteral("Balanza 2"));
+    EXPECT_EQ(visto.entradas.size(), 3);
+    EXPECT_EQ(visto.seleccion, QStringLiteral("Kelta\\Vesko"));  // ComuBal2 missing reads as row 0
+    EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("ComuBal2"), QString()).toString(), QStringLiteral("7"));
+    EXPECT_FALSE(Leer_Config(QStringLiteral("Global"), QStringLiteral("ComuBal1"), QVariant()).isValid());
 }
 
 // ---- Help --------------------------------------------------------------------------------
