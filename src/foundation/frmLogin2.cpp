@@ -1,19 +1,17 @@
 #include "foundation/frmLogin2.h"
 
+#include "foundation/Ayuda.h"
 #include "foundation/Contrasenias.h"
 #include "foundation/Settings.h"
 #include "foundation/Ventanas.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -158,7 +156,7 @@ void frmLogin2::paso2()
     // Only a salted hash of each master password is kept (see Contrasenias.h).
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("Pass1"), Hash_Contrasenia(txtPassword3->text()));
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("Pass2"), Hash_Contrasenia(txtPassword1->text()));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Paths::inProgramFolder(QStringLiteral("Torvanes.html"))));
+    Ayuda_Contenido();
     OK = true;
     accept();
 }

@@ -2,6 +2,7 @@
 #include "common/TestDatabase.h"
 #include "foundation/Contrasenias.h"
 #include "foundation/Globals.h"
+#include "foundation/RecordingDesktop.h"
 #include "foundation/Settings.h"
 #include "foundation/frmLogin1.h"
 #include "foundation/frmLogin2.h"
@@ -114,6 +115,8 @@ TEST_F(LoginTest, AdmitsAccountsAndMasterPasswordsAsTheRulesSay)
 
 TEST_F(LoginTest, EqualMastersFromTheFirstRunGiveInstaller)
 {
+    RecordingDesktop desktop;
+    writeFile("Torvanes.html", "<html></html>");
     {
         frmLogin2 firstRun;
         firstRun.show();

@@ -2,26 +2,16 @@
 #include "common/ScriptedDialogs.h"
 #include "foundation/Contrasenias.h"
 #include "foundation/Settings.h"
+#include "foundation/RecordingDesktop.h"
 #include "foundation/frmLogin2.h"
 
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QUrl>
 
 namespace {
-
-// Takes the place of the desktop's viewer for local files.
-class FileOpener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
-};
 
 class FirstRunTest : public ProgramFolderTest
 {
@@ -30,12 +20,11 @@ protected:
     {
         ProgramFolderTest::SetUp();
         Fijar_Iteraciones_Contrasenia(1000);
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+        writeFile("Torvanes.html", "<html></html>");
         window.show();
     }
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         Fijar_Iteraciones_Contrasenia(ITERACIONES_CONTRASENIA);
         ProgramFolderTest::TearDown();
     }
@@ -58,7 +47,7 @@ protected:
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
     }
 
-    FileOpener opener;
+    RecordingDesktop desktop;
     frmLogin2 window;
 };
 
@@ -138,7 +127,7 @@ TEST_F(FirstRunTest, NoKeepsStepTwoAndYesStoresOnlyHashes)
     EXPECT_EQ(setting("Pass2"), QStringLiteral("<none>"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.OK);
-    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
 
     scripted().answer(Msg::Yes);
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
@@ -152,8 +141,8 @@ TEST_F(FirstRunTest, NoKeepsStepTwoAndYesStoresOnlyHashes)
     EXPECT_FALSE(Verifica_Contrasenia(QStringLiteral("Operario"), pass2));
     const QByteArray file = readFile("Vorta.ini");
     EXPECT_FALSE(file.contains("Operario") || file.contains("Supervisor")) << file.toStdString();
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened.first().fileName(), QStringLiteral("Torvanes.html"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first(), path("Torvanes.html")) << "the help contents";
 }
 
 TEST_F(FirstRunTest, LeavingInStepTwoKeepsNameButWritesNoPassword)
@@ -175,5 +164,3 @@ TEST_F(FirstRunTest, LeavingInStepTwoKeepsNameButWritesNoPassword)
 }
 
 } // namespace
-
-#include "frmLogin2Test.moc"
