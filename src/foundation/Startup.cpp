@@ -2,9 +2,84 @@
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/frmLogin1.h"
+#include "foundation/frmLogin2.h"
 #include "foundation/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+const QDate kFechaPorDefecto(1810, 5, 25);
+
+template <class Ventana>
+bool mostrar()
+{
+    Ventana ventana;
+    ventana.exec();
+    return ventana.OK;
+}
+
+bool ventanaReal(const QString &nombre)
+{
+    if (nombre == QLatin1String("frmLogin2"))
+        return mostrar<frmLogin2>();
+    return mostrar<frmLogin1>();
+}
+
+Ventana_Modal &ventanaModal()
+{
+    static Ventana_Modal ventana = ventanaReal;
+    return ventana;
+}
+
+// Ends the run before the main window was loaded: it goes without its close handlers.
+bool terminar(frmMain *principal)
+{
+    delete principal;
+    return false;
+}
+
+} // namespace
+
+void Fijar_Ventana_Modal(Ventana_Modal ventana)
+{
+    ventanaModal() = ventana ? std::move(ventana) : Ventana_Modal(ventanaReal);
+}
+
+QDate Fecha_Desde_Texto(const QString &texto)
+{
+    static const QRegularExpression separadores(QStringLiteral("[^0-9]+"));
+    const QStringList partes = texto.trimmed().split(separadores, Qt::SkipEmptyParts);
+    if (partes.size() != 3)
+        return {};
+    // The order of day, month and year in the locale's short date form.
+    const QString formato = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype pd = formato.indexOf(QLatin1Char('d'));
+    const qsizetype pm = formato.indexOf(QLatin1Char('M'));
+    const qsizetype py = formato.indexOf(QLatin1Char('y'));
+    int dia = 0, mes = 1, anio = 2;
+    if (pd >= 0 && pm >= 0 && py >= 0) {
+        dia = int((pd > pm) + (pd > py));
+        mes = int((pm > pd) + (pm > py));
+        anio = int((py > pd) + (py > pm));
+    }
+    // A year written first is always a year.
+    if (partes[0].size() > 2)
+        dia = 2, mes = 1, anio = 0;
+    auto numero = [&](int i) { return partes[i].toInt(); };
+    int a = numero(anio);
+    if (partes[anio].size() <= 2)
+        a += a < 30 ? 2000 : 1900;
+    QDate fecha(a, numero(mes), numero(dia));
+    if (!fecha.isValid())
+        fecha = QDate(a, numero(dia), numero(mes));
+    return fecha;
+}
 
 void Leer_Direcciones()
 {
@@ -18,19 +93,30 @@ void Leer_Direcciones()
     Fecha_Frm = Leer_Config(global, QStringLiteral("Fecha_Frm"), QStringLiteral("DD/MM/YYYY")).toString();
     Fecha_Chr = Leer_Config(global, QStringLiteral("Fecha_Chr"), QStringLiteral("#")).toString();
     Fecha_Msk = Leer_Config(global, QStringLiteral("Fecha_Msk"), QStringLiteral("##/##/####")).toString();
+    // A setting that is no date must not end the program: the date of no date stays.
+    const QDate defecto =
+        Fecha_Desde_Texto(Leer_Config(global, QStringLiteral("Fec_Defecto"), QStringLiteral("25/05/1810")).toString());
+    Fec_Defecto = defecto.isValid() ? defecto : kFechaPorDefecto;
 }
 
 bool Main()
 {
-    auto *main = new frmMain;
-    frmMainInstance = main;
+    auto *principal = new frmMain;
+    frmMainInstance = principal;
     Leer_Direcciones();
     if (!Paths::fileExistsNoCase(Paths::programFolder(), QStringLiteral("vorta.ini"))) {
         MsgBox(QStringLiteral("No se encuentra vorta.ini o la ruta de trabajo no es correcta.\n\n"),
                Msg::Critical | Msg::OKOnly, QStringLiteral("Error"));
-        return false;
+        return terminar(principal);
     }
-    main->Form_Load();
-    main->show();
+    if (Paths::fileExistsNoCase(Paths::programFolder(), QStringLiteral("vorta.inf"))) {
+        if (!ventanaModal()(QStringLiteral("frmLogin2")))
+            return terminar(principal);
+        QFile::remove(Paths::inProgramFolder(QStringLiteral("vorta.inf")));
+    }
+    if (!ventanaModal()(QStringLiteral("frmLogin1")))
+        return terminar(principal);
+    principal->Form_Load();
+    principal->show();
     return true;
 }

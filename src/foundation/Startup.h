@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDate>
+#include <QString>
+#include <functional>
+
 // Starts the program: reads the table addresses and date settings, checks the settings file,
 // runs the first-run and login windows and shows the main window. False when the program
 // must end at once.
@@ -7,3 +11,13 @@ bool Main();
 
 // Reads the table addresses of section "BaseDeDatos" and the date settings of section "global".
 void Leer_Direcciones();
+
+// A date typed as the user's locale writes it (day, month and year in the order of its short
+// date form, any separator, two-digit years as 1930 to 2029); a day and month that cannot be
+// in that order are tried the other way round. An invalid date when the text is no date.
+QDate Fecha_Desde_Texto(const QString &texto);
+
+// Shows one of start-up's modal windows by name ("frmLogin2", "frmLogin1") and gives its OK
+// once it has closed. Tests replace it to script the windows; an empty one restores them.
+using Ventana_Modal = std::function<bool(const QString &nombre)>;
+void Fijar_Ventana_Modal(Ventana_Modal ventana);

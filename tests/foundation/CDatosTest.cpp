@@ -3,7 +3,11 @@
 #include "foundation/Globals.h"
 #include "platform/RuntimeError.h"
 
+#include "common/ScriptedDialogs.h"
+
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QTime>
 
 namespace {
@@ -230,6 +234,65 @@ TEST_P(CDatosTest, ProximoCodigo)
     EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "TICKET"), QVariant(8));
     EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "P_CODIGO"), QVariant(QString()));
     EXPECT_THROW(Proximo_Codigo(DataCS("Detalles"), "Detalles; DROP TABLE x", "FICHA"), RuntimeError);
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(CDatosTest, EmptyTextIntoANumberColumnStoresNullAndEditaRegistrosChangesTheRow)
+{
+    agregarProducto(5, "YESO");
+    CDatos datos;
+    datos.AbrirBase(DataCS("Chasis"));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ?").arg(Tabla_SQL("Chasis")), {"X"});
+    EXPECT_TRUE(datos.AgregaRegistros({{"PATENTE", "AB1"}, {"TARA", ""}, {"TIPO", QVariant()}, {"BOCINA", ""}}));
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Chasis WHERE TARA IS NULL AND TIPO IS NULL AND BOCINA IS NULL").toInt(), 1);
+    EXPECT_TRUE(datos.Existe_Registro());  // the added row is the current one
+    EXPECT_TRUE(datos.EditaRegistros({{"MARCA", "IVECO"}, {"", "ignored"}, {"TARA", 7000}}))
+        << datos.UltimoError().toStdString();
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    EXPECT_EQ(base->valor("SELECT MARCA FROM Chasis").toString(), "IVECO");
+    EXPECT_EQ(base->valor("SELECT TARA FROM Chasis").toDouble(), 7000.0);
+}
+
+class CompactarTest : public DatabaseTest
+{
+protected:
+    QString archivo() const { return path("data.db"); }
+};
+
+TEST_F(CompactarTest, CompactsInPlaceKeepingTheRows)
+{
+    base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE, INFO) VALUES (1, 'A', ?)", {QString(100000, 'x')});
+    base->ejecutar("UPDATE Productos SET INFO = NULL");
+    const qint64 antes = QFileInfo(archivo()).size();
+    CDatos datos;
+    datos.CompactaryReparar("data.db");
+    EXPECT_TRUE(scripted().messages().isEmpty());
+    EXPECT_LT(QFileInfo(archivo()).size(), antes);
+    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 1").toString(), "A");
+    EXPECT_EQ(QDir(folder.path()).entryList({"DBT_*"}).size(), 0);
+}
+
+TEST_F(CompactarTest, FailureKeepsTheOriginalAndShowsTheMessage)
+{
+    writeFile("roto.db", "esto no es una base de datos");
+    CDatos datos;
+    scripted().answer(Msg::OK);
+    datos.CompactaryReparar(path("roto.db"));
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_TRUE(scripted().messages()[0].text.startsWith("Error al compactar la base de datos:\r\n"));
+    EXPECT_EQ(scripted().messages()[0].title, "Error al compactar la base de datos");
+    EXPECT_EQ(scripted().messages()[0].style, Msg::Exclamation);
+    EXPECT_EQ(readFile("roto.db"), "esto no es una base de datos");
+    EXPECT_EQ(QDir(folder.path()).entryList({"DBT_*"}).size(), 0);
+
+    scripted().answer(Msg::OK);
+    datos.CompactaryReparar(path("no_existe.db"));
+    EXPECT_EQ(scripted().messages().size(), 2);
+    EXPECT_FALSE(QFile::exists(path("no_existe.db")));
 }
 
 } // namespace

@@ -1,0 +1,180 @@
+#include "common/ProgramFolder.h"
+#include "common/ScriptedDialogs.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/Startup.h"
+#include "foundation/frmLogin2.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+
+class StartupTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        Fijar_Ventana_Modal([this](const QString &nombre) {
+            shown << nombre;
+            return answers.value(nombre, false);
+        });
+    }
+    void TearDown() override
+    {
+        Fijar_Ventana_Modal({});
+        delete frmMainInstance.data();
+        for (const QString &palabra : Palabras_Tabla())
+            Fijar_Tabla(palabra, QString(), QString());
+        ProgramFolderTest::TearDown();
+    }
+
+    QStringList shown;             // the modal windows start-up showed, in order
+    QHash<QString, bool> answers;  // the OK each window closes with
+};
+
+TEST_F(StartupTest, WithoutSettingsFileInProgramFolderShowsMessageAndEnds)
+{
+    writeFile("Vorta.ini", "[global]\nFecha_Chr=#.\n");  // in the working directory only
+    QTemporaryDir otherProgramFolder;
+    Paths::setProgramFolder(otherProgramFolder.path());
+    answers["frmLogin1"] = true;
+    scripted().answer(Msg::OK);
+
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].text, "No se encuentra vorta.ini o la ruta de trabajo no es correcta.\n\n");
+    EXPECT_EQ(scripted().messages()[0].title, "Error");
+    EXPECT_EQ(scripted().messages()[0].style, Msg::Critical | Msg::OKOnly);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(frmMainInstance.isNull());  // discarded, never shown
+}
+
+TEST_F(StartupTest, FirstRunWindowComesBeforeLoginAndItsMarkerGoesWhenCompleted)
+{
+    writeFile("vorta.ini", "[Global]\nModTicket=1.\n");
+    writeFile("vorta.inf", "");
+    answers = {{"frmLogin2", true}, {"frmLogin1", true}};
+
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(shown, QStringList({"frmLogin2", "frmLogin1"}));
+    EXPECT_FALSE(QFile::exists(path("vorta.inf")));
+    ASSERT_FALSE(frmMainInstance.isNull());
+    EXPECT_TRUE(frmMainInstance->isVisible());
+
+    // The next start goes straight to the login.
+    delete frmMainInstance.data();
+    shown.clear();
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(shown, QStringList({"frmLogin1"}));
+}
+
+TEST_F(StartupTest, CancellingEndsTheProgramWithoutMessage)
+{
+    writeFile("Vorta.ini", "[Global]\nModTicket=1.\n");
+    writeFile("VORTA.INF", "");
+
+    // First-run window cancelled: no login, the marker stays for the next start.
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(shown, QStringList({"frmLogin2"}));
+    EXPECT_TRUE(QFile::exists(path("VORTA.INF")));
+    EXPECT_TRUE(frmMainInstance.isNull());
+    shown.clear();
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(shown, QStringList({"frmLogin2"}));
+
+    // Login cancelled.
+    QFile::remove(path("VORTA.INF"));
+    shown.clear();
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(shown, QStringList({"frmLogin1"}));
+    EXPECT_TRUE(frmMainInstance.isNull());
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+TEST_F(StartupTest, SettingsComeFromTheWorkingDirectory)
+{
+    writeFile("vorta.ini", "");
+    Guardar_Config("BaseDeDatos", "DataCSClientes", "Provider=SQLite;Data Source=data.db", true);
+    Guardar_Config("BaseDeDatos", "DataTbClientes", "Clientes", true);
+    Guardar_Config("Global", "Fecha_Chr", "'");
+    Guardar_Config("Global", "Fec_Defecto", "01/01/1900");
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(DataCS("Clientes"), "Provider=SQLite;Data Source=data.db");
+    EXPECT_EQ(DataTb("Clientes"), "Clientes");
+    EXPECT_EQ(DataCS("Global"), "");
+    EXPECT_EQ(Fecha_Chr, "'");
+    EXPECT_EQ(Fec_Defecto, QDate(1900, 1, 1));
+
+    // The settings file in the program folder, a working directory without one: empty
+    // addresses and the default date settings.
+    QTemporaryDir otherWorkingDir;
+    QDir::setCurrent(otherWorkingDir.path());
+    shown.clear();
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(shown, QStringList({"frmLogin1"}));
+    EXPECT_EQ(DataCS("Clientes"), "");
+    EXPECT_EQ(DataTb("Clientes"), "");
+    EXPECT_EQ(Fecha_Frm, "DD/MM/YYYY");
+    EXPECT_EQ(Fecha_Chr, "#");
+    EXPECT_EQ(Fecha_Msk, "##/##/####");
+    EXPECT_EQ(Fec_Defecto, QDate(1810, 5, 25));
+}
+
+TEST_F(StartupTest, DefaultDateSettingReadUnderTheLocale)
+{
+    struct Case {
+        const char *locale;
+        const char *text;  // nullptr: no key
+        QDate expected;
+    };
+    const QList<Case> cases = {
+        {"es_AR", nullptr, QDate(1810, 5, 25)},
+        {"es_AR", "31/12/1999", QDate(1999, 12, 31)},
+        {"es_AR", "1/2/03", QDate(2003, 2, 1)},
+        {"en_US", "1/2/2003", QDate(2003, 1, 2)},
+        {"en_US", "25/05/1810", QDate(1810, 5, 25)},  // no month 25: read the other way round
+        {"es_AR", "1999-12-31", QDate(1999, 12, 31)},
+        {"es_AR", "no es fecha", QDate(1810, 5, 25)},
+        {"es_AR", "31/02/2000", QDate(1810, 5, 25)},
+    };
+    const QLocale before;
+    for (const Case &c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        QFile::remove(path("Vorta.ini"));
+        if (c.text)
+            Guardar_Config("global", "Fec_Defecto", QString::fromLatin1(c.text));
+        Fec_Defecto = QDate();
+        Leer_Direcciones();
+        EXPECT_EQ(Fec_Defecto, c.expected) << c.locale << " " << (c.text ? c.text : "(none)");
+    }
+    QLocale::setDefault(before);
+}
+
+// The real first-run window, closed unsuccessfully, ends start-up and keeps the marker.
+TEST_F(StartupTest, RealFirstRunWindowIsShownModally)
+{
+    Fijar_Ventana_Modal({});
+    writeFile("vorta.ini", "");
+    writeFile("vorta.inf", "");
+    QString seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<frmLogin2 *>(QApplication::activeModalWidget())) {
+            seen = dialog->objectName();
+            dialog->OK = false;
+            dialog->done(QDialog::Rejected);
+        }
+    });
+    poll.start(10);
+    EXPECT_FALSE(Main());
+    EXPECT_EQ(seen, "frmLogin2");
+    EXPECT_TRUE(QFile::exists(path("vorta.inf")));
+}
+
+} // namespace
