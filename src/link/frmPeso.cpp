@@ -1,7 +1,519 @@
 #include "link/frmPeso.h"
 
-frmPeso::frmPeso(QWidget *parent) : QWidget(parent)
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QWindow>
+
+// The window's design: places and sizes are given in twips, 15 to the pixel.
+
+const QString frmPeso::ErrorPeso = QStringLiteral("Error !   ");
+const QColor frmPeso::Azul(0, 0, 255);
+const QColor frmPeso::Rojo(255, 0, 0);
+const QColor frmPeso::Verde(0, 255, 0);
+const QColor frmPeso::Gris(0x80, 0x80, 0x80);
+const QColor frmPeso::GrisClaro(0xE0, 0xE0, 0xE0);
+
+namespace {
+
+int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+QRect tw(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+template <typename W>
+W *make(QWidget *parent, const QString &name, const QRect &place)
+{
+    auto *w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(place);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
+{
+    auto *l = make<QLabel>(parent, name, place);
+    l->setText(caption);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
+{
+    auto *b = make<QPushButton>(parent, name, place);
+    b->setText(caption);
+    return b;
+}
+
+QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
+{
+    auto *c = make<QCheckBox>(parent, name, place);
+    c->setText(caption);
+    return c;
+}
+
+QComboBox *combo(QWidget *parent, const QString &name, const QRect &place)
+{
+    auto *c = make<QComboBox>(parent, name, place);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &name, const QRect &place, int maxLength)
+{
+    auto *e = make<QLineEdit>(parent, name, place);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QFont fuentePeso()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(20.25);
+    font.setBold(true);
+    return font;
+}
+
+QFont fuenteCampos()
+{
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+// The product logo between the two scale frames.
+QPixmap logo(const QSize &size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(0x1F, 0x3A, 0x5F));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(size.height() / 3);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("VORTA"));
+    return pixmap;
+}
+
+// Field grid of a pass tab (twips, inside its field panel).
+constexpr int kCaptionLeft = 0, kNameLeft = 1920, kNameWidth = 3075, kPlateWidth = 1286, kTrailerLeft = 3720;
+constexpr int kCodeLeft = 5160, kCodeWidth = 1635, kCuitLeft = 6960, kCuitWidth = 1395;
+constexpr int kAuxCaptionRight = 4320, kAuxRight = 6240, kAuxWidth = 2175, kRowHeight = 315;
+constexpr int kCaptionWidth = 1860;
+constexpr int kAuxTops[3] = {2280, 2640, 3000};
+constexpr int kAuxLowTops[3] = {3360, 3720, 4080};
+
+// Caption indexes of the aux rows 1 to 12.
+constexpr int kAuxCaption[13] = {0, 12, 13, 14, 26, 27, 28, 15, 16, 17, 21, 22, 23};
+
+} // namespace
+
+frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::global()->generate())
 {
     setObjectName(QStringLiteral("frmPeso"));
     setWindowTitle(QStringLiteral("Pesar"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(px(9135), px(8265));
+
+    crearPanel();
+    crearPestanias();
+
+    Comm1 = new PuertoSerie(QStringLiteral("Comm1"), this);
+    Comm2 = new PuertoSerie(QStringLiteral("Comm2"), this);
+    Comm3 = new PuertoSerie(QStringLiteral("Comm3"), this);
+    Winsock1 = new QTcpSocket(this);
+    Winsock1->setObjectName(QStringLiteral("Winsock1"));
+    Winsock2 = new QTcpSocket(this);
+    Winsock2->setObjectName(QStringLiteral("Winsock2"));
+
+    Timer1 = new Temporizador(QStringLiteral("Timer1"), 5000, true, this);
+    Timer2 = new Temporizador(QStringLiteral("Timer2"), 5000, true, this);
+    Timer_Rx_1 = new Temporizador(QStringLiteral("Timer_Rx_1"), 500, false, this);
+    Timer_Rx_2 = new Temporizador(QStringLiteral("Timer_Rx_2"), 500, false, this);
+    TimerWin1 = new Temporizador(QStringLiteral("TimerWin1"), 0, true, this);
+    TimerWin2 = new Temporizador(QStringLiteral("TimerWin2"), 0, true, this);
+    Tmr_encuesta1 = new Temporizador(QStringLiteral("Tmr_encuesta1"), 0, true, this);
+    Tmr_encuesta2 = new Temporizador(QStringLiteral("Tmr_encuesta2"), 0, true, this);
+    Tmr_Neto = new Temporizador(QStringLiteral("Tmr_Neto"), 500, false, this);
+
+    conectar();
+}
+
+frmPeso::~frmPeso() = default;
+
+void frmPeso::crearPanel()
+{
+    const QFont peso = fuentePeso();
+
+    Frm_Peso_1 = make<QGroupBox>(this, QStringLiteral("Frm_Peso_1"), tw(120, 0, 3375, 855));
+    Frm_Peso_1->setTitle(QStringLiteral("Balanza 1"));
+    Shape_led_1 = new Lampara(QStringLiteral("Shape_led_1"), Frm_Peso_1);
+    Shape_led_1->setGeometry(tw(120, 360, 255, 255));
+    Shape_led_1->setFillColor(Rojo);
+    Label_Peso_1 = new Etiqueta(QStringLiteral("Label_Peso_1"), Frm_Peso_1);
+    Label_Peso_1->setGeometry(tw(480, 240, 2115, 495));
+    Lbl_kg_1 = label(Frm_Peso_1, QStringLiteral("Lbl_kg_1"), QStringLiteral("kg"), tw(2760, 240, 495, 495));
+
+    Img_Vorta = make<QLabel>(this, QStringLiteral("Img_Vorta"), tw(3980, 120, 1185, 705));
+    Img_Vorta->setScaledContents(true);
+    Img_Vorta->setPixmap(logo(Img_Vorta->size()));
+
+    // The type pictures of the vehicles share their place with scale 2's frame.
+    PicCamion = make<QWidget>(this, QStringLiteral("PicCamion"), tw(5640, 90, 3375, 750));
+    PicCamion->setToolTip(QStringLiteral("Primera Pasada"));
+    PicCamion_2 = make<QWidget>(this, QStringLiteral("PicCamion_2"), tw(5640, 90, 3375, 750));
+    PicCamion_2->setToolTip(QStringLiteral("Segunda Pasada"));
+    PicCamion_2->hide();
+    ImgChasis = make<QLabel>(PicCamion, QStringLiteral("ImgChasis"), tw(0, 0, 1680, 750));
+    ImgAcoplado = make<QLabel>(PicCamion, QStringLiteral("ImgAcoplado"), tw(1695, 0, 1680, 750));
+    ImgChasis_2 = make<QLabel>(PicCamion_2, QStringLiteral("ImgChasis_2"), tw(0, 0, 1680, 750));
+    ImgAcoplado_2 = make<QLabel>(PicCamion_2, QStringLiteral("ImgAcoplado_2"), tw(1695, 0, 1680, 750));
+
+    Frm_Peso_2 = make<QGroupBox>(this, QStringLiteral("Frm_Peso_2"), tw(5640, 0, 3375, 855));
+    Frm_Peso_2->setTitle(QStringLiteral("Balanza 2"));
+    Shape_led_2 = new Lampara(QStringLiteral("Shape_led_2"), Frm_Peso_2);
+    Shape_led_2->setGeometry(tw(120, 360, 255, 255));
+    Shape_led_2->setFillColor(Rojo);
+    Shape_led_2->hide();
+    Label_Peso_2 = new Etiqueta(QStringLiteral("Label_Peso_2"), Frm_Peso_2);
+    Label_Peso_2->setGeometry(tw(480, 240, 2115, 495));
+    Lbl_kg_2 = label(Frm_Peso_2, QStringLiteral("Lbl_kg_2"), QStringLiteral("kg"), tw(2760, 240, 495, 495));
+    Lbl_kg_2->setEnabled(false);
+
+    for (Etiqueta *display : {Label_Peso_1, Label_Peso_2}) {
+        display->setFont(peso);
+        display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        display->setFrameShape(QFrame::Box);
+        display->setText(ErrorPeso);
+    }
+    Lbl_kg_1->setFont(peso);
+    Lbl_kg_2->setFont(peso);
+    Label_Peso_1->setForeColor(Azul);
+    Label_Peso_1->setBackColor(Color_Texto_Resaltado());
+    Label_Peso_2->setForeColor(Gris);
+    Label_Peso_2->setBackColor(GrisClaro);
+
+    // Hidden labels of the last fixed frame of each scale, and the document pictures.
+    Lbl_ID_1 = make<QLabel>(this, QStringLiteral("Lbl_ID_1"), tw(120, 8400, 1215, 255));
+    Lbl_Flags_1 = make<QLabel>(this, QStringLiteral("Lbl_Flags_1"), tw(1440, 8400, 1215, 255));
+    Lbl_ID_2 = make<QLabel>(this, QStringLiteral("Lbl_ID_2"), tw(2760, 8400, 1215, 255));
+    Lbl_Flags_2 = make<QLabel>(this, QStringLiteral("Lbl_Flags_2"), tw(4080, 8400, 1215, 255));
+    ImageOK = make<QLabel>(this, QStringLiteral("ImageOK"), tw(5400, 8400, 300, 300));
+    ImageMal = make<QLabel>(this, QStringLiteral("ImageMal"), tw(5760, 8400, 300, 300));
+    for (QWidget *hidden : {static_cast<QWidget *>(Lbl_ID_1), static_cast<QWidget *>(Lbl_Flags_1),
+                            static_cast<QWidget *>(Lbl_ID_2), static_cast<QWidget *>(Lbl_Flags_2),
+                            static_cast<QWidget *>(ImageOK), static_cast<QWidget *>(ImageMal)})
+        hidden->hide();
+}
+
+void frmPeso::crearPestanias()
+{
+    tbsOptions = make<QTabWidget>(this, QStringLiteral("tbsOptions"), tw(120, 1080, 8895, 7095));
+    for (int i = 0; i < 2; ++i) {
+        auto *page = new QWidget;
+        page->setObjectName(QStringLiteral("tbsOptions_%1").arg(i));
+        tbsOptions->addTab(page, i == 0 ? QStringLiteral("Primera Pasada") : QStringLiteral("Segunda Pasada"));
+        picOptions[i] = make<QWidget>(page, QStringLiteral("picOptions_%1").arg(i), tw(120, 120, 8595, 6435));
+        picOptions[i]->setEnabled(false);
+    }
+    picPrimera[0] = make<QWidget>(picOptions[0], QStringLiteral("picPrimera_0"), tw(0, 120, 8475, 5475));
+    picSegunda[0] = make<QWidget>(picOptions[1], QStringLiteral("picSegunda_0"), tw(0, 120, 8475, 5475));
+    crearPrimera(picPrimera[0], picOptions[0]);
+    crearSegunda(picSegunda[0], picOptions[1]);
+}
+
+void frmPeso::crearPrimera(QWidget *p, QWidget *fila)
+{
+    const QFont font = fuenteCampos();
+    auto caption = [&](int index, const QString &text, int left, int top) {
+        QLabel *l = label(p, QStringLiteral("Label_1_%1").arg(index), text, tw(left, top, kCaptionWidth, kRowHeight));
+        l->setFont(font);
+        Label_1.insert(index, l);
+        return l;
+    };
+
+    caption(10, QStringLiteral("PATENTE:"), kCaptionLeft, 0);
+    DBCombo_Patente = combo(p, QStringLiteral("DBCombo_Patente"), tw(kNameLeft, 0, kPlateWidth, kRowHeight));
+    caption(1, QStringLiteral("Ac.:"), 3360, 0)->resize(px(360), px(kRowHeight));
+    DBCombo_Acoplado = combo(p, QStringLiteral("DBCombo_Acoplado"), tw(kTrailerLeft, 0, kPlateWidth, kRowHeight));
+    cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
+    ImageControl = make<QLabel>(p, QStringLiteral("ImageControl"), tw(kCodeLeft, 0, 297, 295));
+    ImageControl->setScaledContents(true);
+    ImageControl->hide();
+    caption(29, QStringLiteral("CODIGO:"), 5640, 0);
+    caption(9, QStringLiteral("CUIT:"), kCuitLeft, 0);
+
+    caption(8, QStringLiteral("TRANSPORTE:"), kCaptionLeft, 360);
+    DBCombo_Transportista = combo(p, QStringLiteral("DBCombo_Transportista"), tw(kNameLeft, 360, kNameWidth, kRowHeight));
+    DBC_T_Codigo = combo(p, QStringLiteral("DBC_T_Codigo"), tw(kCodeLeft, 360, kCodeWidth, kRowHeight));
+    Text_CUIT_T = edit(p, QStringLiteral("Text_CUIT_T"), tw(kCuitLeft, 360, kCuitWidth, kRowHeight), 15);
+
+    caption(4, QStringLiteral("REMITENTE:"), kCaptionLeft, 720);
+    DBCombo_Remitente = combo(p, QStringLiteral("DBCombo_Remitente"), tw(kNameLeft, 720, kNameWidth, kRowHeight));
+    DBC_R_Codigo = combo(p, QStringLiteral("DBC_R_Codigo"), tw(kCodeLeft, 720, kCodeWidth, kRowHeight));
+    Text_CUIT_R = edit(p, QStringLiteral("Text_CUIT_R"), tw(kCuitLeft, 720, kCuitWidth, kRowHeight), 15);
+
+    caption(6, QStringLiteral("DESTINO:"), kCaptionLeft, 1080);
+    DBCombo_Destinatario = combo(p, QStringLiteral("DBCombo_Destinatario"), tw(kNameLeft, 1080, kNameWidth, kRowHeight));
+    DBC_D_Codigo = combo(p, QStringLiteral("DBC_D_Codigo"), tw(kCodeLeft, 1080, kCodeWidth, kRowHeight));
+    Text_CUIT_D = edit(p, QStringLiteral("Text_CUIT_D"), tw(kCuitLeft, 1080, kCuitWidth, kRowHeight), 15);
+
+    caption(11, QStringLiteral("PRODUCTO:"), kCaptionLeft, 1440);
+    DBCombo_Producto = combo(p, QStringLiteral("DBCombo_Producto"), tw(kNameLeft, 1440, kNameWidth, kRowHeight));
+    DBC_P_Codigo = combo(p, QStringLiteral("DBC_P_Codigo"), tw(kCodeLeft, 1440, kCodeWidth, kRowHeight));
+    Lbl_Ing_Egr = make<QLabel>(p, QStringLiteral("Lbl_Ing_Egr"), tw(kCuitLeft, 1440, 555, kRowHeight));
+    Lbl_Ing_Egr->setFrameShape(QFrame::Box);
+    Lbl_Ing_Egr->hide();
+
+    caption(0, QStringLiteral("CHOFER:"), kCaptionLeft, 1800);
+    DBCombo_Chofer = combo(p, QStringLiteral("DBCombo_Chofer"), tw(kNameLeft, 1800, kNameWidth, kRowHeight));
+    DBCombo_DNI = combo(p, QStringLiteral("DBCombo_DNI"), tw(kCodeLeft, 1800, kCodeWidth, kRowHeight));
+
+    QLineEdit **aux[13] = {nullptr, &Text_Aux1, &Text_Aux2, &Text_Aux3, &Text_Aux4, &Text_Aux5, &Text_Aux6,
+                           &Text_Aux7, &Text_Aux8, &Text_Aux9, &Text_Aux10, &Text_Aux11, &Text_Aux12};
+    for (int n = 1; n <= 12; ++n) {
+        const int row = (n - 1) % 3;
+        const bool low = n >= 7;
+        const bool right = (n >= 4 && n <= 6) || n >= 10;
+        const int top = low ? kAuxLowTops[row] : kAuxTops[row];
+        caption(kAuxCaption[n], QStringLiteral("AUX%1:").arg(n), right ? kAuxCaptionRight : kCaptionLeft, top);
+        *aux[n] = edit(p, QStringLiteral("Text_Aux%1").arg(n), tw(right ? kAuxRight : kNameLeft, top, kAuxWidth, kRowHeight), 30);
+        if (n >= 10) {
+            Label_1.value(kAuxCaption[n])->hide();
+            (*aux[n])->hide();
+        }
+    }
+    Chk_Contenedor = check(p, QStringLiteral("Chk_Contenedor"), QStringLiteral("Camion ingresa con Contenedor"),
+                           tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
+    Chk_Contenedor->hide();
+
+    Frame_Tara = make<QGroupBox>(p, QStringLiteral("Frame_Tara"), tw(5160, 4680, 1575, 615));
+    Text_Tara = edit(Frame_Tara, QStringLiteral("Text_Tara"), tw(120, 240, 975, 315), 5);
+    Text_Tara->setAlignment(Qt::AlignRight);
+    Text_Tara->hide();
+    label(Frame_Tara, QStringLiteral("Lbl_kg_Tara"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
+    Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, 4620, 1335, 255));
+
+    Frame_PesoManual = make<QGroupBox>(p, QStringLiteral("Frame_PesoManual"), tw(6840, 4680, 1575, 615));
+    Text_PesoManual = edit(Frame_PesoManual, QStringLiteral("Text_PesoManual"), tw(120, 240, 975, 315), 5);
+    Text_PesoManual->setAlignment(Qt::AlignRight);
+    Text_PesoManual->hide();
+    label(Frame_PesoManual, QStringLiteral("Lbl_kg_PesoManual"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
+    Frame_PesoManual->hide();
+    Check_PesoManual = check(p, QStringLiteral("Check_PesoManual"), QStringLiteral("Peso Manual"), tw(6960, 4620, 1335, 255));
+    Check_PesoManual->hide();
+
+    Text_memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo"), tw(0, 4800, 5054, 495));
+    Text_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    for (QLabel *l : Label_1)
+        l->setFont(font);
+
+    // Bottom row.
+    cmdImprimir = button(fila, QStringLiteral("cmdImprimir"), QStringLiteral("Pendientes"), tw(120, 5760, 1215, 420));
+    cmdImprimir->setToolTip(QStringLiteral("Ver Pendientes Anteriores"));
+    Cmd_Cero_1 = button(fila, QStringLiteral("Cmd_Cero_1"), QStringLiteral("Toma de Cero"), tw(1680, 5760, 1215, 420));
+    Label_copias = label(fila, QStringLiteral("Label_copias"), QStringLiteral("1"), tw(3120, 5805, 615, 315));
+    Label_copias->setFrameShape(QFrame::Box);
+    Label_copias->setAlignment(Qt::AlignCenter);
+    Label_copias->setToolTip(QStringLiteral("Cantidad de copias (incluyendo al original)"));
+    HScroll_copias = make<QScrollBar>(fila, QStringLiteral("HScroll_copias"), tw(3720, 5805, 615, 315));
+    Label_1.insert(91, label(fila, QStringLiteral("Label_1_91"), QStringLiteral("COPIAS"), tw(4380, 5805, 900, 315)));
+    Chk_PMultiples_1 = check(fila, QStringLiteral("Chk_PMultiples_1"), QStringLiteral("Pesada Multiple"), tw(5400, 5760, 1815, 255));
+    Chk_PMultiples_1->hide();
+    cmdActualizar1 = button(fila, QStringLiteral("cmdActualizar1"), QStringLiteral("Actualizar"), tw(7320, 5760, 1215, 420));
+    cmdActualizar1->setToolTip(QStringLiteral("Capturar Peso"));
+    cmdActualizar1->setEnabled(false);
+}
+
+void frmPeso::crearSegunda(QWidget *p, QWidget *fila)
+{
+    const QFont font = fuenteCampos();
+    auto caption = [&](int index, const QString &text, int left, int top) {
+        QLabel *l = label(p, QStringLiteral("Label_2_%1").arg(index), text, tw(left, top, kCaptionWidth, kRowHeight));
+        l->setFont(font);
+        Label_2.insert(index, l);
+        return l;
+    };
+    QList<QWidget *> hidden;
+
+    caption(10, QStringLiteral("PATENTE:"), kCaptionLeft, 0);
+    DBCombo_Patente_2 = combo(p, QStringLiteral("DBCombo_Patente_2"), tw(kNameLeft, 0, kPlateWidth, kRowHeight));
+    DBCombo_Acoplado_2 = combo(p, QStringLiteral("DBCombo_Acoplado_2"), tw(kTrailerLeft, 0, kPlateWidth, kRowHeight));
+    ImageControl_2 = make<QLabel>(p, QStringLiteral("ImageControl_2"), tw(kCodeLeft, 0, 297, 295));
+    ImageControl_2->setScaledContents(true);
+    caption(29, QStringLiteral("CODIGO:"), 5640, 0);
+    caption(9, QStringLiteral("CUIT:"), kCuitLeft, 0);
+
+    caption(8, QStringLiteral("TRANSPORTE:"), kCaptionLeft, 360);
+    DBCombo_Transportista_2 = combo(p, QStringLiteral("DBCombo_Transportista_2"), tw(kNameLeft, 360, kNameWidth, kRowHeight));
+    DBC_T_Codigo_2 = combo(p, QStringLiteral("DBC_T_Codigo_2"), tw(kCodeLeft, 360, kCodeWidth, kRowHeight));
+    Text_CUIT_T_2 = edit(p, QStringLiteral("Text_CUIT_T_2"), tw(kCuitLeft, 360, kCuitWidth, kRowHeight), 15);
+
+    caption(4, QStringLiteral("REMITENTE:"), kCaptionLeft, 720);
+    DBCombo_Remitente_2 = combo(p, QStringLiteral("DBCombo_Remitente_2"), tw(kNameLeft, 720, kNameWidth, kRowHeight));
+    DBC_R_Codigo_2 = combo(p, QStringLiteral("DBC_R_Codigo_2"), tw(kCodeLeft, 720, kCodeWidth, kRowHeight));
+    Text_CUIT_R_2 = edit(p, QStringLiteral("Text_CUIT_R_2"), tw(kCuitLeft, 720, kCuitWidth, kRowHeight), 15);
+
+    caption(6, QStringLiteral("DESTINO:"), kCaptionLeft, 1080);
+    DBCombo_Destinatario_2 = combo(p, QStringLiteral("DBCombo_Destinatario_2"), tw(kNameLeft, 1080, kNameWidth, kRowHeight));
+    DBC_D_Codigo_2 = combo(p, QStringLiteral("DBC_D_Codigo_2"), tw(kCodeLeft, 1080, kCodeWidth, kRowHeight));
+    Text_CUIT_D_2 = edit(p, QStringLiteral("Text_CUIT_D_2"), tw(kCuitLeft, 1080, kCuitWidth, kRowHeight), 15);
+
+    caption(11, QStringLiteral("PRODUCTO:"), kCaptionLeft, 1440);
+    DBCombo_Producto_2 = combo(p, QStringLiteral("DBCombo_Producto_2"), tw(kNameLeft, 1440, kNameWidth, kRowHeight));
+    DBC_P_Codigo_2 = combo(p, QStringLiteral("DBC_P_Codigo_2"), tw(kCodeLeft, 1440, kCodeWidth, kRowHeight));
+    Lbl_Ing_Egr_2 = make<QLabel>(p, QStringLiteral("Lbl_Ing_Egr_2"), tw(kCuitLeft, 1440, 555, kRowHeight));
+    Lbl_Ing_Egr_2->setFrameShape(QFrame::Box);
+
+    caption(1, QStringLiteral("CHOFER:"), kCaptionLeft, 1800);
+    DBCombo_Chofer_2 = combo(p, QStringLiteral("DBCombo_Chofer_2"), tw(kNameLeft, 1800, kNameWidth, kRowHeight));
+    DBCombo_DNI_2 = combo(p, QStringLiteral("DBCombo_DNI_2"), tw(kCodeLeft, 1800, kCodeWidth, kRowHeight));
+    caption(3, QStringLiteral("TICKET:"), kCuitLeft, 1800)->resize(px(900), px(kRowHeight));
+    Label_ticket_2 = new Etiqueta(QStringLiteral("Label_ticket_2"), p);
+    Label_ticket_2->setGeometry(tw(7920, 1800, 900, kRowHeight));
+    Label_ticket_2->setFrameShape(QFrame::Box);
+    hidden << Label_2.value(3) << Label_ticket_2;
+
+    QLineEdit **aux[13] = {nullptr, &Text_Aux1_2, &Text_Aux2_2, &Text_Aux3_2, &Text_Aux4_2, &Text_Aux5_2, &Text_Aux6_2,
+                           &Text_Aux7_2, &Text_Aux8_2, &Text_Aux9_2, &Text_Aux10_2, &Text_Aux11_2, &Text_Aux12_2};
+    for (int n = 1; n <= 12; ++n) {
+        const int row = (n - 1) % 3;
+        const bool low = n >= 7;
+        const bool right = (n >= 4 && n <= 6) || n >= 10;
+        const int top = low ? kAuxLowTops[row] : kAuxTops[row];
+        caption(kAuxCaption[n], QStringLiteral("AUX%1:").arg(n), right ? kAuxCaptionRight : kCaptionLeft, top);
+        *aux[n] = edit(p, QStringLiteral("Text_Aux%1_2").arg(n), tw(right ? kAuxRight : kNameLeft, top, kAuxWidth, kRowHeight), 30);
+        if (n >= 10)
+            hidden << Label_2.value(kAuxCaption[n]);
+    }
+    Chk_Contenedor2 = check(p, QStringLiteral("Chk_Contenedor2"), QStringLiteral("Camion ingreso con Contenedor"),
+                            tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
+
+    FrmPeso1 = make<QGroupBox>(p, QStringLiteral("FrmPeso1"), tw(5160, 4680, 1575, 615));
+    FrmPeso1->setTitle(QStringLiteral("Peso 1ª pasada"));
+    Label_Neto = new Etiqueta(QStringLiteral("Label_Neto"), FrmPeso1);
+    Label_Neto->setGeometry(tw(120, 240, 975, 315));
+    Label_Neto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_Neto->setToolTip(QStringLiteral("Peso Bruto"));
+    label(FrmPeso1, QStringLiteral("Lbl_kg_Neto"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
+    Frame1 = make<QGroupBox>(p, QStringLiteral("Frame1"), tw(6840, 4680, 1575, 615));
+    Frame1->setTitle(QStringLiteral("Peso Neto"));
+    Label_NetoAux = make<QLabel>(Frame1, QStringLiteral("Label_NetoAux"), tw(120, 240, 975, 315));
+    Label_NetoAux->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label(Frame1, QStringLiteral("Lbl_kg_NetoAux"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
+    hidden << Label_Neto << Label_NetoAux;
+
+    Text_memo_2 = make<QPlainTextEdit>(p, QStringLiteral("Text_memo_2"), tw(0, 4800, 5054, 495));
+    Text_memo_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // Only the plate box and the captions show until a pending weighing is loaded.
+    hidden << DBCombo_Acoplado_2 << ImageControl_2 << DBCombo_Transportista_2 << DBC_T_Codigo_2 << Text_CUIT_T_2
+           << DBCombo_Remitente_2 << DBC_R_Codigo_2 << Text_CUIT_R_2 << DBCombo_Destinatario_2 << DBC_D_Codigo_2
+           << Text_CUIT_D_2 << DBCombo_Producto_2 << DBC_P_Codigo_2 << Lbl_Ing_Egr_2 << DBCombo_Chofer_2
+           << DBCombo_DNI_2 << Chk_Contenedor2 << Text_memo_2;
+    for (int n = 1; n <= 12; ++n)
+        hidden << Text_Aux_2(n);
+
+    // Bottom row.
+    cmdImprimir_2 = button(fila, QStringLiteral("cmdImprimir_2"), QStringLiteral("Reporte"), tw(120, 5760, 1215, 420));
+    Cmd_Cero_2 = button(fila, QStringLiteral("Cmd_Cero_2"), QStringLiteral("Toma de Cero"), tw(1680, 5760, 1215, 420));
+    Label_copias_2 = label(fila, QStringLiteral("Label_copias_2"), QStringLiteral("1"), tw(3120, 5805, 615, 315));
+    Label_copias_2->setFrameShape(QFrame::Box);
+    Label_copias_2->setAlignment(Qt::AlignCenter);
+    Label_copias_2->setToolTip(QStringLiteral("Cantidad de copias (incluyendo al original)"));
+    HScroll_copias_2 = make<QScrollBar>(fila, QStringLiteral("HScroll_copias_2"), tw(3720, 5805, 615, 315));
+    label(fila, QStringLiteral("Lbl_Copias_2"), QStringLiteral("COPIAS"), tw(4380, 5805, 900, 315));
+    Chk_PMultiples_2 = check(fila, QStringLiteral("Chk_PMultiples_2"), QStringLiteral("Pesada Multiple"), tw(5400, 5760, 1815, 255));
+    Chk_Repesada_2 = check(fila, QStringLiteral("Chk_Repesada_2"), QStringLiteral("Pesada Intermedia"), tw(5400, 6000, 1815, 255));
+    cmdActualizar2 = button(fila, QStringLiteral("cmdActualizar2"), QStringLiteral("Actualizar"), tw(7320, 5760, 1215, 420));
+    cmdActualizar2->setToolTip(QStringLiteral("Capturar Peso"));
+    cmdActualizar2->setEnabled(false);
+    hidden << Chk_PMultiples_2 << Chk_Repesada_2;
+
+    for (QScrollBar *bar : {HScroll_copias, HScroll_copias_2}) {
+        bar->setOrientation(Qt::Horizontal);
+        bar->setRange(0, 5);
+        bar->setPageStep(1);
+        bar->setValue(1);
+    }
+    for (QWidget *w : hidden)
+        w->hide();
+}
+
+QLineEdit *frmPeso::Text_Aux(int n) const
+{
+    const std::array<QLineEdit *, 13> boxes = {nullptr, Text_Aux1, Text_Aux2, Text_Aux3, Text_Aux4, Text_Aux5,
+                                               Text_Aux6, Text_Aux7, Text_Aux8, Text_Aux9, Text_Aux10, Text_Aux11,
+                                               Text_Aux12};
+    return n >= 1 && n <= 12 ? boxes[size_t(n)] : nullptr;
+}
+
+QLineEdit *frmPeso::Text_Aux_2(int n) const
+{
+    const std::array<QLineEdit *, 13> boxes = {nullptr, Text_Aux1_2, Text_Aux2_2, Text_Aux3_2, Text_Aux4_2,
+                                               Text_Aux5_2, Text_Aux6_2, Text_Aux7_2, Text_Aux8_2, Text_Aux9_2,
+                                               Text_Aux10_2, Text_Aux11_2, Text_Aux12_2};
+    return n >= 1 && n <= 12 ? boxes[size_t(n)] : nullptr;
+}
+
+void frmPeso::conectar()
+{
+    connect(Comm1, &PuertoSerie::OnComm, this, &frmPeso::Comm1_OnComm);
+    connect(Comm2, &PuertoSerie::OnComm, this, &frmPeso::Comm2_OnComm);
+    connect(Timer1, &Temporizador::Timer, this, &frmPeso::Timer1_Timer);
+    connect(Timer2, &Temporizador::Timer, this, &frmPeso::Timer2_Timer);
+    connect(Tmr_encuesta1, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta1_Timer);
+    connect(Tmr_encuesta2, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta2_Timer);
+    connect(Label_Peso_1, &Etiqueta::Change, this, &frmPeso::Label_Peso_1_Change);
+    connect(Label_Peso_2, &Etiqueta::Change, this, &frmPeso::Label_Peso_2_Change);
+    connect(Label_Peso_1, &Etiqueta::Click, this, &frmPeso::Label_Peso_1_Click);
+    connect(Label_Peso_2, &Etiqueta::Click, this, &frmPeso::Label_Peso_2_Click);
+    connect(Label_Neto, &Etiqueta::Change, this, &frmPeso::Label_Neto_Change);
+    connect(Cmd_Cero_1, &QPushButton::clicked, this, &frmPeso::Cmd_Cero_1_Click);
+    connect(Cmd_Cero_2, &QPushButton::clicked, this, &frmPeso::Cmd_Cero_2_Click);
+    connect(HScroll_copias, &QScrollBar::valueChanged, this, &frmPeso::HScroll_copias_Change);
+    connect(HScroll_copias_2, &QScrollBar::valueChanged, this, &frmPeso::HScroll_copias_2_Change);
+    connect(tbsOptions, &QTabWidget::currentChanged, this, &frmPeso::tbsOptions_Click);
+    connect(Label_ticket_2, &Etiqueta::Change, this, &frmPeso::Label_ticket_2_Change);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmPeso::focoCambiado);
+    for (QObject *watched : {static_cast<QObject *>(Text_Tara), static_cast<QObject *>(Text_PesoManual),
+                             static_cast<QObject *>(tbsOptions->tabBar())})
+        watched->installEventFilter(this);
+}
+
+void frmPeso::Print(const QString &text)
+{
+    printed_ << text;
+    update();
+}
+
+void frmPeso::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (printed_.isEmpty())
+        return;
+    QPainter painter(this);
+    const int line = fontMetrics().height();
+    for (int i = 0; i < printed_.size(); ++i)
+        painter.drawText(4, line * (i + 1), printed_.at(i));
 }

@@ -1,11 +1,278 @@
 #pragma once
 
+#include "link/Controles.h"
+#include "link/PuertoSerie.h"
+#include "link/Tramas.h"
+#include "link/Temporizador.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
-// The weighing window.
+#include <array>
+#include <random>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+class QTcpSocket;
+class QWindow;
+
+// The weighing window: the scale panel with the live weight of each scale, the indicator links
+// that feed it, and the two pass tabs below. Its code is split by subject: link/ holds the
+// window, its design and the indicator links; weighing/ the entry fields and the passes.
 class frmPeso : public QWidget
 {
     Q_OBJECT
 public:
     explicit frmPeso(QWidget *parent = nullptr);
+    ~frmPeso() override;
+
+    // The display texts and colours of the scale panel.
+    static const QString ErrorPeso;       // "Error !" and three blanks
+    static const QColor Azul, Rojo, Verde, Gris, GrisClaro;
+
+    // ---- Scale panel ----
+    QGroupBox *Frm_Peso_1, *Frm_Peso_2;
+    Lampara *Shape_led_1, *Shape_led_2;
+    Etiqueta *Label_Peso_1, *Label_Peso_2;
+    QLabel *Lbl_kg_1, *Lbl_kg_2;
+    QLabel *Img_Vorta;
+    QWidget *PicCamion, *PicCamion_2;
+    QLabel *ImgChasis, *ImgAcoplado, *ImgChasis_2, *ImgAcoplado_2;
+    QLabel *Lbl_ID_1, *Lbl_Flags_1, *Lbl_ID_2, *Lbl_Flags_2;
+    QLabel *ImageOK, *ImageMal;
+
+    // ---- Pass tabs ----
+    QTabWidget *tbsOptions;
+    std::array<QWidget *, 2> picOptions{};
+    std::array<QWidget *, 1> picPrimera{};
+    std::array<QWidget *, 1> picSegunda{};
+    QMap<int, QLabel *> Label_1;  // caption array of the first-pass tab, by index
+    QMap<int, QLabel *> Label_2;  // caption array of the second-pass tab, by index
+
+    // First-pass tab.
+    QComboBox *DBCombo_Patente, *DBCombo_Acoplado;
+    QPushButton *cmdCtrlVec;
+    QLabel *ImageControl;
+    QComboBox *DBCombo_Transportista, *DBC_T_Codigo;
+    QLineEdit *Text_CUIT_T;
+    QComboBox *DBCombo_Remitente, *DBC_R_Codigo;
+    QLineEdit *Text_CUIT_R;
+    QComboBox *DBCombo_Destinatario, *DBC_D_Codigo;
+    QLineEdit *Text_CUIT_D;
+    QComboBox *DBCombo_Producto, *DBC_P_Codigo;
+    QLabel *Lbl_Ing_Egr;
+    QComboBox *DBCombo_Chofer, *DBCombo_DNI;
+    QLineEdit *Text_Aux1, *Text_Aux2, *Text_Aux3, *Text_Aux4, *Text_Aux5, *Text_Aux6;
+    QLineEdit *Text_Aux7, *Text_Aux8, *Text_Aux9, *Text_Aux10, *Text_Aux11, *Text_Aux12;
+    QCheckBox *Chk_Contenedor;
+    QCheckBox *Check_tara;
+    QGroupBox *Frame_Tara;
+    QLineEdit *Text_Tara;
+    QCheckBox *Check_PesoManual;
+    QGroupBox *Frame_PesoManual;
+    QLineEdit *Text_PesoManual;
+    QPlainTextEdit *Text_memo;
+    QPushButton *cmdImprimir, *Cmd_Cero_1;
+    QLabel *Label_copias;
+    QScrollBar *HScroll_copias;
+    QCheckBox *Chk_PMultiples_1;
+    QPushButton *cmdActualizar1;
+
+    // Second-pass tab.
+    QComboBox *DBCombo_Patente_2, *DBCombo_Acoplado_2;
+    QLabel *ImageControl_2;
+    QComboBox *DBCombo_Transportista_2, *DBC_T_Codigo_2;
+    QLineEdit *Text_CUIT_T_2;
+    QComboBox *DBCombo_Remitente_2, *DBC_R_Codigo_2;
+    QLineEdit *Text_CUIT_R_2;
+    QComboBox *DBCombo_Destinatario_2, *DBC_D_Codigo_2;
+    QLineEdit *Text_CUIT_D_2;
+    QComboBox *DBCombo_Producto_2, *DBC_P_Codigo_2;
+    QLabel *Lbl_Ing_Egr_2;
+    QComboBox *DBCombo_Chofer_2, *DBCombo_DNI_2;
+    Etiqueta *Label_ticket_2;
+    QLineEdit *Text_Aux1_2, *Text_Aux2_2, *Text_Aux3_2, *Text_Aux4_2, *Text_Aux5_2, *Text_Aux6_2;
+    QLineEdit *Text_Aux7_2, *Text_Aux8_2, *Text_Aux9_2, *Text_Aux10_2, *Text_Aux11_2, *Text_Aux12_2;
+    QCheckBox *Chk_Contenedor2;
+    QGroupBox *FrmPeso1, *Frame1;
+    Etiqueta *Label_Neto;
+    QLabel *Label_NetoAux;
+    QPlainTextEdit *Text_memo_2;
+    QPushButton *cmdImprimir_2, *Cmd_Cero_2;
+    QLabel *Label_copias_2;
+    QScrollBar *HScroll_copias_2;
+    QCheckBox *Chk_PMultiples_2, *Chk_Repesada_2;
+    QPushButton *cmdActualizar2;
+
+    // Aux box n (1 to 12) of the first-pass and of the second-pass tab.
+    QLineEdit *Text_Aux(int n) const;
+    QLineEdit *Text_Aux_2(int n) const;
+
+    // ---- Link objects and timers ----
+    PuertoSerie *Comm1, *Comm2, *Comm3;
+    QTcpSocket *Winsock1, *Winsock2;
+    Temporizador *Timer1, *Timer2;
+    Temporizador *Timer_Rx_1, *Timer_Rx_2;
+    Temporizador *TimerWin1, *TimerWin2;
+    Temporizador *Tmr_encuesta1, *Tmr_encuesta2;
+    Temporizador *Tmr_Neto;
+
+    // ---- Form variables ----
+    float PesoActivo = 0;
+    float Indicador_1 = 0, Indicador_2 = 0;
+    qint16 Comunicacion_1 = 0, Comunicacion_2 = 0;
+    bool UsaPuerto1 = false, UsaPuerto2 = false;
+    bool EnTrama1 = false, EnTrama2 = false;
+    Config_Trama Config_Trama1, Config_Trama2;
+    QString BufferTCP, BufferTCP2;
+    QString CarpetaIntercambio1, CarpetaIntercambio2;
+    QDateTime FechaRx1, FechaRx2;
+    qint32 LargoRx1 = 0, LargoRx2 = 0;
+    float BzaOn_2 = 0;
+    float BalAuto = 0;
+    qint32 PesoMax1 = 0, PesoMax2 = 0;
+    float TotalMultiple = 0;
+    QString Planta, BalCam1, BalCam2, BalanzaActual;
+    qint16 CliDefecto = 0;
+    bool TBD = false, CBD = false, PBD = false, CLIENTEP = false;
+    qint16 BzaFiscal = 0;
+    qint32 NroTicket = 0;
+    QDateTime Fecha_Pasada1, Hora_Pasada1, Fecha_Multiple, Hora_Multiple;
+    bool Es_Controlado = false;
+    float PesoCapturado = 0, Peso_Bruto = 0, Peso_Tara = 0, Peso_Neto = 0;
+    qint16 CantMultiple = 0;
+    bool PesadaMultiple1 = false, PesadaMultiple2 = false, PesadaIntermedia = false;
+    QString Balanza_Pasada1;
+    bool ControlV_Pendiente = false;
+    qint32 Pasadas_Malas = 0, Lectura_Mala = 0;
+    bool Dentro_Plan = false, Difiere_Plan = false;
+    bool CtrlPesoMax = false;
+    QString Msg_Error, Rutina_Error;
+    qint32 Paso_Error = 0;
+
+    // ---- Window events ----
+    // Reads the settings, opens the link of each scale and fills the lists. Runs once, on the
+    // first show at the latest. False when it failed (the failure was reported and the window
+    // asked to close).
+    bool Form_Load();
+    // The window became the active window coming from another window of the program.
+    void Form_Activate();
+    // Asks before closing; Cancel non-zero keeps the window open.
+    void Form_Unload(int &Cancel);
+
+    // ---- Indicator link ----
+    // Receive event of a scale's serial port.
+    void Comm1_OnComm(int CommEvent);
+    void Comm2_OnComm(int CommEvent);
+    // What every link does with a valid reading of scale n: display, lamp, the active scale's
+    // weight and the capture buttons, watchdog; all of it, in this order.
+    void Lectura_Balanza(int n, const Lectura &lectura);
+    // Watchdog and training weight of scale 1 and 2.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    // DTR poll of scale 1 and 2.
+    void Tmr_encuesta1_Timer();
+    void Tmr_encuesta2_Timer();
+    // Zero command to the active scale.
+    void Cmd_Cero_1_Click();
+    void Cmd_Cero_2_Click();
+    // Writers of the exchange file "Tx.txt" of scale 1 and 2 (text and one line end).
+    int Rx_1(const QString &text);
+    int Rx_2(const QString &text);
+
+    // ---- Weight display and active scale ----
+    void Label_Peso_1_Change();
+    void Label_Peso_2_Change();
+    void Label_Peso_1_Click();
+    void Label_Peso_2_Click();
+    void Label_Neto_Change();
+    // The window's reading of a weight text (a point is the decimal separator).
+    double KVal(const QString &text) const { return ::KVal(text); }
+
+    // ---- Entry fields ----
+    void Llena_Listas();
+    void Llena_Lista_Patentes();
+    void Llena_Lista_Clientes();
+    void Llena_Lista_Transportes();
+    void Llena_Lista_Acoplados();
+    void Llena_Lista_Choferes();
+    void Llena_Lista_Productos();
+    void cargar_labels();
+    void PreControlado(bool Activar);
+    void Controlado(bool Activar);
+    void HScroll_copias_Change();
+    void HScroll_copias_2_Change();
+    void tbsOptions_Click();
+    void Label_ticket_2_Change();
+    void Text_Tara_KeyPress(int &KeyAscii);
+    void Text_PesoManual_KeyPress(int &KeyAscii);
+
+    // ---- Passes ----
+    void Llena_Lista_Pendientes();
+    void BloqueaCombos();
+    // Appends the failure to "Datos.log" and shows it.
+    void Error_Manager();
+
+    // Text that the window prints on its own surface.
+    void Print(const QString &text);
+    QStringList printed() const { return printed_; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void crearPanel();
+    void crearPestanias();
+    void crearPrimera(QWidget *panel, QWidget *fila);
+    void crearSegunda(QWidget *panel, QWidget *fila);
+    void conectar();
+
+    // Link set-up of the load.
+    void Abrir_Serie(int n);
+    void Abrir_Intercambio(int n);
+    void Abrir_TCP(int n);
+    void Leer_Config_Trama(int n);
+
+    void Comm_OnComm(int n, int CommEvent);
+    void Falla_Comm(int n);
+    void Timer_Timer(int n);
+    void Encuesta_Timer(int n);
+    void Label_Peso_Change(int n);
+    void Label_Peso_Click(int n);
+    void Comando_Cero();
+    int Escribir_Tx(const QString &folder, const QString &text);
+
+    // Per-scale members by scale number.
+    PuertoSerie *comm(int n) const { return n == 1 ? Comm1 : Comm2; }
+    QTcpSocket *winsock(int n) const { return n == 1 ? Winsock1 : Winsock2; }
+    Etiqueta *display(int n) const { return n == 1 ? Label_Peso_1 : Label_Peso_2; }
+    Lampara *lamp(int n) const { return n == 1 ? Shape_led_1 : Shape_led_2; }
+    Temporizador *watchdog(int n) const { return n == 1 ? Timer1 : Timer2; }
+    float indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
+    qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
+    bool usaPuerto(int n) const { return n == 1 ? UsaPuerto1 : UsaPuerto2; }
+
+    // Activation tracking: where the focus came from when this window became active.
+    void focoCambiado(QWindow *window);
+
+    bool cargado_ = false;
+    bool cerrado_ = false;
+    bool primeraActivacion_ = true;
+    enum class Origen { Ninguno, Programa, Dialogo } origen_ = Origen::Ninguno;
+    std::mt19937 azar_;
+    QStringList printed_;
 };

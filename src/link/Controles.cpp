@@ -1,0 +1,136 @@
+#include "link/Controles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPainter>
+
+Lampara::Lampara(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+}
+
+void Lampara::setFillColor(const QColor &color)
+{
+    if (color == fill_)
+        return;
+    fill_ = color;
+    update();
+}
+
+void Lampara::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::WindowText)));
+    painter.setBrush(fill_);
+    painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
+}
+
+Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(name);
+}
+
+void Etiqueta::setText(const QString &text)
+{
+    if (text == QLabel::text())
+        return;
+    QLabel::setText(text);
+    emit Change();
+}
+
+QColor Etiqueta::ForeColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void Etiqueta::setForeColor(const QColor &color)
+{
+    if (color == ForeColor())
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor Etiqueta::BackColor() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void Etiqueta::setBackColor(const QColor &color)
+{
+    setAutoFillBackground(true);
+    if (color == BackColor())
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
+
+void Etiqueta::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit Click();
+}
+
+namespace {
+QLineEdit *editorOf(QWidget *box)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        return edit;
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        return combo->lineEdit();
+    return nullptr;
+}
+} // namespace
+
+void Bloquear(QWidget *box, bool locked)
+{
+    if (QLineEdit *edit = editorOf(box))
+        edit->setReadOnly(locked);
+    else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        text->setReadOnly(locked);
+}
+
+bool Bloqueado(const QWidget *box)
+{
+    if (QLineEdit *edit = editorOf(const_cast<QWidget *>(box)))
+        return edit->isReadOnly();
+    if (auto *text = qobject_cast<const QPlainTextEdit *>(box))
+        return text->isReadOnly();
+    return false;
+}
+
+void Fijar_Fondo(QWidget *box, const QColor &color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, color);
+    box->setPalette(p);
+    if (QLineEdit *edit = editorOf(box))
+        edit->setPalette(p);
+}
+
+QColor Fondo(const QWidget *box)
+{
+    return box->palette().color(QPalette::Base);
+}
+
+QColor Color_Boton()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
+
+QColor Color_Ventana()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+
+QColor Color_Texto_Resaltado()
+{
+    return QApplication::palette().color(QPalette::HighlightedText);
+}

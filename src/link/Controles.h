@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+
+// A round status lamp: a circle filled with one colour.
+class Lampara : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Lampara(const QString &name, QWidget *parent = nullptr);
+
+    QColor FillColor() const { return fill_; }
+    void setFillColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor fill_;
+};
+
+// A label whose caption changes raise `Change` (whether the program or a link sets it, and only
+// when the text really changes) and whose clicks raise `Click`. setText hides QLabel's own so
+// that every caption change goes through here.
+class Etiqueta : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Etiqueta(const QString &name, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+
+    // Text and background colours of the caption.
+    QColor ForeColor() const;
+    void setForeColor(const QColor &color);
+    QColor BackColor() const;
+    void setBackColor(const QColor &color);
+
+signals:
+    void Change();
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// Locks a text box or an editable combo box against typing; it still shows its text.
+void Bloquear(QWidget *box, bool locked);
+bool Bloqueado(const QWidget *box);
+
+// Background colour of a box.
+void Fijar_Fondo(QWidget *box, const QColor &color);
+QColor Fondo(const QWidget *box);
+
+// System colours: button face, window background (of entry boxes), highlight text.
+QColor Color_Boton();
+QColor Color_Ventana();
+QColor Color_Texto_Resaltado();

@@ -1,0 +1,93 @@
+#include "link/Conversion.h"
+
+#include "foundation/Settings.h"
+#include "platform/RuntimeError.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+[[noreturn]] void mismatch()
+{
+    throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+}
+
+[[noreturn]] void overflow()
+{
+    throw RuntimeError(QStringLiteral("Desbordamiento"), 6);
+}
+
+template <typename T>
+T whole(const QVariant &value)
+{
+    const double rounded = std::nearbyint(CDbl(value));
+    if (rounded < double(std::numeric_limits<T>::min()) || rounded > double(std::numeric_limits<T>::max()))
+        overflow();
+    return T(rounded);
+}
+
+} // namespace
+
+double CDbl(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return value.toDouble();
+    case QMetaType::Bool:
+        return value.toBool() ? -1 : 0;
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    double number = QLocale().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(number))
+        mismatch();
+    return number;
+}
+
+float CSng(const QVariant &value)
+{
+    const double number = CDbl(value);
+    if (std::fabs(number) > double(std::numeric_limits<float>::max()))
+        overflow();
+    return float(number);
+}
+
+qint16 CInt(const QVariant &value)
+{
+    return whole<qint16>(value);
+}
+
+qint32 CLng(const QVariant &value)
+{
+    return whole<qint32>(value);
+}
+
+bool CBool(const QVariant &value)
+{
+    // Valor_Logico falls back to its default only for a value it cannot read.
+    const bool yes = Valor_Logico(value, true);
+    if (yes != Valor_Logico(value, false))
+        mismatch();
+    return yes;
+}
+
+QString Texto_Numero(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}

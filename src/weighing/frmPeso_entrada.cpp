@@ -1,0 +1,292 @@
+// The weighing window's entry fields: the lookup lists, the captions of the active ticket model
+// and the entry-field settings, the controlled state of the first-pass tab, the tab switch, the
+// copies bars, the key filters of the weight boxes, activation and closing.
+
+#include "link/frmPeso.h"
+
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
+#include "link/Conversion.h"
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+const QString kGlobal = QStringLiteral("Global");
+
+// One row of captions: the ticket-model item and its label on each tab (-1: none).
+struct Caption {
+    int item;
+    int primera;
+    int segunda;
+};
+
+constexpr Caption kCaptions[] = {
+    {28, 0, 1},   {2, -1, 3},   {3, 4, 4},    {5, 6, 6},    {7, 8, 8},    {8, 9, 9},    {9, 10, 10},
+    {10, 11, 11}, {11, 12, 12}, {12, 13, 13}, {13, 14, 14}, {25, 26, 26}, {26, 27, 27}, {27, 28, 28},
+    {35, 15, 15}, {36, 16, 16}, {37, 17, 17}, {38, 21, 21}, {39, 22, 22}, {40, 23, 23},
+};
+
+// Caption indexes of the aux rows 1 to 9.
+constexpr int kAuxCaption[10] = {0, 12, 13, 14, 26, 27, 28, 15, 16, 17};
+
+// The flags of an aux row: the first character shows the row, the last locks its boxes.
+struct AuxFlags {
+    bool visible;
+    bool locked;
+};
+
+AuxFlags auxFlags(int n)
+{
+    const QString text = Leer_Config(kGlobal, QStringLiteral("A_AUX") + QString::number(n),
+                                     n <= 6 ? QStringLiteral("10") : QStringLiteral("00")).toString();
+    if (text.isEmpty() || !text.front().isDigit() || !text.back().isDigit() || text.front().unicode() > 127
+        || text.back().unicode() > 127)
+        throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+    return {text.front() != QLatin1Char('0'), text.back() != QLatin1Char('0')};
+}
+
+bool shownBy(const QString &key)
+{
+    return CSng(Leer_Config(kGlobal, key, QStringLiteral("0"))) != 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Captions and entry-field settings
+
+void frmPeso::cargar_labels()
+{
+    const QString model = QStringLiteral("Ticket") + Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
+    for (const Caption &c : kCaptions) {
+        const QString key = QString::number(c.item) + QStringLiteral("_T");
+        if (c.primera >= 0)
+            Label_1.value(c.primera)->setText(Texto_Valor(Leer_Config(model, key, 1)));
+        Label_2.value(c.segunda)->setText(Texto_Valor(Leer_Config(model, key, 1)));
+    }
+
+    if (Nivel_Usuario == QLatin1String("Operador")
+        || CSng(Leer_Config(kGlobal, QStringLiteral("TaraManual"), QStringLiteral("0"))) == 0) {
+        Check_tara->hide();
+        Frame_Tara->hide();
+        Check_tara->setChecked(false);
+    }
+    if (BzaFiscal == 2) {
+        Check_tara->show();
+        Frame_Tara->show();
+        Check_tara->setChecked(true);
+        Check_tara->setEnabled(false);
+    }
+
+    for (int n = 1; n <= 6; ++n) {
+        const AuxFlags f = auxFlags(n);
+        Label_1.value(kAuxCaption[n])->setVisible(f.visible);
+        Text_Aux(n)->setVisible(f.visible);
+        Bloquear(Text_Aux(n), f.locked);
+        Text_Aux(n)->setText(Leer_Config(kGlobal, QStringLiteral("D_AUX") + QString::number(n), QStringLiteral(" ")).toString());
+        Label_2.value(kAuxCaption[n])->setVisible(f.visible);
+        Bloquear(Text_Aux_2(n), f.locked);
+    }
+    for (int n = 7; n <= 9; ++n) {
+        const AuxFlags f = auxFlags(n);
+        Label_1.value(kAuxCaption[n])->setVisible(f.visible);
+        Text_Aux(n)->setVisible(f.visible);
+        Label_2.value(kAuxCaption[n])->setVisible(f.visible);
+    }
+
+    const bool cuit = shownBy(QStringLiteral("MCUIT"));
+    for (QWidget *w : {static_cast<QWidget *>(Label_1.value(9)), static_cast<QWidget *>(Text_CUIT_T),
+                       static_cast<QWidget *>(Text_CUIT_R), static_cast<QWidget *>(Text_CUIT_D),
+                       static_cast<QWidget *>(Label_2.value(9))})
+        w->setVisible(cuit);
+    const bool codigos = shownBy(QStringLiteral("MCODIGOS"));
+    for (QWidget *w : {static_cast<QWidget *>(Label_1.value(29)), static_cast<QWidget *>(DBC_T_Codigo),
+                       static_cast<QWidget *>(DBC_R_Codigo), static_cast<QWidget *>(DBC_D_Codigo),
+                       static_cast<QWidget *>(DBC_P_Codigo), static_cast<QWidget *>(Label_2.value(29))})
+        w->setVisible(codigos);
+
+    Bloquear(Text_CUIT_T, TBD);
+    Bloquear(Text_CUIT_R, CBD);
+    Bloquear(Text_CUIT_D, CBD);
+    Bloquear(Text_CUIT_T_2, TBD);
+    Bloquear(Text_CUIT_R_2, CBD);
+    Bloquear(Text_CUIT_D_2, CBD);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controlled state of the first-pass tab
+
+void frmPeso::PreControlado(bool Activar)
+{
+    Es_Controlado = Activar;
+    ImageControl->setVisible(Activar);
+}
+
+void frmPeso::Controlado(bool Activar)
+{
+    Es_Controlado = Activar;
+    ImageControl->setVisible(Activar);
+    for (QComboBox *box : {DBCombo_Patente, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI}) {
+        Bloquear(box, Activar);
+        Fijar_Fondo(box, Activar ? Color_Boton() : Color_Ventana());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabs, copies and key filters
+
+void frmPeso::tbsOptions_Click()
+{
+    if (tbsOptions->currentIndex() == 1) {
+        picOptions[0]->setEnabled(false);
+        picOptions[1]->setEnabled(true);
+        PicCamion->hide();
+        PicCamion_2->show();
+        bool pesoNeto = false;
+        try {
+            pesoNeto = CSng(Leer_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("PesoNeto"), 1)) == 1;
+        } catch (const RuntimeError &) {
+        }
+        Frame1->setVisible(pesoNeto);
+    } else {
+        picOptions[0]->setEnabled(true);
+        picOptions[1]->setEnabled(false);
+        PicCamion->show();
+        PicCamion_2->hide();
+    }
+    update();
+}
+
+void frmPeso::Label_ticket_2_Change()
+{
+    tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada") + QStringLiteral(" TICKET : ") + Label_ticket_2->text());
+}
+
+void frmPeso::HScroll_copias_Change()
+{
+    Label_copias->setText(QString::number(HScroll_copias->value()));
+}
+
+void frmPeso::HScroll_copias_2_Change()
+{
+    Label_copias_2->setText(QString::number(HScroll_copias_2->value()));
+}
+
+void frmPeso::Text_Tara_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        focusNextChild();
+        return;
+    }
+    Valida_Tecla(Text_Tara->text(), KeyAscii, 1);
+}
+
+void frmPeso::Text_PesoManual_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        focusNextChild();
+        return;
+    }
+    Valida_Tecla(Text_PesoManual->text(), KeyAscii, 1);
+}
+
+bool frmPeso::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == tbsOptions->tabBar()) {
+        if (enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
+    int KeyAscii = enter ? 13 : Codigo_Tecla(key->text());
+    if (KeyAscii == 0)
+        return false;
+    if (watched == Text_Tara)
+        Text_Tara_KeyPress(KeyAscii);
+    else if (watched == Text_PesoManual)
+        Text_PesoManual_KeyPress(KeyAscii);
+    else
+        return false;
+    return KeyAscii == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation and closing
+
+void frmPeso::Form_Activate()
+{
+    // Selecting the second tab and then the first runs the tab switch, which puts the
+    // first-pass panel in front.
+    if (BzaFiscal == 2) {
+        tbsOptions->setTabVisible(1, true);
+        tbsOptions->setCurrentIndex(1);
+        tbsOptions->setCurrentIndex(0);
+        tbsOptions->setTabVisible(1, false);
+    } else {
+        tbsOptions->setCurrentIndex(1);
+        tbsOptions->setCurrentIndex(0);
+    }
+}
+
+void frmPeso::Form_Unload(int &Cancel)
+{
+    if (MsgBox(QStringLiteral("Desea cerrar la ventana?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Salir"))
+        != Msg::Yes) {
+        Cancel = 1;
+        return;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    for (PuertoSerie *port : {Comm1, Comm2}) {
+        try {
+            if (port->PortOpen())
+                port->setPortOpen(false);
+        } catch (const RuntimeError &) {
+        }
+    }
+    if (frmMainInstance)
+        frmMainInstance->show();
+    cerrado_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookup lists
+
+void frmPeso::Llena_Listas()
+{
+    Llena_Lista_Patentes();
+    Llena_Lista_Clientes();
+    Llena_Lista_Transportes();
+    Llena_Lista_Acoplados();
+    Llena_Lista_Choferes();
+    Llena_Lista_Productos();
+}
+
+void frmPeso::Llena_Lista_Patentes() {}
+void frmPeso::Llena_Lista_Clientes() {}
+void frmPeso::Llena_Lista_Transportes() {}
+void frmPeso::Llena_Lista_Acoplados() {}
+void frmPeso::Llena_Lista_Choferes() {}
+void frmPeso::Llena_Lista_Productos() {}

@@ -1,0 +1,53 @@
+// The weighing window's error log and the pieces of the passes that its load uses.
+
+#include "link/frmPeso.h"
+
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+// Date and time as the system writes a moment in full: short date, time with seconds.
+QString fechaHora(const QDateTime &moment)
+{
+    const QLocale locale;
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(moment.time(), timeFormat);
+}
+
+} // namespace
+
+void frmPeso::Error_Manager()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString header = QStringLiteral("******************* Nuevo Error *******************") + crlf
+                           + QStringLiteral("Version ") + QStringLiteral(VORTA_VERSION);
+    QFile log(Paths::inProgramFolder(QStringLiteral("Datos.log")));
+    const QDateTime now = Clock::now();
+    // A log that cannot be written loses the block; the operator still sees the box.
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const QString block = header + crlf + QString::number(Paso_Error) + crlf + QStringLiteral("Fecha y Hora: ")
+                              + fechaHora(now) + crlf + Msg_Error + crlf + Rutina_Error + crlf + crlf;
+        log.write(block.toLatin1());
+        log.close();
+    }
+    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(Paso_Error) + QStringLiteral(".\r") + Msg_Error,
+           Msg::OKOnly | Msg::Critical, QStringLiteral("Error!!!"));
+}
+
+void frmPeso::BloqueaCombos()
+{
+    for (QComboBox *box : {DBCombo_Acoplado_2, DBCombo_Chofer_2, DBCombo_DNI_2}) {
+        Bloquear(box, true);
+        Fijar_Fondo(box, Color_Boton());
+    }
+}
+
+void frmPeso::Llena_Lista_Pendientes() {}
