@@ -58,3 +58,9 @@ QColor Fondo(const QWidget *box);
 QColor Color_Boton();
 QColor Color_Ventana();
 QColor Color_Texto_Resaltado();
+
+// A control's own enabled switch, whatever the state of the panel that holds it.
+inline bool Habilitado(const QWidget *control)
+{
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}

@@ -127,7 +127,7 @@ Recepcion Recibir_Trama(Entrada &entrada, int tipo, const Config_Trama &config, 
         r.umbral = 1;
         return r;
     }
-    if (tipo == Trama_Configurable) {
+    if (tipo == Trama_Configurable && Config_Trama_Invalida(config).isEmpty()) {
         r.paso = 420;
         if (!enTrama) {
             if (esCodigo(entrada.tomar(1), config.Inicio))

@@ -89,6 +89,7 @@ struct Recepcion {
 // One receive event of a scale of kind `tipo`. `enTrama` is the scale's frame flag: false
 // waits for a start character, true reads the rest of the frame. A fixed frame ends after
 // every whole frame; a failure of a configurable frame leaves flag and threshold as they are.
+// Other kinds, and configurable frames with settings that address no character, read nothing.
 Recepcion Recibir_Trama(Entrada &entrada, int tipo, const Config_Trama &config, bool &enTrama);
 
 // Threshold of a scale's port in each state.

@@ -235,6 +235,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The first `columns` columns of every row of a query on the table of `word`, each as a list
+    // of texts (a Null as the empty text). Failures reach the caller.
+    static QList<QStringList> Leer_Columnas(const QString &word, const QString &sql, int columns);
+    // Empties a list box, its text included, and fills it; a sorted box keeps its entries in
+    // alphabetical order whatever order they come in.
+    static void Llenar_Lista(QComboBox *box, QStringList entries, bool sorted);
+
     void crearPanel();
     void crearPestanias();
     void crearPrimera(QWidget *panel, QWidget *fila);

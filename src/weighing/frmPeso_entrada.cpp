@@ -4,6 +4,7 @@
 
 #include "link/frmPeso.h"
 
+#include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
@@ -22,6 +23,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -284,9 +287,111 @@ void frmPeso::Llena_Listas()
     Llena_Lista_Productos();
 }
 
-void frmPeso::Llena_Lista_Patentes() {}
-void frmPeso::Llena_Lista_Clientes() {}
-void frmPeso::Llena_Lista_Transportes() {}
-void frmPeso::Llena_Lista_Acoplados() {}
-void frmPeso::Llena_Lista_Choferes() {}
-void frmPeso::Llena_Lista_Productos() {}
+// The first `columns` columns of every row of a query on the table of `word`, each as a list
+// of texts (a Null as the empty text). Failures reach the caller.
+QList<QStringList> frmPeso::Leer_Columnas(const QString &word, const QString &sql, int columns)
+{
+    QList<QStringList> result(columns);
+    CDatos datos;
+    datos.AbrirBase(DataCS(word));
+    datos.AbreRegistro(sql);
+    while (!datos.registro.Eof()) {
+        for (int i = 0; i < columns; ++i)
+            result[i] << Texto_Valor(datos.registro.Fields(i));
+        datos.registro.MoveNext();
+    }
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    return result;
+}
+
+// Empties a list box, its text included, and fills it; a sorted box keeps its entries in
+// alphabetical order whatever order they come in.
+void frmPeso::Llenar_Lista(QComboBox *box, QStringList entries, bool sorted)
+{
+    if (sorted)
+        std::stable_sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    box->clear();
+    box->addItems(entries);
+    box->setEditText(QString());
+}
+
+void frmPeso::Llena_Lista_Patentes()
+{
+    const QString kept = DBCombo_Patente->currentText();
+    QString sql;
+    QString word;
+    if (CInt(Leer_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 1)) != 0) {
+        word = QStringLiteral("Controlados");
+        sql = QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word);
+    } else {
+        word = QStringLiteral("Vehiculos");
+        sql = QStringLiteral("SELECT DISTINCT PATENTE FROM ") + Tabla_SQL(word);
+    }
+    const QList<QStringList> rows = Leer_Columnas(word, sql, 1);
+    Llenar_Lista(DBCombo_Patente, rows.value(0), true);
+    DBCombo_Patente->setEditText(kept);
+}
+
+void frmPeso::Llena_Lista_Clientes()
+{
+    const QList<QStringList> rows = Leer_Columnas(
+        QStringLiteral("Clientes"),
+        QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Clientes")) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    for (QComboBox *box : {DBCombo_Remitente, DBCombo_Remitente_2, DBCombo_Destinatario, DBCombo_Destinatario_2})
+        Llenar_Lista(box, rows.value(1), true);
+    for (QComboBox *box : {DBC_D_Codigo, DBC_D_Codigo_2, DBC_R_Codigo, DBC_R_Codigo_2})
+        Llenar_Lista(box, rows.value(0), false);
+}
+
+void frmPeso::Llena_Lista_Transportes()
+{
+    const QList<QStringList> rows = Leer_Columnas(
+        QStringLiteral("Transportes"),
+        QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Transportes")) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    for (QComboBox *box : {DBCombo_Transportista, DBCombo_Transportista_2})
+        Llenar_Lista(box, rows.value(1), true);
+    for (QComboBox *box : {DBC_T_Codigo, DBC_T_Codigo_2})
+        Llenar_Lista(box, rows.value(0), false);
+}
+
+void frmPeso::Llena_Lista_Acoplados()
+{
+    const QString kept = DBCombo_Acoplado->currentText();
+    const QString kept2 = DBCombo_Acoplado_2->currentText();
+    const QList<QStringList> rows = Leer_Columnas(
+        QStringLiteral("Acoplados"),
+        QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(QStringLiteral("Acoplados")) + QStringLiteral(" ORDER BY PATENTE"), 1);
+    Llenar_Lista(DBCombo_Acoplado, rows.value(0), true);
+    Llenar_Lista(DBCombo_Acoplado_2, rows.value(0), true);
+    DBCombo_Acoplado->setEditText(kept);
+    DBCombo_Acoplado_2->setEditText(kept2);
+}
+
+void frmPeso::Llena_Lista_Choferes()
+{
+    const QString kept = DBCombo_DNI->currentText();
+    const QString kept2 = DBCombo_DNI_2->currentText();
+    const QList<QStringList> rows = Leer_Columnas(
+        QStringLiteral("Choferes"),
+        QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Choferes")) + QStringLiteral(" ORDER BY NOMBRE"), 2);
+    for (QComboBox *box : {DBCombo_Chofer, DBCombo_Chofer_2})
+        Llenar_Lista(box, rows.value(1), true);
+    for (QComboBox *box : {DBCombo_DNI, DBCombo_DNI_2})
+        Llenar_Lista(box, rows.value(0), true);
+    DBCombo_DNI->setEditText(kept);
+    DBCombo_DNI_2->setEditText(kept2);
+}
+
+void frmPeso::Llena_Lista_Productos()
+{
+    const QList<QStringList> rows = Leer_Columnas(
+        QStringLiteral("Productos"),
+        QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Productos")) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    for (QComboBox *box : {DBCombo_Producto, DBCombo_Producto_2})
+        Llenar_Lista(box, rows.value(1), true);
+    for (QComboBox *box : {DBC_P_Codigo, DBC_P_Codigo_2})
+        Llenar_Lista(box, rows.value(0), false);
+}

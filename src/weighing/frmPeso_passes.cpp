@@ -2,6 +2,7 @@
 
 #include "link/frmPeso.h"
 
+#include "foundation/CDatos.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -50,4 +51,10 @@ void frmPeso::BloqueaCombos()
     }
 }
 
-void frmPeso::Llena_Lista_Pendientes() {}
+void frmPeso::Llena_Lista_Pendientes()
+{
+    const QString word = QStringLiteral("Pendientes");
+    const QList<QStringList> rows =
+        Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1);
+    Llenar_Lista(DBCombo_Patente_2, rows.value(0), true);
+}

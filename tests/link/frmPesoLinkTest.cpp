@@ -1,0 +1,669 @@
+#include "common/PesoVentana.h"
+#include "common/ScriptedDialogs.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/frmMain.h"
+#include "platform/UserStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+QByteArray fija(const QString &peso, const QString &flags = QStringLiteral("0000000000"), char fin = 3)
+{
+    return Trama_Fija_Prueba(QStringLiteral("IND-7"), peso, flags, fin);
+}
+
+class PesoLinkTest : public PesoTest
+{
+protected:
+    // Sends frames to scale n's port and waits until its reader took them all.
+    void enviar(const Pty &pty, const QByteArray &data, int events, int n = 1)
+    {
+        ASSERT_TRUE(esperarEventos(n == 1 ? w->Comm1 : w->Comm2, events, [&] { pty.write(data); }))
+            << "the receive events never came";
+    }
+
+    // The error box and the closing question of a load that failed, the question answered No.
+    void esperaFallaDeCarga(const QString &message)
+    {
+        ASSERT_EQ(scripted().messages().size(), 2) << scripted().texts().join(" | ").toStdString();
+        const ScriptedDialogs::Message &box = scripted().messages().at(0);
+        EXPECT_EQ(box.text, QStringLiteral("Error de validacion Nº ") + QString::number(w->Paso_Error)
+                                + QStringLiteral(".\r") + message);
+        EXPECT_EQ(box.title, QStringLiteral("Error!!!"));
+        EXPECT_EQ(box.style, Msg::OKOnly | Msg::Critical);
+        EXPECT_EQ(scripted().messages().at(1).text, QStringLiteral("Desea cerrar la ventana?"));
+    }
+
+    Pty pty;
+};
+
+TEST_F(PesoLinkTest, LoadWithEverySettingMissing)
+{
+    ASSERT_TRUE(pty.ok());
+    puerto(2, pty);
+    abrir();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join(" | ").toStdString();
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesar"));
+    EXPECT_EQ(w->size(), QSize(609, 551));
+    EXPECT_EQ(w->Planta, QStringLiteral("1"));
+    EXPECT_EQ(w->BalCam1, QStringLiteral("1"));
+    EXPECT_EQ(w->BalCam2, QStringLiteral("2"));
+    EXPECT_EQ(w->CliDefecto, 1);
+    EXPECT_EQ(w->Indicador_1, 1);
+    EXPECT_TRUE(w->UsaPuerto1);
+    EXPECT_FALSE(w->UsaPuerto2);
+    EXPECT_TRUE(w->Comm1->PortOpen());
+    EXPECT_EQ(w->Comm1->CommPort(), 2);
+    EXPECT_EQ(w->Comm1->device(), pty.device());
+    EXPECT_EQ(w->Comm1->Settings(), QStringLiteral("9600,n,8,1"));
+    EXPECT_EQ(w->Comm1->Handshaking(), PuertoSerie::comRTS);
+    EXPECT_FALSE(w->Comm1->RTSEnable());
+    EXPECT_EQ(w->Comm1->RThreshold(), 1);
+    EXPECT_EQ(w->Tmr_encuesta1->Interval(), 0);
+
+    EXPECT_TRUE(w->Frm_Peso_2->isHidden());
+    EXPECT_EQ(w->BalAuto, 0);
+    EXPECT_FALSE(w->Shape_led_1->isHidden());
+    EXPECT_TRUE(w->Shape_led_2->isHidden());
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("Error !   "));
+    EXPECT_EQ(w->Label_Peso_2->text(), QStringLiteral("Error !   "));
+    EXPECT_EQ(w->Label_Peso_1->ForeColor(), frmPeso::Azul);
+    EXPECT_EQ(w->Label_Peso_2->ForeColor(), frmPeso::Gris);
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Rojo);
+    EXPECT_FALSE(Habilitado(w->cmdActualizar1));
+    EXPECT_FALSE(Habilitado(w->cmdActualizar2));
+    EXPECT_TRUE(w->Timer1->running());
+    EXPECT_EQ(w->Timer1->Interval(), 5000);
+    EXPECT_TRUE(w->Timer2->running());
+    EXPECT_FALSE(w->Timer_Rx_1->Enabled());
+
+    // Documents checked with the vehicles taken from the control station.
+    EXPECT_TRUE(w->cmdCtrlVec->isHidden());
+    EXPECT_FALSE(w->Es_Controlado);
+    for (QComboBox *box : {w->DBCombo_Acoplado, w->DBCombo_Chofer, w->DBCombo_DNI, w->DBCombo_Acoplado_2,
+                           w->DBCombo_Chofer_2, w->DBCombo_DNI_2}) {
+        EXPECT_TRUE(Bloqueado(box)) << box->objectName().toStdString();
+        EXPECT_EQ(Fondo(box), Color_Boton()) << box->objectName().toStdString();
+    }
+    EXPECT_FALSE(Bloqueado(w->DBCombo_Patente));
+    EXPECT_TRUE(w->Cmd_Cero_1->isHidden());
+    EXPECT_TRUE(w->Cmd_Cero_2->isHidden());
+    EXPECT_EQ(w->PesoMax1, 45500);
+    EXPECT_EQ(w->PesoMax2, 45500);
+    EXPECT_EQ(w->Label_copias->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->HScroll_copias_2->value(), 1);
+    EXPECT_TRUE(w->Chk_PMultiples_1->isHidden());
+    EXPECT_TRUE(w->Chk_Repesada_2->isHidden());
+    EXPECT_TRUE(w->Chk_Contenedor->isHidden());
+    EXPECT_FALSE(w->cmdImprimir->isHidden());
+    const Config_Trama defaults;
+    for (const Config_Trama &c : {w->Config_Trama1, w->Config_Trama2}) {
+        EXPECT_EQ(c.Inicio, defaults.Inicio);
+        EXPECT_EQ(c.Fin, defaults.Fin);
+        EXPECT_EQ(c.Longitud, defaults.Longitud);
+        EXPECT_EQ(c.Inicio_Peso, defaults.Inicio_Peso);
+        EXPECT_EQ(c.Longitud_Peso, defaults.Longitud_Peso);
+        EXPECT_EQ(c.Inicio_Status, defaults.Inicio_Status);
+    }
+}
+
+TEST_F(PesoLinkTest, ALoadThatFailsIsReportedAndAsksToClose)
+{
+    struct Case {
+        const char *name;
+        QList<std::tuple<QString, QString, QVariant>> settings;  // section, key, value
+        QString perUser;                                         // Pesar_0, when set
+        QString message;
+        QString logged;  // a text the log block must hold
+    };
+    const QString port = QStringLiteral("No se pudo abrir el puerto.");
+    const QString data = QStringLiteral("La referencia de datos es incorrecta.");
+    const QList<Case> cases = {
+        {"port that does not open", {{"Puertos", "Com2", "/nonexistent/ttyVorta"}}, {}, port, "Rutina: Form_Load"},
+        {"settings text without a rate", {{"Puertos", "Com2", "PTY"}, {"Global", "Baudios_1", "7"}}, {}, port, {}},
+        {"per-user path too short", {{"Global", "indicador_1", "4"}}, QStringLiteral("x.txt"), port, {}},
+        {"copies out of range", {{"Global", "indicador_1", "3"}, {"Global", "Copias", "6"}}, {}, data, {}},
+        {"Boolean that is none", {{"Global", "indicador_1", "3"}, {"Global", "TBD", "quizas"}}, {}, data, {}},
+        {"client code that is no number", {{"Global", "indicador_1", "3"}, {"Global", "CliDefecto", "uno"}}, {}, data, {}},
+        {"aux flags that are no digits", {{"Global", "indicador_1", "3"}, {"Global", "A_AUX3", "x1"}}, {}, data, {}},
+        {"configurable frame without weight",
+         {{"Puertos", "Com2", "PTY"}, {"Global", "indicador_1", "2"}, {"Comunicacion", "Inicio_Peso", "0"}},
+         {},
+         data,
+         "Inicio_Peso"},
+    };
+    const QByteArray addresses = readFile("Vorta.ini");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("Vorta.ini", addresses);
+        QFile::remove(path("Datos.log"));
+        for (const auto &[section, key, value] : c.settings)
+            Guardar_Config(section, key, value.toString() == QLatin1String("PTY") ? QVariant(pty.device()) : value);
+        if (!c.perUser.isEmpty())
+            UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Options"), QStringLiteral("Pesar_0"), c.perUser);
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        scripted().answer(Msg::No);
+        delete w.data();
+        w = new frmPeso;
+        EXPECT_FALSE(w->Form_Load());
+        ASSERT_TRUE(w) << "answering No keeps the window";
+        esperaFallaDeCarga(c.message);
+        const QByteArray log = readFile("Datos.log");
+        EXPECT_TRUE(log.startsWith("******************* Nuevo Error *******************\r\nVersion "));
+        EXPECT_TRUE(log.contains(c.message.toLatin1()));
+        if (!c.logged.isEmpty()) {
+            EXPECT_TRUE(log.contains(c.logged.toLatin1())) << log.toStdString();
+        }
+        UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Options"), QStringLiteral("Pesar_0"), QStringLiteral("Rx.txt"));
+    }
+}
+
+TEST_F(PesoLinkTest, ClosingAsksClosesThePortsAndShowsTheMainWindowAgain)
+{
+    puerto(2, pty);
+    auto *main = new frmMain;
+    frmMainInstance = main;
+    abrir();
+    ASSERT_TRUE(w->Comm1->PortOpen());
+
+    scripted().answer(Msg::No);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->Comm1->PortOpen());
+    EXPECT_TRUE(main->isHidden());
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Salir"));
+    EXPECT_EQ(scripted().messages()[0].style, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
+
+    scripted().answer(Msg::Yes);
+    PuertoSerie *port = w->Comm1;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(port->PortOpen());
+    EXPECT_FALSE(main->isHidden());
+    EXPECT_EQ(frmMainInstance, main) << "the one main window, not a second one";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "the window ends with its closing";
+    delete main;
+}
+
+TEST_F(PesoLinkTest, FixedFramesThroughTheSerialPort)
+{
+    puerto(2, pty);
+    abrir();
+    // Noise, then a frame split across three writes.
+    const QByteArray frame = fija(QStringLiteral("   12345.0"), QStringLiteral("0000000002"));
+    enviar(pty, "ab", 2);
+    enviar(pty, frame.left(5), 1);
+    pty.write(frame.mid(5, 10));
+    enviar(pty, frame.mid(15), 1);
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("   12345.0"));
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde);
+    EXPECT_EQ(w->PesoActivo, 12345.0f);
+    EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+    EXPECT_TRUE(Habilitado(w->cmdActualizar2));
+    EXPECT_EQ(w->Lbl_ID_1->text(), QStringLiteral("IND-7     "));
+    EXPECT_EQ(w->Lbl_Flags_1->text(), QStringLiteral("0000000002"));
+    EXPECT_EQ(w->Paso_Error, 417);
+    EXPECT_EQ(w->Rutina_Error, QStringLiteral("Rutina: Comm1_OnComm"));
+
+    enviar(pty, fija(QStringLiteral("      2000"), QStringLiteral("         5")), 2);
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Rojo);
+    EXPECT_EQ(w->PesoActivo, 2000.0f);
+
+    // A wrong end character: the reading stays, the hidden labels show the dropped frame.
+    enviar(pty, fija(QStringLiteral("      7777"), QStringLiteral("0000000008"), 'X'), 2);
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("      2000"));
+    EXPECT_EQ(w->Lbl_Flags_1->text(), QStringLiteral("0000000008"));
+    EXPECT_FALSE(w->EnTrama1);
+    EXPECT_EQ(w->Comm1->RThreshold(), 1);
+}
+
+TEST_F(PesoLinkTest, AFrameIsAppliedWholeOrNotAtAll)
+{
+    puerto(2, pty);
+    abrir();
+    enviar(pty, fija(QStringLiteral("      1000")), 2);
+    w->Timer1->setEnabled(false);
+    w->cmdActualizar1->setEnabled(false);
+    w->cmdActualizar2->setEnabled(false);
+
+    for (const QString &flags : {QStringLiteral("          "), QStringLiteral("0000000X01")}) {
+        enviar(pty, fija(QStringLiteral("      3000"), flags), 2);
+        EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("      1000")) << "display";
+        EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde) << "lamp";
+        EXPECT_EQ(w->PesoActivo, 1000.0f);
+        EXPECT_FALSE(Habilitado(w->cmdActualizar1));
+        EXPECT_FALSE(w->Timer1->Enabled()) << "watchdog";
+        EXPECT_FALSE(w->EnTrama1);
+    }
+    EXPECT_TRUE(scripted().messages().isEmpty()) << "a dropped frame says nothing";
+
+    enviar(pty, fija(QStringLiteral("      3000")), 2);
+    EXPECT_TRUE(w->Timer1->running()) << "a valid reading restarts the watchdog";
+}
+
+TEST_F(PesoLinkTest, PasoxCeroDecidesWhenAReadingEnablesTheCapture)
+{
+    puerto(2, pty);
+    abrir();
+    struct Case {
+        const char *pasoxcero;
+        const char *peso;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"0", "      1500", true}, {"1", "      1500", false}, {"1", "0000000000", true},
+        {"1", "    -0.000", true}, {"no", "      1500", true},
+    };
+    for (const Case &c : cases) {
+        ajuste(QStringLiteral("PasoxCero"), QString::fromLatin1(c.pasoxcero));
+        w->cmdActualizar1->setEnabled(false);
+        w->cmdActualizar2->setEnabled(false);
+        enviar(pty, fija(QString::fromLatin1(c.peso)), 2);
+        EXPECT_EQ(Habilitado(w->cmdActualizar1), c.enabled) << c.pasoxcero << " " << c.peso;
+        EXPECT_EQ(Habilitado(w->cmdActualizar2), c.enabled) << c.pasoxcero << " " << c.peso;
+    }
+}
+
+TEST_F(PesoLinkTest, TheInactiveScaleNeverMovesTheActiveWeight)
+{
+    Pty pty2;
+    puerto(2, pty);
+    puerto(3, pty2);
+    ajuste(QStringLiteral("BzaOn_2"), 1);
+    ajuste(QStringLiteral("Comm_2"), 3);
+    abrir();
+    ASSERT_TRUE(w->Comm2->PortOpen());
+    EXPECT_FALSE(w->Frm_Peso_2->isHidden());
+    enviar(pty, fija(QStringLiteral("      1200")), 2, 1);
+    enviar(pty2, fija(QStringLiteral("     99000"), QStringLiteral("4")), 2, 2);
+    EXPECT_EQ(w->Label_Peso_2->text(), QStringLiteral("     99000"));
+    EXPECT_EQ(w->Shape_led_2->FillColor(), frmPeso::Rojo);
+    EXPECT_EQ(w->Label_Peso_2->ForeColor(), frmPeso::Gris) << "the inactive scale stays grey";
+    EXPECT_EQ(w->PesoActivo, 1200.0f);
+    EXPECT_TRUE(w->Timer2->running());
+
+    w->cmdActualizar1->setEnabled(false);
+    enviar(pty2, fija(QStringLiteral("         0")), 2, 2);
+    EXPECT_FALSE(Habilitado(w->cmdActualizar1));
+    EXPECT_EQ(w->PesoActivo, 1200.0f);
+}
+
+TEST_F(PesoLinkTest, ConfigurableFramesAndTheDtrPoll)
+{
+    puerto(2, pty);
+    ajuste(QStringLiteral("indicador_1"), 2);
+    for (const auto &[key, value] : QList<std::pair<QString, QString>>{{"Longitud", "13"},
+                                                                        {"Inicio_Status", "11"},
+                                                                        {"Status_OK", "32"},
+                                                                        {"Encuesta", "500"}})
+        ajuste(key, value, QStringLiteral("Comunicacion"));
+    abrir();
+    ASSERT_TRUE(w->Comm1->PortOpen());
+    EXPECT_EQ(w->Comm1->Settings(), QStringLiteral("9600,n,8,2"));
+
+    enviar(pty, QByteArray("\x02") + "     850.0 \x03", 2);
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("     850.0"));
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde);
+    EXPECT_EQ(w->PesoActivo, 850.0f);
+    enviar(pty, QByteArray("\x02") + "     860.0M\x03", 2);
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Rojo);
+    EXPECT_EQ(w->Lbl_ID_1->text(), QString()) << "configurable frames leave the hidden labels alone";
+
+    EXPECT_EQ(w->Tmr_encuesta1->Interval(), 500);
+    EXPECT_TRUE(w->Tmr_encuesta1->running());
+    const bool dtr = w->Comm1->DTREnable();
+    w->Tmr_encuesta1_Timer();
+    EXPECT_EQ(w->Comm1->DTREnable(), !dtr);
+    w->Tmr_encuesta1_Timer();
+    EXPECT_EQ(w->Comm1->DTREnable(), dtr);
+
+    // A weight that is no number: reported, the port closed and opened again.
+    scripted().answer(Msg::OK);
+    enviar(pty, QByteArray("\x02") + "   ERROR   \x03", 2);
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº 422.\rError en la comunicación.(1)"));
+    EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Comm1_OnComm"));
+    EXPECT_TRUE(w->Comm1->PortOpen());
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("     860.0")) << "nothing of the failed frame shows";
+}
+
+TEST_F(PesoLinkTest, ConfigurableFramesWithoutStatusPositionShowGreen)
+{
+    puerto(2, pty);
+    ajuste(QStringLiteral("indicador_1"), 2);
+    abrir();
+    EXPECT_EQ(w->Tmr_encuesta1->Interval(), 0);
+    EXPECT_FALSE(w->Tmr_encuesta1->running()) << "no interval, no poll";
+    enviar(pty, QByteArray("\x02") + "    1230.0\x03", 2);
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("    1230.0"));
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde);
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+TEST_F(PesoLinkTest, WatchdogShowsTheSilenceOfSerialAndExchangeFileScales)
+{
+    puerto(2, pty);
+    abrir();
+    enviar(pty, fija(QStringLiteral("      4100"), QStringLiteral("1")), 2);
+    w->Timer1_Timer();
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso);
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Rojo) << "the lamp keeps its colour";
+    EXPECT_EQ(w->PesoActivo, 4100.0f) << "the weight stays";
+
+    // A port that stayed closed is silent too.
+    enviar(pty, fija(QStringLiteral("      4200")), 2);
+    w->Comm1->setPortOpen(false);
+    w->Timer1_Timer();
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso);
+
+    // An exchange-file scale; a scale of no kind stays as it is.
+    w->Indicador_2 = Archivo_Intercambio;
+    w->Timer2_Timer();
+    w->Label_Peso_1->setText(QStringLiteral("1"));
+    w->UsaPuerto1 = false;
+    w->Indicador_1 = 7;
+    w->Timer1_Timer();
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("1"));
+}
+
+TEST_F(PesoLinkTest, TrainingWeights)
+{
+    ajuste(QStringLiteral("indicador_1"), 3);
+    ajuste(QStringLiteral("indicador_2"), 3);
+    ajuste(QStringLiteral("BzaOn_2"), 1);
+    ajuste(QStringLiteral("PasoxCero"), 1);
+    abrir();
+    EXPECT_FALSE(w->Comm1->PortOpen());
+    EXPECT_TRUE(w->Timer1->running());
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso) << "until the first tick";
+    for (int i = 0; i < 50; ++i) {
+        w->cmdActualizar1->setEnabled(false);
+        w->cmdActualizar2->setEnabled(false);
+        w->Timer1_Timer();
+        bool ok = false;
+        const int kg = w->Label_Peso_1->text().toInt(&ok);
+        ASSERT_TRUE(ok) << w->Label_Peso_1->text().toStdString();
+        EXPECT_TRUE(kg >= 10 && kg <= 80000 && kg % 10 == 0) << kg;
+        EXPECT_EQ(w->PesoActivo, float(kg));
+        EXPECT_TRUE(Habilitado(w->cmdActualizar1) && Habilitado(w->cmdActualizar2));
+        EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde);
+    }
+    const float active = w->PesoActivo;
+    w->Timer2_Timer();
+    EXPECT_NE(w->Label_Peso_2->text(), frmPeso::ErrorPeso);
+    EXPECT_EQ(w->Shape_led_2->FillColor(), frmPeso::Verde);
+    EXPECT_EQ(w->PesoActivo, active) << "the inactive scale's weight is not taken";
+}
+
+TEST_F(PesoLinkTest, ZeroGoesToTheActiveScale)
+{
+    Pty pty2;
+    puerto(2, pty);
+    puerto(3, pty2);
+    ajuste(QStringLiteral("BzaOn_2"), 1);
+    ajuste(QStringLiteral("Comm_2"), 3);
+    ajuste(QStringLiteral("TomaCero"), 1);
+    abrir();
+    w->Form_Activate();
+    EXPECT_FALSE(w->Cmd_Cero_1->isHidden());
+    w->Cmd_Cero_1->click();
+    EXPECT_EQ(pty.read(), QByteArray("Z"));
+    EXPECT_EQ(w->Comm1->Handshaking(), PuertoSerie::comRTS) << "the handshake is off for the zero only";
+
+    w->Label_Peso_2_Click();
+    w->Cmd_Cero_1->click();
+    EXPECT_EQ(pty2.read(), QByteArray("Z"));
+    EXPECT_EQ(pty.read(100), QByteArray());
+    EXPECT_EQ(w->Comm2->Handshaking(), PuertoSerie::comRTS);
+
+    w->Comm2->setPortOpen(false);
+    w->Cmd_Cero_2->click();
+    EXPECT_EQ(pty2.read(100), QByteArray()) << "a closed port sends nothing and says nothing";
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+TEST_F(PesoLinkTest, ZeroThroughTheExchangeFile)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("intercambio"));
+    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Options"), QStringLiteral("Pesar_0"),
+                     path("intercambio/Rx.txt"));
+    ajuste(QStringLiteral("indicador_1"), 4);
+    writeFile("intercambio/Tx.txt", "old command\r\nmore\r\n");
+    abrir();
+    EXPECT_EQ(w->CarpetaIntercambio1, path("intercambio/"));
+    w->Cmd_Cero_1_Click();
+    EXPECT_EQ(readFile("intercambio/Tx.txt"), QByteArray("Z\r\n"));
+}
+
+TEST_F(PesoLinkTest, ZeroOfATrainingScaleWritesTheExchangeFileOfTheCurrentDirectory)
+{
+    ajuste(QStringLiteral("indicador_1"), 3);
+    abrir();
+    w->Cmd_Cero_2_Click();
+    EXPECT_EQ(readFile("Tx.txt"), QByteArray("Z\r\n"));
+}
+
+TEST_F(PesoLinkTest, ZeroOverTcp)
+{
+    QTcpServer indicator;
+    ASSERT_TRUE(indicator.listen(QHostAddress::LocalHost));
+    ajuste(QStringLiteral("Comunicacion_1"), 1);
+    ajuste(QStringLiteral("Host_1"), QStringLiteral("127.0.0.1"));
+    ajuste(QStringLiteral("Port_1"), indicator.serverPort());
+    abrir();
+    ASSERT_TRUE(Esperar([&] { return w->Winsock1->state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Esperar([&] { return indicator.hasPendingConnections(); }));
+    QTcpSocket *link = indicator.nextPendingConnection();
+    w->Cmd_Cero_1_Click();
+    ASSERT_TRUE(Esperar([&] { return link->bytesAvailable() > 0; }));
+    EXPECT_EQ(link->readAll(), QByteArray("Z"));
+
+    // Not connected: nothing is sent, nothing is said.
+    w->Winsock1->abort();
+    w->Cmd_Cero_1_Click();
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+TEST_F(PesoLinkTest, EachScalesTcpSetUpTouchesItsOwnTimers)
+{
+    ajuste(QStringLiteral("Comunicacion_1"), 1);
+    ajuste(QStringLiteral("Host_1"), QStringLiteral("127.0.0.1"));
+    ajuste(QStringLiteral("Port_1"), 9);
+    abrir();
+    EXPECT_EQ(w->Paso_Error, 2004031123);
+    EXPECT_FALSE(w->Timer1->Enabled());
+    EXPECT_FALSE(w->Timer_Rx_1->Enabled());
+    EXPECT_TRUE(w->Timer2->running()) << "scale 2's watchdog is its own";
+    EXPECT_EQ(w->TimerWin1->Interval(), 5000);
+    EXPECT_TRUE(w->TimerWin1->running());
+    EXPECT_FALSE(w->UsaPuerto1);
+    delete w.data();
+
+    ajuste(QStringLiteral("Comunicacion_1"), 0);
+    ajuste(QStringLiteral("indicador_1"), 3);
+    ajuste(QStringLiteral("BzaOn_2"), 1);
+    ajuste(QStringLiteral("BalAuto"), 1);
+    ajuste(QStringLiteral("Comunicacion_2"), 1);
+    ajuste(QStringLiteral("Host_2"), QStringLiteral("127.0.0.1"));
+    ajuste(QStringLiteral("Port_2"), 9);
+    abrir();
+    EXPECT_TRUE(w->Timer1->running()) << "scale 1 keeps its training weights";
+    EXPECT_FALSE(w->Timer2->Enabled());
+    EXPECT_FALSE(w->Timer_Rx_2->Enabled());
+    EXPECT_EQ(w->TimerWin2->Interval(), 5000);
+    EXPECT_TRUE(w->TimerWin2->running()) << "scale 2's TCP watchdog runs from the set-up";
+    EXPECT_EQ(w->BalAuto, 0);
+}
+
+TEST_F(PesoLinkTest, ExchangeFileSetUp)
+{
+    ajuste(QStringLiteral("indicador_1"), 4);
+    abrir();
+    EXPECT_EQ(w->CarpetaIntercambio1, QString());
+    EXPECT_FALSE(w->FechaRx1.isValid());
+    EXPECT_EQ(w->LargoRx1, 0);
+    EXPECT_TRUE(w->Timer_Rx_1->running());
+    EXPECT_EQ(w->Timer_Rx_1->Interval(), 500);
+    delete w.data();
+
+    writeFile("rX.TXT", "[N]      1500\r\n");
+    abrir();
+    const QFileInfo rx(path("rX.TXT"));
+    EXPECT_EQ(w->FechaRx1, rx.lastModified());
+    EXPECT_EQ(w->LargoRx1, 15);
+}
+
+// ---- Weight display and active scale ----
+
+class DisplayTest : public PesoTest
+{
+protected:
+    void SetUp() override
+    {
+        PesoTest::SetUp();
+        ajuste(QStringLiteral("indicador_1"), 3);
+        ajuste(QStringLiteral("indicador_2"), 3);
+        ajuste(QStringLiteral("BzaOn_2"), 1);
+        abrir();
+    }
+};
+
+TEST_F(DisplayTest, ColourAgainstTheLimitOfTheTabShown)
+{
+    struct Case {
+        int tab;
+        const char *text;
+        QColor colour;
+    };
+    w->PesoMax2 = 30000;
+    const Case cases[] = {
+        {0, "     45500", frmPeso::Azul}, {0, "     45501", frmPeso::Rojo}, {0, "   45500.5", frmPeso::Rojo},
+        {0, "Error !   ", frmPeso::Azul}, {1, "     30000", frmPeso::Azul}, {1, "     40000", frmPeso::Rojo},
+        {0, "     39990", frmPeso::Azul}, {0, "  -99999  ", frmPeso::Azul},
+    };
+    for (const Case &c : cases) {
+        w->tbsOptions->setCurrentIndex(c.tab);
+        w->Label_Peso_1->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(w->Label_Peso_1->ForeColor(), c.colour) << c.tab << " " << c.text;
+    }
+    w->Label_Peso_2->setText(QStringLiteral("99999"));
+    EXPECT_EQ(w->Label_Peso_2->ForeColor(), frmPeso::Gris);
+}
+
+TEST_F(DisplayTest, ClickMakesAScaleActive)
+{
+    w->Label_Peso_1->setText(QStringLiteral("1000"));
+    w->Label_Peso_2->setText(QStringLiteral("   2000.5"));
+    w->PesoActivo = 1000;
+    w->Label_Peso_2_Click();
+    EXPECT_FALSE(w->Shape_led_2->isHidden());
+    EXPECT_TRUE(w->Shape_led_1->isHidden());
+    EXPECT_EQ(w->Label_Peso_2->ForeColor(), frmPeso::Azul);
+    EXPECT_EQ(w->Label_Peso_2->BackColor(), Color_Texto_Resaltado());
+    EXPECT_EQ(w->Label_Peso_1->ForeColor(), frmPeso::Gris);
+    EXPECT_EQ(w->Label_Peso_1->BackColor(), frmPeso::GrisClaro);
+    EXPECT_TRUE(w->Lbl_kg_2->isEnabled());
+    EXPECT_FALSE(w->Lbl_kg_1->isEnabled());
+    EXPECT_EQ(w->PesoActivo, 2000.5f);
+
+    // A display showing the watchdog text becomes active and keeps the weight.
+    w->Label_Peso_1->setText(frmPeso::ErrorPeso);
+    w->Label_Peso_1_Click();
+    EXPECT_FALSE(w->Shape_led_1->isHidden());
+    EXPECT_EQ(w->PesoActivo, 2000.5f);
+
+    // The weight is read with a point whatever the user's locale.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    w->Label_Peso_2_Click();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(w->PesoActivo, 2000.5f);
+}
+
+TEST_F(DisplayTest, AutomaticSwitch)
+{
+    w->BalAuto = 1;
+    w->Shape_led_1->setFillColor(frmPeso::Verde);
+    w->Shape_led_2->setFillColor(frmPeso::Verde);
+    w->Label_Peso_1->setText(QStringLiteral("0"));
+    w->PesoActivo = 0;
+
+    // Scale 1 reads 0, scale 2 anything but 0: scale 2 takes over.
+    w->Label_Peso_2->setText(QStringLiteral("0"));
+    EXPECT_TRUE(w->Shape_led_2->isHidden());
+    w->Label_Peso_2->setText(QStringLiteral("  1500"));
+    EXPECT_FALSE(w->Shape_led_2->isHidden());
+    EXPECT_EQ(w->PesoActivo, 1500.0f);
+
+    // While the active scale reads a weight, the other switches nothing.
+    w->Label_Peso_1->setText(QStringLiteral("  800"));
+    EXPECT_TRUE(w->Shape_led_1->isHidden());
+
+    // Either lamp red: no switch.
+    w->Label_Peso_1_Click();
+    w->PesoActivo = 0;
+    w->Shape_led_1->setFillColor(frmPeso::Rojo);
+    w->Label_Peso_2->setText(QStringLiteral("  1600"));
+    EXPECT_TRUE(w->Shape_led_2->isHidden());
+}
+
+TEST_F(DisplayTest, LiveNetFollowsTheActiveScale)
+{
+    w->Label_Neto->show();
+    w->Label_Peso_1->setText(QStringLiteral("  35000.5"));
+    w->Label_Neto->setText(QStringLiteral("20000"));
+    EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("15000.5"));
+    w->Label_Peso_1->setText(QStringLiteral("  10000"));
+    EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("10000"));
+    w->Label_Peso_1->setText(frmPeso::ErrorPeso);
+    EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("10000")) << "the watchdog text leaves the net alone";
+}
+
+// ---- Activation ----
+
+TEST_F(DisplayTest, ActivationComesFromOtherWindowsOfTheProgramOnly)
+{
+    w->show();
+    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == w; }));
+    EXPECT_EQ(w->tbsOptions->currentIndex(), 0);
+
+    // Back from a message box: no activation.
+    w->tbsOptions->setCurrentIndex(1);
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("m"), QMessageBox::Ok, w);
+    box->show();
+    box->activateWindow();
+    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == box; }));
+    box->close();
+    delete box;
+    w->activateWindow();
+    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == w; }));
+    EXPECT_EQ(w->tbsOptions->currentIndex(), 1);
+
+    // Back from another window of the program: the first-pass tab comes to the front.
+    frmMain other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == &other; }));
+    w->activateWindow();
+    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == w; }));
+    EXPECT_EQ(w->tbsOptions->currentIndex(), 0);
+}
+
+} // namespace
