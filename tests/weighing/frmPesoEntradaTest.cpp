@@ -1,0 +1,316 @@
+#include "common/PesoVentana.h"
+#include "common/ScriptedDialogs.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QStringList entries(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+// A weighing window on training weights, so that no serial port is needed.
+class EntradaTest : public PesoTest
+{
+protected:
+    void SetUp() override
+    {
+        PesoTest::SetUp();
+        ajuste(QStringLiteral("indicador_1"), 3);
+        Nivel_Usuario = QStringLiteral("Instalador");
+    }
+    void TearDown() override
+    {
+        Nivel_Usuario.clear();
+        PesoTest::TearDown();
+    }
+
+    void sql(const QString &statement, const QVariantList &values = {}) { base->ejecutar(statement, values); }
+};
+
+TEST_F(EntradaTest, CaptionsComeFromTheActiveTicketModel)
+{
+    abrir();
+    for (int index : {0, 4, 6, 8, 9, 10, 11, 12, 28, 15, 23})
+        EXPECT_EQ(w->Label_1.value(index)->text(), QStringLiteral("1")) << "no model section: " << index;
+    EXPECT_EQ(w->Label_2.value(3)->text(), QStringLiteral("1"));
+    delete w.data();
+
+    ajuste(QStringLiteral("ModTicket"), 3);
+    ajuste(QStringLiteral("28_T"), QStringLiteral("CONDUCTOR:"), QStringLiteral("Ticket3"));
+    ajuste(QStringLiteral("2_T"), QStringLiteral("NRO:"), QStringLiteral("Ticket3"));
+    ajuste(QStringLiteral("9_T"), QStringLiteral("DOMINIO:"), QStringLiteral("Ticket3"));
+    ajuste(QStringLiteral("40_T"), QStringLiteral("EXTRA:"), QStringLiteral("Ticket3"));
+    ajuste(QStringLiteral("9_T"), QStringLiteral("OTRO:"), QStringLiteral("Ticket1"));
+    abrir();
+    EXPECT_EQ(w->Label_1.value(0)->text(), QStringLiteral("CONDUCTOR:"));
+    EXPECT_EQ(w->Label_2.value(1)->text(), QStringLiteral("CONDUCTOR:"));
+    EXPECT_EQ(w->Label_1.value(10)->text(), QStringLiteral("DOMINIO:"));
+    EXPECT_EQ(w->Label_2.value(10)->text(), QStringLiteral("DOMINIO:"));
+    EXPECT_EQ(w->Label_2.value(3)->text(), QStringLiteral("NRO:"));
+    EXPECT_TRUE(w->Label_2.value(3)->isHidden()) << "the ticket caption stays hidden";
+    EXPECT_EQ(w->Label_1.value(23)->text(), QStringLiteral("EXTRA:"));
+    EXPECT_TRUE(w->Label_1.value(23)->isHidden());
+    EXPECT_EQ(w->Label_1.value(4)->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Label_1.value(1)->text(), QStringLiteral("Ac.:"));
+    EXPECT_EQ(w->Label_1.value(29)->text(), QStringLiteral("CODIGO:"));
+    EXPECT_EQ(w->Label_2.value(29)->text(), QStringLiteral("CODIGO:"));
+}
+
+TEST_F(EntradaTest, ManualTareByLevelSettingAndFiscalPlatform)
+{
+    struct Case {
+        const char *level;
+        const char *taraManual;  // nullptr: missing
+        int bzaFiscal;
+        bool shown;
+        bool ticked;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Operador", "1", 0, false, false, true},  {"Superior", "1", 0, true, false, true},
+        {"Superior", nullptr, 0, false, false, true}, {"Gerencia", "0", 0, false, false, true},
+        {"Operador", "0", 2, true, true, false},
+    };
+    const QByteArray addresses = readFile("Vorta.ini");
+    for (const Case &c : cases) {
+        writeFile("Vorta.ini", addresses);
+        ajuste(QStringLiteral("indicador_1"), 3);
+        if (c.taraManual)
+            ajuste(QStringLiteral("TaraManual"), QString::fromLatin1(c.taraManual));
+        ajuste(QStringLiteral("BzaFiscal"), c.bzaFiscal);
+        Nivel_Usuario = QString::fromLatin1(c.level);
+        delete w.data();
+        abrir();
+        const std::string name = std::string(c.level) + " " + (c.taraManual ? c.taraManual : "-");
+        EXPECT_EQ(!w->Check_tara->isHidden(), c.shown) << name;
+        EXPECT_EQ(!w->Frame_Tara->isHidden(), c.shown) << name;
+        EXPECT_EQ(w->Check_tara->isChecked(), c.ticked) << name;
+        EXPECT_EQ(Habilitado(w->Check_tara), c.enabled) << name;
+    }
+}
+
+TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
+{
+    ajuste(QStringLiteral("A_AUX2"), QStringLiteral("1"));
+    ajuste(QStringLiteral("A_AUX3"), QStringLiteral("01"));
+    ajuste(QStringLiteral("A_AUX4"), QStringLiteral("100"));
+    ajuste(QStringLiteral("A_AUX8"), QStringLiteral("11"));
+    ajuste(QStringLiteral("D_AUX4"), QStringLiteral("LOTE"));
+    ajuste(QStringLiteral("MCUIT"), QStringLiteral("1"));
+    ajuste(QStringLiteral("TBD"), QStringLiteral("True"));
+    abrir();
+    struct Row {
+        int n;
+        bool shown;
+        bool locked;
+    };
+    for (const Row &r : {Row{1, true, false}, Row{2, true, true}, Row{3, false, true}, Row{4, true, false},
+                         Row{5, true, false}}) {
+        EXPECT_EQ(!w->Text_Aux(r.n)->isHidden(), r.shown) << r.n;
+        EXPECT_EQ(Bloqueado(w->Text_Aux(r.n)), r.locked) << r.n;
+        EXPECT_EQ(Bloqueado(w->Text_Aux_2(r.n)), r.locked) << r.n;
+        EXPECT_TRUE(w->Text_Aux_2(r.n)->isHidden()) << "second-pass boxes wait for a pending weighing";
+    }
+    EXPECT_EQ(w->Text_Aux1->text(), QStringLiteral(" "));
+    EXPECT_EQ(w->Text_Aux4->text(), QStringLiteral("LOTE"));
+    EXPECT_TRUE(w->Label_1.value(14)->isHidden());
+    EXPECT_TRUE(w->Label_2.value(14)->isHidden());
+    EXPECT_FALSE(w->Label_2.value(13)->isHidden());
+    EXPECT_TRUE(w->Text_Aux7->isHidden()) << "rows 7 to 9 are hidden by default";
+    EXPECT_TRUE(w->Label_2.value(15)->isHidden());
+    EXPECT_FALSE(w->Text_Aux8->isHidden());
+    EXPECT_FALSE(Bloqueado(w->Text_Aux8)) << "rows 7 to 9 are never locked";
+
+    EXPECT_FALSE(w->Label_1.value(9)->isHidden());
+    EXPECT_FALSE(w->Text_CUIT_T->isHidden());
+    EXPECT_FALSE(w->Label_2.value(9)->isHidden());
+    EXPECT_TRUE(w->Text_CUIT_T_2->isHidden());
+    EXPECT_TRUE(Bloqueado(w->Text_CUIT_T));
+    EXPECT_TRUE(Bloqueado(w->Text_CUIT_T_2));
+    EXPECT_FALSE(Bloqueado(w->Text_CUIT_R));
+    EXPECT_TRUE(w->DBC_T_Codigo->isHidden()) << "MCODIGOS missing hides the codes";
+    EXPECT_TRUE(w->Label_1.value(29)->isHidden());
+}
+
+TEST_F(EntradaTest, LoadOptionsOfTheTabs)
+{
+    ajuste(QStringLiteral("PMultiples"), QStringLiteral("1"));
+    ajuste(QStringLiteral("Repesada"), QStringLiteral("2"));
+    ajuste(QStringLiteral("BzaFiscal"), 2);
+    ajuste(QStringLiteral("Copias"), 0);
+    ajuste(QStringLiteral("Copias_2"), 5);
+    ajuste(QStringLiteral("CtrlModulo"), 0, QStringLiteral("Control_Vehicular"));
+    abrir();
+    for (QCheckBox *box : {w->Chk_PMultiples_1, w->Chk_PMultiples_2}) {
+        EXPECT_FALSE(box->isHidden());
+        EXPECT_TRUE(box->isChecked());
+    }
+    EXPECT_FALSE(w->Chk_Repesada_2->isHidden());
+    EXPECT_FALSE(w->Chk_Contenedor->isHidden());
+    EXPECT_FALSE(w->Chk_Contenedor2->isHidden());
+    for (QLineEdit *box : {w->Text_Aux7, w->Text_Aux9, w->Text_Aux7_2, w->Text_Aux9_2}) {
+        EXPECT_FALSE(Habilitado(box));
+        EXPECT_EQ(Fondo(box), Color_Boton());
+    }
+    EXPECT_TRUE(w->cmdImprimir->isHidden());
+    EXPECT_EQ(w->Label_copias->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->Label_copias_2->text(), QStringLiteral("5"));
+    EXPECT_FALSE(w->cmdCtrlVec->isHidden()) << "documents checked at the scale";
+    EXPECT_FALSE(Bloqueado(w->DBCombo_Chofer));
+    EXPECT_TRUE(Bloqueado(w->DBCombo_Chofer_2));
+
+    // On a fiscal platform activation leaves only the first-pass tab.
+    w->Form_Activate();
+    EXPECT_EQ(w->tbsOptions->currentIndex(), 0);
+    EXPECT_FALSE(w->tbsOptions->isTabVisible(1));
+    EXPECT_TRUE(Habilitado(w->picOptions[0]));
+}
+
+TEST_F(EntradaTest, NoDocumentCheckLeavesTheBoxesFree)
+{
+    for (const char *key : {"CtrlChofer", "CtrlChasis", "CtrlAcoplado"})
+        ajuste(QString::fromLatin1(key), 0, QStringLiteral("Control_Vehicular"));
+    ajuste(QStringLiteral("PMultiples"), QStringLiteral("2"));
+    abrir();
+    EXPECT_TRUE(w->cmdCtrlVec->isHidden());
+    EXPECT_FALSE(Bloqueado(w->DBCombo_Chofer_2));
+    EXPECT_FALSE(Bloqueado(w->DBCombo_Acoplado));
+    EXPECT_TRUE(w->Chk_PMultiples_1->isHidden());
+}
+
+TEST_F(EntradaTest, ListsFilledFromTheDatabase)
+{
+    const QString veh = TestDatabase::tablaDe(QStringLiteral("Vehiculos"));
+    sql("INSERT INTO " + veh + " (FICHA, PATENTE) VALUES (1, 'KLM200'), (2, 'abc100'), (3, 'KLM200'), (4, NULL)");
+    sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Controlados"))
+        + " (PATENTE, TICKET, CONTROLV) VALUES ('ZZZ999', 1, 1), ('AAA111', 2, 0)");
+    sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Clientes"))
+        + " (CODIGO, NOMBRE) VALUES (20, 'ACME'), (3, 'ZETA'), (100, 'beta')");
+    sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Transportes")) + " (CODIGO, NOMBRE) VALUES (7, 'RUTA')");
+    sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Productos"))
+        + " (CODIGO, NOMBRE) VALUES (2, 'TRIGO'), (1, 'MAIZ')");
+    sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Choferes"))
+        + " (DNI, NOMBRE) VALUES (9000000, 'PEREZ'), (10000000, 'GOMEZ')");
+    sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Acoplados")) + " (PATENTE) VALUES ('TRL2'), ('TRL1')");
+    sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Pendientes"))
+        + " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES "
+          "('PND2', 1, '2026-01-02', '10:00:00', 1, '1', 0), ('PND1', 1, '2026-01-02', '10:00:00', 2, '1', 0)");
+    abrir();
+    ASSERT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join(" | ").toStdString();
+
+    EXPECT_EQ(entries(w->DBCombo_Patente), (QStringList{"AAA111", "ZZZ999"})) << "plates from the control station";
+    for (QComboBox *box : {w->DBCombo_Remitente, w->DBCombo_Destinatario_2})
+        EXPECT_EQ(entries(box), (QStringList{"ACME", "beta", "ZETA"}));
+    for (QComboBox *box : {w->DBC_R_Codigo, w->DBC_D_Codigo_2})
+        EXPECT_EQ(entries(box), (QStringList{"3", "20", "100"})) << "codes in code order";
+    EXPECT_EQ(entries(w->DBCombo_Transportista_2), QStringList{"RUTA"});
+    EXPECT_EQ(entries(w->DBC_T_Codigo), QStringList{"7"});
+    EXPECT_EQ(entries(w->DBCombo_Producto), (QStringList{"MAIZ", "TRIGO"}));
+    EXPECT_EQ(entries(w->DBC_P_Codigo_2), (QStringList{"1", "2"}));
+    EXPECT_EQ(entries(w->DBCombo_Chofer_2), (QStringList{"GOMEZ", "PEREZ"}));
+    EXPECT_EQ(entries(w->DBCombo_DNI), (QStringList{"10000000", "9000000"})) << "document numbers sort as text";
+    EXPECT_EQ(entries(w->DBCombo_Acoplado_2), (QStringList{"TRL1", "TRL2"}));
+    EXPECT_EQ(entries(w->DBCombo_Patente_2), (QStringList{"PND1", "PND2"}));
+
+    // Without the control station the plates are the vehicles', once each; a typed plate stays.
+    ajuste(QStringLiteral("CtrlModulo"), 0, QStringLiteral("Control_Vehicular"));
+    w->DBCombo_Patente->setEditText(QStringLiteral("KL"));
+    w->Llena_Lista_Patentes();
+    EXPECT_EQ(entries(w->DBCombo_Patente), (QStringList{"", "abc100", "KLM200"}));
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("KL"));
+}
+
+TEST_F(EntradaTest, AListThatCannotBeFilledEndsTheLoad)
+{
+    sql("DROP TABLE " + TestDatabase::tablaDe(QStringLiteral("Productos")));
+    scripted().answer(Msg::OK);
+    scripted().answer(Msg::No);
+    abrir();
+    ASSERT_EQ(scripted().messages().size(), 2);
+    EXPECT_TRUE(scripted().messages()[0].text.endsWith(QStringLiteral("La referencia de datos es incorrecta.")));
+    EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Desea cerrar la ventana?"));
+}
+
+TEST_F(EntradaTest, ControlledStateOfTheFirstPassTab)
+{
+    abrir();
+    w->PreControlado(true);
+    EXPECT_TRUE(w->Es_Controlado);
+    EXPECT_FALSE(w->ImageControl->isHidden());
+    EXPECT_FALSE(Bloqueado(w->DBCombo_Patente)) << "the pre-controlled state locks nothing";
+
+    w->Controlado(true);
+    for (QComboBox *box : {w->DBCombo_Patente, w->DBCombo_Acoplado, w->DBCombo_Chofer, w->DBCombo_DNI}) {
+        EXPECT_TRUE(Bloqueado(box));
+        EXPECT_EQ(Fondo(box), Color_Boton());
+    }
+    w->Controlado(false);
+    EXPECT_FALSE(w->Es_Controlado);
+    EXPECT_TRUE(w->ImageControl->isHidden());
+    for (QComboBox *box : {w->DBCombo_Patente, w->DBCombo_Acoplado, w->DBCombo_Chofer, w->DBCombo_DNI}) {
+        EXPECT_FALSE(Bloqueado(box));
+        EXPECT_EQ(Fondo(box), Color_Ventana());
+    }
+}
+
+TEST_F(EntradaTest, TabSwitchCopiesAndTicketCaption)
+{
+    abrir();
+    w->tbsOptions->setCurrentIndex(1);
+    EXPECT_FALSE(Habilitado(w->picOptions[0]));
+    EXPECT_TRUE(Habilitado(w->picOptions[1]));
+    EXPECT_TRUE(w->PicCamion->isHidden());
+    EXPECT_FALSE(w->PicCamion_2->isHidden());
+    EXPECT_FALSE(w->Frame1->isHidden()) << "PesoNeto missing counts as 1";
+    w->tbsOptions->setCurrentIndex(0);
+    EXPECT_TRUE(Habilitado(w->picOptions[0]));
+    EXPECT_FALSE(Habilitado(w->picOptions[1]));
+    EXPECT_FALSE(w->PicCamion->isHidden());
+    EXPECT_TRUE(w->PicCamion_2->isHidden());
+    ajuste(QStringLiteral("PesoNeto"), 0, QStringLiteral("Control_Vehicular"));
+    w->tbsOptions->setCurrentIndex(1);
+    EXPECT_TRUE(w->Frame1->isHidden());
+
+    w->HScroll_copias->setValue(4);
+    EXPECT_EQ(w->Label_copias->text(), QStringLiteral("4"));
+    w->HScroll_copias_2->setValue(0);
+    EXPECT_EQ(w->Label_copias_2->text(), QStringLiteral("0"));
+
+    w->Label_ticket_2->setText(QStringLiteral("1234"));
+    EXPECT_EQ(w->tbsOptions->tabText(1), QStringLiteral("Segunda Pasada TICKET : 1234"));
+}
+
+TEST_F(EntradaTest, WeightBoxesTakeDigitsOnly)
+{
+    abrir();
+    w->Form_Activate();
+    w->Text_Tara->show();
+    QTest::keyClicks(w->Text_Tara, QStringLiteral("12a,3 4"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("1234"));
+    int key = 13;
+    w->Text_PesoManual_KeyPress(key);
+    EXPECT_EQ(key, 0) << "Enter moves on";
+    key = '7';
+    w->Text_PesoManual_KeyPress(key);
+    EXPECT_EQ(key, '7');
+    key = '.';
+    w->Text_PesoManual_KeyPress(key);
+    EXPECT_EQ(key, 0);
+}
+
+} // namespace
