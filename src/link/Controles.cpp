@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPainter>
+#include <QTimerEvent>
 
 Lampara::Lampara(const QString &name, QWidget *parent) : QWidget(parent)
 {
@@ -36,10 +37,27 @@ Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QLabel(parent)
 
 void Etiqueta::setText(const QString &text)
 {
-    if (text == QLabel::text())
+    if (text == caption_)
         return;
-    QLabel::setText(text);
+    caption_ = text;
+    if (!repintado_.isActive()) {
+        QLabel::setText(text);
+        repintado_.start(kRepintado, this);
+    }
     emit Change();
+}
+
+void Etiqueta::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != repintado_.timerId()) {
+        QLabel::timerEvent(event);
+        return;
+    }
+    if (QLabel::text() == caption_) {
+        repintado_.stop();
+        return;
+    }
+    QLabel::setText(caption_);
 }
 
 QColor Etiqueta::ForeColor() const

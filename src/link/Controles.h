@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
@@ -22,14 +23,21 @@ private:
 };
 
 // A label whose caption changes raise `Change` (whether the program or a link sets it, and only
-// when the text really changes) and whose clicks raise `Click`. setText hides QLabel's own so
-// that every caption change goes through here.
+// when the text really changes) and whose clicks raise `Click`. setText and text hide QLabel's
+// own so that every caption change goes through here.
+//
+// A live weight may change hundreds of times a second, more often than a screen shows: the
+// caption is always current, while the label on the screen follows it at most every
+// kRepintado milliseconds (the first change at once, the last one at the end of the period).
 class Etiqueta : public QLabel
 {
     Q_OBJECT
 public:
+    static constexpr int kRepintado = 16;
+
     explicit Etiqueta(const QString &name, QWidget *parent = nullptr);
 
+    QString text() const { return caption_; }
     void setText(const QString &text);
 
     // Text and background colours of the caption.
@@ -44,6 +52,11 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QString caption_;
+    QBasicTimer repintado_;
 };
 
 // Locks a text box or an editable combo box against typing; it still shows its text.

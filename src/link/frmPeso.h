@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/AjusteVigilado.h"
 #include "link/Controles.h"
 #include "link/PuertoSerie.h"
 #include "link/Tramas.h"
@@ -281,5 +282,6 @@ private:
     bool primeraActivacion_ = true;
     enum class Origen { Ninguno, Programa, Dialogo } origen_ = Origen::Ninguno;
     std::mt19937 azar_;
+    AjusteVigilado pasoxcero_{QStringLiteral("Global"), QStringLiteral("pasoxcero"), QStringLiteral("0")};
     QStringList printed_;
 };

@@ -102,10 +102,10 @@ std::optional<double> lecturaLocal(const QString &text)
 
 // "PasoxCero", read at every reading of the active scale so that a change takes effect at
 // once. A value that is no number counts as 0, as a missing one does.
-double pasoxCero()
+double pasoxCero(AjusteVigilado &setting)
 {
     try {
-        return CDbl(leer(QStringLiteral("pasoxcero"), QStringLiteral("0")));
+        return CDbl(setting.valor());
     } catch (const RuntimeError &) {
         return 0;
     }
@@ -462,7 +462,7 @@ void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
     lamp(n)->setFillColor(lectura.verde ? Verde : Rojo);
     if (!lamp(n)->isHidden()) {
         PesoActivo = float(lectura.valor);
-        if (pasoxCero() == 0 || PesoActivo == 0) {
+        if (pasoxCero(pasoxcero_) == 0 || PesoActivo == 0) {
             cmdActualizar1->setEnabled(true);
             cmdActualizar2->setEnabled(true);
         }
