@@ -495,6 +495,8 @@ void frmPeso::conectar()
     connect(HScroll_copias_2, &QScrollBar::valueChanged, this, &frmPeso::HScroll_copias_2_Change);
     connect(tbsOptions, &QTabWidget::currentChanged, this, &frmPeso::tbsOptions_Click);
     connect(Label_ticket_2, &Etiqueta::Change, this, &frmPeso::Label_ticket_2_Change);
+    connect(cmdImprimir, &QPushButton::clicked, this, &frmPeso::cmdImprimir_Click);
+    connect(cmdImprimir_2, &QPushButton::clicked, this, &frmPeso::cmdImprimir_2_Click);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmPeso::focoCambiado);
     for (QObject *watched : {static_cast<QObject *>(Text_Tara), static_cast<QObject *>(Text_PesoManual),
                              static_cast<QObject *>(tbsOptions->tabBar())})

@@ -215,6 +215,9 @@ public:
     void HScroll_copias_2_Change();
     void tbsOptions_Click();
     void Label_ticket_2_Change();
+    // The pending list and the report list, modal.
+    void cmdImprimir_Click();
+    void cmdImprimir_2_Click();
     void Text_Tara_KeyPress(int &KeyAscii);
     void Text_PesoManual_KeyPress(int &KeyAscii);
 

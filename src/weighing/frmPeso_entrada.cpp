@@ -10,6 +10,8 @@
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Dialogs.h"
+#include "records/frmPENDFILE.h"
+#include "records/frmPLANILLA.h"
 #include "platform/RuntimeError.h"
 
 #include <QApplication>
@@ -177,6 +179,20 @@ void frmPeso::tbsOptions_Click()
 void frmPeso::Label_ticket_2_Change()
 {
     tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada") + QStringLiteral(" TICKET : ") + Label_ticket_2->text());
+}
+
+void frmPeso::cmdImprimir_Click()
+{
+    Lista_Abierta = true;
+    frmPENDFILE lista(this);
+    lista.exec();
+}
+
+void frmPeso::cmdImprimir_2_Click()
+{
+    Lista_Abierta = true;
+    frmPLANILLA lista(this);
+    lista.exec();
 }
 
 void frmPeso::HScroll_copias_Change()

@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -293,6 +295,29 @@ TEST_F(EntradaTest, TabSwitchCopiesAndTicketCaption)
 
     w->Label_ticket_2->setText(QStringLiteral("1234"));
     EXPECT_EQ(w->tbsOptions->tabText(1), QStringLiteral("Segunda Pasada TICKET : 1234"));
+}
+
+TEST_F(EntradaTest, ListButtonsOpenTheBrowsersModally)
+{
+    abrir();
+    w->Form_Activate();
+    for (auto [button, expected] : {std::pair{w->cmdImprimir, "frmPENDFILE"}, std::pair{w->cmdImprimir_2, "frmPLANILLA"}}) {
+        Lista_Abierta = false;
+        QString shown;
+        bool open = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            shown = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString();
+            open = Lista_Abierta;
+            if (modal)
+                modal->close();
+        });
+        w->tbsOptions->setCurrentIndex(button == w->cmdImprimir ? 0 : 1);
+        button->click();
+        EXPECT_EQ(shown, QString::fromLatin1(expected));
+        EXPECT_TRUE(open) << "set before the browser opens";
+    }
+    Lista_Abierta = false;
 }
 
 TEST_F(EntradaTest, WeightBoxesTakeDigitsOnly)
