@@ -15,6 +15,8 @@
 #include <QTcpSocket>
 #include <QWindow>
 
+#include <tuple>
+
 // The window's design: places and sizes are given in twips, 15 to the pixel.
 
 const QString frmPeso::ErrorPeso = QStringLiteral("Error !   ");
@@ -237,227 +239,220 @@ void frmPeso::crearPestanias()
     }
     picPrimera[0] = make<QWidget>(picOptions[0], QStringLiteral("picPrimera_0"), tw(0, 120, 8475, 5475));
     picSegunda[0] = make<QWidget>(picOptions[1], QStringLiteral("picSegunda_0"), tw(0, 120, 8475, 5475));
-    crearPrimera(picPrimera[0], picOptions[0]);
-    crearSegunda(picSegunda[0], picOptions[1]);
+    crearPestania(0, picPrimera[0], picOptions[0]);
+    crearPestania(1, picSegunda[0], picOptions[1]);
 }
 
-void frmPeso::crearPrimera(QWidget *p, QWidget *fila)
+void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
 {
+    // Both tabs share the field grid; the second names its controls with "_2" and shows only the
+    // plate box and the captions until a pending weighing is loaded.
+    const bool segunda = tab == 1;
+    const QString sufijo = segunda ? QStringLiteral("_2") : QString();
+    QMap<int, QLabel *> &captions = segunda ? Label_2 : Label_1;
+    const QString prefijo = segunda ? QStringLiteral("Label_2_") : QStringLiteral("Label_1_");
     const QFont font = fuenteCampos();
     auto caption = [&](int index, const QString &text, int left, int top) {
-        QLabel *l = label(p, QStringLiteral("Label_1_%1").arg(index), text, tw(left, top, kCaptionWidth, kRowHeight));
+        QLabel *l = label(p, prefijo + QString::number(index), text, tw(left, top, kCaptionWidth, kRowHeight));
         l->setFont(font);
-        Label_1.insert(index, l);
+        captions.insert(index, l);
         return l;
     };
+    auto nombre = [&](const QString &name, int top, int left = kNameLeft, int width = kNameWidth) {
+        return combo(p, name + sufijo, tw(left, top, width, kRowHeight));
+    };
+    auto cuit = [&](const QString &name, int top) {
+        return edit(p, name + sufijo, tw(kCuitLeft, top, kCuitWidth, kRowHeight), 15);
+    };
+    QList<QWidget *> ocultos;
 
     caption(10, QStringLiteral("PATENTE:"), kCaptionLeft, 0);
-    DBCombo_Patente = combo(p, QStringLiteral("DBCombo_Patente"), tw(kNameLeft, 0, kPlateWidth, kRowHeight));
-    caption(1, QStringLiteral("Ac.:"), 3360, 0)->resize(px(360), px(kRowHeight));
-    DBCombo_Acoplado = combo(p, QStringLiteral("DBCombo_Acoplado"), tw(kTrailerLeft, 0, kPlateWidth, kRowHeight));
-    cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
-    ImageControl = make<QLabel>(p, QStringLiteral("ImageControl"), tw(kCodeLeft, 0, 297, 295));
-    ImageControl->setScaledContents(true);
-    ImageControl->hide();
+    QComboBox *patente = nombre(QStringLiteral("DBCombo_Patente"), 0, kNameLeft, kPlateWidth);
+    QComboBox *acoplado = nombre(QStringLiteral("DBCombo_Acoplado"), 0, kTrailerLeft, kPlateWidth);
+    QLabel *imagen = make<QLabel>(p, QStringLiteral("ImageControl") + sufijo, tw(kCodeLeft, 0, 297, 295));
+    imagen->setScaledContents(true);
     caption(29, QStringLiteral("CODIGO:"), 5640, 0);
     caption(9, QStringLiteral("CUIT:"), kCuitLeft, 0);
 
     caption(8, QStringLiteral("TRANSPORTE:"), kCaptionLeft, 360);
-    DBCombo_Transportista = combo(p, QStringLiteral("DBCombo_Transportista"), tw(kNameLeft, 360, kNameWidth, kRowHeight));
-    DBC_T_Codigo = combo(p, QStringLiteral("DBC_T_Codigo"), tw(kCodeLeft, 360, kCodeWidth, kRowHeight));
-    Text_CUIT_T = edit(p, QStringLiteral("Text_CUIT_T"), tw(kCuitLeft, 360, kCuitWidth, kRowHeight), 15);
-
+    QComboBox *transporte = nombre(QStringLiteral("DBCombo_Transportista"), 360);
+    QComboBox *tCodigo = nombre(QStringLiteral("DBC_T_Codigo"), 360, kCodeLeft, kCodeWidth);
+    QLineEdit *tCuit = cuit(QStringLiteral("Text_CUIT_T"), 360);
     caption(4, QStringLiteral("REMITENTE:"), kCaptionLeft, 720);
-    DBCombo_Remitente = combo(p, QStringLiteral("DBCombo_Remitente"), tw(kNameLeft, 720, kNameWidth, kRowHeight));
-    DBC_R_Codigo = combo(p, QStringLiteral("DBC_R_Codigo"), tw(kCodeLeft, 720, kCodeWidth, kRowHeight));
-    Text_CUIT_R = edit(p, QStringLiteral("Text_CUIT_R"), tw(kCuitLeft, 720, kCuitWidth, kRowHeight), 15);
-
+    QComboBox *remitente = nombre(QStringLiteral("DBCombo_Remitente"), 720);
+    QComboBox *rCodigo = nombre(QStringLiteral("DBC_R_Codigo"), 720, kCodeLeft, kCodeWidth);
+    QLineEdit *rCuit = cuit(QStringLiteral("Text_CUIT_R"), 720);
     caption(6, QStringLiteral("DESTINO:"), kCaptionLeft, 1080);
-    DBCombo_Destinatario = combo(p, QStringLiteral("DBCombo_Destinatario"), tw(kNameLeft, 1080, kNameWidth, kRowHeight));
-    DBC_D_Codigo = combo(p, QStringLiteral("DBC_D_Codigo"), tw(kCodeLeft, 1080, kCodeWidth, kRowHeight));
-    Text_CUIT_D = edit(p, QStringLiteral("Text_CUIT_D"), tw(kCuitLeft, 1080, kCuitWidth, kRowHeight), 15);
-
+    QComboBox *destino = nombre(QStringLiteral("DBCombo_Destinatario"), 1080);
+    QComboBox *dCodigo = nombre(QStringLiteral("DBC_D_Codigo"), 1080, kCodeLeft, kCodeWidth);
+    QLineEdit *dCuit = cuit(QStringLiteral("Text_CUIT_D"), 1080);
     caption(11, QStringLiteral("PRODUCTO:"), kCaptionLeft, 1440);
-    DBCombo_Producto = combo(p, QStringLiteral("DBCombo_Producto"), tw(kNameLeft, 1440, kNameWidth, kRowHeight));
-    DBC_P_Codigo = combo(p, QStringLiteral("DBC_P_Codigo"), tw(kCodeLeft, 1440, kCodeWidth, kRowHeight));
-    Lbl_Ing_Egr = make<QLabel>(p, QStringLiteral("Lbl_Ing_Egr"), tw(kCuitLeft, 1440, 555, kRowHeight));
-    Lbl_Ing_Egr->setFrameShape(QFrame::Box);
-    Lbl_Ing_Egr->hide();
+    QComboBox *producto = nombre(QStringLiteral("DBCombo_Producto"), 1440);
+    QComboBox *pCodigo = nombre(QStringLiteral("DBC_P_Codigo"), 1440, kCodeLeft, kCodeWidth);
+    QLabel *ingEgr = make<QLabel>(p, QStringLiteral("Lbl_Ing_Egr") + sufijo, tw(kCuitLeft, 1440, 555, kRowHeight));
+    ingEgr->setFrameShape(QFrame::Box);
+    ingEgr->hide();
+    caption(segunda ? 1 : 0, QStringLiteral("CHOFER:"), kCaptionLeft, 1800);
+    QComboBox *chofer = nombre(QStringLiteral("DBCombo_Chofer"), 1800);
+    QComboBox *dni = nombre(QStringLiteral("DBCombo_DNI"), 1800, kCodeLeft, kCodeWidth);
 
-    caption(0, QStringLiteral("CHOFER:"), kCaptionLeft, 1800);
-    DBCombo_Chofer = combo(p, QStringLiteral("DBCombo_Chofer"), tw(kNameLeft, 1800, kNameWidth, kRowHeight));
-    DBCombo_DNI = combo(p, QStringLiteral("DBCombo_DNI"), tw(kCodeLeft, 1800, kCodeWidth, kRowHeight));
-
-    QLineEdit **aux[13] = {nullptr, &Text_Aux1, &Text_Aux2, &Text_Aux3, &Text_Aux4, &Text_Aux5, &Text_Aux6,
-                           &Text_Aux7, &Text_Aux8, &Text_Aux9, &Text_Aux10, &Text_Aux11, &Text_Aux12};
+    std::array<QLineEdit *, 13> aux{};
     for (int n = 1; n <= 12; ++n) {
         const int row = (n - 1) % 3;
-        const bool low = n >= 7;
         const bool right = (n >= 4 && n <= 6) || n >= 10;
-        const int top = low ? kAuxLowTops[row] : kAuxTops[row];
+        const int top = n >= 7 ? kAuxLowTops[row] : kAuxTops[row];
         caption(kAuxCaption[n], QStringLiteral("AUX%1:").arg(n), right ? kAuxCaptionRight : kCaptionLeft, top);
-        *aux[n] = edit(p, QStringLiteral("Text_Aux%1").arg(n), tw(right ? kAuxRight : kNameLeft, top, kAuxWidth, kRowHeight), 30);
-        if (n >= 10) {
-            Label_1.value(kAuxCaption[n])->hide();
-            (*aux[n])->hide();
-        }
-    }
-    Chk_Contenedor = check(p, QStringLiteral("Chk_Contenedor"), QStringLiteral("Camion ingresa con Contenedor"),
-                           tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
-    Chk_Contenedor->hide();
-
-    Frame_Tara = make<QGroupBox>(p, QStringLiteral("Frame_Tara"), tw(5160, 4680, 1575, 615));
-    Text_Tara = edit(Frame_Tara, QStringLiteral("Text_Tara"), tw(120, 240, 975, 315), 5);
-    Text_Tara->setAlignment(Qt::AlignRight);
-    Text_Tara->hide();
-    label(Frame_Tara, QStringLiteral("Lbl_kg_Tara"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
-    Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, 4620, 1335, 255));
-
-    Frame_PesoManual = make<QGroupBox>(p, QStringLiteral("Frame_PesoManual"), tw(6840, 4680, 1575, 615));
-    Text_PesoManual = edit(Frame_PesoManual, QStringLiteral("Text_PesoManual"), tw(120, 240, 975, 315), 5);
-    Text_PesoManual->setAlignment(Qt::AlignRight);
-    Text_PesoManual->hide();
-    label(Frame_PesoManual, QStringLiteral("Lbl_kg_PesoManual"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
-    Frame_PesoManual->hide();
-    Check_PesoManual = check(p, QStringLiteral("Check_PesoManual"), QStringLiteral("Peso Manual"), tw(6960, 4620, 1335, 255));
-    Check_PesoManual->hide();
-
-    Text_memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo"), tw(0, 4800, 5054, 495));
-    Text_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    for (QLabel *l : Label_1)
-        l->setFont(font);
-
-    // Bottom row.
-    cmdImprimir = button(fila, QStringLiteral("cmdImprimir"), QStringLiteral("Pendientes"), tw(120, 5760, 1215, 420));
-    cmdImprimir->setToolTip(QStringLiteral("Ver Pendientes Anteriores"));
-    Cmd_Cero_1 = button(fila, QStringLiteral("Cmd_Cero_1"), QStringLiteral("Toma de Cero"), tw(1680, 5760, 1215, 420));
-    Label_copias = label(fila, QStringLiteral("Label_copias"), QStringLiteral("1"), tw(3120, 5805, 615, 315));
-    Label_copias->setFrameShape(QFrame::Box);
-    Label_copias->setAlignment(Qt::AlignCenter);
-    Label_copias->setToolTip(QStringLiteral("Cantidad de copias (incluyendo al original)"));
-    HScroll_copias = make<QScrollBar>(fila, QStringLiteral("HScroll_copias"), tw(3720, 5805, 615, 315));
-    Label_1.insert(91, label(fila, QStringLiteral("Label_1_91"), QStringLiteral("COPIAS"), tw(4380, 5805, 900, 315)));
-    Chk_PMultiples_1 = check(fila, QStringLiteral("Chk_PMultiples_1"), QStringLiteral("Pesada Multiple"), tw(5400, 5760, 1815, 255));
-    Chk_PMultiples_1->hide();
-    cmdActualizar1 = button(fila, QStringLiteral("cmdActualizar1"), QStringLiteral("Actualizar"), tw(7320, 5760, 1215, 420));
-    cmdActualizar1->setToolTip(QStringLiteral("Capturar Peso"));
-    cmdActualizar1->setEnabled(false);
-}
-
-void frmPeso::crearSegunda(QWidget *p, QWidget *fila)
-{
-    const QFont font = fuenteCampos();
-    auto caption = [&](int index, const QString &text, int left, int top) {
-        QLabel *l = label(p, QStringLiteral("Label_2_%1").arg(index), text, tw(left, top, kCaptionWidth, kRowHeight));
-        l->setFont(font);
-        Label_2.insert(index, l);
-        return l;
-    };
-    QList<QWidget *> hidden;
-
-    caption(10, QStringLiteral("PATENTE:"), kCaptionLeft, 0);
-    DBCombo_Patente_2 = combo(p, QStringLiteral("DBCombo_Patente_2"), tw(kNameLeft, 0, kPlateWidth, kRowHeight));
-    DBCombo_Acoplado_2 = combo(p, QStringLiteral("DBCombo_Acoplado_2"), tw(kTrailerLeft, 0, kPlateWidth, kRowHeight));
-    ImageControl_2 = make<QLabel>(p, QStringLiteral("ImageControl_2"), tw(kCodeLeft, 0, 297, 295));
-    ImageControl_2->setScaledContents(true);
-    caption(29, QStringLiteral("CODIGO:"), 5640, 0);
-    caption(9, QStringLiteral("CUIT:"), kCuitLeft, 0);
-
-    caption(8, QStringLiteral("TRANSPORTE:"), kCaptionLeft, 360);
-    DBCombo_Transportista_2 = combo(p, QStringLiteral("DBCombo_Transportista_2"), tw(kNameLeft, 360, kNameWidth, kRowHeight));
-    DBC_T_Codigo_2 = combo(p, QStringLiteral("DBC_T_Codigo_2"), tw(kCodeLeft, 360, kCodeWidth, kRowHeight));
-    Text_CUIT_T_2 = edit(p, QStringLiteral("Text_CUIT_T_2"), tw(kCuitLeft, 360, kCuitWidth, kRowHeight), 15);
-
-    caption(4, QStringLiteral("REMITENTE:"), kCaptionLeft, 720);
-    DBCombo_Remitente_2 = combo(p, QStringLiteral("DBCombo_Remitente_2"), tw(kNameLeft, 720, kNameWidth, kRowHeight));
-    DBC_R_Codigo_2 = combo(p, QStringLiteral("DBC_R_Codigo_2"), tw(kCodeLeft, 720, kCodeWidth, kRowHeight));
-    Text_CUIT_R_2 = edit(p, QStringLiteral("Text_CUIT_R_2"), tw(kCuitLeft, 720, kCuitWidth, kRowHeight), 15);
-
-    caption(6, QStringLiteral("DESTINO:"), kCaptionLeft, 1080);
-    DBCombo_Destinatario_2 = combo(p, QStringLiteral("DBCombo_Destinatario_2"), tw(kNameLeft, 1080, kNameWidth, kRowHeight));
-    DBC_D_Codigo_2 = combo(p, QStringLiteral("DBC_D_Codigo_2"), tw(kCodeLeft, 1080, kCodeWidth, kRowHeight));
-    Text_CUIT_D_2 = edit(p, QStringLiteral("Text_CUIT_D_2"), tw(kCuitLeft, 1080, kCuitWidth, kRowHeight), 15);
-
-    caption(11, QStringLiteral("PRODUCTO:"), kCaptionLeft, 1440);
-    DBCombo_Producto_2 = combo(p, QStringLiteral("DBCombo_Producto_2"), tw(kNameLeft, 1440, kNameWidth, kRowHeight));
-    DBC_P_Codigo_2 = combo(p, QStringLiteral("DBC_P_Codigo_2"), tw(kCodeLeft, 1440, kCodeWidth, kRowHeight));
-    Lbl_Ing_Egr_2 = make<QLabel>(p, QStringLiteral("Lbl_Ing_Egr_2"), tw(kCuitLeft, 1440, 555, kRowHeight));
-    Lbl_Ing_Egr_2->setFrameShape(QFrame::Box);
-
-    caption(1, QStringLiteral("CHOFER:"), kCaptionLeft, 1800);
-    DBCombo_Chofer_2 = combo(p, QStringLiteral("DBCombo_Chofer_2"), tw(kNameLeft, 1800, kNameWidth, kRowHeight));
-    DBCombo_DNI_2 = combo(p, QStringLiteral("DBCombo_DNI_2"), tw(kCodeLeft, 1800, kCodeWidth, kRowHeight));
-    caption(3, QStringLiteral("TICKET:"), kCuitLeft, 1800)->resize(px(900), px(kRowHeight));
-    Label_ticket_2 = new Etiqueta(QStringLiteral("Label_ticket_2"), p);
-    Label_ticket_2->setGeometry(tw(7920, 1800, 900, kRowHeight));
-    Label_ticket_2->setFrameShape(QFrame::Box);
-    hidden << Label_2.value(3) << Label_ticket_2;
-
-    QLineEdit **aux[13] = {nullptr, &Text_Aux1_2, &Text_Aux2_2, &Text_Aux3_2, &Text_Aux4_2, &Text_Aux5_2, &Text_Aux6_2,
-                           &Text_Aux7_2, &Text_Aux8_2, &Text_Aux9_2, &Text_Aux10_2, &Text_Aux11_2, &Text_Aux12_2};
-    for (int n = 1; n <= 12; ++n) {
-        const int row = (n - 1) % 3;
-        const bool low = n >= 7;
-        const bool right = (n >= 4 && n <= 6) || n >= 10;
-        const int top = low ? kAuxLowTops[row] : kAuxTops[row];
-        caption(kAuxCaption[n], QStringLiteral("AUX%1:").arg(n), right ? kAuxCaptionRight : kCaptionLeft, top);
-        *aux[n] = edit(p, QStringLiteral("Text_Aux%1_2").arg(n), tw(right ? kAuxRight : kNameLeft, top, kAuxWidth, kRowHeight), 30);
+        aux[size_t(n)] = edit(p, QStringLiteral("Text_Aux%1").arg(n) + sufijo,
+                              tw(right ? kAuxRight : kNameLeft, top, kAuxWidth, kRowHeight), 30);
         if (n >= 10)
-            hidden << Label_2.value(kAuxCaption[n]);
+            ocultos << captions.value(kAuxCaption[n]) << aux[size_t(n)];
     }
-    Chk_Contenedor2 = check(p, QStringLiteral("Chk_Contenedor2"), QStringLiteral("Camion ingreso con Contenedor"),
-                            tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
+    QCheckBox *contenedor = check(p, segunda ? QStringLiteral("Chk_Contenedor2") : QStringLiteral("Chk_Contenedor"),
+                                  segunda ? QStringLiteral("Camion ingreso con Contenedor")
+                                          : QStringLiteral("Camion ingresa con Contenedor"),
+                                  tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
+    ocultos << contenedor;
 
-    FrmPeso1 = make<QGroupBox>(p, QStringLiteral("FrmPeso1"), tw(5160, 4680, 1575, 615));
-    FrmPeso1->setTitle(QStringLiteral("Peso 1ª pasada"));
-    Label_Neto = new Etiqueta(QStringLiteral("Label_Neto"), FrmPeso1);
-    Label_Neto->setGeometry(tw(120, 240, 975, 315));
-    Label_Neto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label_Neto->setToolTip(QStringLiteral("Peso Bruto"));
-    label(FrmPeso1, QStringLiteral("Lbl_kg_Neto"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
-    Frame1 = make<QGroupBox>(p, QStringLiteral("Frame1"), tw(6840, 4680, 1575, 615));
-    Frame1->setTitle(QStringLiteral("Peso Neto"));
-    Label_NetoAux = make<QLabel>(Frame1, QStringLiteral("Label_NetoAux"), tw(120, 240, 975, 315));
-    Label_NetoAux->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(Frame1, QStringLiteral("Lbl_kg_NetoAux"), QStringLiteral("kg"), tw(1140, 240, 375, 315));
-    hidden << Label_Neto << Label_NetoAux;
-
-    Text_memo_2 = make<QPlainTextEdit>(p, QStringLiteral("Text_memo_2"), tw(0, 4800, 5054, 495));
-    Text_memo_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-    // Only the plate box and the captions show until a pending weighing is loaded.
-    hidden << DBCombo_Acoplado_2 << ImageControl_2 << DBCombo_Transportista_2 << DBC_T_Codigo_2 << Text_CUIT_T_2
-           << DBCombo_Remitente_2 << DBC_R_Codigo_2 << Text_CUIT_R_2 << DBCombo_Destinatario_2 << DBC_D_Codigo_2
-           << Text_CUIT_D_2 << DBCombo_Producto_2 << DBC_P_Codigo_2 << Lbl_Ing_Egr_2 << DBCombo_Chofer_2
-           << DBCombo_DNI_2 << Chk_Contenedor2 << Text_memo_2;
-    for (int n = 1; n <= 12; ++n)
-        hidden << Text_Aux_2(n);
+    // Two small frames with a weight and "kg" in the row of the weights.
+    auto marco = [&](const QString &name, const QString &title, int left) {
+        auto *frame = make<QGroupBox>(p, name, tw(left, 4680, 1575, 615));
+        frame->setTitle(title);
+        label(frame, QStringLiteral("Lbl_kg_") + name, QStringLiteral("kg"), tw(1140, 240, 375, 315));
+        return frame;
+    };
+    auto peso = [](QWidget *frame, QLineEdit *&box, const QString &name) {
+        box = edit(frame, name, tw(120, 240, 975, 315), 5);
+        box->setAlignment(Qt::AlignRight);
+        box->hide();
+    };
+    if (segunda) {
+        FrmPeso1 = marco(QStringLiteral("FrmPeso1"), QStringLiteral("Peso 1ª pasada"), 5160);
+        Label_Neto = new Etiqueta(QStringLiteral("Label_Neto"), FrmPeso1);
+        Label_Neto->setGeometry(tw(120, 240, 975, 315));
+        Label_Neto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label_Neto->setToolTip(QStringLiteral("Peso Bruto"));
+        Frame1 = marco(QStringLiteral("Frame1"), QStringLiteral("Peso Neto"), 6840);
+        Label_NetoAux = make<QLabel>(Frame1, QStringLiteral("Label_NetoAux"), tw(120, 240, 975, 315));
+        Label_NetoAux->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption(3, QStringLiteral("TICKET:"), kCuitLeft, 1800)->resize(px(900), px(kRowHeight));
+        Label_ticket_2 = new Etiqueta(QStringLiteral("Label_ticket_2"), p);
+        Label_ticket_2->setGeometry(tw(7920, 1800, 900, kRowHeight));
+        Label_ticket_2->setFrameShape(QFrame::Box);
+        ocultos << Label_Neto << Label_NetoAux << captions.value(3) << Label_ticket_2;
+    } else {
+        caption(1, QStringLiteral("Ac.:"), 3360, 0)->resize(px(360), px(kRowHeight));
+        cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
+        Frame_Tara = marco(QStringLiteral("Frame_Tara"), QString(), 5160);
+        peso(Frame_Tara, Text_Tara, QStringLiteral("Text_Tara"));
+        Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, 4620, 1335, 255));
+        Frame_PesoManual = marco(QStringLiteral("Frame_PesoManual"), QString(), 6840);
+        peso(Frame_PesoManual, Text_PesoManual, QStringLiteral("Text_PesoManual"));
+        Check_PesoManual = check(p, QStringLiteral("Check_PesoManual"), QStringLiteral("Peso Manual"),
+                                 tw(6960, 4620, 1335, 255));
+        ocultos << imagen << Frame_PesoManual << Check_PesoManual;
+    }
+    auto *memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo") + sufijo, tw(0, 4800, 5054, 495));
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (segunda)
+        ocultos << acoplado << imagen << transporte << tCodigo << tCuit << remitente << rCodigo << rCuit << destino
+                << dCodigo << dCuit << producto << pCodigo << chofer << dni << memo;
+    for (int n = 1; segunda && n <= 9; ++n)
+        ocultos << aux[size_t(n)];
 
     // Bottom row.
-    cmdImprimir_2 = button(fila, QStringLiteral("cmdImprimir_2"), QStringLiteral("Reporte"), tw(120, 5760, 1215, 420));
-    Cmd_Cero_2 = button(fila, QStringLiteral("Cmd_Cero_2"), QStringLiteral("Toma de Cero"), tw(1680, 5760, 1215, 420));
-    Label_copias_2 = label(fila, QStringLiteral("Label_copias_2"), QStringLiteral("1"), tw(3120, 5805, 615, 315));
-    Label_copias_2->setFrameShape(QFrame::Box);
-    Label_copias_2->setAlignment(Qt::AlignCenter);
-    Label_copias_2->setToolTip(QStringLiteral("Cantidad de copias (incluyendo al original)"));
-    HScroll_copias_2 = make<QScrollBar>(fila, QStringLiteral("HScroll_copias_2"), tw(3720, 5805, 615, 315));
-    label(fila, QStringLiteral("Lbl_Copias_2"), QStringLiteral("COPIAS"), tw(4380, 5805, 900, 315));
-    Chk_PMultiples_2 = check(fila, QStringLiteral("Chk_PMultiples_2"), QStringLiteral("Pesada Multiple"), tw(5400, 5760, 1815, 255));
-    Chk_Repesada_2 = check(fila, QStringLiteral("Chk_Repesada_2"), QStringLiteral("Pesada Intermedia"), tw(5400, 6000, 1815, 255));
-    cmdActualizar2 = button(fila, QStringLiteral("cmdActualizar2"), QStringLiteral("Actualizar"), tw(7320, 5760, 1215, 420));
-    cmdActualizar2->setToolTip(QStringLiteral("Capturar Peso"));
-    cmdActualizar2->setEnabled(false);
-    hidden << Chk_PMultiples_2 << Chk_Repesada_2;
-
-    for (QScrollBar *bar : {HScroll_copias, HScroll_copias_2}) {
-        bar->setOrientation(Qt::Horizontal);
-        bar->setRange(0, 5);
-        bar->setPageStep(1);
-        bar->setValue(1);
-    }
-    for (QWidget *w : hidden)
+    QPushButton *imprimir = button(fila, QStringLiteral("cmdImprimir") + sufijo,
+                                   segunda ? QStringLiteral("Reporte") : QStringLiteral("Pendientes"),
+                                   tw(120, 5760, 1215, 420));
+    if (!segunda)
+        imprimir->setToolTip(QStringLiteral("Ver Pendientes Anteriores"));
+    QPushButton *cero = button(fila, QStringLiteral("Cmd_Cero_%1").arg(tab + 1), QStringLiteral("Toma de Cero"),
+                               tw(1680, 5760, 1215, 420));
+    QLabel *copias = label(fila, QStringLiteral("Label_copias") + sufijo, QStringLiteral("1"), tw(3120, 5805, 615, 315));
+    copias->setFrameShape(QFrame::Box);
+    copias->setAlignment(Qt::AlignCenter);
+    copias->setToolTip(QStringLiteral("Cantidad de copias (incluyendo al original)"));
+    auto *barra = make<QScrollBar>(fila, QStringLiteral("HScroll_copias") + sufijo, tw(3720, 5805, 615, 315));
+    barra->setOrientation(Qt::Horizontal);
+    barra->setRange(0, 5);
+    barra->setPageStep(1);
+    barra->setValue(1);
+    QLabel *copiasTitulo = label(fila, segunda ? QStringLiteral("Lbl_Copias_2") : QStringLiteral("Label_1_91"),
+                                 QStringLiteral("COPIAS"), tw(4380, 5805, 900, 315));
+    QCheckBox *multiple = check(fila, QStringLiteral("Chk_PMultiples_%1").arg(tab + 1), QStringLiteral("Pesada Multiple"),
+                                tw(5400, 5760, 1815, 255));
+    QPushButton *actualizar = button(fila, QStringLiteral("cmdActualizar%1").arg(tab + 1), QStringLiteral("Actualizar"),
+                                     tw(7320, 5760, 1215, 420));
+    actualizar->setToolTip(QStringLiteral("Capturar Peso"));
+    actualizar->setEnabled(false);
+    ocultos << multiple;
+    for (QWidget *w : ocultos)
         w->hide();
+
+    if (segunda) {
+        DBCombo_Patente_2 = patente;
+        DBCombo_Acoplado_2 = acoplado;
+        ImageControl_2 = imagen;
+        DBCombo_Transportista_2 = transporte;
+        DBC_T_Codigo_2 = tCodigo;
+        Text_CUIT_T_2 = tCuit;
+        DBCombo_Remitente_2 = remitente;
+        DBC_R_Codigo_2 = rCodigo;
+        Text_CUIT_R_2 = rCuit;
+        DBCombo_Destinatario_2 = destino;
+        DBC_D_Codigo_2 = dCodigo;
+        Text_CUIT_D_2 = dCuit;
+        DBCombo_Producto_2 = producto;
+        DBC_P_Codigo_2 = pCodigo;
+        Lbl_Ing_Egr_2 = ingEgr;
+        DBCombo_Chofer_2 = chofer;
+        DBCombo_DNI_2 = dni;
+        Chk_Contenedor2 = contenedor;
+        Text_memo_2 = memo;
+        cmdImprimir_2 = imprimir;
+        Cmd_Cero_2 = cero;
+        Label_copias_2 = copias;
+        HScroll_copias_2 = barra;
+        Chk_PMultiples_2 = multiple;
+        cmdActualizar2 = actualizar;
+        Chk_Repesada_2 = check(fila, QStringLiteral("Chk_Repesada_2"), QStringLiteral("Pesada Intermedia"),
+                               tw(5400, 6000, 1815, 255));
+        Chk_Repesada_2->hide();
+        std::tie(Text_Aux1_2, Text_Aux2_2, Text_Aux3_2, Text_Aux4_2, Text_Aux5_2, Text_Aux6_2) =
+            std::tie(aux[1], aux[2], aux[3], aux[4], aux[5], aux[6]);
+        std::tie(Text_Aux7_2, Text_Aux8_2, Text_Aux9_2, Text_Aux10_2, Text_Aux11_2, Text_Aux12_2) =
+            std::tie(aux[7], aux[8], aux[9], aux[10], aux[11], aux[12]);
+    } else {
+        DBCombo_Patente = patente;
+        DBCombo_Acoplado = acoplado;
+        ImageControl = imagen;
+        DBCombo_Transportista = transporte;
+        DBC_T_Codigo = tCodigo;
+        Text_CUIT_T = tCuit;
+        DBCombo_Remitente = remitente;
+        DBC_R_Codigo = rCodigo;
+        Text_CUIT_R = rCuit;
+        DBCombo_Destinatario = destino;
+        DBC_D_Codigo = dCodigo;
+        Text_CUIT_D = dCuit;
+        DBCombo_Producto = producto;
+        DBC_P_Codigo = pCodigo;
+        Lbl_Ing_Egr = ingEgr;
+        DBCombo_Chofer = chofer;
+        DBCombo_DNI = dni;
+        Chk_Contenedor = contenedor;
+        Text_memo = memo;
+        cmdImprimir = imprimir;
+        Cmd_Cero_1 = cero;
+        Label_copias = copias;
+        HScroll_copias = barra;
+        Label_1.insert(91, copiasTitulo);
+        Chk_PMultiples_1 = multiple;
+        cmdActualizar1 = actualizar;
+        std::tie(Text_Aux1, Text_Aux2, Text_Aux3, Text_Aux4, Text_Aux5, Text_Aux6) =
+            std::tie(aux[1], aux[2], aux[3], aux[4], aux[5], aux[6]);
+        std::tie(Text_Aux7, Text_Aux8, Text_Aux9, Text_Aux10, Text_Aux11, Text_Aux12) =
+            std::tie(aux[7], aux[8], aux[9], aux[10], aux[11], aux[12]);
+    }
 }
 
 QLineEdit *frmPeso::Text_Aux(int n) const

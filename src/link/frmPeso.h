@@ -248,8 +248,7 @@ private:
 
     void crearPanel();
     void crearPestanias();
-    void crearPrimera(QWidget *panel, QWidget *fila);
-    void crearSegunda(QWidget *panel, QWidget *fila);
+    void crearPestania(int tab, QWidget *panel, QWidget *fila);
     void conectar();
 
     // Link set-up of the load.
