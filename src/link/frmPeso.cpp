@@ -47,26 +47,17 @@ W *make(QWidget *parent, const QString &name, const QRect &place)
     return w;
 }
 
-QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
+template <typename W>
+W *captioned(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
 {
-    auto *l = make<QLabel>(parent, name, place);
-    l->setText(caption);
-    return l;
+    auto *w = make<W>(parent, name, place);
+    w->setText(caption);
+    return w;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
-{
-    auto *b = make<QPushButton>(parent, name, place);
-    b->setText(caption);
-    return b;
-}
-
-QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
-{
-    auto *c = make<QCheckBox>(parent, name, place);
-    c->setText(caption);
-    return c;
-}
+constexpr auto label = captioned<QLabel>;
+constexpr auto button = captioned<QPushButton>;
+constexpr auto check = captioned<QCheckBox>;
 
 QComboBox *combo(QWidget *parent, const QString &name, const QRect &place)
 {

@@ -245,6 +245,9 @@ private:
     // Empties a list box, its text included, and fills it; a sorted box keeps its entries in
     // alphabetical order whatever order they come in.
     static void Llenar_Lista(QComboBox *box, QStringList entries, bool sorted);
+    // Names (sorted) and codes (in code order) of every row of a master table.
+    static void Llena_Nombres_Codigos(const QString &word, const QList<QComboBox *> &names,
+                                      const QList<QComboBox *> &codes);
 
     void crearPanel();
     void crearPestanias();

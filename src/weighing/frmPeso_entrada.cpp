@@ -351,26 +351,28 @@ void frmPeso::Llena_Lista_Patentes()
     DBCombo_Patente->setEditText(kept);
 }
 
-void frmPeso::Llena_Lista_Clientes()
+void frmPeso::Llena_Nombres_Codigos(const QString &word, const QList<QComboBox *> &names,
+                                    const QList<QComboBox *> &codes)
 {
     const QList<QStringList> rows = Leer_Columnas(
-        QStringLiteral("Clientes"),
-        QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Clientes")) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    for (QComboBox *box : {DBCombo_Remitente, DBCombo_Remitente_2, DBCombo_Destinatario, DBCombo_Destinatario_2})
+        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    for (QComboBox *box : names)
         Llenar_Lista(box, rows.value(1), true);
-    for (QComboBox *box : {DBC_D_Codigo, DBC_D_Codigo_2, DBC_R_Codigo, DBC_R_Codigo_2})
+    for (QComboBox *box : codes)
         Llenar_Lista(box, rows.value(0), false);
+}
+
+void frmPeso::Llena_Lista_Clientes()
+{
+    Llena_Nombres_Codigos(QStringLiteral("Clientes"),
+                          {DBCombo_Remitente, DBCombo_Remitente_2, DBCombo_Destinatario, DBCombo_Destinatario_2},
+                          {DBC_D_Codigo, DBC_D_Codigo_2, DBC_R_Codigo, DBC_R_Codigo_2});
 }
 
 void frmPeso::Llena_Lista_Transportes()
 {
-    const QList<QStringList> rows = Leer_Columnas(
-        QStringLiteral("Transportes"),
-        QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Transportes")) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    for (QComboBox *box : {DBCombo_Transportista, DBCombo_Transportista_2})
-        Llenar_Lista(box, rows.value(1), true);
-    for (QComboBox *box : {DBC_T_Codigo, DBC_T_Codigo_2})
-        Llenar_Lista(box, rows.value(0), false);
+    Llena_Nombres_Codigos(QStringLiteral("Transportes"), {DBCombo_Transportista, DBCombo_Transportista_2},
+                          {DBC_T_Codigo, DBC_T_Codigo_2});
 }
 
 void frmPeso::Llena_Lista_Acoplados()
@@ -403,11 +405,6 @@ void frmPeso::Llena_Lista_Choferes()
 
 void frmPeso::Llena_Lista_Productos()
 {
-    const QList<QStringList> rows = Leer_Columnas(
-        QStringLiteral("Productos"),
-        QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Productos")) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    for (QComboBox *box : {DBCombo_Producto, DBCombo_Producto_2})
-        Llenar_Lista(box, rows.value(1), true);
-    for (QComboBox *box : {DBC_P_Codigo, DBC_P_Codigo_2})
-        Llenar_Lista(box, rows.value(0), false);
+    Llena_Nombres_Codigos(QStringLiteral("Productos"), {DBCombo_Producto, DBCombo_Producto_2},
+                          {DBC_P_Codigo, DBC_P_Codigo_2});
 }

@@ -7,7 +7,19 @@
 
 namespace {
 
-using PuertoSerieTest = ProgramFolderTest;
+class PuertoSerieTest : public ProgramFolderTest
+{
+protected:
+    // A port numbered `n` on the pseudo-terminal.
+    void abrir(PuertoSerie &port, int n)
+    {
+        ASSERT_TRUE(pty.ok());
+        Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com") + QString::number(n), pty.device());
+        port.setCommPort(n);
+    }
+
+    Pty pty;
+};
 
 TEST_F(PuertoSerieTest, PortNumbersNameDevices)
 {
@@ -40,11 +52,8 @@ TEST_F(PuertoSerieTest, SettingsTextsThePortRefuses)
 
 TEST_F(PuertoSerieTest, OpensAPseudoTerminalAndIsHonestAboutItsModemLines)
 {
-    Pty pty;
-    ASSERT_TRUE(pty.ok());
-    Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com4"), pty.device());
     PuertoSerie port(QStringLiteral("Comm1"));
-    port.setCommPort(4);
+    abrir(port, 4);
     EXPECT_FALSE(port.setRTSEnable(false)) << "a closed port keeps the state for its opening";
     port.setPortOpen(true);
     ASSERT_TRUE(port.PortOpen());
@@ -68,11 +77,8 @@ TEST_F(PuertoSerieTest, OpensAPseudoTerminalAndIsHonestAboutItsModemLines)
 
 TEST_F(PuertoSerieTest, ReceiveEventsComeWhileTheThresholdWaits)
 {
-    Pty pty;
-    ASSERT_TRUE(pty.ok());
-    Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com1"), pty.device());
     PuertoSerie port(QStringLiteral("Comm1"));
-    port.setCommPort(1);
+    abrir(port, 1);
     port.setRThreshold(4);
     port.setPortOpen(true);
     QList<QByteArray> taken;

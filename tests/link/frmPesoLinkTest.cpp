@@ -49,7 +49,17 @@ protected:
         EXPECT_EQ(scripted().messages().at(1).text, QStringLiteral("Desea cerrar la ventana?"));
     }
 
+    // Both scales on serial ports: scale 1 on port 2, scale 2 on port 3.
+    void dosBalanzas()
+    {
+        puerto(2, pty);
+        puerto(3, pty2);
+        ajuste(QStringLiteral("BzaOn_2"), 1);
+        ajuste(QStringLiteral("Comm_2"), 3);
+    }
+
     Pty pty;
+    Pty pty2;
 };
 
 TEST_F(PesoLinkTest, LoadWithEverySettingMissing)
@@ -284,11 +294,7 @@ TEST_F(PesoLinkTest, PasoxCeroDecidesWhenAReadingEnablesTheCapture)
 
 TEST_F(PesoLinkTest, TheInactiveScaleNeverMovesTheActiveWeight)
 {
-    Pty pty2;
-    puerto(2, pty);
-    puerto(3, pty2);
-    ajuste(QStringLiteral("BzaOn_2"), 1);
-    ajuste(QStringLiteral("Comm_2"), 3);
+    dosBalanzas();
     abrir();
     ASSERT_TRUE(w->Comm2->PortOpen());
     EXPECT_FALSE(w->Frm_Peso_2->isHidden());
@@ -415,11 +421,7 @@ TEST_F(PesoLinkTest, TrainingWeights)
 
 TEST_F(PesoLinkTest, ZeroGoesToTheActiveScale)
 {
-    Pty pty2;
-    puerto(2, pty);
-    puerto(3, pty2);
-    ajuste(QStringLiteral("BzaOn_2"), 1);
-    ajuste(QStringLiteral("Comm_2"), 3);
+    dosBalanzas();
     ajuste(QStringLiteral("TomaCero"), 1);
     abrir();
     w->Form_Activate();
