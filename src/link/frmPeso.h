@@ -249,6 +249,8 @@ private:
     static void Llena_Nombres_Codigos(const QString &word, const QList<QComboBox *> &names,
                                       const QList<QComboBox *> &codes);
 
+    void Tecla_Peso(const QLineEdit *box, int &KeyAscii);
+
     void crearPanel();
     void crearPestanias();
     void crearPestania(int tab, QWidget *panel, QWidget *fila);

@@ -205,24 +205,25 @@ void frmPeso::HScroll_copias_2_Change()
     Label_copias_2->setText(QString::number(HScroll_copias_2->value()));
 }
 
-void frmPeso::Text_Tara_KeyPress(int &KeyAscii)
+void frmPeso::Tecla_Peso(const QLineEdit *box, int &KeyAscii)
 {
+    // Enter moves on as Tab does; the box takes digits only.
     if (KeyAscii == 13) {
         KeyAscii = 0;
         focusNextChild();
         return;
     }
-    Valida_Tecla(Text_Tara->text(), KeyAscii, 1);
+    Valida_Tecla(box->text(), KeyAscii, 1);
+}
+
+void frmPeso::Text_Tara_KeyPress(int &KeyAscii)
+{
+    Tecla_Peso(Text_Tara, KeyAscii);
 }
 
 void frmPeso::Text_PesoManual_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        focusNextChild();
-        return;
-    }
-    Valida_Tecla(Text_PesoManual->text(), KeyAscii, 1);
+    Tecla_Peso(Text_PesoManual, KeyAscii);
 }
 
 bool frmPeso::eventFilter(QObject *watched, QEvent *event)
