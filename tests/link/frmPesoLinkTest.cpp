@@ -515,6 +515,17 @@ TEST_F(PesoLinkTest, EachScalesTcpSetUpTouchesItsOwnTimers)
     EXPECT_EQ(w->BalAuto, 0);
 }
 
+TEST_F(PesoLinkTest, OnlyOneMeansScaleTwoIsPresent)
+{
+    ajuste(QStringLiteral("indicador_1"), 3);
+    ajuste(QStringLiteral("BzaOn_2"), 2);
+    ajuste(QStringLiteral("BalAuto"), 1);
+    abrir();
+    EXPECT_TRUE(w->Frm_Peso_2->isHidden());
+    EXPECT_EQ(w->BalAuto, 0);
+    EXPECT_FALSE(w->Comm2->PortOpen());
+}
+
 TEST_F(PesoLinkTest, ExchangeFileSetUp)
 {
     ajuste(QStringLiteral("indicador_1"), 4);
