@@ -146,6 +146,12 @@ void frmPeso::setVisible(bool visible)
             return;
     }
     QWidget::setVisible(visible);
+    // The first showing counts as an activation even where the desktop does not hand the
+    // new window the focus, so the first-pass panel is ready at once.
+    if (visible && primeraActivacion_) {
+        primeraActivacion_ = false;
+        Form_Activate();
+    }
 }
 
 bool frmPeso::Form_Load()

@@ -183,6 +183,16 @@ TEST_F(EntradaTest, LoadOptionsOfTheTabs)
     EXPECT_TRUE(Habilitado(w->picOptions[0]));
 }
 
+TEST_F(EntradaTest, FirstShowingReadiesTheFirstPassPanelWithoutFocus)
+{
+    w = new frmPeso;
+    EXPECT_FALSE(Habilitado(w->picOptions[0]));
+    w->show();
+    EXPECT_EQ(w->tbsOptions->currentIndex(), 0);
+    EXPECT_TRUE(Habilitado(w->picOptions[0]));
+    EXPECT_FALSE(Habilitado(w->picOptions[1]));
+}
+
 TEST_F(EntradaTest, NoDocumentCheckLeavesTheBoxesFree)
 {
     for (const char *key : {"CtrlChofer", "CtrlChasis", "CtrlAcoplado"})
