@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
+#include "platform/YesNo.h"
 
 #include <QFileInfo>
 
@@ -78,14 +79,5 @@ void Guardar_Config(const QString &section, const QString &key, const QVariant &
 
 bool Valor_Logico(const QVariant &value, bool defaultValue)
 {
-    const QString text = Texto_Valor(value).trimmed();
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-        || text.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-        || text.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    return ok ? number != 0 : defaultValue;
+    return Texto_SiNo(Texto_Valor(value)).value_or(defaultValue);
 }

@@ -1,4 +1,5 @@
 #include "platform/Recordset.h"
+#include "platform/YesNo.h"
 
 #include "platform/Conexion.h"
 #include "platform/RuntimeError.h"
@@ -316,14 +317,8 @@ QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, cons
             const QString t = valor.toString().trimmed();
             if (t.isEmpty())
                 return QVariant();
-            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("Verdadero"), Qt::CaseInsensitive) == 0)
-                return true;
-            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0)
-                return false;
-            if (const auto n = numeroDeTexto(t))
-                return *n != 0;
+            if (const auto yes = Texto_SiNo(t))
+                return *yes;
         }
         return noCoincide();
     case Tipo::Fecha:
