@@ -4,9 +4,9 @@
 #include "foundation/Contrasenias.h"
 #include "foundation/Settings.h"
 #include "foundation/Ventanas.h"
+#include "foundation/frmMain.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -107,7 +107,7 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 
 void frmLogin2::Form_Load()
 {
-    Label2->setText(QStringLiteral("Bienvenido a ") + QApplication::applicationName());
+    Label2->setText(QStringLiteral("Bienvenido a ") + TITULO_PROGRAMA);
     Centrar_Ventana(this);
 }
 

@@ -54,7 +54,7 @@ protected:
 TEST_F(FirstRunTest, OpensOnNameAndOrganisationOnly)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Primera vez"));
-    EXPECT_EQ(window.Label2->text(), QStringLiteral("Bienvenido a ") + QCoreApplication::applicationName());
+    EXPECT_EQ(window.Label2->text(), QStringLiteral("Bienvenido a Vorta"));
     for (QWidget *w : std::initializer_list<QWidget *>{window.Frame1, window.txtUserName, window.txtPassword,
                                                        window.Label1, window.cmdOK, window.cmdCancel})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();

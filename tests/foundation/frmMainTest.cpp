@@ -40,8 +40,9 @@ struct Apertura {
 class Sustituta : public QDialog
 {
 public:
-    Sustituta(const QString &nombre, QWidget *dueno, QList<Apertura> &registro, bool cerrarAlMostrar)
-        : QDialog(dueno), registro_(registro), cerrarAlMostrar_(cerrarAlMostrar)
+    Sustituta(const QString &nombre, QWidget *dueno, QList<Apertura> &registro, bool cerrarAlMostrar,
+              bool cerrarAlCargar)
+        : QDialog(dueno), registro_(registro), cerrarAlMostrar_(cerrarAlMostrar), cerrarAlCargar_(cerrarAlCargar)
     {
         setObjectName(nombre);
     }
@@ -49,6 +50,15 @@ public:
     {
         registro_.append({objectName(), true, parentWidget(), Lista_Abierta});
         return Rejected;
+    }
+    // As the weighing window does when its load fails: it closes itself before it is ever shown.
+    void setVisible(bool visible) override
+    {
+        if (visible && cerrarAlCargar_) {
+            close();
+            return;
+        }
+        QDialog::setVisible(visible);
     }
 
 protected:
@@ -63,6 +73,7 @@ protected:
 private:
     QList<Apertura> &registro_;
     bool cerrarAlMostrar_;
+    bool cerrarAlCargar_;
 };
 
 void Borrar_Pendientes()
@@ -93,7 +104,8 @@ protected:
         frmMain::Fabrica_Ventanas() = [this](const QString &nombre, QWidget *dueno) -> QWidget * {
             if (fallar.contains(nombre))
                 throw std::runtime_error("no abre");
-            return new Sustituta(nombre, dueno, aperturas, cerrarAlMostrar.contains(nombre));
+            return new Sustituta(nombre, dueno, aperturas, cerrarAlMostrar.contains(nombre),
+                                 cerrarAlCargar.contains(nombre));
         };
     }
     void TearDown() override
@@ -118,6 +130,7 @@ protected:
     QList<Apertura> aperturas;
     QStringList fallar;
     QStringList cerrarAlMostrar;
+    QStringList cerrarAlCargar;
     frmMain *main = nullptr;
     RecordingDesktop desktop;
 };
@@ -420,6 +433,31 @@ TEST_F(MainWindowTest, MainWindowComesBackWhenTheWeighingWindowOrStationCannotOp
     Borrar_Pendientes();
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(Ventanas_Principales(), 1);
+
+    // Closes itself before it was ever shown.
+    cerrarAlCargar = {QStringLiteral("frmPeso")};
+    main->pesar_Click();
+    Borrar_Pendientes();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Ventanas_Principales(), 1);
+}
+
+TEST_F(MainWindowTest, FailuresWhileOpeningModalWindowsAreIgnored)
+{
+    fallar = {QStringLiteral("frmTip"), QStringLiteral("frmCLIENTES"), QStringLiteral("frmOptions")};
+    main = new frmMain;
+    main->Form_Load();
+    EXPECT_TRUE(main->isVisible()) << "a tip window that fails at load leaves the main window loaded";
+    EXPECT_EQ(main->sbStatusBar_Panel1->text(), QStringLiteral("Nivel: Instalador (ANA)"));
+    main->clientes_Click();
+    main->mnuViewOptions_Click();
+    EXPECT_TRUE(aperturas.isEmpty());
+    EXPECT_TRUE(scripted().messages().isEmpty());
+    EXPECT_TRUE(main->isVisible());
+
+    main->Productos_Click();
+    ASSERT_EQ(aperturas.size(), 1) << "the other entries keep working";
+    EXPECT_EQ(aperturas[0].nombre, QStringLiteral("frmPRODUCTO"));
 }
 
 // ---- Position ----------------------------------------------------------------------------
