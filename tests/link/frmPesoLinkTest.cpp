@@ -364,6 +364,56 @@ TEST_F(PesoLinkTest, ConfigurableFramesWithoutStatusPositionShowGreen)
     EXPECT_TRUE(scripted().messages().isEmpty());
 }
 
+TEST_F(PesoLinkTest, ScaleTwoReadsItsOwnSectionAndReportsAsScaleTwo)
+{
+    dosBalanzas();
+    ajuste(QStringLiteral("indicador_2"), 2);
+    for (const auto &[key, value] : QList<std::pair<QString, QString>>{{"Paridad", "e"},
+                                                                        {"Bits", "7"},
+                                                                        {"Stop", "1"},
+                                                                        {"Encuesta", "250"},
+                                                                        {"Inicio", "35"},
+                                                                        {"Longitud", "8"},
+                                                                        {"Longitud_Peso", "6"}})
+        ajuste(key, value, QStringLiteral("Comunicacion2"));
+    abrir();
+    ASSERT_TRUE(w->Comm2->PortOpen());
+    EXPECT_TRUE(w->UsaPuerto2);
+    EXPECT_EQ(w->Comm1->Settings(), QStringLiteral("9600,n,8,1"));
+    EXPECT_EQ(w->Comm2->Settings(), QStringLiteral("9600,e,7,1"));
+    EXPECT_EQ(w->Comm2->Handshaking(), PuertoSerie::comRTS);
+    EXPECT_EQ(w->Tmr_encuesta1->Interval(), 0);
+    EXPECT_EQ(w->Tmr_encuesta2->Interval(), 250);
+    EXPECT_EQ(w->Config_Trama1.Inicio, 2) << "scale 1 keeps its own frame";
+    EXPECT_EQ(w->Config_Trama2.Inicio, 35);
+    const bool dtr = w->Comm2->DTREnable();
+    w->Tmr_encuesta2_Timer();
+    EXPECT_EQ(w->Comm2->DTREnable(), !dtr);
+
+    enviar(pty2, "#  1500\x03", 2, 2);
+    EXPECT_EQ(w->Label_Peso_2->text(), QStringLiteral("  1500"));
+    EXPECT_EQ(w->Shape_led_2->FillColor(), frmPeso::Verde);
+
+    scripted().answer(Msg::OK);
+    enviar(pty2, "#  15X0\x03", 2, 2);
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº 422.\r Error en la comunicación. (2)"));
+    EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Comm2_OnComm"));
+    EXPECT_TRUE(w->Comm2->PortOpen()) << "opened again";
+    EXPECT_TRUE(w->Comm1->PortOpen()) << "scale 1's port is not touched";
+}
+
+TEST_F(PesoLinkTest, SendAndFullEventsArePrintedOnTheWindow)
+{
+    ajuste(QStringLiteral("indicador_1"), 3);
+    abrir();
+    w->Comm1_OnComm(PuertoSerie::comEvSend);
+    w->Comm2_OnComm(PuertoSerie::comEventTxFull);
+    w->Comm1_OnComm(3);
+    EXPECT_EQ(w->printed(), (QStringList{QStringLiteral("Situación no valida"), QStringLiteral("Hubo error")}));
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
 TEST_F(PesoLinkTest, WatchdogShowsTheSilenceOfSerialAndExchangeFileScales)
 {
     puerto(2, pty);
