@@ -240,7 +240,8 @@ bool frmPeso::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     int KeyAscii = enter ? 13 : Codigo_Tecla(key->text());
-    if (KeyAscii == 0)
+    // Tab and Delete are no typed characters: they keep their own work.
+    if (KeyAscii == 0 || KeyAscii == '\t' || KeyAscii == 127)
         return false;
     if (watched == Text_Tara)
         Text_Tara_KeyPress(KeyAscii);

@@ -348,4 +348,23 @@ TEST_F(EntradaTest, WeightBoxesTakeDigitsOnly)
     EXPECT_EQ(key, 0);
 }
 
+TEST_F(EntradaTest, WeightBoxesKeepTabAndDelete)
+{
+    abrir();
+    w->show();
+    w->Check_tara->show();
+    w->Frame_Tara->show();
+    w->Text_Tara->show();
+    w->Check_tara->setEnabled(true);
+    w->Text_Tara->setText(QStringLiteral("1234"));
+    w->Text_Tara->setFocus();
+    ASSERT_EQ(w->focusWidget(), w->Text_Tara);
+    w->Text_Tara->setCursorPosition(0);
+    // The text that the desktop gives the key, as X11 does.
+    QTest::sendKeyEvent(QTest::Click, w->Text_Tara, Qt::Key_Delete, QString(QChar(127)), Qt::NoModifier);
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("234")) << "Delete is no typed character";
+    QTest::keyClick(w->Text_Tara, Qt::Key_Tab);
+    EXPECT_NE(w->focusWidget(), w->Text_Tara) << "Tab moves on";
+}
+
 } // namespace
