@@ -4,6 +4,7 @@
 #include "foundation/Contrasenias.h"
 #include "foundation/Globals.h"
 #include "foundation/Ventanas.h"
+#include "foundation/frmLogin1.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>
@@ -12,12 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString consultaCuenta()
-{
-    return QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
-           + QStringLiteral(" WHERE UPPER(OPERADOR) = UPPER(?)");
-}
 
 void error(const QString &text)
 {
@@ -59,8 +54,7 @@ void frmCContrasenias::Form_Load()
     Clave_Actual = QVariant();
     try {
         CDatos datos;
-        datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
-        datos.AbreRegistro(consultaCuenta(), {Usuario_Actual});
+        Abrir_Cuenta(datos, Usuario_Actual);
         if (datos.Existe_Registro())
             Clave_Actual = datos.registro.Fields(QStringLiteral("PASSWORD"));
         datos.CierraRegistro();
@@ -97,8 +91,7 @@ void frmCContrasenias::guardar()
     {
         CDatos datos;
         try {
-            datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
-            datos.AbreRegistro(consultaCuenta(), {Usuario_Actual});
+            Abrir_Cuenta(datos, Usuario_Actual);
             if (datos.Existe_Registro()) {
                 datos.registro.SetField(QStringLiteral("PASSWORD"), Hash_Contrasenia(txtCCNueva->text()));
                 datos.registro.Update();

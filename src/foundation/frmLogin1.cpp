@@ -22,6 +22,15 @@ const QString kSinConexion = QStringLiteral("No hay conexión con la bases de da
 
 } // namespace
 
+void Abrir_Cuenta(CDatos &datos, const QString &nombre)
+{
+    datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
+                           + QStringLiteral(" WHERE UPPER(OPERADOR) = UPPER(?)"
+                                            " ORDER BY CASE WHEN OPERADOR = ? THEN 0 ELSE 1 END"),
+                       {nombre, nombre});
+}
+
 frmLogin1::frmLogin1(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmLogin1"));
@@ -94,10 +103,7 @@ void frmLogin1::cmdOK_Click()
         // An account's own password is the only one it takes; the master passwords no longer count.
         try {
             CDatos datos;
-            datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
-            datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
-                                   + QStringLiteral(" WHERE UPPER(OPERADOR) = UPPER(?)"),
-                               {nombre});
+            Abrir_Cuenta(datos, nombre);
             if (datos.Existe_Registro()) {
                 const QVariant nivel = datos.registro.Fields(QStringLiteral("JERARQUIA"));
                 if (nivel.isNull())

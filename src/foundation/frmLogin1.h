@@ -2,10 +2,16 @@
 
 #include <QDialog>
 
+class CDatos;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// Opens `datos.registro` on the account of `nombre` in the operators' table. The name is
+// compared without regard to case, as the user expects; when accounts differ only in case
+// (the database keeps such names apart) the one of exactly that name comes first.
+void Abrir_Cuenta(CDatos &datos, const QString &nombre);
 
 // The login window: admits an operator account with its own password or, with the name box
 // empty, one of the two master passwords, and sets Usuario_Actual and Nivel_Usuario.

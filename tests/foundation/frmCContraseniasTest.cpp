@@ -111,6 +111,23 @@ TEST_F(PasswordChangeTest, NewPasswordCountsFromTheNextLogin)
     EXPECT_FALSE(login(QStringLiteral("Vieja"))) << "the old password no longer works";
 }
 
+TEST_F(PasswordChangeTest, ChangesOnlyTheAccountOfExactlyThatName)
+{
+    base->ejecutar(QStringLiteral("INSERT INTO %1 (OPERADOR, PASSWORD, JERARQUIA) VALUES (?, ?, ?)").arg(table()),
+                   {QStringLiteral("juan"), Hash_Contrasenia(QStringLiteral("Suya")), QStringLiteral("Operador")});
+    const QVariant mayusculas = stored();
+    Usuario_Actual = QStringLiteral("juan");
+    frmCContrasenias window;
+    window.show();
+    type(window, QStringLiteral("suya"), QStringLiteral("Otra"), QStringLiteral("Otra"));
+    scripted().answer(Msg::OK);
+    QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
+    EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("La contraseña se ha cambiado exitosamente.")});
+    EXPECT_EQ(stored(), mayusculas) << "JUAN keeps his password";
+    EXPECT_TRUE(Verifica_Contrasenia(
+        QStringLiteral("otra"), base->valor(QStringLiteral("SELECT PASSWORD FROM %1 WHERE OPERADOR = 'juan'").arg(table()))));
+}
+
 TEST_F(PasswordChangeTest, CancelAndEscapeChangeNothing)
 {
     const QVariant before = stored();

@@ -113,6 +113,36 @@ TEST_F(LoginTest, AdmitsAccountsAndMasterPasswordsAsTheRulesSay)
     }
 }
 
+TEST_F(LoginTest, AccountsThatDifferOnlyInCaseKeepTheirOwnPasswords)
+{
+    account(QStringLiteral("ana"), QStringLiteral("uno"), QStringLiteral("Operador"));
+    account(QStringLiteral("ANA"), QStringLiteral("dos"), QStringLiteral("Instalador"));
+    struct Case {
+        QString user, password;
+        bool admitted;
+        QString nivel;
+    };
+    const QList<Case> cases = {
+        {"ANA", "dos", true, "Instalador"},
+        {"ana", "uno", true, "Operador"},
+        {"ANA", "uno", false, ""},
+        {"ana", "dos", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.user + QLatin1Char(' ') + c.password).toStdString());
+        frmLogin1 window;
+        window.show();
+        if (!c.admitted)
+            scripted().answer(Msg::OK);
+        attempt(window, c.user, c.password);
+        EXPECT_EQ(window.OK, c.admitted);
+        if (c.admitted) {
+            EXPECT_EQ(Usuario_Actual, c.user);
+            EXPECT_EQ(Nivel_Usuario, c.nivel);
+        }
+    }
+}
+
 TEST_F(LoginTest, EqualMastersFromTheFirstRunGiveInstaller)
 {
     RecordingDesktop desktop;
