@@ -565,6 +565,25 @@ TEST_F(PesoLinkTest, EachScalesTcpSetUpTouchesItsOwnTimers)
     EXPECT_EQ(w->BalAuto, 0);
 }
 
+TEST_F(PesoLinkTest, ATcpSetUpThatFailsNamesItsStep)
+{
+    ajuste(QStringLiteral("Comunicacion_1"), 1);
+    const std::pair<const char *, qint32> cases[] = {{"tres mil", 200403116}, {"70000", 200403119}};
+    for (const auto &[port, step] : cases) {
+        SCOPED_TRACE(port);
+        ajuste(QStringLiteral("Port_1"), QString::fromLatin1(port));
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        scripted().answer(Msg::No);
+        delete w.data();
+        w = new frmPeso;
+        EXPECT_FALSE(w->Form_Load());
+        EXPECT_EQ(w->Paso_Error, step);
+        esperaFallaDeCarga(QStringLiteral("No se pudo abrir el puerto."));
+        EXPECT_EQ(w->Winsock1->state(), QAbstractSocket::UnconnectedState);
+    }
+}
+
 TEST_F(PesoLinkTest, OnlyOneMeansScaleTwoIsPresent)
 {
     ajuste(QStringLiteral("indicador_1"), 3);
