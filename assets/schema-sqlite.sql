@@ -2,7 +2,8 @@
 -- Database of the weighbridge program, one table per table word of the settings file.
 --
 -- Every table has the surrogate key ID, by which the program changes or deletes exactly the
--- row it read. The keys the program's windows name (codes, plates, tickets) are unique
+-- row it read; it is never given again to a new row (AUTOINCREMENT), so a row deleted by
+-- another workstation is not mistaken for the one added after it. The keys the program's windows name (codes, plates, tickets) are unique
 -- columns beside it; key numbers are 32-bit whole numbers, so the next code is taken
 -- numerically and a clash is refused by the database.
 -- Names are unquoted: PostgreSQL folds them to lower case and the program addresses them so.
@@ -12,7 +13,7 @@
 
 -- ---------------------------------------------------------------- settings table (word Global)
 CREATE TABLE Tabla_Global (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     VARIABLE     TEXT NOT NULL,                -- the key ('Ticket', 'Control')
     VALOR        TEXT,                         -- counters as text; may be Null
     DESCRIPCION  TEXT                          -- '-' on rows the program adds
@@ -21,7 +22,7 @@ CREATE UNIQUE INDEX ux_tabla_global_variable ON Tabla_Global (UPPER(VARIABLE));
 
 -- ---------------------------------------------------------------- operators
 CREATE TABLE Operarios (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     OPERADOR   VARCHAR(30) NOT NULL,
     PASSWORD   TEXT,                           -- salted slow hash
     JERARQUIA  VARCHAR(15),                    -- Operador, Superior, Gerencia, Instalador
@@ -31,7 +32,7 @@ CREATE INDEX ix_operarios_operador_ci ON Operarios (UPPER(OPERADOR));
 
 -- ---------------------------------------------------------------- products
 CREATE TABLE Productos (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     CODIGO    INTEGER NOT NULL,
     NOMBRE    VARCHAR(30),
     INFO      TEXT,
@@ -43,7 +44,7 @@ CREATE INDEX ix_productos_nombre_ci ON Productos (UPPER(NOMBRE));
 
 -- ---------------------------------------------------------------- clients
 CREATE TABLE Clientes (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     CODIGO        INTEGER NOT NULL,
     NOMBRE        VARCHAR(30),
     CALLE         VARCHAR(25),
@@ -70,7 +71,7 @@ CREATE INDEX ix_clientes_nombre_ci ON Clientes (UPPER(NOMBRE));
 
 -- ---------------------------------------------------------------- transport companies
 CREATE TABLE Transportes (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     CODIGO        INTEGER NOT NULL,
     NOMBRE        VARCHAR(30),
     CALLE         VARCHAR(25),
@@ -97,14 +98,14 @@ CREATE INDEX ix_transportes_nombre_ci ON Transportes (UPPER(NOMBRE));
 
 -- ---------------------------------------------------------------- vehicle types (installation data)
 CREATE TABLE TChasis (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     TIPO         SMALLINT NOT NULL,
     PESO_MAX     INTEGER,
     DESCRIPCION  TEXT,
     CONSTRAINT uq_tchasis_tipo UNIQUE (TIPO)
 );
 CREATE TABLE TAcoplados (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     TIPO         SMALLINT NOT NULL,
     PESO_MAX     INTEGER,
     DESCRIPCION  TEXT,
@@ -113,7 +114,7 @@ CREATE TABLE TAcoplados (
 
 -- ---------------------------------------------------------------- chassis
 CREATE TABLE Chasis (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     PATENTE    VARCHAR(30) NOT NULL,
     MARCA      VARCHAR(25),
     MODELO     VARCHAR(25),
@@ -132,7 +133,7 @@ CREATE TABLE Chasis (
 
 -- ---------------------------------------------------------------- trailers
 CREATE TABLE Acoplados (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     PATENTE    VARCHAR(30) NOT NULL,
     MARCA      VARCHAR(25),
     MODELO     VARCHAR(25),
@@ -150,7 +151,7 @@ CREATE TABLE Acoplados (
 
 -- ---------------------------------------------------------------- drivers
 CREATE TABLE Choferes (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     DNI         INTEGER NOT NULL,
     NOMBRE      VARCHAR(30),
     SEGURO      VARCHAR(25),
@@ -168,7 +169,7 @@ CREATE INDEX ix_choferes_nombre_ci ON Choferes (UPPER(NOMBRE));
 
 -- ---------------------------------------------------------------- vehicle combinations
 CREATE TABLE Vehiculos (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     FICHA       INTEGER NOT NULL,
     PATENTE     VARCHAR(30),
     TRANSPORTE  INTEGER,
@@ -182,7 +183,7 @@ CREATE INDEX ix_vehiculos_transporte ON Vehiculos (TRANSPORTE, FICHA);
 
 -- ---------------------------------------------------------------- pending weighings
 CREATE TABLE Pendientes (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     PATENTE            VARCHAR(8),
     T_NOMBRE           VARCHAR(30),
     T_CODIGO           DOUBLE PRECISION,
@@ -229,7 +230,7 @@ CREATE INDEX ix_pendientes_fecha1 ON Pendientes (FECHA_1, HORA_1);
 
 -- ---------------------------------------------------------------- completed weighings
 CREATE TABLE Reporte (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     PATENTE            VARCHAR(8),
     T_NOMBRE           VARCHAR(30),
     T_CODIGO           DOUBLE PRECISION,
@@ -296,7 +297,7 @@ CREATE INDEX ix_reporte_patente ON Reporte (PATENTE);
 
 -- ---------------------------------------------------------------- product detail of a load
 CREATE TABLE Detalles (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     FICHA     INTEGER NOT NULL,
     TICKET    INTEGER,
     P_NOMBRE  VARCHAR(30),
@@ -309,7 +310,7 @@ CREATE INDEX ix_detalles_ticket ON Detalles (TICKET);
 
 -- ---------------------------------------------------------------- controlled vehicles
 CREATE TABLE Controlados (
-    ID INTEGER PRIMARY KEY,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     PATENTE   VARCHAR(8),
     T_NOMBRE  VARCHAR(30),
     T_CODIGO  DOUBLE PRECISION,

@@ -73,7 +73,8 @@ bool CDatos::AgregaRegistros(const QList<CampoValor> &campos)
     } catch (const RuntimeError &e) {
         fallo = e.description();
     }
-    // Each field on its own: a field that refuses its value stays empty and the row goes on.
+    // Each field on its own: a field the table lacks is skipped and the row goes on, but a
+    // value the column cannot hold refuses the whole row, as the database would.
     for (qsizetype i = 0; fallo.isEmpty() && i < campos.size(); ++i) {
         const CampoValor &par = campos[i];
         if (i > 0 && par.first.isEmpty())
@@ -81,7 +82,10 @@ bool CDatos::AgregaRegistros(const QList<CampoValor> &campos)
         try {
             registro.SetField(par.first, i > 0 && vacioComoTexto(par.second) ? QVariant(QString()) : par.second);
         } catch (const RuntimeError &e) {
-            registrarFallo(QStringLiteral("AgregaRegistros"), e.description());
+            if (e.number() == ErrorDatos::TipoIncorrecto || e.number() == ErrorDatos::Desbordamiento)
+                fallo = e.description();
+            else
+                registrarFallo(QStringLiteral("AgregaRegistros"), e.description());
         }
     }
     if (fallo.isEmpty()) {

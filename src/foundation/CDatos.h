@@ -39,8 +39,9 @@ public:
     void AbreRegistro(const QString &ConsultaSQL, const QVariantList &valores = {});
     // Adds one row to the table of `registro` inside a transaction: the first pair always;
     // every later pair with a field name, an empty value being stored as the empty text.
-    // Raises nothing. A row the database refuses is rolled back and logged, and the result
-    // is false, so a caller that must know can tell.
+    // Raises nothing. A row the database refuses (a duplicate key, a missing required field,
+    // a value its column cannot hold) is rolled back and logged, and the result is false, so
+    // a caller that must know can tell. A field the table lacks is skipped.
     bool AgregaRegistros(const QList<CampoValor> &campos);
     // Number of rows of `registro`, walking it; leaves it on its first row; 0 on any failure.
     int Cant_Registros();

@@ -66,6 +66,44 @@ TEST_P(CDatosTest, AgregaRegistrosRefusedRowIsRolledBackAndReported)
     EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 2").toString(), "CAL");
 }
 
+TEST_P(CDatosTest, AgregaRegistrosRowWithAValueOfTheWrongTypeIsNotStored)
+{
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Chasis")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ?").arg(Tabla_SQL("Chasis")), {"X"});
+    // A weight that is no number, and one too large for its column: no half row is left.
+    EXPECT_FALSE(datos.AgregaRegistros({{"PATENTE", "AB1"}, {"TARA", "pesado"}, {"MARCA", "IVECO"}}));
+    EXPECT_FALSE(datos.UltimoError().isEmpty());
+    EXPECT_FALSE(datos.AgregaRegistros({{"PATENTE", "AB2"}, {"TIPO", 40000}}));
+    // A field the table lacks is skipped, as it always was; the row goes on.
+    EXPECT_TRUE(datos.AgregaRegistros({{"PATENTE", "AB3"}, {"NO_ES_CAMPO", 1}, {"TARA", 7000}}));
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Chasis").toInt(), 1);
+    EXPECT_EQ(base->valor("SELECT TARA FROM Chasis WHERE PATENTE = 'AB3'").toDouble(), 7000.0);
+}
+
+TEST_P(CDatosTest, ARowDeletedMeanwhileIsNeverTakenForANewOne)
+{
+    agregarProducto(1, "ARENA");
+    agregarProducto(2, "CAL");
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Productos")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE CODIGO = ?").arg(productos()), {2});
+    ASSERT_TRUE(datos.Existe_Registro());
+    // Another workstation deletes that row and adds a new one: the new row gets a key of
+    // its own, so neither a change nor a deletion of the stale row reaches it.
+    base->ejecutar("DELETE FROM Productos WHERE CODIGO = 2");
+    agregarProducto(3, "YESO");
+    datos.registro.SetField("NOMBRE", "CAL VIVA");
+    EXPECT_THROW(datos.registro.Update(), RuntimeError);
+    datos.registro.CancelUpdate();
+    EXPECT_THROW(datos.Eliminar_Registro(), RuntimeError);
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 3").toString(), "YESO");
+}
+
 TEST_P(CDatosTest, OperationsOnAnUnopenedObject)
 {
     CDatos datos;
@@ -233,6 +271,9 @@ TEST_P(CDatosTest, ProximoCodigo)
     base->ejecutar("INSERT INTO Detalles (FICHA, TICKET, P_CODIGO) VALUES (2, 7, 'abc')");
     EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "TICKET"), QVariant(8));
     EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "P_CODIGO"), QVariant(QString()));
+    // A text column takes the larger text: "9" above "10".
+    base->ejecutar("UPDATE Detalles SET P_CODIGO = CASE FICHA WHEN 1 THEN '9' ELSE '10' END");
+    EXPECT_EQ(Proximo_Codigo(DataCS("Detalles"), DataTb("Detalles"), "P_CODIGO"), QVariant(10));
     EXPECT_THROW(Proximo_Codigo(DataCS("Detalles"), "Detalles; DROP TABLE x", "FICHA"), RuntimeError);
 }
 
