@@ -22,6 +22,9 @@ TEST_F(BusquedaDialog, AsksByKindWithTheLabelCentred)
         frmBusqueda d;
         d.Tipo = c.tipo;
         d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(d.focusWidget(), d.TxtDato) << c.tipo;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Buscar"));
         EXPECT_EQ(d.LblDato->text(), QString::fromUtf8(c.label));
         EXPECT_GE(d.LblDato->x(), 0);

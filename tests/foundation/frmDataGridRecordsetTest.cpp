@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -79,6 +80,32 @@ TEST_F(RecordsetRows, TheGridShowsTheRowsAndTheRecordsetFollowsIt)
     grid.exec();
     EXPECT_EQ(registros.AbsolutePosition(), 3);
     EXPECT_EQ(registros.Fields("CODIGO").toInt(), 20);
+}
+
+TEST_F(RecordsetRows, TheGridLeavesTheRecordsetBeforeOrPastItsRowsWhereItWas)
+{
+    // Before the first row, on the last and past the last: reading the rows for the grid
+    // walks the recordset, which must end where the caller had it.
+    const struct {
+        std::function<void(Recordset &)> place;
+        int position;
+        const char *title;
+    } cases[] = {
+        {[](Recordset &r) { r.MoveFirst(); r.MovePrevious(); }, -2, "Dato: 0/4"},
+        {[](Recordset &r) { r.MoveLast(); }, 4, "Dato: 4/4"},
+        {[](Recordset &r) { r.MoveLast(); r.MoveNext(); }, -3, "Dato: 0/4"},
+    };
+    for (const auto &c : cases) {
+        c.place(registros);
+        frmDataGrid grid;
+        grid.Asignar_Registros(registros);
+        EXPECT_EQ(registros.AbsolutePosition(), c.position);
+        EXPECT_EQ(grid.Data1->text(), QString::fromLatin1(c.title)) << c.position;
+    }
+
+    Recordset closed;
+    frmDataGrid grid;
+    EXPECT_THROW(grid.Asignar_Registros(closed), RuntimeError);
 }
 
 TEST_F(RecordsetRows, SearchMovesToTheFirstRowThatMeetsTheCriterion)

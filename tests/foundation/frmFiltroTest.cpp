@@ -50,11 +50,18 @@ TEST_F(FiltroDialog, ShowsOnlyTheFrameOfItsKind)
         int tipo;
         const char *frame;
         const char *ok;
-    } cases[] = {{0, "FrmTipo_0", "CmdOkDato"}, {1, "FrmTipo_1", "CmdOkNumero"}, {3, "FrmTipo_2", "CmdOkFecha"}};
+        const char *first;  // where the operator types first
+    } cases[] = {{0, "FrmTipo_0", "CmdOkDato", "TxtDato"},
+                 {1, "FrmTipo_1", "CmdOkNumero", "TxtNumero_0"},
+                 {3, "FrmTipo_2", "CmdOkFecha", "Fecha1"}};
     for (const auto &c : cases) {
         frmFiltro d;
         d.Tipo = c.tipo;
         d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+        ASSERT_NE(d.focusWidget(), nullptr) << c.tipo;
+        EXPECT_EQ(d.focusWidget()->objectName(), QLatin1String(c.first)) << c.tipo;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Filtro de datos"));
         for (QGroupBox *f : {d.FrmTipo_0, d.FrmTipo_1, d.FrmTipo_2}) {
             const bool mine = f->objectName() == QLatin1String(c.frame);
