@@ -60,6 +60,12 @@ void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
     grdDataGrid->setModel(model);
     if (!model)
         return;
+    // The row key that every table carries for the program's own use is no column of the
+    // operator's table.
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString name = model->headerData(c, Qt::Horizontal).toString();
+        grdDataGrid->setColumnHidden(c, name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0);
+    }
     // The count in the caption is of all rows, not of those read so far.
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());

@@ -21,11 +21,11 @@ public:
     QLabel *Data1;
     QTableView *grdDataGrid;
 
-    // Shows every column of the recordset's rows, starting on its current row. The recordset
+    // Shows every column of the recordset's rows but the row key ID, starting on its current row. The recordset
     // follows the grid, so the row current in the grid when it closes is the caller's current
     // row; it must stay open while the window lives. A closed recordset throws RuntimeError.
     void Asignar_Registros(Recordset &registros);
-    // Shows every column of `model`'s rows (not owned; it must outlive the window), starting
+    // Shows every column of `model`'s rows but ID (not owned; it must outlive the window), starting
     // on `fila`; Fila() gives back the row current in the grid.
     void Asignar_Registros(QAbstractItemModel *model, int fila = 0);
     // The row current in the grid, -1 when there is none.

@@ -82,6 +82,25 @@ TEST_F(RecordsetRows, TheGridShowsTheRowsAndTheRecordsetFollowsIt)
     EXPECT_EQ(registros.Fields("CODIGO").toInt(), 20);
 }
 
+TEST_F(RecordsetRows, TheGridHidesTheRowKeyOfTheTable)
+{
+    // The row key is the program's own, not a column of the operator's table.
+    Recordset todo;
+    todo.Open(QStringLiteral("SELECT * FROM Productos ORDER BY CODIGO"), conexion);
+    ASSERT_GE(todo.FieldIndex(QStringLiteral("ID")), 0);
+    frmDataGrid grid;
+    grid.Asignar_Registros(todo);
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    int shown = 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString name = m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(grid.grdDataGrid->isColumnHidden(c), name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            << name.toStdString();
+        shown += grid.grdDataGrid->isColumnHidden(c) ? 0 : 1;
+    }
+    EXPECT_EQ(shown, todo.FieldCount() - 1);
+}
+
 TEST_F(RecordsetRows, TheGridLeavesTheRecordsetBeforeOrPastItsRowsWhereItWas)
 {
     // Before the first row, on the last and past the last: reading the rows for the grid
