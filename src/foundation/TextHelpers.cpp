@@ -3,6 +3,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QLocale>
+#include <cmath>
 
 double Valor_Decimal(const QString &text)
 {
@@ -19,7 +20,8 @@ double Valor_Decimal(const QString &text)
         number.remove(locale.groupSeparator());
         value = locale.toDouble(number, &ok);
     }
-    if (!ok)
+    // "nan" and "inf" are letters, not numbers, even where the locale's conversion reads them.
+    if (!ok || !std::isfinite(value))
         throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
     return value;
 }

@@ -29,6 +29,8 @@ TEST(ValorDecimal, ReadsPointTextsUnderEitherLocale)
         EXPECT_DOUBLE_EQ(Valor_Decimal("-40"), -40);
         EXPECT_THROW(Valor_Decimal("abc"), RuntimeError);
         EXPECT_THROW(Valor_Decimal("1.2.3"), RuntimeError);
+        for (const char *letters : {"nan", "inf", "-inf"})
+            EXPECT_THROW(Valor_Decimal(letters), RuntimeError) << letters;
     }
     LocaleScope comma(kCommaLocale);
     EXPECT_DOUBLE_EQ(Valor_Decimal("12,5"), 12.5) << "a comma is the separator of a comma locale";
