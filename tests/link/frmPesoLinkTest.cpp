@@ -37,6 +37,17 @@ protected:
             << "the receive events never came";
     }
 
+    // Opens a new window whose load must fail, answering its error box and No to closing.
+    void cargarConFalla()
+    {
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        scripted().answer(Msg::No);
+        delete w.data();
+        w = new frmPeso;
+        EXPECT_FALSE(w->Form_Load());
+    }
+
     // The error box and the closing question of a load that failed, the question answered No.
     void esperaFallaDeCarga(const QString &message)
     {
@@ -168,12 +179,7 @@ TEST_F(PesoLinkTest, ALoadThatFailsIsReportedAndAsksToClose)
             Guardar_Config(section, key, value.toString() == QLatin1String("PTY") ? QVariant(pty.device()) : value);
         if (!c.perUser.isEmpty())
             UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Options"), QStringLiteral("Pesar_0"), c.perUser);
-        scripted().clear();
-        scripted().answer(Msg::OK);
-        scripted().answer(Msg::No);
-        delete w.data();
-        w = new frmPeso;
-        EXPECT_FALSE(w->Form_Load());
+        cargarConFalla();
         ASSERT_TRUE(w) << "answering No keeps the window";
         esperaFallaDeCarga(c.message);
         const QByteArray log = readFile("Datos.log");
@@ -572,12 +578,7 @@ TEST_F(PesoLinkTest, ATcpSetUpThatFailsNamesItsStep)
     for (const auto &[port, step] : cases) {
         SCOPED_TRACE(port);
         ajuste(QStringLiteral("Port_1"), QString::fromLatin1(port));
-        scripted().clear();
-        scripted().answer(Msg::OK);
-        scripted().answer(Msg::No);
-        delete w.data();
-        w = new frmPeso;
-        EXPECT_FALSE(w->Form_Load());
+        cargarConFalla();
         EXPECT_EQ(w->Paso_Error, step);
         esperaFallaDeCarga(QStringLiteral("No se pudo abrir el puerto."));
         EXPECT_EQ(w->Winsock1->state(), QAbstractSocket::UnconnectedState);
