@@ -9,7 +9,7 @@
 //     (303 fixed frames a second); share of one core that the window's thread needs.
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "link/frmPeso.h"
+#include "weighing/frmPeso.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"

@@ -2,7 +2,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "foundation/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char *argv[])
 {

@@ -43,6 +43,8 @@ void Fijar_Tabla(const QString &word, const QString &connection, const QString &
     addresses()[word] = {connection, table};
 }
 
+const QString TITULO_PROGRAMA = QStringLiteral("Vorta");
+
 QString Fecha_Frm = QStringLiteral("DD/MM/YYYY");
 QString Fecha_Chr = QStringLiteral("#");
 QString Fecha_Msk = QStringLiteral("##/##/####");

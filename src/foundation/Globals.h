@@ -7,6 +7,10 @@
 
 class QMainWindow;
 
+// The program's title: the caption of the main window and the application under which the
+// per-user store keeps its place.
+extern const QString TITULO_PROGRAMA;
+
 // Process-wide values of the run, filled at start-up and by the login.
 
 // The table words, in the order start-up reads their addresses.

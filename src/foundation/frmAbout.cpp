@@ -1,7 +1,7 @@
 #include "foundation/frmAbout.h"
 
 #include "foundation/Settings.h"
-#include "foundation/frmMain.h"
+#include "foundation/Globals.h"
 #include "foundation/frmTip.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"

@@ -2,9 +2,9 @@
 
 #include "foundation/Ayuda.h"
 #include "foundation/Contrasenias.h"
+#include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/Ventanas.h"
-#include "foundation/frmMain.h"
 #include "platform/Dialogs.h"
 
 #include <QFontDatabase>

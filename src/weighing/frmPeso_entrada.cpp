@@ -1,8 +1,8 @@
 // The weighing window's entry fields: the lookup lists, the captions of the active ticket model
 // and the entry-field settings, the controlled state of the first-pass tab, the tab switch, the
-// copies bars, the key filters of the weight boxes, activation and closing.
+// copies bars and the key filters of the weight boxes.
 
-#include "link/frmPeso.h"
+#include "weighing/frmPeso.h"
 
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
@@ -14,14 +14,12 @@
 #include "records/frmPLANILLA.h"
 #include "platform/RuntimeError.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -250,46 +248,6 @@ bool frmPeso::eventFilter(QObject *watched, QEvent *event)
     else
         return false;
     return KeyAscii == 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Activation and closing
-
-void frmPeso::Form_Activate()
-{
-    // Selecting the second tab and then the first runs the tab switch, which puts the
-    // first-pass panel in front.
-    if (BzaFiscal == 2) {
-        tbsOptions->setTabVisible(1, true);
-        tbsOptions->setCurrentIndex(1);
-        tbsOptions->setCurrentIndex(0);
-        tbsOptions->setTabVisible(1, false);
-    } else {
-        tbsOptions->setCurrentIndex(1);
-        tbsOptions->setCurrentIndex(0);
-    }
-}
-
-void frmPeso::Form_Unload(int &Cancel)
-{
-    if (MsgBox(QStringLiteral("Desea cerrar la ventana?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
-               QStringLiteral("Salir"))
-        != Msg::Yes) {
-        Cancel = 1;
-        return;
-    }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    for (PuertoSerie *port : {Comm1, Comm2}) {
-        try {
-            if (port->PortOpen())
-                port->setPortOpen(false);
-        } catch (const RuntimeError &) {
-        }
-    }
-    if (frmMainInstance)
-        frmMainInstance->show();
-    cerrado_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------

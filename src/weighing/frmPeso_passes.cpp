@@ -1,6 +1,6 @@
 // The weighing window's error log and the pieces of the passes that its load uses.
 
-#include "link/frmPeso.h"
+#include "weighing/frmPeso.h"
 
 #include "foundation/CDatos.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/TestDatabase.h"
-#include "link/frmPeso.h"
+#include "weighing/frmPeso.h"
 
 #include <QByteArray>
 #include <QPointer>

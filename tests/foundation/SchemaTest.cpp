@@ -3,13 +3,9 @@
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "foundation/Startup.h"
-#include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 
-#include <QFile>
 #include <QImage>
-#include <QProcess>
 
 namespace {
 
@@ -122,38 +118,6 @@ TEST_P(SchemaTest, VehicleTypesShipWithTheirPictures)
         datos.CierraRegistro();
         datos.CerrarBase();
     }
-}
-
-// The program folder the run command prepares starts the program on its own database.
-using PreparedFolderTest = ProgramFolderTest;
-
-TEST_F(PreparedFolderTest, StartsOnItsOwnDatabase)
-{
-    QProcess prepare;
-    prepare.start(QStringLiteral(VORTA_SOURCE_DIR "/scripts/prepare-folder"), {folder.path()});
-    ASSERT_TRUE(prepare.waitForFinished(60000));
-    ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
-
-    QStringList shown;
-    Fijar_Ventana_Modal([&](const QString &nombre) {
-        shown << nombre;
-        return nombre == QLatin1String("frmLogin2");
-    });
-    EXPECT_FALSE(Main());  // first run completed, login cancelled
-    Fijar_Ventana_Modal({});
-    EXPECT_EQ(shown, QStringList({"frmLogin2", "frmLogin1"}));
-    EXPECT_FALSE(QFile::exists(path("vorta.inf")));
-    for (const QString &palabra : Palabras_Tabla()) {
-        EXPECT_EQ(DataCS(palabra), "Provider=SQLite;Data Source=data.db") << palabra.toStdString();
-        EXPECT_EQ(DataTb(palabra), palabra == "Global" ? "Tabla_Global" : palabra);
-    }
-    EXPECT_EQ(Fecha_Frm, "DD/MM/YYYY");
-    EXPECT_EQ(Fec_Defecto, QDate(1810, 5, 25));
-    EXPECT_EQ(Tomar_Numero("Ticket"), 1);
-    EXPECT_EQ(Leer_Config("Global", "Ticket", "1", false, true), QVariant("2"));
-    EXPECT_FALSE(QImage(Paths::inProgramFolder("Gif\\CAM01.gif")).isNull());
-    for (const QString &palabra : Palabras_Tabla())
-        Fijar_Tabla(palabra, QString(), QString());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "foundation/RecordingDesktop.h"
 #include "foundation/Settings.h"
 #include "foundation/frmAbout.h"
-#include "foundation/frmMain.h"
 #include "foundation/frmTip.h"
 #include "platform/UserStore.h"
 
@@ -118,17 +117,6 @@ TEST_F(AboutTest, WebAddressOpensInTheBrowser)
     QTest::mouseClick(about.Label1, Qt::LeftButton);
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened[0], about.Label1->text());
-}
-
-TEST_F(AboutTest, MainWindowOpensItModallyAsItsOwner)
-{
-    frmMain main;
-    QString nombre;
-    QWidget *dueno = nullptr;
-    Cerrar_Modal(nombre, dueno);
-    main.mnuHelpAbout_Click();
-    EXPECT_EQ(nombre, QStringLiteral("frmAbout"));
-    EXPECT_EQ(dueno, &main);
 }
 
 } // namespace

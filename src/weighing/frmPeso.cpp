@@ -1,15 +1,26 @@
-#include "link/frmPeso.h"
+// The weighing window's design, its load (settings, links, lists), activation and closing.
+
+#include "weighing/frmPeso.h"
+
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "link/Conversion.h"
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTcpSocket>
@@ -27,6 +38,17 @@ const QColor frmPeso::Gris(0x80, 0x80, 0x80);
 const QColor frmPeso::GrisClaro(0xE0, 0xE0, 0xE0);
 
 namespace {
+
+// Windows of Qt's own making (message boxes, input and file dialogs, popups) are not windows of
+// the program: coming back from one of them is no activation of the weighing window.
+bool ventanaDeQt(QWindow *window)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window)
+            return QByteArray(top->metaObject()->className()).startsWith('Q');
+    }
+    return true;
+}
 
 int px(int twips)
 {
@@ -504,4 +526,233 @@ void frmPeso::paintEvent(QPaintEvent *event)
     const int line = fontMetrics().height();
     for (int i = 0; i < printed_.size(); ++i)
         painter.drawText(4, line * (i + 1), printed_.at(i));
+}
+
+QVariant frmPeso::Ajuste(const QString &key, const QVariant &defaultValue, const QString &section)
+{
+    return Leer_Config(section, key, defaultValue);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void frmPeso::setVisible(bool visible)
+{
+    if (visible && !cargado_) {
+        Form_Load();
+        if (cerrado_)
+            return;
+    }
+    QWidget::setVisible(visible);
+    // The first showing counts as an activation even where the desktop does not hand the
+    // new window the focus, so the first-pass panel is ready at once.
+    if (visible && primeraActivacion_) {
+        primeraActivacion_ = false;
+        Form_Activate();
+    }
+}
+
+bool frmPeso::Form_Load()
+{
+    if (cargado_)
+        return true;
+    cargado_ = true;
+    Rutina_Error = QStringLiteral("Rutina: Form_Load (Formulario frmPeso)");
+    try {
+        // A name or a client code that cannot be read counts as a wrong data reference.
+        Msg_Error = QStringLiteral("La referencia de datos es incorrecta.");
+        Planta = Ajuste(QStringLiteral("Planta"), QStringLiteral("1")).toString();
+        BalCam1 = Ajuste(QStringLiteral("BalCam1"), QStringLiteral("1")).toString();
+        BalCam2 = Ajuste(QStringLiteral("BalCam2"), QStringLiteral("2")).toString();
+        CliDefecto = CInt(Ajuste(QStringLiteral("CliDefecto"), 1));
+
+        Msg_Error = QStringLiteral("No se pudo abrir el puerto.");
+        Label_Peso_1->setText(ErrorPeso);
+        Label_Peso_2->setText(ErrorPeso);
+        EnTrama1 = false;
+        EnTrama2 = false;
+
+        Indicador_1 = CSng(Ajuste(QStringLiteral("indicador_1"), QStringLiteral("1")));
+        Indicador_2 = CSng(Ajuste(QStringLiteral("indicador_2"), QStringLiteral("1")));
+        Comunicacion_1 = CInt(Ajuste(QStringLiteral("Comunicacion_1"), 0));
+        Comunicacion_2 = CInt(Ajuste(QStringLiteral("Comunicacion_2"), 0));
+        TotalMultiple = 0;
+        UsaPuerto1 = false;
+        UsaPuerto2 = false;
+
+        if (Comunicacion_1 != 0)
+            Abrir_TCP(1);
+        else if (Indicador_1 == Trama_Fija || Indicador_1 == Trama_Configurable)
+            Abrir_Serie(1);
+        else if (Indicador_1 == Archivo_Intercambio)
+            Abrir_Intercambio(1);
+
+        BzaOn_2 = CSng(Ajuste(QStringLiteral("BzaOn_2"), 0));
+        if (BzaOn_2 == 1) {
+            if (Comunicacion_2 == 0) {
+                if (Indicador_2 == Trama_Fija || Indicador_2 == Trama_Configurable)
+                    Abrir_Serie(2);
+                else if (Indicador_2 == Archivo_Intercambio)
+                    Abrir_Intercambio(2);
+                Frm_Peso_2->show();
+                BalAuto = CSng(Ajuste(QStringLiteral("BalAuto"), QStringLiteral("0")));
+            } else {
+                Abrir_TCP(2);
+            }
+        } else {
+            if (Comm2->PortOpen())
+                Comm2->setPortOpen(false);
+            Frm_Peso_2->hide();
+            BalAuto = 0;
+        }
+
+        Msg_Error = QStringLiteral("La referencia de datos es incorrecta.");
+        BzaFiscal = CInt(Ajuste(QStringLiteral("BzaFiscal"), 0));
+        TBD = CBool(Ajuste(QStringLiteral("TBD"), QStringLiteral("0")));
+        CBD = CBool(Ajuste(QStringLiteral("CBD"), QStringLiteral("0")));
+        PBD = CBool(Ajuste(QStringLiteral("PBD"), QStringLiteral("0")));
+        CLIENTEP = CBool(Ajuste(QStringLiteral("CLIENTEP"), QStringLiteral("0")));
+
+        Leer_Config_Trama(1);
+        Leer_Config_Trama(2);
+
+        const qint16 copias = CInt(Ajuste(QStringLiteral("Copias"), 1));
+        const qint16 copias2 = CInt(Ajuste(QStringLiteral("Copias_2"), 1));
+        if (copias < HScroll_copias->minimum() || copias > HScroll_copias->maximum())
+            throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
+        HScroll_copias->setValue(copias);
+        if (copias2 < HScroll_copias_2->minimum() || copias2 > HScroll_copias_2->maximum())
+            throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
+        HScroll_copias_2->setValue(copias2);
+
+        Llena_Listas();
+        Llena_Lista_Pendientes();
+        cargar_labels();
+
+        if (CSng(Ajuste(QStringLiteral("PMultiples"), QStringLiteral("0"))) == 1) {
+            for (QCheckBox *box : {Chk_PMultiples_1, Chk_PMultiples_2}) {
+                box->show();
+                box->setChecked(true);
+            }
+        }
+        if (CSng(Ajuste(QStringLiteral("Repesada"), QStringLiteral("0"))) != 0)
+            Chk_Repesada_2->show();
+        if (BzaFiscal != 0) {
+            Chk_Contenedor->show();
+            Chk_Contenedor2->show();
+            for (QLineEdit *box : {Text_Aux7, Text_Aux9, Text_Aux7_2, Text_Aux9_2}) {
+                box->setEnabled(false);
+                Fijar_Fondo(box, Color_Boton());
+            }
+        }
+        if (BzaFiscal == 2)
+            cmdImprimir->hide();
+
+        if (const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = pantalla->geometry();
+            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        }
+        PesoMax1 = 45500;
+        PesoMax2 = 45500;
+
+        const QString control = QStringLiteral("Control_Vehicular");
+        const qint16 chofer = CInt(Ajuste(QStringLiteral("CtrlChofer"), 1, control));
+        const qint16 chasis = CInt(Ajuste(QStringLiteral("CtrlChasis"), 1, control));
+        const qint16 acoplado = CInt(Ajuste(QStringLiteral("CtrlAcoplado"), 1, control));
+        if ((chofer | chasis | acoplado) != 0) {
+            BloqueaCombos();
+            if (CInt(Ajuste(QStringLiteral("CtrlModulo"), 1, control)) == 0) {
+                cmdCtrlVec->show();
+            } else {
+                PreControlado(false);
+                cmdCtrlVec->hide();
+                for (QComboBox *box : {DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI}) {
+                    Bloquear(box, true);
+                    Fijar_Fondo(box, Color_Boton());
+                }
+            }
+        } else {
+            cmdCtrlVec->hide();
+        }
+
+        if (CSng(Ajuste(QStringLiteral("TomaCero"), QStringLiteral("0"))) != 1) {
+            Cmd_Cero_1->hide();
+            Cmd_Cero_2->hide();
+        }
+        return true;
+    } catch (const std::exception &) {
+        Error_Manager();
+        close();
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation and closing
+
+void frmPeso::Form_Activate()
+{
+    // Selecting the second tab and then the first runs the tab switch, which puts the
+    // first-pass panel in front.
+    if (BzaFiscal == 2) {
+        tbsOptions->setTabVisible(1, true);
+        tbsOptions->setCurrentIndex(1);
+        tbsOptions->setCurrentIndex(0);
+        tbsOptions->setTabVisible(1, false);
+    } else {
+        tbsOptions->setCurrentIndex(1);
+        tbsOptions->setCurrentIndex(0);
+    }
+}
+
+void frmPeso::Form_Unload(int &Cancel)
+{
+    if (MsgBox(QStringLiteral("Desea cerrar la ventana?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Salir"))
+        != Msg::Yes) {
+        Cancel = 1;
+        return;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    for (PuertoSerie *port : {Comm1, Comm2}) {
+        try {
+            if (port->PortOpen())
+                port->setPortOpen(false);
+        } catch (const RuntimeError &) {
+        }
+    }
+    if (frmMainInstance)
+        frmMainInstance->show();
+    cerrado_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation tracking and the close event
+
+void frmPeso::focoCambiado(QWindow *window)
+{
+    if (!window) {
+        origen_ = Origen::Ninguno;
+        return;
+    }
+    if (window == windowHandle()) {
+        const bool activar = primeraActivacion_ || origen_ == Origen::Programa;
+        primeraActivacion_ = false;
+        origen_ = Origen::Ninguno;
+        if (activar)
+            Form_Activate();
+        return;
+    }
+    origen_ = ventanaDeQt(window) ? Origen::Dialogo : Origen::Programa;
+}
+
+void frmPeso::closeEvent(QCloseEvent *event)
+{
+    int Cancel = 0;
+    Form_Unload(Cancel);
+    if (Cancel != 0)
+        event->ignore();
+    else
+        event->accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/AjusteVigilado.h"
-#include "link/Controles.h"
+#include "foundation/Controles.h"
 #include "link/PuertoSerie.h"
 #include "link/Tramas.h"
 #include "link/Temporizador.h"
@@ -28,8 +28,9 @@ class QTcpSocket;
 class QWindow;
 
 // The weighing window: the scale panel with the live weight of each scale, the indicator links
-// that feed it, and the two pass tabs below. Its code is split by subject: link/ holds the
-// window, its design and the indicator links; weighing/ the entry fields and the passes.
+// that feed it, and the two pass tabs below. Its code is split by concern: frmPeso.cpp the
+// design and the load, frmPeso_link.cpp the indicator links, frmPeso_entrada.cpp the entry
+// fields, frmPeso_passes.cpp the passes.
 class frmPeso : public QWidget
 {
     Q_OBJECT
@@ -280,6 +281,10 @@ private:
     float indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
     qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
     bool usaPuerto(int n) const { return n == 1 ? UsaPuerto1 : UsaPuerto2; }
+
+    // A setting of the window's, section "Global" unless named.
+    static QVariant Ajuste(const QString &key, const QVariant &defaultValue,
+                           const QString &section = QStringLiteral("Global"));
 
     // Activation tracking: where the focus came from when this window became active.
     void focoCambiado(QWindow *window);

@@ -1,6 +1,6 @@
 // The main window's tools: the scale-profile choice, the database copy and the help.
 
-#include "foundation/frmMain.h"
+#include "app/frmMain.h"
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"

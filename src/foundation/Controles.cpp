@@ -1,4 +1,4 @@
-#include "link/Controles.h"
+#include "foundation/Controles.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,8 @@
-// The weighing window's load, its indicator links, the weight display with the active scale,
-// the watchdogs, the training weights and the zero command.
+// The weighing window's indicator links: opening them from the settings, the readings they
+// bring, the weight display with the active scale, the watchdogs, the training weights and the
+// zero command.
 
-#include "link/frmPeso.h"
+#include "weighing/frmPeso.h"
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -11,31 +12,20 @@
 #include "platform/RuntimeError.h"
 #include "platform/UserStore.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTcpSocket>
-#include <QWindow>
 
 #include <cmath>
 
 namespace {
-
-const QString kGlobal = QStringLiteral("Global");
-
-QVariant leer(const QString &key, const QVariant &defaultValue, const QString &section = kGlobal)
-{
-    return Leer_Config(section, key, defaultValue);
-}
 
 // The folder of an exchange file: the current directory when none is set.
 QString carpeta(const QString &folder)
@@ -122,172 +112,7 @@ QString textoBaudios(qint16 code)
     }
 }
 
-// Windows of Qt's own making (message boxes, input and file dialogs, popups) are not windows of
-// the program: coming back from one of them is no activation of the weighing window.
-bool ventanaDeQt(QWindow *window)
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() == window)
-            return QByteArray(top->metaObject()->className()).startsWith('Q');
-    }
-    return true;
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Load
-
-void frmPeso::setVisible(bool visible)
-{
-    if (visible && !cargado_) {
-        Form_Load();
-        if (cerrado_)
-            return;
-    }
-    QWidget::setVisible(visible);
-    // The first showing counts as an activation even where the desktop does not hand the
-    // new window the focus, so the first-pass panel is ready at once.
-    if (visible && primeraActivacion_) {
-        primeraActivacion_ = false;
-        Form_Activate();
-    }
-}
-
-bool frmPeso::Form_Load()
-{
-    if (cargado_)
-        return true;
-    cargado_ = true;
-    Rutina_Error = QStringLiteral("Rutina: Form_Load (Formulario frmPeso)");
-    try {
-        // A name or a client code that cannot be read counts as a wrong data reference.
-        Msg_Error = QStringLiteral("La referencia de datos es incorrecta.");
-        Planta = leer(QStringLiteral("Planta"), QStringLiteral("1")).toString();
-        BalCam1 = leer(QStringLiteral("BalCam1"), QStringLiteral("1")).toString();
-        BalCam2 = leer(QStringLiteral("BalCam2"), QStringLiteral("2")).toString();
-        CliDefecto = CInt(leer(QStringLiteral("CliDefecto"), 1));
-
-        Msg_Error = QStringLiteral("No se pudo abrir el puerto.");
-        Label_Peso_1->setText(ErrorPeso);
-        Label_Peso_2->setText(ErrorPeso);
-        EnTrama1 = false;
-        EnTrama2 = false;
-
-        Indicador_1 = CSng(leer(QStringLiteral("indicador_1"), QStringLiteral("1")));
-        Indicador_2 = CSng(leer(QStringLiteral("indicador_2"), QStringLiteral("1")));
-        Comunicacion_1 = CInt(leer(QStringLiteral("Comunicacion_1"), 0));
-        Comunicacion_2 = CInt(leer(QStringLiteral("Comunicacion_2"), 0));
-        TotalMultiple = 0;
-        UsaPuerto1 = false;
-        UsaPuerto2 = false;
-
-        if (Comunicacion_1 != 0)
-            Abrir_TCP(1);
-        else if (Indicador_1 == Trama_Fija || Indicador_1 == Trama_Configurable)
-            Abrir_Serie(1);
-        else if (Indicador_1 == Archivo_Intercambio)
-            Abrir_Intercambio(1);
-
-        BzaOn_2 = CSng(leer(QStringLiteral("BzaOn_2"), 0));
-        if (BzaOn_2 == 1) {
-            if (Comunicacion_2 == 0) {
-                if (Indicador_2 == Trama_Fija || Indicador_2 == Trama_Configurable)
-                    Abrir_Serie(2);
-                else if (Indicador_2 == Archivo_Intercambio)
-                    Abrir_Intercambio(2);
-                Frm_Peso_2->show();
-                BalAuto = CSng(leer(QStringLiteral("BalAuto"), QStringLiteral("0")));
-            } else {
-                Abrir_TCP(2);
-            }
-        } else {
-            if (Comm2->PortOpen())
-                Comm2->setPortOpen(false);
-            Frm_Peso_2->hide();
-            BalAuto = 0;
-        }
-
-        Msg_Error = QStringLiteral("La referencia de datos es incorrecta.");
-        BzaFiscal = CInt(leer(QStringLiteral("BzaFiscal"), 0));
-        TBD = CBool(leer(QStringLiteral("TBD"), QStringLiteral("0")));
-        CBD = CBool(leer(QStringLiteral("CBD"), QStringLiteral("0")));
-        PBD = CBool(leer(QStringLiteral("PBD"), QStringLiteral("0")));
-        CLIENTEP = CBool(leer(QStringLiteral("CLIENTEP"), QStringLiteral("0")));
-
-        Leer_Config_Trama(1);
-        Leer_Config_Trama(2);
-
-        const qint16 copias = CInt(leer(QStringLiteral("Copias"), 1));
-        const qint16 copias2 = CInt(leer(QStringLiteral("Copias_2"), 1));
-        if (copias < HScroll_copias->minimum() || copias > HScroll_copias->maximum())
-            throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
-        HScroll_copias->setValue(copias);
-        if (copias2 < HScroll_copias_2->minimum() || copias2 > HScroll_copias_2->maximum())
-            throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
-        HScroll_copias_2->setValue(copias2);
-
-        Llena_Listas();
-        Llena_Lista_Pendientes();
-        cargar_labels();
-
-        if (CSng(leer(QStringLiteral("PMultiples"), QStringLiteral("0"))) == 1) {
-            for (QCheckBox *box : {Chk_PMultiples_1, Chk_PMultiples_2}) {
-                box->show();
-                box->setChecked(true);
-            }
-        }
-        if (CSng(leer(QStringLiteral("Repesada"), QStringLiteral("0"))) != 0)
-            Chk_Repesada_2->show();
-        if (BzaFiscal != 0) {
-            Chk_Contenedor->show();
-            Chk_Contenedor2->show();
-            for (QLineEdit *box : {Text_Aux7, Text_Aux9, Text_Aux7_2, Text_Aux9_2}) {
-                box->setEnabled(false);
-                Fijar_Fondo(box, Color_Boton());
-            }
-        }
-        if (BzaFiscal == 2)
-            cmdImprimir->hide();
-
-        if (const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            const QRect area = pantalla->geometry();
-            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-        }
-        PesoMax1 = 45500;
-        PesoMax2 = 45500;
-
-        const QString control = QStringLiteral("Control_Vehicular");
-        const qint16 chofer = CInt(leer(QStringLiteral("CtrlChofer"), 1, control));
-        const qint16 chasis = CInt(leer(QStringLiteral("CtrlChasis"), 1, control));
-        const qint16 acoplado = CInt(leer(QStringLiteral("CtrlAcoplado"), 1, control));
-        if ((chofer | chasis | acoplado) != 0) {
-            BloqueaCombos();
-            if (CInt(leer(QStringLiteral("CtrlModulo"), 1, control)) == 0) {
-                cmdCtrlVec->show();
-            } else {
-                PreControlado(false);
-                cmdCtrlVec->hide();
-                for (QComboBox *box : {DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI}) {
-                    Bloquear(box, true);
-                    Fijar_Fondo(box, Color_Boton());
-                }
-            }
-        } else {
-            cmdCtrlVec->hide();
-        }
-
-        if (CSng(leer(QStringLiteral("TomaCero"), QStringLiteral("0"))) != 1) {
-            Cmd_Cero_1->hide();
-            Cmd_Cero_2->hide();
-        }
-        return true;
-    } catch (const std::exception &) {
-        Error_Manager();
-        close();
-        return false;
-    }
-}
 
 void frmPeso::Abrir_Serie(int n)
 {
@@ -295,19 +120,19 @@ void frmPeso::Abrir_Serie(int n)
     const QString s = QString::number(n);
     (n == 1 ? UsaPuerto1 : UsaPuerto2) = true;
     port->setRTSEnable(false);
-    port->setCommPort(CInt(leer(QStringLiteral("Comm_") + s, 2)));
+    port->setCommPort(CInt(Ajuste(QStringLiteral("Comm_") + s, 2)));
     port->setRThreshold(1);
-    const QString baudios = textoBaudios(CInt(leer(QStringLiteral("Baudios_") + s, 3)));
+    const QString baudios = textoBaudios(CInt(Ajuste(QStringLiteral("Baudios_") + s, 3)));
     QString settings;
     if (indicador(n) == Trama_Fija) {
         settings = baudios + QStringLiteral(",n,8,1");
     } else {
         const QString section = n == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion2");
-        const QString paridad = leer(QStringLiteral("Paridad"), QStringLiteral("n"), section).toString();
-        const QString bits = leer(QStringLiteral("Bits"), QStringLiteral("8"), section).toString();
-        const QString stop = leer(QStringLiteral("Stop"), QStringLiteral("2"), section).toString();
+        const QString paridad = Ajuste(QStringLiteral("Paridad"), QStringLiteral("n"), section).toString();
+        const QString bits = Ajuste(QStringLiteral("Bits"), QStringLiteral("8"), section).toString();
+        const QString stop = Ajuste(QStringLiteral("Stop"), QStringLiteral("2"), section).toString();
         settings = baudios + QLatin1Char(',') + paridad + QLatin1Char(',') + bits + QLatin1Char(',') + stop;
-        const qint32 encuesta = CLng(leer(QStringLiteral("Encuesta"), QStringLiteral("0"), section));
+        const qint32 encuesta = CLng(Ajuste(QStringLiteral("Encuesta"), QStringLiteral("0"), section));
         if (encuesta < 0 || encuesta > 65535)
             throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
         (n == 1 ? Tmr_encuesta1 : Tmr_encuesta2)->setInterval(encuesta);
@@ -347,10 +172,10 @@ void frmPeso::Abrir_TCP(int n)
     paso(200403114);
     (uno ? BufferTCP : BufferTCP2).clear();
     paso(200403115);
-    const QString host = leer(uno ? QStringLiteral("Host_1") : QStringLiteral("Host_2"),
+    const QString host = Ajuste(uno ? QStringLiteral("Host_1") : QStringLiteral("Host_2"),
                               uno ? QStringLiteral("192.168.1.100") : QStringLiteral("192.168.1.101")).toString();
     paso(200403116);
-    const qint32 puerto = CLng(leer(uno ? QStringLiteral("Port_1") : QStringLiteral("Port_2"), QStringLiteral("3000")));
+    const qint32 puerto = CLng(Ajuste(uno ? QStringLiteral("Port_1") : QStringLiteral("Port_2"), QStringLiteral("3000")));
     paso(200403117);
     paso(200403118);
     paso(200403119);
@@ -375,13 +200,13 @@ void frmPeso::Leer_Config_Trama(int n)
 {
     const QString section = n == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion2");
     Config_Trama &c = n == 1 ? Config_Trama1 : Config_Trama2;
-    c.Inicio = CInt(leer(QStringLiteral("Inicio"), QStringLiteral("02"), section));
-    c.Fin = CInt(leer(QStringLiteral("Fin"), QStringLiteral("03"), section));
-    c.Longitud = CInt(leer(QStringLiteral("Longitud"), QStringLiteral("12"), section));
-    c.Inicio_Peso = CInt(leer(QStringLiteral("Inicio_Peso"), QStringLiteral("1"), section));
-    c.Longitud_Peso = CInt(leer(QStringLiteral("Longitud_Peso"), QStringLiteral("10"), section));
-    c.Inicio_Status = CInt(leer(QStringLiteral("Inicio_Status"), QStringLiteral("0"), section));
-    c.Status_OK = CInt(leer(QStringLiteral("Status_OK"), QStringLiteral("0"), section));
+    c.Inicio = CInt(Ajuste(QStringLiteral("Inicio"), QStringLiteral("02"), section));
+    c.Fin = CInt(Ajuste(QStringLiteral("Fin"), QStringLiteral("03"), section));
+    c.Longitud = CInt(Ajuste(QStringLiteral("Longitud"), QStringLiteral("12"), section));
+    c.Inicio_Peso = CInt(Ajuste(QStringLiteral("Inicio_Peso"), QStringLiteral("1"), section));
+    c.Longitud_Peso = CInt(Ajuste(QStringLiteral("Longitud_Peso"), QStringLiteral("10"), section));
+    c.Inicio_Status = CInt(Ajuste(QStringLiteral("Inicio_Status"), QStringLiteral("0"), section));
+    c.Status_OK = CInt(Ajuste(QStringLiteral("Status_OK"), QStringLiteral("0"), section));
 
     // A scale that reads configurable frames with settings that address no character is refused
     // here, once, instead of failing at every frame.
@@ -669,34 +494,4 @@ void frmPeso::Label_Neto_Change()
         } catch (const RuntimeError &) {
         }
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Activation
-
-void frmPeso::focoCambiado(QWindow *window)
-{
-    if (!window) {
-        origen_ = Origen::Ninguno;
-        return;
-    }
-    if (window == windowHandle()) {
-        const bool activar = primeraActivacion_ || origen_ == Origen::Programa;
-        primeraActivacion_ = false;
-        origen_ = Origen::Ninguno;
-        if (activar)
-            Form_Activate();
-        return;
-    }
-    origen_ = ventanaDeQt(window) ? Origen::Dialogo : Origen::Programa;
-}
-
-void frmPeso::closeEvent(QCloseEvent *event)
-{
-    int Cancel = 0;
-    Form_Unload(Cancel);
-    if (Cancel != 0)
-        event->ignore();
-    else
-        event->accept();
 }

@@ -2,7 +2,7 @@
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "foundation/frmMain.h"
+#include "app/frmMain.h"
 #include "platform/UserStore.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "foundation/frmMain.h"
+#include "app/frmMain.h"
 
 #include "control/frmControl.h"
 #include "foundation/Ayuda.h"
@@ -7,7 +7,7 @@
 #include "foundation/frmAbout.h"
 #include "foundation/frmCContrasenias.h"
 #include "foundation/frmTip.h"
-#include "link/frmPeso.h"
+#include "weighing/frmPeso.h"
 #include "master/frmCLIENTES.h"
 #include "master/frmOperarios.h"
 #include "master/frmPRODUCTO.h"
@@ -37,8 +37,6 @@ static void Iniciar_Recursos()
 {
     Q_INIT_RESOURCE(vorta);
 }
-
-const QString TITULO_PROGRAMA = QStringLiteral("Vorta");
 
 namespace {
 const QString OPERADOR = QStringLiteral("Operador");

@@ -1,10 +1,10 @@
-#include "foundation/Startup.h"
+#include "app/Startup.h"
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/frmLogin1.h"
 #include "foundation/frmLogin2.h"
-#include "foundation/frmMain.h"
+#include "app/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 

@@ -14,10 +14,6 @@ class QPrinter;
 class QStatusBar;
 class QToolBar;
 
-// The program's title: the caption of the main window and the application under which the
-// per-user store keeps its place.
-extern const QString TITULO_PROGRAMA;
-
 // One scale profile of the "Balanza" menu: its row (0 to 9) and its name.
 struct Perfil_Balanza {
     int fila = 0;

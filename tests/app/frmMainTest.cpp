@@ -1,8 +1,10 @@
+#include "common/ModalDialogs.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "foundation/frmMain.h"
+#include "foundation/frmAbout.h"
+#include "app/frmMain.h"
 #include "foundation/frmMenu.h"
 #include "foundation/RecordingDesktop.h"
 #include "platform/UserStore.h"
@@ -751,6 +753,22 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysItIsMissing)
     ASSERT_EQ(desktop.opened.size(), 2);
     EXPECT_EQ(desktop.opened[0], path(QStringLiteral("torvanes.HTML")));
     EXPECT_EQ(desktop.opened[1], desktop.opened[0]);
+}
+
+// The about window itself, not a stand-in, opens modally with the main window as its owner.
+using MainWindowAboutTest = ProgramFolderTest;
+
+TEST_F(MainWindowAboutTest, OpensTheAboutWindowModallyAsItsOwner)
+{
+    writeFile(QStringLiteral("Vorta.ini"), "[Global]\r\n");
+    frmMain main;
+    QWidget *dueno = nullptr;
+    whenModal<frmAbout>([&dueno](frmAbout &about) {
+        dueno = about.parentWidget();
+        about.close();
+    });
+    main.mnuHelpAbout_Click();
+    EXPECT_EQ(dueno, &main);
 }
 
 } // namespace
