@@ -1,0 +1,1355 @@
+#include "platform/Spreadsheet.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <zip.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+const QString relationshipsNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+
+[[noreturn]] void fail(const QString &what)
+{
+    throw RuntimeError(what);
+}
+
+// ---------------------------------------------------------------- cells
+
+enum class Kind : qint8 { None, Text, Number, Boolean, Date, Time, DateTime, Formula };
+
+// What the caller set in one cell: a value, a bold switch, or both. Unset parts leave
+// the template's own.
+struct Cell
+{
+    Kind kind = Kind::None;
+    qint8 bold = -1; // -1 unset, 0 normal, 1 bold
+    QString text;
+    double number = 0;
+
+    void mergeFrom(const Cell &later)
+    {
+        if (later.kind != Kind::None) {
+            kind = later.kind;
+            text = later.text;
+            number = later.number;
+        }
+        if (later.bold >= 0)
+            bold = later.bold;
+    }
+};
+
+using Row = std::map<int, Cell>;
+
+QDataStream &operator<<(QDataStream &out, const Cell &cell)
+{
+    return out << qint8(cell.kind) << cell.bold << cell.text << cell.number;
+}
+
+QDataStream &operator>>(QDataStream &in, Cell &cell)
+{
+    qint8 kind = 0;
+    in >> kind >> cell.bold >> cell.text >> cell.number;
+    cell.kind = Kind(kind);
+    return in;
+}
+
+// Cells spilled to a file, rows ascending: row number, cell count, then column and cell each.
+void writeRun(const QString &path, const std::map<int, Row> &rows)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("No se puede escribir %1").arg(path));
+    QDataStream out(&file);
+    for (const auto &[number, row] : rows) {
+        out << qint32(number) << qint32(row.size());
+        for (const auto &[column, cell] : row)
+            out << qint32(column) << cell;
+    }
+    if (out.status() != QDataStream::Ok || !file.flush())
+        fail(QStringLiteral("No se puede escribir %1").arg(path));
+}
+
+class RunReader
+{
+public:
+    explicit RunReader(const QString &path) : file_(path), in_(&file_)
+    {
+        if (!file_.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("No se puede leer %1").arg(path));
+        advance();
+    }
+    bool atEnd() const { return atEnd_; }
+    int rowNumber() const { return rowNumber_; }
+    const Row &row() const { return row_; }
+
+    void advance()
+    {
+        row_.clear();
+        if (in_.atEnd()) {
+            atEnd_ = true;
+            return;
+        }
+        qint32 number = 0, count = 0;
+        in_ >> number >> count;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 column = 0;
+            Cell cell;
+            in_ >> column >> cell;
+            row_[column] = cell;
+        }
+        if (in_.status() != QDataStream::Ok)
+            fail(QStringLiteral("Archivo temporal dañado: %1").arg(file_.fileName()));
+        rowNumber_ = number;
+    }
+
+private:
+    QFile file_;
+    QDataStream in_;
+    bool atEnd_ = false;
+    int rowNumber_ = 0;
+    Row row_;
+};
+
+// ---------------------------------------------------------------- zip
+
+class Archive
+{
+public:
+    Archive(const QString &path, int flags)
+    {
+        int error = 0;
+        zip_ = zip_open(QFile::encodeName(path).constData(), flags, &error);
+        if (!zip_) {
+            zip_error_t zipError;
+            zip_error_init_with_code(&zipError, error);
+            const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+            zip_error_fini(&zipError);
+            fail(QStringLiteral("No se puede abrir el libro %1: %2").arg(path, reason));
+        }
+    }
+    ~Archive()
+    {
+        if (zip_)
+            zip_discard(zip_);
+    }
+    Archive(const Archive &) = delete;
+    Archive &operator=(const Archive &) = delete;
+
+    zip_t *handle() const { return zip_; }
+    QString lastError() const { return QString::fromUtf8(zip_strerror(zip_)); }
+
+    bool contains(const QString &name) const { return zip_name_locate(zip_, name.toUtf8().constData(), 0) >= 0; }
+
+    QByteArray read(const QString &name) const
+    {
+        zip_file_t *file = zip_fopen(zip_, name.toUtf8().constData(), 0);
+        if (!file)
+            fail(QStringLiteral("Falta %1 en el libro").arg(name));
+        QByteArray data;
+        char buffer[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
+            data.append(buffer, n);
+        zip_fclose(file);
+        if (n < 0)
+            fail(QStringLiteral("No se puede leer %1 del libro").arg(name));
+        return data;
+    }
+
+    // Replaces or adds an entry with `data`, which must live until close().
+    void put(const QString &name, const QByteArray &data)
+    {
+        zip_source_t *source = zip_source_buffer(zip_, data.constData(), data.size(), 0);
+        putSource(name, source);
+    }
+
+    // Replaces or adds an entry with the content of a file, read when the archive closes.
+    void putFile(const QString &name, const QString &path)
+    {
+        zip_source_t *source = zip_source_file(zip_, QFile::encodeName(path).constData(), 0, -1);
+        putSource(name, source);
+    }
+
+    void remove(const QString &name)
+    {
+        const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), 0);
+        if (index >= 0 && zip_delete(zip_, index) != 0)
+            fail(lastError());
+    }
+
+    void close()
+    {
+        if (zip_close(zip_) != 0)
+            fail(QStringLiteral("No se puede guardar el libro: %1").arg(lastError()));
+        zip_ = nullptr;
+    }
+
+private:
+    void putSource(const QString &name, zip_source_t *source)
+    {
+        if (!source)
+            fail(lastError());
+        if (zip_file_add(zip_, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            fail(lastError());
+        }
+    }
+
+    zip_t *zip_ = nullptr;
+};
+
+// A sequential device over one entry of an archive, so a large sheet is read as a stream.
+class EntryDevice : public QIODevice
+{
+public:
+    EntryDevice(const Archive &archive, const QString &name)
+    {
+        file_ = zip_fopen(archive.handle(), name.toUtf8().constData(), 0);
+        if (!file_)
+            fail(QStringLiteral("Falta %1 en el libro").arg(name));
+        open(QIODevice::ReadOnly);
+    }
+    ~EntryDevice() override
+    {
+        if (file_)
+            zip_fclose(file_);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override { return zip_fread(file_, data, maxSize); }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file_t *file_ = nullptr;
+};
+
+// ---------------------------------------------------------------- parts of the package
+
+// "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"
+QString relsPathOf(const QString &part)
+{
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+// A relationship target resolved against the folder of the part that names it.
+QString resolveTarget(const QString &part, const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return QDir::cleanPath(part.left(slash + 1) + target);
+}
+
+struct Relationship
+{
+    QString id, type, target;
+};
+
+QList<Relationship> readRelationships(const QByteArray &xml)
+{
+    QList<Relationship> result;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"Relationship") {
+            const auto attributes = reader.attributes();
+            result.append({attributes.value(QLatin1String("Id")).toString(), attributes.value(QLatin1String("Type")).toString(),
+                           attributes.value(QLatin1String("Target")).toString()});
+        }
+    }
+    if (reader.hasError())
+        fail(QStringLiteral("Libro dañado: %1").arg(reader.errorString()));
+    return result;
+}
+
+QString targetOfType(const QList<Relationship> &relationships, const QString &typeEnd, const QString &part)
+{
+    for (const Relationship &relationship : relationships)
+        if (relationship.type.endsWith(typeEnd))
+            return resolveTarget(part, relationship.target);
+    return {};
+}
+
+// ---------------------------------------------------------------- XML copying
+
+// Writes element and attribute names exactly as the source has them, prefixes included,
+// so the output declares and uses the same prefixes (which the package's markup
+// compatibility attributes name).
+void writeStart(QXmlStreamWriter &writer, const QXmlStreamReader &reader, const QXmlStreamAttributes &attributes)
+{
+    writer.writeStartElement(reader.qualifiedName().toString());
+    for (const auto &declaration : reader.namespaceDeclarations()) {
+        const QString name = declaration.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                            : QStringLiteral("xmlns:") + declaration.prefix().toString();
+        writer.writeAttribute(name, declaration.namespaceUri().toString());
+    }
+    for (const auto &attribute : attributes)
+        writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+}
+
+void copyToken(QXmlStreamWriter &writer, const QXmlStreamReader &reader)
+{
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::StartDocument:
+        writer.writeStartDocument(QStringLiteral("1.0"), true);
+        break;
+    case QXmlStreamReader::EndDocument:
+        writer.writeEndDocument();
+        break;
+    case QXmlStreamReader::StartElement:
+        writeStart(writer, reader, reader.attributes());
+        break;
+    case QXmlStreamReader::EndElement:
+        writer.writeEndElement();
+        break;
+    case QXmlStreamReader::Characters:
+        if (reader.isCDATA())
+            writer.writeCDATA(reader.text().toString());
+        else
+            writer.writeCharacters(reader.text().toString());
+        break;
+    case QXmlStreamReader::Comment:
+        writer.writeComment(reader.text().toString());
+        break;
+    case QXmlStreamReader::ProcessingInstruction:
+        writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                          reader.processingInstructionData().toString());
+        break;
+    case QXmlStreamReader::EntityReference:
+        writer.writeEntityReference(reader.name().toString());
+        break;
+    default:
+        break;
+    }
+}
+
+// Copies the element the reader stands on, with everything inside it.
+void copyElement(QXmlStreamWriter &writer, QXmlStreamReader &reader)
+{
+    int depth = 0;
+    do {
+        copyToken(writer, reader);
+        if (reader.isStartElement())
+            ++depth;
+        else if (reader.isEndElement())
+            --depth;
+        if (depth > 0)
+            reader.readNext();
+    } while (depth > 0 && !reader.hasError());
+}
+
+void skipElement(QXmlStreamReader &reader)
+{
+    reader.skipCurrentElement();
+}
+
+QString prefixOf(const QXmlStreamReader &reader)
+{
+    return reader.prefix().isEmpty() ? QString() : reader.prefix().toString() + QLatin1Char(':');
+}
+
+void checkReader(const QXmlStreamReader &reader, const QString &part)
+{
+    if (reader.hasError())
+        fail(QStringLiteral("Libro dañado (%1): %2").arg(part, reader.errorString()));
+}
+
+// Characters that XML 1.0 cannot carry are left out; a cell holds at most 32767 characters.
+QString cellText(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            clean += c;
+            clean += text.at(++i);
+        } else if (c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
+            continue;
+        } else if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') {
+            clean += c;
+        }
+    }
+    return clean.left(32767);
+}
+
+QString numberText(double value)
+{
+    if (value == std::trunc(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// ---------------------------------------------------------------- styles
+
+// Our formats, added to the template's cell formats: index = first added + slot - 1.
+enum Format { General = 0, DateFormat = 1, TimeFormat = 2, MomentFormat = 3 };
+const int builtInFormat[] = {0, 14, 21, 22};
+
+int slotOf(Format format, bool bold)
+{
+    return int(format) * 2 + (bold ? 1 : 0); // slot 0 (general, normal) is the template's own
+}
+
+Format formatOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Date: return DateFormat;
+    case Kind::Time: return TimeFormat;
+    case Kind::DateTime: return MomentFormat;
+    default: return General;
+    }
+}
+
+struct StyleCounts
+{
+    int fonts = 0;
+    int cellFormats = 0;
+    QList<std::pair<QString, QXmlStreamAttributes>> firstFont; // children of font 0
+};
+
+StyleCounts countStyles(const QByteArray &xml)
+{
+    StyleCounts counts;
+    QXmlStreamReader reader(xml);
+    QString parent;
+    int depth = 0;
+    bool inFirstFont = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (depth == 2)
+                parent = reader.name().toString();
+            else if (depth == 3 && parent == u"fonts" && reader.name() == u"font")
+                inFirstFont = counts.fonts++ == 0;
+            else if (depth == 3 && parent == u"cellXfs" && reader.name() == u"xf")
+                ++counts.cellFormats;
+            else if (depth == 4 && inFirstFont && reader.name() != u"b")
+                counts.firstFont.append({reader.qualifiedName().toString(), reader.attributes()});
+        } else if (reader.isEndElement()) {
+            if (depth == 3)
+                inFirstFont = false;
+            --depth;
+        }
+    }
+    checkReader(reader, QStringLiteral("styles"));
+    if (counts.fonts == 0 || counts.cellFormats == 0)
+        fail(QStringLiteral("La plantilla no tiene formatos de celda"));
+    return counts;
+}
+
+// The styles part with one bold font and the cell formats of every slot but 0 appended.
+QByteArray addStyles(const QByteArray &xml, const StyleCounts &counts)
+{
+    QByteArray result;
+    QXmlStreamWriter writer(&result);
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            const bool fonts = depth == 2 && reader.name() == u"fonts";
+            const bool cellFormats = depth == 2 && reader.name() == u"cellXfs";
+            if (fonts || cellFormats) {
+                QXmlStreamAttributes attributes;
+                for (const auto &attribute : reader.attributes()) {
+                    if (attribute.name() == u"count")
+                        attributes.append(attribute.qualifiedName().toString(),
+                                          QString::number(fonts ? counts.fonts + 1 : counts.cellFormats + 7));
+                    else
+                        attributes.append(attribute);
+                }
+                writeStart(writer, reader, attributes);
+                continue;
+            }
+        } else if (reader.isEndElement()) {
+            const QString p = prefixOf(reader);
+            if (depth == 2 && reader.name() == u"fonts") {
+                writer.writeStartElement(p + QStringLiteral("font"));
+                writer.writeEmptyElement(p + QStringLiteral("b"));
+                for (const auto &[name, attributes] : counts.firstFont) {
+                    writer.writeEmptyElement(name);
+                    writer.writeAttributes(attributes);
+                }
+                writer.writeEndElement();
+            } else if (depth == 2 && reader.name() == u"cellXfs") {
+                for (int slot = 1; slot < 8; ++slot) {
+                    const bool bold = slot % 2 == 1;
+                    writer.writeEmptyElement(p + QStringLiteral("xf"));
+                    writer.writeAttribute(QStringLiteral("numFmtId"), QString::number(builtInFormat[slot / 2]));
+                    writer.writeAttribute(QStringLiteral("fontId"), QString::number(bold ? counts.fonts : 0));
+                    writer.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+                    writer.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+                    writer.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+                    if (slot / 2 != General)
+                        writer.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+                    if (bold)
+                        writer.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+                }
+            }
+            --depth;
+        }
+        copyToken(writer, reader);
+    }
+    checkReader(reader, QStringLiteral("styles"));
+    return result;
+}
+
+// ---------------------------------------------------------------- small parts
+
+// The workbook part asked to compute every formula when it opens.
+QByteArray withFullCalculation(const QByteArray &xml)
+{
+    static const QSet<QString> afterCalcPr = {
+        QStringLiteral("oleSize"),      QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
+        QStringLiteral("smartTagPr"),   QStringLiteral("smartTagTypes"),       QStringLiteral("webPublishing"),
+        QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"), QStringLiteral("extLst")};
+    QByteArray result;
+    QXmlStreamWriter writer(&result);
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    bool done = false;
+    QString prefix;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (depth == 1)
+                prefix = prefixOf(reader);
+            if (depth == 2 && reader.name() == u"calcPr") {
+                QXmlStreamAttributes attributes;
+                for (const auto &attribute : reader.attributes())
+                    if (attribute.name() != u"fullCalcOnLoad")
+                        attributes.append(attribute);
+                attributes.append(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+                writeStart(writer, reader, attributes);
+                done = true;
+                continue;
+            }
+            if (depth == 2 && !done && afterCalcPr.contains(reader.name().toString())) {
+                writer.writeEmptyElement(prefix + QStringLiteral("calcPr"));
+                writer.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+                done = true;
+            }
+        } else if (reader.isEndElement()) {
+            if (depth == 1 && !done) {
+                writer.writeEmptyElement(prefix + QStringLiteral("calcPr"));
+                writer.writeAttribute(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
+                done = true;
+            }
+            --depth;
+        }
+        copyToken(writer, reader);
+    }
+    checkReader(reader, QStringLiteral("workbook"));
+    return result;
+}
+
+// A part with the elements named `element` whose attribute `attribute` satisfies `drop` left out.
+template <typename Predicate>
+QByteArray withoutElements(const QByteArray &xml, QStringView element, QStringView attribute, Predicate drop)
+{
+    QByteArray result;
+    QXmlStreamWriter writer(&result);
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == element && drop(reader.attributes().value(attribute.toString()))) {
+            skipElement(reader);
+            continue;
+        }
+        copyToken(writer, reader);
+    }
+    checkReader(reader, element.toString());
+    return result;
+}
+
+// ---------------------------------------------------------------- serial dates
+
+const QDate serialEpoch(1899, 12, 30);
+const QDate firstSerialDate(1900, 3, 1); // before it the spreadsheet's calendar is off by a day
+
+double timeFraction(const QTime &time)
+{
+    return time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
+
+// ==================================================================== Spreadsheet
+
+struct Spreadsheet::Impl
+{
+    QString templatePath;
+    QString sheetPart;   // "xl/worksheets/sheet1.xml"
+    QString workbookPart;
+    QString stylesPart;
+    QString calcChainPart;
+
+    std::map<int, Row> rows;
+    qsizetype bufferedCells = 0;
+    QTemporaryDir spillFolder;
+    QStringList runs;
+
+    bool needsStyles = false;
+    bool hasFormula = false;
+    int minRow = 0, minColumn = 0, maxRow = 0, maxColumn = 0;
+
+    static constexpr qsizetype spillLimit = 50000;
+
+    Cell &cell(int row, int column)
+    {
+        if (row < 1 || row > 1048576 || column < 1 || column > 16384)
+            fail(QStringLiteral("Celda fuera de la hoja: fila %1, columna %2").arg(row).arg(column));
+        if (bufferedCells >= spillLimit)
+            spill();
+        Row &r = rows[row];
+        auto [it, added] = r.try_emplace(column);
+        if (added)
+            ++bufferedCells;
+        if (maxRow == 0) {
+            minRow = maxRow = row;
+            minColumn = maxColumn = column;
+        } else {
+            minRow = std::min(minRow, row);
+            maxRow = std::max(maxRow, row);
+            minColumn = std::min(minColumn, column);
+            maxColumn = std::max(maxColumn, column);
+        }
+        return it->second;
+    }
+
+    void set(int row, int column, Kind kind, const QString &text, double number = 0)
+    {
+        Cell &c = cell(row, column);
+        c.kind = kind;
+        c.text = text;
+        c.number = number;
+        if (kind == Kind::Date || kind == Kind::Time || kind == Kind::DateTime)
+            needsStyles = true;
+        if (kind == Kind::Formula)
+            hasFormula = true;
+    }
+
+    void spill()
+    {
+        if (!spillFolder.isValid())
+            fail(QStringLiteral("No se puede crear una carpeta temporal"));
+        const QString path = spillFolder.filePath(QStringLiteral("run%1").arg(runs.size()));
+        writeRun(path, rows);
+        runs.append(path);
+        rows.clear();
+        bufferedCells = 0;
+    }
+
+    void findParts(const Archive &archive, const QString &sheet);
+    void writeSheet(const Archive &archive, const QString &outputPath, int firstAddedFormat);
+};
+
+void Spreadsheet::Impl::findParts(const Archive &archive, const QString &sheet)
+{
+    const auto packageRels = readRelationships(archive.read(QStringLiteral("_rels/.rels")));
+    workbookPart = targetOfType(packageRels, QStringLiteral("/officeDocument"), QString());
+    if (workbookPart.isEmpty())
+        fail(QStringLiteral("El archivo no es un libro de planilla"));
+    const auto workbookRels = readRelationships(archive.read(relsPathOf(workbookPart)));
+
+    QString sheetId;
+    QXmlStreamReader reader(archive.read(workbookPart));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"sheet"
+            && reader.attributes().value(QLatin1String("name")).compare(sheet, Qt::CaseInsensitive) == 0) {
+            for (const auto &attribute : reader.attributes())
+                if (attribute.name() == u"id" && attribute.namespaceUri() == relationshipsNs)
+                    sheetId = attribute.value().toString();
+        }
+    }
+    checkReader(reader, workbookPart);
+    for (const Relationship &relationship : workbookRels)
+        if (!sheetId.isEmpty() && relationship.id == sheetId)
+            sheetPart = resolveTarget(workbookPart, relationship.target);
+    if (sheetPart.isEmpty() || !archive.contains(sheetPart))
+        fail(QStringLiteral("La plantilla no tiene la hoja %1").arg(sheet));
+    stylesPart = targetOfType(workbookRels, QStringLiteral("/styles"), workbookPart);
+    calcChainPart = targetOfType(workbookRels, QStringLiteral("/calcChain"), workbookPart);
+}
+
+namespace {
+
+// Rows set by the caller, merged from the spilled runs (oldest first) and the buffer, ascending.
+class SetRows
+{
+public:
+    SetRows(const QStringList &runs, const std::map<int, Row> &buffer) : buffer_(buffer), next_(buffer.begin())
+    {
+        for (const QString &run : runs)
+            readers_.push_back(std::make_unique<RunReader>(run));
+    }
+
+    // The next row number, or 0 when none is left.
+    int peek() const
+    {
+        int lowest = next_ != buffer_.end() ? next_->first : 0;
+        for (const auto &reader : readers_)
+            if (!reader->atEnd() && (lowest == 0 || reader->rowNumber() < lowest))
+                lowest = reader->rowNumber();
+        return lowest;
+    }
+
+    Row take(int number)
+    {
+        Row merged;
+        auto mergeRow = [&merged](const Row &row) {
+            for (const auto &[column, cell] : row)
+                merged[column].mergeFrom(cell);
+        };
+        for (const auto &reader : readers_)
+            if (!reader->atEnd() && reader->rowNumber() == number) {
+                mergeRow(reader->row());
+                reader->advance();
+            }
+        if (next_ != buffer_.end() && next_->first == number) {
+            mergeRow(next_->second);
+            ++next_;
+        }
+        return merged;
+    }
+
+private:
+    std::vector<std::unique_ptr<RunReader>> readers_;
+    const std::map<int, Row> &buffer_;
+    std::map<int, Row>::const_iterator next_;
+};
+
+class SheetWriter
+{
+public:
+    SheetWriter(QXmlStreamWriter &writer, int firstAddedFormat) : w(writer), firstAdded(firstAddedFormat) {}
+
+    QString prefix;
+
+    // A cell of ours; `templateStyle` is the style of the template's cell it replaces.
+    void writeCell(int row, int column, const Cell &cell, const QString &templateStyle)
+    {
+        w.writeStartElement(prefix + QStringLiteral("c"));
+        w.writeAttribute(QStringLiteral("r"), Spreadsheet::columnName(column) + QString::number(row));
+        const QString style = styleFor(cell.kind, cell.bold, templateStyle);
+        if (!style.isEmpty())
+            w.writeAttribute(QStringLiteral("s"), style);
+        switch (cell.kind) {
+        case Kind::Text:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+            w.writeStartElement(prefix + QStringLiteral("is"));
+            w.writeStartElement(prefix + QStringLiteral("t"));
+            w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            w.writeCharacters(cell.text);
+            w.writeEndElement();
+            w.writeEndElement();
+            break;
+        case Kind::Boolean:
+            w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+            w.writeTextElement(prefix + QStringLiteral("v"), cell.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case Kind::Formula:
+            w.writeTextElement(prefix + QStringLiteral("f"), cell.text);
+            break;
+        case Kind::None:
+            break;
+        default:
+            w.writeTextElement(prefix + QStringLiteral("v"), numberText(cell.number));
+            break;
+        }
+        w.writeEndElement();
+    }
+
+    void writeRow(int number, const Row &row)
+    {
+        w.writeStartElement(prefix + QStringLiteral("row"));
+        w.writeAttribute(QStringLiteral("r"), QString::number(number));
+        for (const auto &[column, cell] : row)
+            writeCell(number, column, cell, QString());
+        w.writeEndElement();
+    }
+
+    QString styleFor(Kind kind, int bold, const QString &templateStyle) const
+    {
+        const Format format = formatOf(kind);
+        if (format == General && bold != 1)
+            return templateStyle;
+        return QString::number(firstAdded + slotOf(format, bold == 1) - 1);
+    }
+
+    QXmlStreamWriter &w;
+    int firstAdded;
+};
+
+} // namespace
+
+void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &outputPath, int firstAddedFormat)
+{
+    QFile output(outputPath);
+    if (!output.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("No se puede escribir %1").arg(outputPath));
+    QXmlStreamWriter writer(&output);
+    SheetWriter sheet(writer, firstAddedFormat);
+    SetRows setRows(runs, rows);
+
+    EntryDevice input(archive, sheetPart);
+    QXmlStreamReader reader(&input);
+
+    // The range the template's dimension names, widened to the cells set here.
+    auto dimension = [&](const QString &ref) {
+        int top = minRow, left = minColumn, bottom = maxRow, right = maxColumn;
+        const QStringList corners = ref.split(QLatin1Char(':'));
+        try {
+            for (const QString &corner : corners) {
+                const auto [r, c] = parseCell(corner);
+                if (bottom == 0) {
+                    top = bottom = r;
+                    left = right = c;
+                }
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+                left = std::min(left, c);
+                right = std::max(right, c);
+            }
+        } catch (const RuntimeError &) {
+        }
+        if (bottom == 0)
+            return QStringLiteral("A1");
+        const QString first = columnName(left) + QString::number(top);
+        const QString last = columnName(right) + QString::number(bottom);
+        return first == last ? first : first + QLatin1Char(':') + last;
+    };
+
+    // Copies what the reader stands on: a whole element, or one other token.
+    auto copyThrough = [&] {
+        if (reader.isStartElement())
+            copyElement(writer, reader);
+        else
+            copyToken(writer, reader);
+    };
+
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (depth == 1)
+                sheet.prefix = prefixOf(reader);
+            if (depth == 2 && reader.name() == u"dimension") {
+                QXmlStreamAttributes attributes;
+                attributes.append(QStringLiteral("ref"), dimension(reader.attributes().value(QLatin1String("ref")).toString()));
+                writeStart(writer, reader, attributes);
+                writer.writeEndElement();
+                skipElement(reader);
+                --depth;
+                continue;
+            }
+            if (depth == 2 && reader.name() == u"sheetData") {
+                copyToken(writer, reader);
+                int lastRow = 0;
+                while (!reader.atEnd()) {
+                    reader.readNext();
+                    if (reader.isEndElement()) // </sheetData>
+                        break;
+                    if (!reader.isStartElement() || reader.name() != u"row") {
+                        copyThrough();
+                        continue;
+                    }
+                    const auto rowText = reader.attributes().value(QLatin1String("r"));
+                    const int number = rowText.isEmpty() ? lastRow + 1 : rowText.toInt();
+                    lastRow = number;
+                    while (setRows.peek() != 0 && setRows.peek() < number) {
+                        const int before = setRows.peek();
+                        sheet.writeRow(before, setRows.take(before));
+                    }
+                    if (setRows.peek() != number) {
+                        copyElement(writer, reader);
+                        continue;
+                    }
+                    Row row = setRows.take(number);
+                    QXmlStreamAttributes attributes;
+                    for (const auto &attribute : reader.attributes())
+                        if (attribute.name() != u"spans") // a hint that our cells may outgrow
+                            attributes.append(attribute);
+                    writeStart(writer, reader, attributes);
+                    int lastColumn = 0;
+                    while (!reader.atEnd()) {
+                        reader.readNext();
+                        if (reader.isEndElement()) // </row>
+                            break;
+                        if (!reader.isStartElement() || reader.name() != u"c") {
+                            copyThrough();
+                            continue;
+                        }
+                        const auto reference = reader.attributes().value(QLatin1String("r"));
+                        const int column = reference.isEmpty() ? lastColumn + 1 : parseCell(reference.toString()).second;
+                        lastColumn = column;
+                        while (!row.empty() && row.begin()->first < column) {
+                            sheet.writeCell(number, row.begin()->first, row.begin()->second, QString());
+                            row.erase(row.begin());
+                        }
+                        const auto ours = row.find(column);
+                        if (ours == row.end()) {
+                            copyThrough();
+                            continue;
+                        }
+                        const QString templateStyle = reader.attributes().value(QLatin1String("s")).toString();
+                        if (ours->second.kind != Kind::None) {
+                            sheet.writeCell(number, column, ours->second, templateStyle);
+                            skipElement(reader);
+                        } else {
+                            // Only the weight changes: the template's content stays.
+                            QXmlStreamAttributes cellAttributes;
+                            for (const auto &attribute : reader.attributes())
+                                if (attribute.name() != u"s")
+                                    cellAttributes.append(attribute);
+                            const QString style = sheet.styleFor(Kind::None, ours->second.bold, templateStyle);
+                            if (!style.isEmpty())
+                                cellAttributes.append(QStringLiteral("s"), style);
+                            writeStart(writer, reader, cellAttributes);
+                            reader.readNext();
+                            while (!reader.isEndElement() && !reader.atEnd()) {
+                                if (reader.isStartElement())
+                                    copyElement(writer, reader);
+                                else
+                                    copyToken(writer, reader);
+                                reader.readNext();
+                            }
+                            writer.writeEndElement();
+                        }
+                        row.erase(ours);
+                    }
+                    for (const auto &[column, cell] : row)
+                        sheet.writeCell(number, column, cell, QString());
+                    writer.writeEndElement();
+                }
+                while (setRows.peek() != 0) {
+                    const int number = setRows.peek();
+                    sheet.writeRow(number, setRows.take(number));
+                }
+                writer.writeEndElement();
+                --depth;
+                continue;
+            }
+        } else if (reader.isEndElement()) {
+            --depth;
+        }
+        copyToken(writer, reader);
+    }
+    checkReader(reader, sheetPart);
+    if (writer.hasError() || !output.flush())
+        fail(QStringLiteral("No se puede escribir %1").arg(outputPath));
+}
+
+Spreadsheet::Spreadsheet(const QString &templatePath, const QString &sheet) : d(std::make_unique<Impl>())
+{
+    d->templatePath = templatePath;
+    if (!QFileInfo(templatePath).isFile())
+        fail(QStringLiteral("No se encuentra la plantilla %1").arg(templatePath));
+    Archive archive(templatePath, ZIP_RDONLY);
+    d->findParts(archive, sheet);
+}
+
+Spreadsheet::~Spreadsheet() = default;
+
+void Spreadsheet::setText(int row, int column, const QString &text)
+{
+    d->set(row, column, Kind::Text, cellText(text));
+}
+
+void Spreadsheet::setNumber(int row, int column, double value)
+{
+    if (!std::isfinite(value))
+        fail(QStringLiteral("Número no válido para una celda"));
+    d->set(row, column, Kind::Number, QString(), value);
+}
+
+void Spreadsheet::setBoolean(int row, int column, bool value)
+{
+    d->set(row, column, Kind::Boolean, QString(), value ? 1 : 0);
+}
+
+void Spreadsheet::setDate(int row, int column, const QDate &date)
+{
+    if (!date.isValid())
+        fail(QStringLiteral("Fecha no válida para una celda"));
+    if (date < firstSerialDate)
+        d->set(row, column, Kind::Text, QLocale().toString(date, QLocale::ShortFormat));
+    else
+        d->set(row, column, Kind::Date, QString(), serialEpoch.daysTo(date));
+}
+
+void Spreadsheet::setTime(int row, int column, const QTime &time)
+{
+    if (!time.isValid())
+        fail(QStringLiteral("Hora no válida para una celda"));
+    d->set(row, column, Kind::Time, QString(), timeFraction(time));
+}
+
+void Spreadsheet::setDateTime(int row, int column, const QDateTime &moment)
+{
+    if (!moment.isValid())
+        fail(QStringLiteral("Fecha no válida para una celda"));
+    if (moment.date() < firstSerialDate)
+        d->set(row, column, Kind::Text, QLocale().toString(moment, QLocale::ShortFormat));
+    else
+        d->set(row, column, Kind::DateTime, QString(), serialEpoch.daysTo(moment.date()) + timeFraction(moment.time()));
+}
+
+void Spreadsheet::setFormula(int row, int column, const QString &formula)
+{
+    QString text = formula.startsWith(QLatin1Char('=')) ? formula.mid(1) : formula;
+    d->set(row, column, Kind::Formula, cellText(text));
+}
+
+void Spreadsheet::setValue(int row, int column, const QVariant &value)
+{
+    if (value.isNull())
+        return;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        setBoolean(row, column, value.toBool());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        setNumber(row, column, value.toDouble());
+        break;
+    case QMetaType::QDate:
+        setDate(row, column, value.toDate());
+        break;
+    case QMetaType::QTime:
+        setTime(row, column, value.toTime());
+        break;
+    case QMetaType::QDateTime:
+        setDateTime(row, column, value.toDateTime());
+        break;
+    default:
+        setText(row, column, value.toString());
+        break;
+    }
+}
+
+void Spreadsheet::setBold(int row, int column, bool bold)
+{
+    d->cell(row, column).bold = bold ? 1 : 0;
+    d->needsStyles = true;
+}
+
+namespace {
+template <typename Each>
+void forRange(const QString &range, Each each)
+{
+    const QStringList corners = range.split(QLatin1Char(':'));
+    if (corners.size() > 2)
+        fail(QStringLiteral("Rango no válido: %1").arg(range));
+    const auto [r1, c1] = Spreadsheet::parseCell(corners.first());
+    const auto [r2, c2] = Spreadsheet::parseCell(corners.last());
+    for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
+        for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
+            each(r, c);
+}
+} // namespace
+
+void Spreadsheet::setRangeValue(const QString &range, const QVariant &value)
+{
+    forRange(range, [&](int r, int c) { setValue(r, c, value); });
+}
+
+void Spreadsheet::setRangeBold(const QString &range, bool bold)
+{
+    forRange(range, [&](int r, int c) { setBold(r, c, bold); });
+}
+
+QVariant Spreadsheet::value(int row, int column) const
+{
+    Cell found;
+    for (const QString &run : d->runs) {
+        RunReader reader(run);
+        while (!reader.atEnd() && reader.rowNumber() < row)
+            reader.advance();
+        if (!reader.atEnd() && reader.rowNumber() == row) {
+            const auto it = reader.row().find(column);
+            if (it != reader.row().end())
+                found.mergeFrom(it->second);
+        }
+    }
+    if (const auto r = d->rows.find(row); r != d->rows.end())
+        if (const auto c = r->second.find(column); c != r->second.end())
+            found.mergeFrom(c->second);
+    switch (found.kind) {
+    case Kind::None: return {};
+    case Kind::Text:
+    case Kind::Formula: return found.text;
+    case Kind::Number: return found.number;
+    case Kind::Boolean: return found.number != 0;
+    case Kind::Date: return serialEpoch.addDays(qint64(found.number));
+    case Kind::Time: return QTime::fromMSecsSinceStartOfDay(int(std::llround(found.number * 86400000.0)));
+    case Kind::DateTime: {
+        const qint64 days = qint64(std::floor(found.number));
+        const int msecs = int(std::llround((found.number - days) * 86400000.0));
+        return QDateTime(serialEpoch.addDays(days), QTime(0, 0)).addMSecs(msecs);
+    }
+    }
+    return {};
+}
+
+void Spreadsheet::save(const QString &target)
+{
+    const QFileInfo targetInfo(target);
+    QTemporaryFile copy(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    {
+        QFile source(d->templatePath);
+        if (!source.open(QIODevice::ReadOnly) || !copy.open())
+            fail(QStringLiteral("No se puede copiar la plantilla a %1").arg(target));
+        while (!source.atEnd()) {
+            const QByteArray chunk = source.read(1 << 20);
+            if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+                fail(QStringLiteral("No se puede copiar la plantilla a %1").arg(target));
+        }
+        if (!copy.flush())
+            fail(QStringLiteral("No se puede copiar la plantilla a %1").arg(target));
+        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        copy.close();
+    }
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        fail(QStringLiteral("No se puede crear una carpeta temporal"));
+    QByteArray styles, workbook, contentTypes, workbookRels;
+    {
+        Archive archive(copy.fileName(), 0);
+        int firstAdded = 0;
+        if (d->needsStyles) {
+            if (d->stylesPart.isEmpty())
+                fail(QStringLiteral("La plantilla no tiene formatos de celda"));
+            const QByteArray original = archive.read(d->stylesPart);
+            const StyleCounts counts = countStyles(original);
+            firstAdded = counts.cellFormats;
+            styles = addStyles(original, counts);
+        }
+        const QString sheetPath = work.filePath(QStringLiteral("sheet.xml"));
+        d->writeSheet(archive, sheetPath, firstAdded);
+        archive.putFile(d->sheetPart, sheetPath);
+        if (!styles.isEmpty())
+            archive.put(d->stylesPart, styles);
+        if (d->hasFormula) {
+            workbook = withFullCalculation(archive.read(d->workbookPart));
+            archive.put(d->workbookPart, workbook);
+        }
+        // The template's calculation chain may name cells that no longer hold formulas,
+        // which spreadsheet programs report as damage; they rebuild it when it is missing.
+        if (!d->calcChainPart.isEmpty() && archive.contains(d->calcChainPart)) {
+            const QString part = QLatin1Char('/') + d->calcChainPart;
+            contentTypes = withoutElements(archive.read(QStringLiteral("[Content_Types].xml")), u"Override",
+                                           u"PartName", [&](QStringView name) { return name == part; });
+            workbookRels = withoutElements(archive.read(relsPathOf(d->workbookPart)), u"Relationship", u"Type",
+                                           [](QStringView type) { return type.endsWith(u"/calcChain"); });
+            archive.put(QStringLiteral("[Content_Types].xml"), contentTypes);
+            archive.put(relsPathOf(d->workbookPart), workbookRels);
+            archive.remove(d->calcChainPart);
+        }
+        archive.close();
+    }
+
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(copy.fileName()).toStdString(), QFile::encodeName(target).toStdString(), error);
+    if (error)
+        fail(QStringLiteral("No se puede guardar %1: %2").arg(target, QString::fromStdString(error.message())));
+    copy.setAutoRemove(false);
+}
+
+QString Spreadsheet::columnName(int column)
+{
+    QString name;
+    for (int n = column; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + (n - 1) % 26));
+    return name;
+}
+
+std::pair<int, int> Spreadsheet::parseCell(const QString &reference)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
+    const auto match = pattern.match(reference.trimmed());
+    if (!match.hasMatch())
+        fail(QStringLiteral("Referencia de celda no válida: %1").arg(reference));
+    int column = 0;
+    for (const QChar c : match.captured(1).toUpper())
+        column = column * 26 + (c.unicode() - u'A' + 1);
+    const int row = match.captured(2).toInt();
+    if (row < 1 || column > 16384 || row > 1048576)
+        fail(QStringLiteral("Referencia de celda no válida: %1").arg(reference));
+    return {row, column};
+}
+
+void Spreadsheet::createEmpty(const QString &path, const QString &sheet, const QList<double> &columnWidths)
+{
+    auto xml = [](auto fill) {
+        QByteArray data;
+        QXmlStreamWriter w(&data);
+        w.writeStartDocument(QStringLiteral("1.0"), true);
+        fill(w);
+        w.writeEndDocument();
+        return data;
+    };
+    const QString main = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+    const QString packageRels = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+    const QString officeRels = relationshipsNs;
+
+    const QByteArray contentTypes = xml([](QXmlStreamWriter &w) {
+        w.writeStartElement(QStringLiteral("Types"));
+        w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+        auto entry = [&w](const char *kind, const char *key, const QString &name, const char *type) {
+            w.writeEmptyElement(QLatin1String(kind));
+            w.writeAttribute(QLatin1String(key), name);
+            w.writeAttribute(QStringLiteral("ContentType"), QLatin1String(type));
+        };
+        entry("Default", "Extension", QStringLiteral("rels"), "application/vnd.openxmlformats-package.relationships+xml");
+        entry("Default", "Extension", QStringLiteral("xml"), "application/xml");
+        entry("Override", "PartName", QStringLiteral("/xl/workbook.xml"),
+              "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+        entry("Override", "PartName", QStringLiteral("/xl/worksheets/sheet1.xml"),
+              "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+        entry("Override", "PartName", QStringLiteral("/xl/styles.xml"),
+              "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+        w.writeEndElement();
+    });
+    auto relationships = [&](QList<std::pair<QString, QString>> entries) {
+        return xml([&](QXmlStreamWriter &w) {
+            w.writeStartElement(QStringLiteral("Relationships"));
+            w.writeDefaultNamespace(packageRels);
+            int id = 1;
+            for (const auto &[type, target] : entries) {
+                w.writeEmptyElement(QStringLiteral("Relationship"));
+                w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(id++));
+                w.writeAttribute(QStringLiteral("Type"), officeRels + QStringLiteral("/") + type);
+                w.writeAttribute(QStringLiteral("Target"), target);
+            }
+            w.writeEndElement();
+        });
+    };
+    const QByteArray rootRels = relationships({{QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}});
+    const QByteArray workbookRels = relationships({{QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")},
+                                                   {QStringLiteral("styles"), QStringLiteral("styles.xml")}});
+    const QByteArray workbook = xml([&](QXmlStreamWriter &w) {
+        w.writeStartElement(QStringLiteral("workbook"));
+        w.writeDefaultNamespace(main);
+        w.writeNamespace(officeRels, QStringLiteral("r"));
+        w.writeStartElement(QStringLiteral("sheets"));
+        w.writeEmptyElement(QStringLiteral("sheet"));
+        w.writeAttribute(QStringLiteral("name"), sheet);
+        w.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
+        w.writeAttribute(officeRels, QStringLiteral("id"), QStringLiteral("rId1"));
+        w.writeEndElement();
+        w.writeEndElement();
+    });
+    const QByteArray worksheet = xml([&](QXmlStreamWriter &w) {
+        w.writeStartElement(QStringLiteral("worksheet"));
+        w.writeDefaultNamespace(main);
+        w.writeNamespace(officeRels, QStringLiteral("r"));
+        w.writeEmptyElement(QStringLiteral("dimension"));
+        w.writeAttribute(QStringLiteral("ref"), QStringLiteral("A1"));
+        if (!columnWidths.isEmpty()) {
+            w.writeStartElement(QStringLiteral("cols"));
+            for (int i = 0; i < columnWidths.size(); ++i) {
+                w.writeEmptyElement(QStringLiteral("col"));
+                w.writeAttribute(QStringLiteral("min"), QString::number(i + 1));
+                w.writeAttribute(QStringLiteral("max"), QString::number(i + 1));
+                w.writeAttribute(QStringLiteral("width"), numberText(columnWidths.at(i)));
+                w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+            }
+            w.writeEndElement();
+        }
+        w.writeEmptyElement(QStringLiteral("sheetData"));
+        w.writeEndElement();
+    });
+    const QByteArray styles = xml([&](QXmlStreamWriter &w) {
+        w.writeStartElement(QStringLiteral("styleSheet"));
+        w.writeDefaultNamespace(main);
+        auto list = [&w](const char *name, auto item) {
+            w.writeStartElement(QLatin1String(name));
+            w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+            item();
+            w.writeEndElement();
+        };
+        list("fonts", [&] {
+            w.writeStartElement(QStringLiteral("font"));
+            w.writeEmptyElement(QStringLiteral("sz"));
+            w.writeAttribute(QStringLiteral("val"), QStringLiteral("10"));
+            w.writeEmptyElement(QStringLiteral("name"));
+            w.writeAttribute(QStringLiteral("val"), QStringLiteral("Arial"));
+            w.writeEndElement();
+        });
+        list("fills", [&] {
+            w.writeStartElement(QStringLiteral("fill"));
+            w.writeEmptyElement(QStringLiteral("patternFill"));
+            w.writeAttribute(QStringLiteral("patternType"), QStringLiteral("none"));
+            w.writeEndElement();
+        });
+        list("borders", [&] {
+            w.writeStartElement(QStringLiteral("border"));
+            for (const char *side : {"left", "right", "top", "bottom", "diagonal"})
+                w.writeEmptyElement(QLatin1String(side));
+            w.writeEndElement();
+        });
+        auto plainFormat = [&w](bool withParent) {
+            w.writeEmptyElement(QStringLiteral("xf"));
+            for (const char *key : {"numFmtId", "fontId", "fillId", "borderId"})
+                w.writeAttribute(QLatin1String(key), QStringLiteral("0"));
+            if (withParent)
+                w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+        };
+        list("cellStyleXfs", [&] { plainFormat(false); });
+        list("cellXfs", [&] { plainFormat(true); });
+        list("cellStyles", [&] {
+            w.writeEmptyElement(QStringLiteral("cellStyle"));
+            w.writeAttribute(QStringLiteral("name"), QStringLiteral("Normal"));
+            w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+            w.writeAttribute(QStringLiteral("builtinId"), QStringLiteral("0"));
+        });
+        w.writeEndElement();
+    });
+
+    QFile::remove(path);
+    Archive archive(path, ZIP_CREATE | ZIP_EXCL);
+    archive.put(QStringLiteral("[Content_Types].xml"), contentTypes);
+    archive.put(QStringLiteral("_rels/.rels"), rootRels);
+    archive.put(QStringLiteral("xl/workbook.xml"), workbook);
+    archive.put(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels);
+    archive.put(QStringLiteral("xl/worksheets/sheet1.xml"), worksheet);
+    archive.put(QStringLiteral("xl/styles.xml"), styles);
+    archive.close();
+}

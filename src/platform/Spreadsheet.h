@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <memory>
+#include <utility>
+
+// A workbook filled from a template (.xlsx): cells of one sheet of the template are set,
+// and the filled copy is saved under another name. The template itself is never changed.
+// Cells set here are kept in a bounded buffer that spills to temporary files, and the
+// sheet is streamed when saved, so a fill of hundreds of thousands of rows needs little memory.
+// Rows and columns count from 1; column 1 is A. Every failure throws RuntimeError.
+class Spreadsheet
+{
+public:
+    // Opens the template and picks its sheet named `sheet` (compared without regard to case).
+    Spreadsheet(const QString &templatePath, const QString &sheet);
+    ~Spreadsheet();
+    Spreadsheet(const Spreadsheet &) = delete;
+    Spreadsheet &operator=(const Spreadsheet &) = delete;
+
+    void setText(int row, int column, const QString &text);
+    void setNumber(int row, int column, double value);
+    void setBoolean(int row, int column, bool value);
+    // Dates and times become the spreadsheet's date values with a date or time format;
+    // a date before 1 March 1900, which a spreadsheet cannot hold as a date, becomes text.
+    void setDate(int row, int column, const QDate &date);
+    void setTime(int row, int column, const QTime &time);
+    void setDateTime(int row, int column, const QDateTime &moment);
+    // A formula in A1 notation without the leading "=" ("O8-K8"); computed when the workbook opens.
+    void setFormula(int row, int column, const QString &formula);
+    // By the value's type: numbers, Booleans, dates, times, moments, everything else as text.
+    // A null value leaves the cell as it is.
+    void setValue(int row, int column, const QVariant &value);
+    void setBold(int row, int column, bool bold = true);
+
+    // The same for every cell of an A1 range: "B11" or "A8:E8".
+    void setRangeValue(const QString &range, const QVariant &value);
+    void setRangeBold(const QString &range, bool bold = true);
+
+    // The value this object put into the cell (numbers as double, dates as QDate and so on;
+    // a formula as its text), or a null QVariant when it set none. The template is not read.
+    QVariant value(int row, int column) const;
+
+    // Writes the filled workbook to `target`: a temporary file in the target's folder that
+    // replaces the target only once it is complete, so a failure leaves the target as it was.
+    void save(const QString &target);
+
+    // "A", "Z", "AA"...
+    static QString columnName(int column);
+    // "B11" -> (11, 2); throws on anything else.
+    static std::pair<int, int> parseCell(const QString &reference);
+
+    // Writes a new workbook holding one empty sheet named `sheet`, with the given column
+    // widths (in characters, from column A): the start of a template.
+    static void createEmpty(const QString &path, const QString &sheet, const QList<double> &columnWidths = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
