@@ -608,6 +608,7 @@ struct Spreadsheet::Impl
     QString workbookPart;
     QString stylesPart;
     QString calcChainPart;
+    QString sharedStringsPart;
 
     std::map<int, Row> rows;
     qsizetype bufferedCells = 0;
@@ -666,6 +667,8 @@ struct Spreadsheet::Impl
     }
 
     void findParts(const Archive &archive, const QString &sheet);
+    QVariant templateValue(int row, int column) const;
+    QString sharedString(const Archive &archive, int index) const;
     void writeSheet(const Archive &archive, const QString &outputPath, int firstAddedFormat);
 };
 
@@ -696,6 +699,100 @@ void Spreadsheet::Impl::findParts(const Archive &archive, const QString &sheet)
         fail(QStringLiteral("La plantilla no tiene la hoja %1").arg(sheet));
     stylesPart = targetOfType(workbookRels, QStringLiteral("/styles"), workbookPart);
     calcChainPart = targetOfType(workbookRels, QStringLiteral("/calcChain"), workbookPart);
+    sharedStringsPart = targetOfType(workbookRels, QStringLiteral("/sharedStrings"), workbookPart);
+}
+
+// The value of a cell of the template's sheet, read by streaming the sheet (and the shared
+// texts when the cell names one); null for an empty or missing cell.
+QVariant Spreadsheet::Impl::templateValue(int row, int column) const
+{
+    Archive archive(templatePath, ZIP_RDONLY);
+    EntryDevice input(archive, sheetPart);
+    QXmlStreamReader reader(&input);
+    int lastRow = 0, lastColumn = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == u"row") {
+            const auto number = reader.attributes().value(QLatin1String("r"));
+            lastRow = number.isEmpty() ? lastRow + 1 : number.toInt();
+            lastColumn = 0;
+            if (lastRow > row)
+                break;
+            if (lastRow < row)
+                skipElement(reader);
+            continue;
+        }
+        if (reader.name() != u"c")
+            continue;
+        const auto reference = reader.attributes().value(QLatin1String("r"));
+        lastColumn = reference.isEmpty() ? lastColumn + 1 : parseCell(reference.toString()).second;
+        if (lastColumn != column) {
+            skipElement(reader);
+            continue;
+        }
+        const QString type = reader.attributes().value(QLatin1String("t")).toString();
+        QString value, inlineText;
+        bool hasValue = false;
+        int depth = 1;
+        while (depth > 0 && !reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                ++depth;
+                if (reader.name() == u"v") {
+                    value = reader.readElementText();
+                    hasValue = true;
+                    --depth;
+                } else if (reader.name() == u"t") {
+                    inlineText += reader.readElementText();
+                    --depth;
+                }
+            } else if (reader.isEndElement()) {
+                --depth;
+            }
+        }
+        checkReader(reader, sheetPart);
+        if (type == u"inlineStr")
+            return inlineText;
+        if (!hasValue)
+            return {};
+        if (type == u"s")
+            return sharedString(archive, value.toInt());
+        if (type == u"b")
+            return value == u"1";
+        if (type == u"str" || type == u"e")
+            return value;
+        return value.toDouble();
+    }
+    checkReader(reader, sheetPart);
+    return {};
+}
+
+QString Spreadsheet::Impl::sharedString(const Archive &archive, int index) const
+{
+    if (sharedStringsPart.isEmpty())
+        fail(QStringLiteral("La plantilla no tiene textos compartidos"));
+    EntryDevice input(archive, sharedStringsPart);
+    QXmlStreamReader reader(&input);
+    int current = -1;
+    QString text;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"si") {
+            if (current == index)
+                return text;
+            ++current;
+        } else if (current == index && reader.isStartElement() && reader.name() == u"t") {
+            text += reader.readElementText();
+        } else if (current == index && reader.isStartElement() && reader.name() == u"rPh") {
+            skipElement(reader); // phonetic hints are not part of the text
+        }
+    }
+    checkReader(reader, sharedStringsPart);
+    if (current == index)
+        return text;
+    fail(QStringLiteral("Texto compartido %1 inexistente").arg(index));
 }
 
 namespace {
@@ -1111,7 +1208,7 @@ QVariant Spreadsheet::value(int row, int column) const
         if (const auto c = r->second.find(column); c != r->second.end())
             found.mergeFrom(c->second);
     switch (found.kind) {
-    case Kind::None: return {};
+    case Kind::None: return d->templateValue(row, column);
     case Kind::Text:
     case Kind::Formula: return found.text;
     case Kind::Number: return found.number;

@@ -42,8 +42,10 @@ public:
     void setRangeValue(const QString &range, const QVariant &value);
     void setRangeBold(const QString &range, bool bold = true);
 
-    // The value this object put into the cell (numbers as double, dates as QDate and so on;
-    // a formula as its text), or a null QVariant when it set none. The template is not read.
+    // The value of a cell: what this object put into it (numbers as double, dates as QDate
+    // and so on, a formula as its text), else the template's (texts, numbers as double,
+    // Booleans; a formula's last computed value), or a null QVariant for an empty cell.
+    // Reading a template cell streams the template's sheet: meant for a few cells.
     QVariant value(int row, int column) const;
 
     // Writes the filled workbook to `target`: a temporary file in the target's folder that

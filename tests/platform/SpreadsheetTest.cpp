@@ -118,13 +118,16 @@ TEST_F(SpreadsheetTest, RangesAndLaterSettingsWin)
     EXPECT_EQ(sheet.cells.value("B11"), (XlsxCell{"n", "3000", {}, true, 0}));
     EXPECT_EQ(book.value(9, 2), QVariant("otro"));
     EXPECT_EQ(book.value(8, 1), QVariant(5.0));
-    EXPECT_FALSE(book.value(4, 1).isValid()); // the template is not read
+    EXPECT_EQ(book.value(4, 1), QVariant(QStringLiteral("Título"))); // the template's
+    EXPECT_EQ(book.value(5, 3), QVariant(43832.0));
+    EXPECT_FALSE(book.value(5, 2).isValid());
+    EXPECT_FALSE(book.value(60, 1).isValid());
 }
 
 TEST_F(SpreadsheetTest, LargeFillSpillsAndStillLetsLaterCellsWin)
 {
     Spreadsheet book(makeTemplate(), QStringLiteral("REPORTE"));
-    const int rows = 120000;
+    const int rows = 60000; // more cells than the buffer holds
     for (int r = 8; r < 8 + rows; ++r)
         book.setNumber(r, 1, r);
     book.setText(8, 1, QStringLiteral("primero")); // a row long spilled
@@ -167,9 +170,10 @@ TEST_F(SpreadsheetTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
     EXPECT_EQ(readXlsxSheet(path("salida.xlsx"), "REPORTE").text("A8"), "1");
 }
 
-// A template saved by a spreadsheet program lists its formulas in a calculation chain;
-// once cells change, the chain goes so that the program rebuilds it.
-TEST_F(SpreadsheetTest, CalculationChainOfTheTemplateIsDropped)
+// A template saved by a spreadsheet program keeps its texts in a shared table and lists its
+// formulas in a calculation chain; once cells change, the chain goes so that the program
+// rebuilds it.
+TEST_F(SpreadsheetTest, TemplateWithSharedTextsAndCalculationChain)
 {
     const QString file = makeTemplate();
     {
@@ -180,23 +184,34 @@ TEST_F(SpreadsheetTest, CalculationChainOfTheTemplateIsDropped)
             zip_source_t *source = zip_source_buffer(zip, qstrdup(data.constData()), data.size(), 1);
             ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
         };
-        put("xl/calcChain.xml", "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                                "<c r=\"A8\" i=\"1\"/></calcChain>");
+        const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+        const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+        put("xl/calcChain.xml", "<calcChain " + main + "><c r=\"B4\" i=\"1\"/></calcChain>");
+        put("xl/sharedStrings.xml", "<sst " + main + " count=\"2\"><si><t>cero</t></si>"
+                                    "<si><r><t>Totales </t></r><r><t>x</t></r><rPh><t>no</t></rPh></si></sst>");
+        put("xl/worksheets/sheet1.xml",
+            "<worksheet " + main + "><sheetData><row r=\"4\"><c r=\"A4\" t=\"s\"><v>1</v></c>"
+            "<c r=\"B4\"><f>1+1</f><v>2</v></c></row></sheetData></worksheet>");
         put("xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
-            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" Target=\"calcChain.xml\"/>"
+            "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
+            "<Relationship Id=\"rId3\" Type=\"" + type + "calcChain\" Target=\"calcChain.xml\"/>"
+            "<Relationship Id=\"rId4\" Type=\"" + type + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
             "</Relationships>");
         ASSERT_EQ(zip_close(zip), 0);
     }
     Spreadsheet book(file, QStringLiteral("REPORTE"));
-    book.setNumber(8, 1, 1);
+    EXPECT_EQ(book.value(4, 1), QVariant(QStringLiteral("Totales x")));
+    EXPECT_EQ(book.value(4, 2), QVariant(2.0));
+    book.setText(4, 1, book.value(4, 1).toString() + QStringLiteral("  Entre"));
+    book.setNumber(4, 2, 5); // the formula the chain names is gone
     const XlsxSheet sheet = saveAndRead(book);
-    EXPECT_EQ(sheet.text("A8"), "1");
+    EXPECT_EQ(sheet.text("A4"), "Totales x  Entre");
+    EXPECT_EQ(sheet.cells.value("B4"), (XlsxCell{"n", "5", {}, false, 0}));
     const QStringList entries = zipEntries(path("salida.xlsx"));
     EXPECT_FALSE(entries.contains("xl/calcChain.xml"));
-    EXPECT_TRUE(entries.contains("xl/styles.xml"));
+    EXPECT_TRUE(entries.contains("xl/sharedStrings.xml"));
 }
 
 TEST_F(SpreadsheetTest, CellReferences)
