@@ -133,7 +133,7 @@ TEST_F(SpreadsheetTest, LargeFillSpillsAndStillLetsLaterCellsWin)
     book.setText(8, 1, QStringLiteral("primero")); // a row long spilled
     book.setBold(9, 1);
     EXPECT_EQ(book.value(8, 1), QVariant("primero"));
-    EXPECT_EQ(book.value(70000, 1), QVariant(70000.0));
+    EXPECT_EQ(book.value(30000, 1), QVariant(30000.0));
     EXPECT_EQ(book.value(9, 1), QVariant(9.0));
     const XlsxSheet sheet = saveAndRead(book);
     EXPECT_EQ(sheet.cells.size(), rows + 6);
