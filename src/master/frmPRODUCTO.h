@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "master/VentanaRegistros.h"
 
-// The products window.
-class frmPRODUCTO : public QDialog
+// The products window: table Productos by code, name and remarks.
+class frmPRODUCTO : public VentanaRegistros
 {
     Q_OBJECT
 public:

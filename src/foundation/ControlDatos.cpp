@@ -1,0 +1,156 @@
+#include "foundation/ControlDatos.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *flecha(QWidget *parent, const char *name, Qt::ArrowType arrow)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setArrowType(arrow);
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+ControlDatos::ControlDatos(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    cmdPrimero = flecha(this, "cmdPrimero", Qt::LeftArrow);
+    cmdPrimero->setText(QStringLiteral("|<"));
+    cmdPrimero->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmdAnterior = flecha(this, "cmdAnterior", Qt::LeftArrow);
+    cmdSiguiente = flecha(this, "cmdSiguiente", Qt::RightArrow);
+    cmdUltimo = flecha(this, "cmdUltimo", Qt::RightArrow);
+    cmdUltimo->setText(QStringLiteral(">|"));
+    cmdUltimo->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    lblCaption = new QLabel(this);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption->setAlignment(Qt::AlignCenter);
+    lblCaption->setFrameShape(QFrame::StyledPanel);
+
+    auto *bar = new QHBoxLayout(this);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    bar->addWidget(cmdPrimero);
+    bar->addWidget(cmdAnterior);
+    bar->addWidget(lblCaption, 1);
+    bar->addWidget(cmdSiguiente);
+    bar->addWidget(cmdUltimo);
+
+    connect(cmdPrimero, &QToolButton::clicked, this, [this] { Flecha(&ControlDatos::MoveFirst); });
+    connect(cmdAnterior, &QToolButton::clicked, this, [this] { Flecha(&ControlDatos::Anterior); });
+    connect(cmdSiguiente, &QToolButton::clicked, this, [this] { Flecha(&ControlDatos::Siguiente); });
+    connect(cmdUltimo, &QToolButton::clicked, this, [this] { Flecha(&ControlDatos::MoveLast); });
+}
+
+void ControlDatos::Refresh()
+{
+    if (registros_.IsOpen())
+        registros_.Close();
+    if (!conexion_.IsOpen() || conexionAbierta_ != ConnectionString) {
+        if (conexion_.IsOpen())
+            conexion_.Close();
+        conexion_.Open(ConnectionString);
+        conexionAbierta_ = ConnectionString;
+    }
+    registros_.Open(RecordSource, conexion_, Valores);
+    if (!registros_.IsOpen())
+        throw RuntimeError(QStringLiteral("La consulta no devuelve filas."), ErrorDatos::Cerrado);
+    emit MoveComplete();
+}
+
+void ControlDatos::Cerrar()
+{
+    if (registros_.IsOpen())
+        registros_.Close();
+    if (conexion_.IsOpen())
+        conexion_.Close();
+    conexionAbierta_.clear();
+}
+
+void ControlDatos::MoveFirst()
+{
+    registros_.MoveFirst();
+    emit MoveComplete();
+}
+
+void ControlDatos::MoveLast()
+{
+    registros_.MoveLast();
+    emit MoveComplete();
+}
+
+void ControlDatos::MoveNext()
+{
+    registros_.MoveNext();
+    emit MoveComplete();
+}
+
+void ControlDatos::MovePrevious()
+{
+    registros_.MovePrevious();
+    emit MoveComplete();
+}
+
+void ControlDatos::Movido()
+{
+    emit MoveComplete();
+}
+
+void ControlDatos::Anterior()
+{
+    if (!registros_.Bof())
+        registros_.MovePrevious();
+    if (registros_.Bof())
+        registros_.MoveFirst();
+    emit MoveComplete();
+}
+
+void ControlDatos::Siguiente()
+{
+    if (!registros_.Eof())
+        registros_.MoveNext();
+    if (registros_.Eof())
+        registros_.MoveLast();
+    emit MoveComplete();
+}
+
+void ControlDatos::Flecha(void (ControlDatos::*mover)())
+{
+    try {
+        if (registros_.IsOpen() && registros_.RecordCount() > 0)
+            (this->*mover)();
+    } catch (const RuntimeError &) {
+        // An arrow that cannot move leaves the rows where they are.
+    }
+}
+
+int ControlDatos::Posicion() const
+{
+    if (!registros_.IsOpen() || registros_.RecordCount() == 0)
+        return -1;
+    return registros_.AbsolutePosition();
+}
+
+int ControlDatos::Cantidad() const
+{
+    return registros_.IsOpen() ? registros_.RecordCount() : 0;
+}
+
+QString ControlDatos::Caption() const
+{
+    return lblCaption->text();
+}
+
+void ControlDatos::setCaption(const QString &caption)
+{
+    lblCaption->setText(caption);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/Conexion.h"
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+// The data control of a record window or browser: a connection of its own for as long as the
+// window is open, a query, the rows it read, and a bar with four arrows (first, previous, next,
+// last) around a caption. Every change of the current row that goes through the control
+// raises MoveComplete; the window's handler writes the record counter into the caption.
+//
+//   Data1->ConnectionString = DataCS("Productos");
+//   Data1->RecordSource = "SELECT * FROM productos ORDER BY CODIGO ASC";
+//   Data1->Refresh();                 // opens the rows on the first one, raises MoveComplete
+//   Data1->Registros().Fields("NOMBRE");
+class ControlDatos : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ControlDatos(const QString &name, QWidget *parent = nullptr);
+
+    QString ConnectionString;
+    QString RecordSource;
+    QVariantList Valores;  // values bound to the "?" of RecordSource
+
+    // Opens the connection (again when the connection string changed) and reads the rows of
+    // RecordSource, standing on the first. Failures reach the caller (RuntimeError); the
+    // previous rows are then gone.
+    void Refresh();
+    // Closes the rows and the connection.
+    void Cerrar();
+
+    Recordset &Registros() { return registros_; }
+    const Conexion &Conexion_Datos() const { return conexion_; }
+
+    // Moves of the rows that raise MoveComplete; failures of the rows reach the caller.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // Raises MoveComplete after the caller moved the rows itself.
+    void Movido();
+
+    // The place of the current row counted from 1; with no current row the rows' marker:
+    // -1 for no rows (or a row being added), -2 before the first row, -3 after the last.
+    int Posicion() const;
+    // The exact number of rows, 0 when none are open.
+    int Cantidad() const;
+    // Whether a stored row is current.
+    bool Hay_Registro() const { return Posicion() > 0; }
+
+    QString Caption() const;
+    void setCaption(const QString &caption);
+
+    QToolButton *cmdPrimero;
+    QToolButton *cmdAnterior;
+    QToolButton *cmdSiguiente;
+    QToolButton *cmdUltimo;
+    QLabel *lblCaption;
+
+signals:
+    void MoveComplete();
+
+private:
+    // The arrows: the first and last arrows go to their end; the others stop on the first and
+    // the last row instead of leaving the rows. A failure leaves the rows where they are.
+    void Flecha(void (ControlDatos::*mover)());
+    void Anterior();
+    void Siguiente();
+
+    Conexion conexion_;
+    QString conexionAbierta_;
+    Recordset registros_;
+};

@@ -1,0 +1,824 @@
+#include "master/VentanaRegistros.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Globals.h"
+#include "foundation/Listado.h"
+#include "foundation/TextHelpers.h"
+#include "foundation/frmBusqueda.h"
+#include "foundation/frmDataGrid.h"
+#include "link/Controles.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+constexpr int kAltoFila = 285;
+constexpr int kAltoData1 = 330;
+constexpr int kAnchoBoton = 1095;
+constexpr int kAltoBoton = 300;
+const QColor kAmarilloEdicion(255, 255, 192);
+
+int px(int twips)
+{
+    return twips / kTwipsPorPixel;
+}
+
+QRect px(const QRect &twips)
+{
+    return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+}
+
+// Left edge of button place 0 to 4 of the button row.
+int Lugar_Boton(int lugar)
+{
+    return 120 + lugar * 1170;
+}
+
+QString Guiones()
+{
+    return QString(80, QLatin1Char('-'));
+}
+
+// The normal mouse pointer, whatever a routine left set.
+void Restaurar_Puntero()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// A date box's input mask from the settings' mask ("##/##/####"): digits, "_" for blanks.
+QString Mascara_Fecha()
+{
+    QString mascara = Fecha_Msk.isEmpty() ? QStringLiteral("##/##/####") : Fecha_Msk;
+    mascara.replace(QLatin1Char('#'), QLatin1Char('9'));
+    return mascara + QStringLiteral(";_");
+}
+
+} // namespace
+
+bool Mismo_Valor(const QVariant &guardado, const QVariant &clave)
+{
+    if (guardado.isNull() || clave.isNull())
+        return false;
+    switch (guardado.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        bool ok = false;
+        const double numero = clave.typeId() == QMetaType::QString ? clave.toString().toDouble(&ok)
+                                                                  : clave.toDouble(&ok);
+        return ok && numero == guardado.toDouble();
+    }
+    default:
+        return guardado.toString() == clave.toString();
+    }
+}
+
+CampoRegistro CampoRegistro::Caja(int indice, const QString &columna, const QRect &caja, Clase clase)
+{
+    CampoRegistro campo;
+    campo.indice = indice;
+    campo.columna = columna;
+    campo.caja = caja;
+    campo.clase = clase;
+    return campo;
+}
+
+CampoRegistro &CampoRegistro::Titulo(const QString &texto, const QPoint &lugar)
+{
+    titulo = texto;
+    etiqueta = lugar;
+    return *this;
+}
+
+CampoRegistro &CampoRegistro::Largo(int caracteres)
+{
+    largo = caracteres;
+    return *this;
+}
+
+CampoRegistro &CampoRegistro::Busqueda(int tipo)
+{
+    busqueda = tipo;
+    return *this;
+}
+
+CampoRegistro &CampoRegistro::Filtro(int modo)
+{
+    filtro = modo;
+    return *this;
+}
+
+CampoRegistro &CampoRegistro::Con_Rol(Rol papel)
+{
+    rol = papel;
+    if (papel == Operador)
+        editable = false;
+    return *this;
+}
+
+CampoRegistro &CampoRegistro::Fija()
+{
+    editable = false;
+    return *this;
+}
+
+CampoRegistro &CampoRegistro::Orden(const QString &columnaDeOrden)
+{
+    columnaOrden = columnaDeOrden;
+    return *this;
+}
+
+CampoRegistro &CampoRegistro::Control(const char *nombre)
+{
+    control = nombre;
+    return *this;
+}
+
+VentanaRegistros::VentanaRegistros(DefinicionVentana definicion, QWidget *parent)
+    : QDialog(parent), definicion_(std::move(definicion))
+{
+    setObjectName(QString::fromLatin1(definicion_.nombre));
+    setWindowTitle(definicion_.titulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(definicion_.tamanio.width()), px(definicion_.tamanio.height()));
+    Crear_Controles();
+    Modo_Edicion(false);
+}
+
+void VentanaRegistros::Crear_Controles()
+{
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPointSizeF(9.75);
+    for (const CampoRegistro &campo : std::as_const(definicion_.campos)) {
+        QWidget *caja = Crear_Caja(campo);
+        caja->setObjectName(QStringLiteral("%1_%2").arg(QString::fromLatin1(campo.control)).arg(campo.indice));
+        caja->setGeometry(px(campo.caja));
+        if (campo.clase != CampoRegistro::Casilla)
+            caja->setFont(courier);
+        caja->installEventFilter(this);
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(caja))
+            memo->viewport()->installEventFilter(this);
+        txt_Dato.insert(campo.indice, caja);
+        if (!campo.titulo.isEmpty()) {
+            auto *etiqueta = new QLabel(campo.titulo, this);
+            etiqueta->setObjectName(QStringLiteral("Lbl_Campo_%1").arg(campo.indice));
+            etiqueta->move(px(campo.etiqueta.x()), px(campo.etiqueta.y()) + 2);
+            etiqueta->adjustSize();
+            etiqueta->installEventFilter(this);
+            Lbl_Campo.insert(campo.indice, etiqueta);
+        }
+    }
+
+    cmdAgregar = Crear_Boton("cmdAgregar", QStringLiteral("Agregar"), 0);
+    cmdEditar = Crear_Boton("cmdEditar", QStringLiteral("Editar"), 1);
+    cmdDelete = Crear_Boton("cmdDelete", QStringLiteral("Eliminar"), 2);
+    cmdImprimir = Crear_Boton("cmdImprimir", QStringLiteral("Imprimir"), 3);
+    cmdGrid = Crear_Boton("cmdGrid", QStringLiteral("Cuadrícula"), 4);
+    cmdActualizar = Crear_Boton("cmdActualizar", QStringLiteral("Actualizar"), 3);
+    cmdCancelar = Crear_Boton("cmdCancelar", QStringLiteral("Cancelar"), 4);
+    connect(cmdAgregar, &QPushButton::clicked, this, &VentanaRegistros::cmdAgregar_Click);
+    connect(cmdEditar, &QPushButton::clicked, this, &VentanaRegistros::cmdEditar_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &VentanaRegistros::cmdDelete_Click);
+    connect(cmdImprimir, &QPushButton::clicked, this, &VentanaRegistros::cmdImprimir_Click);
+    connect(cmdGrid, &QPushButton::clicked, this, &VentanaRegistros::cmdGrid_Click);
+    connect(cmdActualizar, &QPushButton::clicked, this, &VentanaRegistros::cmdActualizar_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &VentanaRegistros::cmdCancelar_Click);
+
+    // Docked along the bottom edge, the width of the window.
+    Data1 = new ControlDatos(QStringLiteral("Data1"), this);
+    Data1->setGeometry(0, height() - px(kAltoData1), width(), px(kAltoData1));
+    connect(Data1, &ControlDatos::MoveComplete, this, &VentanaRegistros::Data1_MoveComplete);
+}
+
+QWidget *VentanaRegistros::Crear_Caja(const CampoRegistro &campo)
+{
+    switch (campo.clase) {
+    case CampoRegistro::Memo:
+        return new QPlainTextEdit(this);
+    case CampoRegistro::Casilla:
+        return new QCheckBox(this);
+    case CampoRegistro::Fecha: {
+        auto *fecha = new QLineEdit(this);
+        fecha->setMaxLength(10);
+        return fecha;
+    }
+    case CampoRegistro::Linea:
+        break;
+    }
+    auto *linea = new QLineEdit(this);
+    if (campo.largo > 0)
+        linea->setMaxLength(campo.largo);
+    return linea;
+}
+
+QPushButton *VentanaRegistros::Crear_Boton(const char *name, const QString &caption, int lugar)
+{
+    auto *boton = new QPushButton(caption, this);
+    boton->setObjectName(QString::fromLatin1(name));
+    // Enter in a box moves to the next box; it never presses a button.
+    boton->setAutoDefault(false);
+    boton->setGeometry(px(QRect(Lugar_Boton(lugar), definicion_.filaBotones, kAnchoBoton, kAltoBoton)));
+    return boton;
+}
+
+int VentanaRegistros::Mostrar(Apertura apertura)
+{
+    apertura_ = apertura;
+    if (!Form_Load())
+        return QDialog::Rejected;
+    Colocar();
+    return QDialog::exec();
+}
+
+int VentanaRegistros::exec()
+{
+    return Mostrar(Apertura::Normal);
+}
+
+void VentanaRegistros::Colocar()
+{
+    QRect area;
+    if (!definicion_.centrada) {
+        move(px(definicion_.posicion.x()), px(definicion_.posicion.y()));
+        return;
+    }
+    if (QWidget *dueno = parentWidget())
+        area = dueno->window()->frameGeometry();
+    else if (const QScreen *pantalla = screen())
+        area = pantalla->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+QString VentanaRegistros::Tabla() const
+{
+    return Tabla_SQL(definicion_.palabra);
+}
+
+QString VentanaRegistros::Consulta(const QString &orden) const
+{
+    return QStringLiteral("SELECT * FROM %1 ORDER BY %2 ASC").arg(Tabla(), Identificador(orden));
+}
+
+const CampoRegistro *VentanaRegistros::Campo(int index) const
+{
+    for (const CampoRegistro &campo : definicion_.campos)
+        if (campo.indice == index)
+            return &campo;
+    return nullptr;
+}
+
+const CampoRegistro *VentanaRegistros::Campo_De(CampoRegistro::Rol rol) const
+{
+    for (const CampoRegistro &campo : definicion_.campos)
+        if (campo.rol == rol)
+            return &campo;
+    return nullptr;
+}
+
+QWidget *VentanaRegistros::Caja_De(CampoRegistro::Rol rol) const
+{
+    const CampoRegistro *campo = Campo_De(rol);
+    return campo ? txt_Dato.value(campo->indice) : nullptr;
+}
+
+bool VentanaRegistros::Form_Load()
+{
+    // Each showing starts from the window as designed.
+    descargada_ = false;
+    Modo_Edicion(false);
+    Data1->setCaption(QString());
+    try {
+        Antes_De_Enlazar();
+        Data1->ConnectionString = DataCS(definicion_.palabra);
+        Data1->RecordSource = Consulta(definicion_.ordenInicial);
+        Data1->Refresh();
+        if (Data1->Cantidad() > 0) {
+            Data1->MoveLast();
+            Data1->MoveFirst();
+        } else {
+            Restaurar_Puntero();
+        }
+        Al_Abrir();
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Data1->Cerrar();
+        descargada_ = true;
+        return false;
+    }
+    return true;
+}
+
+void VentanaRegistros::Form_Unload()
+{
+    if (descargada_)
+        return;
+    descargada_ = true;
+    Al_Cerrar();
+    // Changes still pending when the window closes are dropped.
+    try {
+        if (Data1->Registros().IsOpen())
+            Data1->Registros().CancelUpdate();
+    } catch (const std::exception &) {
+    }
+    Data1->Cerrar();
+    Restaurar_Puntero();
+}
+
+void VentanaRegistros::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void VentanaRegistros::keyPressEvent(QKeyEvent *event)
+{
+    // Neither Enter nor Esc has a button of its own in a record window.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->ignore();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+bool VentanaRegistros::En_Edicion() const
+{
+    return !cmdActualizar->isHidden();
+}
+
+void VentanaRegistros::Modo_Edicion(bool edicion)
+{
+    for (const CampoRegistro &campo : std::as_const(definicion_.campos)) {
+        QWidget *caja = txt_Dato.value(campo.indice);
+        if (campo.rol == CampoRegistro::Operador) {
+            caja->setVisible(!edicion);
+            if (QLabel *etiqueta = Lbl_Campo.value(campo.indice))
+                etiqueta->setVisible(!edicion);
+        }
+        const bool abierta = edicion && campo.editable;
+        if (campo.clase == CampoRegistro::Fecha || campo.clase == CampoRegistro::Casilla)
+            caja->setEnabled(abierta || (campo.clase == CampoRegistro::Casilla && !campo.editable));
+        else
+            Bloquear(caja, !abierta);
+        if (campo.clase != CampoRegistro::Casilla)
+            Fijar_Fondo(caja, abierta ? kAmarilloEdicion : Color_Ventana());
+    }
+    for (QPushButton *boton : {cmdAgregar, cmdEditar, cmdDelete, cmdImprimir, cmdGrid})
+        boton->setVisible(!edicion);
+    cmdActualizar->setVisible(edicion);
+    cmdCancelar->setVisible(edicion);
+    Data1->setVisible(!edicion);
+    Al_Cambiar_Modo(edicion);
+    if (edicion)
+        Enfocar_Codigo();
+}
+
+void VentanaRegistros::Enfocar_Codigo()
+{
+    QWidget *codigo = Caja_De(CampoRegistro::Codigo);
+    if (!codigo && !definicion_.campos.isEmpty())
+        codigo = txt_Dato.value(definicion_.campos.first().indice);
+    if (codigo)
+        codigo->setFocus();
+}
+
+QString VentanaRegistros::Texto(int index) const
+{
+    QWidget *caja = txt_Dato.value(index);
+    if (auto *linea = qobject_cast<QLineEdit *>(caja))
+        return linea->inputMask().isEmpty() ? linea->text() : linea->displayText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(caja))
+        return memo->toPlainText();
+    if (auto *casilla = qobject_cast<QCheckBox *>(caja))
+        return casilla->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString();
+}
+
+void VentanaRegistros::Fijar_Texto(int index, const QString &text)
+{
+    QWidget *caja = txt_Dato.value(index);
+    if (auto *linea = qobject_cast<QLineEdit *>(caja))
+        linea->setText(text);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(caja))
+        memo->setPlainText(text);
+    else if (auto *casilla = qobject_cast<QCheckBox *>(caja))
+        casilla->setChecked(text == QLatin1String("1"));
+}
+
+void VentanaRegistros::Mostrar_Valor(const CampoRegistro &campo, const QVariant &valor)
+{
+    switch (campo.clase) {
+    case CampoRegistro::Casilla:
+        Fijar_Texto(campo.indice, valor.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        return;
+    case CampoRegistro::Fecha: {
+        auto *fecha = static_cast<QLineEdit *>(txt_Dato.value(campo.indice));
+        fecha->setInputMask(Mascara_Fecha());
+        fecha->setText(valor.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
+    case CampoRegistro::Linea:
+    case CampoRegistro::Memo:
+        break;
+    }
+    QString texto;
+    if (valor.typeId() == QMetaType::Double) {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        texto = locale.toString(valor.toDouble(), 'g', 15);
+    } else if (!valor.isNull()) {
+        texto = valor.toString();
+    }
+    Fijar_Texto(campo.indice, texto);
+}
+
+void VentanaRegistros::Mostrar_Registro()
+{
+    Recordset &registros = Data1->Registros();
+    const bool actual = registros.IsOpen() && registros.EditMode() != Recordset::Agregando && Data1->Hay_Registro();
+    for (const CampoRegistro &campo : std::as_const(definicion_.campos))
+        Mostrar_Valor(campo, actual ? registros.Fields(campo.columna) : QVariant());
+}
+
+QVariant VentanaRegistros::Valor_Caja(const CampoRegistro &campo) const
+{
+    const QString texto = Texto(campo.indice);
+    switch (campo.clase) {
+    case CampoRegistro::Casilla:
+        return texto == QLatin1String("1");
+    case CampoRegistro::Fecha: {
+        const QDate fecha = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        if (fecha.isValid())
+            return fecha;
+        // A box with nothing typed holds no date; anything else is handed on and refused.
+        return QString(texto).remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty() ? QVariant()
+                                                                                                   : QVariant(texto);
+    }
+    case CampoRegistro::Linea:
+    case CampoRegistro::Memo:
+        break;
+    }
+    return texto;
+}
+
+void VentanaRegistros::Escribir_Campos()
+{
+    Recordset &registros = Data1->Registros();
+    for (const CampoRegistro &campo : std::as_const(definicion_.campos))
+        if (campo.editable && campo.rol != CampoRegistro::Operador)
+            registros.SetField(campo.columna, Valor_Caja(campo));
+    const CampoRegistro *operador = Campo_De(CampoRegistro::Operador);
+    registros.SetField(operador ? operador->columna : QStringLiteral("OPERADOR"), Usuario_Actual);
+}
+
+void VentanaRegistros::cmdAgregar_Click()
+{
+    try {
+        Data1->Registros().AddNew();
+    } catch (const std::exception &) {
+        return;
+    }
+    for (const CampoRegistro &campo : std::as_const(definicion_.campos))
+        Mostrar_Valor(campo, QVariant());
+    try {
+        Valores_Nuevos();
+    } catch (const std::exception &) {
+        // Without a proposed value the box stays empty for the user to fill.
+    }
+    Modo_Edicion(true);
+}
+
+void VentanaRegistros::Valores_Nuevos()
+{
+    if (const CampoRegistro *codigo = Campo_De(CampoRegistro::Codigo))
+        Fijar_Texto(codigo->indice,
+                    Proximo_Codigo(DataCS(definicion_.palabra), DataTb(definicion_.palabra), codigo->columna).toString());
+}
+
+void VentanaRegistros::cmdEditar_Click()
+{
+    if (Puede_Editar())
+        Modo_Edicion(true);
+}
+
+bool VentanaRegistros::Validar()
+{
+    const struct {
+        CampoRegistro::Rol rol;
+        const char *mensaje;
+    } pruebas[] = {{CampoRegistro::Codigo, "Este Codigo no es valido. Ingrese otro."},
+                   {CampoRegistro::Nombre, "Este Nombre no es valido. Ingrese otro."}};
+    for (const auto &prueba : pruebas) {
+        const CampoRegistro *campo = Campo_De(prueba.rol);
+        if (campo && Texto(campo->indice).trimmed().isEmpty()) {
+            MsgBox(QString::fromLatin1(prueba.mensaje), Msg::Exclamation, QStringLiteral("Error"));
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant VentanaRegistros::Clave_Guardada() const
+{
+    const CampoRegistro *codigo = Campo_De(CampoRegistro::Codigo);
+    return codigo ? QVariant(Texto(codigo->indice).trimmed()) : QVariant();
+}
+
+bool VentanaRegistros::Buscar_Clave(const QString &columna, const QVariant &clave)
+{
+    Recordset &registros = Data1->Registros();
+    if (registros.RecordCount() > 0) {
+        for (registros.MoveFirst(); !registros.Eof(); registros.MoveNext())
+            if (Mismo_Valor(registros.Fields(columna), clave))
+                break;
+    }
+    Data1->Movido();
+    return !registros.Eof() && registros.RecordCount() > 0;
+}
+
+void VentanaRegistros::cmdActualizar_Click()
+{
+    if (!Validar())
+        return;
+    try {
+        Escribir_Campos();
+        Completar_Registro();
+        // The key is read before the rows are read again and the boxes show the first row.
+        const QVariant clave = Clave_Guardada();
+        Data1->Registros().Update();
+        Data1->Refresh();
+        if (const CampoRegistro *codigo = Campo_De(CampoRegistro::Codigo))
+            Buscar_Clave(codigo->columna, clave);
+        Modo_Edicion(false);
+        Despues_De_Guardar();
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."), Msg::Exclamation, QStringLiteral("Error"));
+        Modo_Edicion(true);
+    }
+}
+
+void VentanaRegistros::cmdCancelar_Click()
+{
+    // Every step is tried, so that the window always comes back to view mode.
+    Recordset &registros = Data1->Registros();
+    try {
+        registros.CancelUpdate();
+    } catch (const std::exception &) {
+    }
+    try {
+        if (definicion_.cancelar == DefinicionVentana::ReleerYPrimeraFila)
+            Data1->Refresh();
+        if (definicion_.cancelar != DefinicionVentana::Quedarse && registros.RecordCount() > 0)
+            registros.MoveFirst();
+    } catch (const std::exception &) {
+    }
+    Modo_Edicion(false);
+    Data1->Movido();
+}
+
+QString VentanaRegistros::Pregunta_Eliminar() const
+{
+    const CampoRegistro *nombre = Campo_De(CampoRegistro::Nombre);
+    return definicion_.preguntaEliminar + (nombre ? Texto(nombre->indice) : QString()) + QStringLiteral(" ? ");
+}
+
+void VentanaRegistros::Eliminar_Registro()
+{
+    Data1->Registros().Delete();
+}
+
+void VentanaRegistros::cmdDelete_Click()
+{
+    if (!Data1->Hay_Registro()) {
+        MsgBox(QStringLiteral("No se puede eliminar el registro."), Msg::Critical, QStringLiteral("Atención"));
+        try {
+            if (Data1->Cantidad() > 0)
+                Data1->MoveFirst();
+        } catch (const std::exception &) {
+        }
+        return;
+    }
+    if (!Puede_Eliminar())
+        return;
+    if (MsgBox(Pregunta_Eliminar(), Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, QStringLiteral("Atencion"))
+        != Msg::OK)
+        return;
+    try {
+        Eliminar_Registro();
+        Data1->Registros().MoveNext();
+    } catch (const std::exception &) {
+    }
+    Data1->Movido();
+}
+
+Listado VentanaRegistros::Armar_Listado()
+{
+    const ListadoRegistros &definicion = definicion_.listado;
+    Listado listado;
+    listado.Texto_En(1, Guiones());
+    listado.Fin_Linea();
+    listado.Texto_En(30, definicion.titulo);
+    listado.Fin_Linea();
+    listado.Texto_En(1, Guiones());
+    listado.Fin_Linea();
+    listado.Texto_En(3, Fecha_Sistema());
+    listado.Texto_En(71, Hora_Sistema());
+    listado.Fin_Linea();
+    listado.Fin_Linea();
+    listado.Subrayado(true);
+    for (const auto &[columna, encabezado] : definicion.encabezados)
+        listado.Texto_En(columna, encabezado);
+    listado.Subrayado(false);
+    listado.Fin_Linea();
+
+    Recordset &registros = Data1->Registros();
+    const bool hayFilas = registros.RecordCount() > 0;
+    if (hayFilas) {
+        // No events are handled between the rows: the list is printed in one go.
+        for (Data1->MoveFirst(); !registros.Eof(); Data1->MoveNext()) {
+            for (const ListadoRegistros::Columna &c : definicion.columnas) {
+                const QVariant valor = registros.Fields(c.campo);
+                if (c.comoTexto)
+                    listado.Texto_En(c.columna, valor.isNull() ? QString() : valor.toString());
+                else
+                    listado.Valor_En(c.columna, valor);
+            }
+            listado.Fin_Linea();
+        }
+    }
+    if (definicion.lineaAntesDelCierre || !hayFilas)
+        listado.Fin_Linea();
+    listado.Texto_En(1, Guiones());
+    listado.Fin_Linea();
+    listado.Fin_Linea();
+    return listado;
+}
+
+void VentanaRegistros::Volver_A(int posicion)
+{
+    Recordset &registros = Data1->Registros();
+    try {
+        if (posicion > 0) {
+            registros.SetAbsolutePosition(posicion);
+        } else if (posicion == -2 && registros.RecordCount() > 0) {
+            registros.MoveFirst();
+            registros.MovePrevious();
+        } else if (posicion == -3 && registros.RecordCount() > 0) {
+            registros.MoveLast();
+            registros.MoveNext();
+        }
+    } catch (const std::exception &) {
+    }
+    Data1->Movido();
+}
+
+void VentanaRegistros::cmdImprimir_Click()
+{
+    if (MsgBox(definicion_.listado.pregunta, Msg::OKCancel | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Atencion"))
+        != Msg::OK)
+        return;
+    const int posicion = Data1->Posicion();
+    try {
+        std::unique_ptr<Printer> impresora = Printer::Predeterminada();
+        Imprimir_Listado(Armar_Listado(), *impresora);
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
+               Msg::Exclamation, QStringLiteral("Error!!!"));
+    }
+    Volver_A(posicion);
+}
+
+void VentanaRegistros::cmdGrid_Click()
+{
+    try {
+        Recordset tabla;  // outlives the grid that moves through it
+        frmDataGrid grid(this);
+        grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
+        if (definicion_.grillaTablaEntera) {
+            tabla.Open(QStringLiteral("SELECT * FROM ") + Tabla(), Data1->Conexion_Datos());
+            grid.Asignar_Registros(tabla);
+        } else {
+            grid.Asignar_Registros(Data1->Registros());
+        }
+        grid.exec();
+    } catch (const std::exception &) {
+        // A grid that cannot be prepared is not shown.
+    }
+    if (!definicion_.grillaTablaEntera)
+        Data1->Movido();
+}
+
+void VentanaRegistros::Lbl_Campo_DblClick(int index)
+{
+    const CampoRegistro *campo = Campo(index);
+    if (En_Edicion() || !campo || campo->titulo.isEmpty())
+        return;
+    try {
+        Data1->RecordSource = Consulta(campo->columnaOrden.isEmpty() ? campo->columna : campo->columnaOrden);
+        Data1->Refresh();
+    } catch (const std::exception &) {
+    }
+}
+
+void VentanaRegistros::txt_Dato_DblClick(int index)
+{
+    const CampoRegistro *campo = Campo(index);
+    if (En_Edicion() || !campo || campo->busqueda == CampoRegistro::SinBusqueda)
+        return;
+    const Criterio criterio = Arma_Busqueda(campo->columna, campo->busqueda);
+    if (criterio.vacio())
+        return;
+    Recordset &registros = Data1->Registros();
+    try {
+        registros.MoveLast();
+        registros.MoveFirst();
+        Buscar_Registro(registros, criterio);
+    } catch (const std::exception &) {
+        // A search that cannot run has no effect.
+    }
+    Data1->Movido();
+}
+
+void VentanaRegistros::txt_Dato_KeyPress(int index, int &KeyAscii)
+{
+    const QChar mayuscula = QChar(KeyAscii).toUpper();
+    if (mayuscula.unicode() < 256)
+        KeyAscii = mayuscula.unicode();
+    if (KeyAscii == 13) {
+        // As a Tab typed after the key: the box takes the Enter first.
+        QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+    }
+    const CampoRegistro *campo = Campo(index);
+    if (campo && campo->filtro != CampoRegistro::SinFiltro)
+        Valida_Tecla(Texto(index), KeyAscii, campo->filtro);
+}
+
+void VentanaRegistros::Data1_MoveComplete()
+{
+    Restaurar_Puntero();
+    try {
+        Mostrar_Registro();
+        Data1->setCaption(definicion_.contador + QString::number(Data1->Posicion()) + QLatin1Char('/')
+                          + QString::number(Data1->Cantidad()));
+    } catch (const std::exception &) {
+        // The caption keeps its last text.
+    }
+    Registro_Cambiado();
+}
+
+bool VentanaRegistros::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *control = qobject_cast<QWidget *>(watched);
+    if (auto *memo = control ? qobject_cast<QPlainTextEdit *>(control->parentWidget()) : nullptr;
+        memo && memo->viewport() == control)
+        control = memo;  // a multi-line box takes its mouse through its viewport
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (const int etiqueta = Lbl_Campo.key(qobject_cast<QLabel *>(watched), -1); etiqueta >= 0)
+            Lbl_Campo_DblClick(etiqueta);
+        else if (const int caja = txt_Dato.key(control, -1); caja >= 0)
+            txt_Dato_DblClick(caja);
+        return false;
+    }
+    const int caja = txt_Dato.key(control, -1);
+    if (event->type() != QEvent::KeyPress || caja < 0 || watched != control)
+        return false;
+    auto *tecla = static_cast<QKeyEvent *>(event);
+    const int codigo = Codigo_Tecla(tecla->text());
+    if (codigo == 0)
+        return false;
+    int KeyAscii = codigo;
+    txt_Dato_KeyPress(caja, KeyAscii);
+    if (KeyAscii == 0)
+        return true;
+    if (KeyAscii != codigo) {
+        // The box gets the key as the handler changed it.
+        QKeyEvent cambiada(QEvent::KeyPress, tecla->key(), tecla->modifiers(), QString(QChar(KeyAscii)));
+        control->removeEventFilter(this);
+        QCoreApplication::sendEvent(control, &cambiada);
+        control->installEventFilter(this);
+        return true;
+    }
+    return false;
+}

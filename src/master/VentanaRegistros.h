@@ -1,0 +1,215 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+class ControlDatos;
+class Listado;
+class QLabel;
+class QPushButton;
+
+// How a record window was opened. It decides where the window starts and what it hands back
+// when it closes: Normal (a menu, a caption of the weighing window), Selector (a "..." button
+// of the vehicles window: start on the row of that window's box, write the key back on
+// closing), Advertencia (the document-check warning dialog).
+enum class Apertura { Normal, Selector, Advertencia };
+
+// One bound field of a record window: a box of a control array with its caption label.
+struct CampoRegistro {
+    enum Clase { Linea, Memo, Fecha, Casilla };
+    enum Rol { Otro, Codigo, Nombre, Operador };
+    static constexpr int SinBusqueda = -1;
+    static constexpr int SinFiltro = -1;
+
+    int indice = 0;                    // index in the control array (one index space for all arrays)
+    QString columna;                   // bound column
+    QString titulo;                    // caption label; empty: no label, no sort
+    QPoint etiqueta;                   // twips: top left of the caption label
+    QRect caja;                        // twips: the box
+    int largo = 0;                     // most characters the box takes, 0 no limit
+    Clase clase = Linea;
+    bool editable = true;              // open in edit mode
+    int busqueda = SinBusqueda;        // double-click on the box: Arma_Busqueda kind, 0 number, 1 text
+    int filtro = SinFiltro;            // Valida_Tecla mode applied to its keys
+    Rol rol = Otro;                    // code: key of the re-find, first to check and focus; name; operator row
+    QString columnaOrden;              // double-click on the caption sorts by it; empty: the bound column
+    const char *control = "txt_Dato";  // name of the box's control array
+
+    // A field described in one expression:
+    //   CampoRegistro::Caja(0, "CODIGO", {1080, 120, 1455, 285}).Titulo("Codigo:", {120, 120}).Largo(10)
+    static CampoRegistro Caja(int indice, const QString &columna, const QRect &caja, Clase clase = Linea);
+    CampoRegistro &Titulo(const QString &texto, const QPoint &lugar);
+    CampoRegistro &Largo(int caracteres);
+    CampoRegistro &Busqueda(int tipo);
+    CampoRegistro &Filtro(int modo);
+    CampoRegistro &Con_Rol(Rol papel);
+    CampoRegistro &Fija();
+    CampoRegistro &Orden(const QString &columnaDeOrden);
+    CampoRegistro &Control(const char *nombre);
+};
+
+// The printed list of a record window: a title between two lines of hyphens, the date line,
+// underlined headings, one line per row of the window's rows in their order, and hyphens.
+struct ListadoRegistros {
+    struct Columna {
+        int columna = 1;
+        QString campo;
+        bool comoTexto = false;  // printed as its text, a number without the blanks around it
+    };
+    QString pregunta;                           // "Desea imprimir la lista de productos? "
+    QString titulo;                             // "Listado de Productos", at column 30
+    QList<QPair<int, QString>> encabezados;     // column and heading
+    QList<Columna> columnas;
+    bool lineaAntesDelCierre = true;            // false: the empty line before the hyphens only without rows
+};
+
+// What a record window is: its table, order, counter, fields, list and layout.
+struct DefinicionVentana {
+    enum Cancelacion { PrimeraFila, ReleerYPrimeraFila, Quedarse };
+
+    const char *nombre = "";          // objectName, "frmPRODUCTO"
+    QString titulo;                   // caption, "Productos"
+    QSize tamanio;                    // twips
+    bool centrada = true;             // centred on its owner, else at `posicion` (twips on the screen)
+    QPoint posicion;
+    QString palabra;                  // table word: DataCS and DataTb of it
+    QString ordenInicial;             // column of the opening order
+    QString contador;                 // record counter prefix, "Producto: "
+    QList<CampoRegistro> campos;
+    int filaBotones = 0;              // twips: top of the button row
+    QString preguntaEliminar;         // "Desea eliminar el producto " (+ name + " ? ")
+    ListadoRegistros listado;
+    bool grillaTablaEntera = true;    // the grid reads the whole table; false: it gets the window's rows
+    Cancelacion cancelar = PrimeraFila;
+};
+
+// The record window: one row of a table at a time in bound boxes, with the data control Data1
+// along the bottom. View mode offers adding, editing, deleting, the printed list and the grid;
+// edit mode opens the editable boxes (light yellow) and offers saving and cancelling. A
+// double-click on a caption sorts by its column, one on a box searches its column; typed
+// letters become capitals and Enter moves on. Every save stamps OPERADOR with the user.
+//
+// A window derives from it, hands its DefinicionVentana to the constructor and overrides the
+// hooks where it differs. Show it with Mostrar(apertura); each showing loads it afresh.
+class VentanaRegistros : public QDialog
+{
+    Q_OBJECT
+public:
+    // Loads the window and shows it modally; Rejected without showing when it could not load.
+    int Mostrar(Apertura apertura = Apertura::Normal);
+    int exec() override;
+    Apertura Abierta_Como() const { return apertura_; }
+
+    // The boxes of every control array and their caption labels, by index.
+    QMap<int, QWidget *> txt_Dato;
+    QMap<int, QLabel *> Lbl_Campo;
+    QPushButton *cmdAgregar;
+    QPushButton *cmdEditar;
+    QPushButton *cmdDelete;
+    QPushButton *cmdImprimir;
+    QPushButton *cmdGrid;
+    QPushButton *cmdActualizar;
+    QPushButton *cmdCancelar;
+    ControlDatos *Data1;
+
+    // Binds Data1 and opens the rows in view mode; false (after its message) when the rows
+    // cannot be read, and the window must not be shown.
+    bool Form_Load();
+    void Form_Unload();
+    void cmdAgregar_Click();
+    void cmdEditar_Click();
+    void cmdActualizar_Click();
+    void cmdCancelar_Click();
+    void cmdDelete_Click();
+    void cmdImprimir_Click();
+    void cmdGrid_Click();
+    void Lbl_Campo_DblClick(int index);
+    void txt_Dato_DblClick(int index);
+    void txt_Dato_KeyPress(int index, int &KeyAscii);
+    void Data1_MoveComplete();
+
+    // The mode, as the controls show it.
+    bool En_Edicion() const;
+    // The text of a box (a date box as it shows, a check box "1" or "0").
+    QString Texto(int index) const;
+    void Fijar_Texto(int index, const QString &text);
+    const CampoRegistro *Campo(int index) const;
+    // The printed list of the window's rows as it is printed; walks Data1 and leaves it after the last row.
+    Listado Armar_Listado();
+
+protected:
+    VentanaRegistros(DefinicionVentana definicion, QWidget *parent);
+    const DefinicionVentana &Definicion() const { return definicion_; }
+    // The table of the window, checked and quoted for a query.
+    QString Tabla() const;
+    const CampoRegistro *Campo_De(CampoRegistro::Rol rol) const;
+    QWidget *Caja_De(CampoRegistro::Rol rol) const;
+
+    // Hooks where a window differs; each default is the products window's behaviour.
+    // Before Data1 is bound, while the window loads.
+    virtual void Antes_De_Enlazar() {}
+    // The query of the rows in an order: "SELECT * FROM <table> ORDER BY <orden> ASC".
+    virtual QString Consulta(const QString &orden) const;
+    // After the rows opened on their first row: where the window starts, by how it was opened.
+    virtual void Al_Abrir() {}
+    // After the record counter was written for a new current row.
+    virtual void Registro_Cambiado() {}
+    // Whether cmdEditar may enter edit mode (it may ask first).
+    virtual bool Puede_Editar() { return true; }
+    // Whether the current row may be deleted (it may say why not).
+    virtual bool Puede_Eliminar() { return true; }
+    // The delete question: preguntaEliminar + the name box's text + " ? ".
+    virtual QString Pregunta_Eliminar() const;
+    // Deletes the current row (a window may delete dependent rows first).
+    virtual void Eliminar_Registro();
+    // The boxes of a new row, which start empty: the code box gets Proximo_Codigo.
+    virtual void Valores_Nuevos();
+    // The checks before saving, in order; false after its message stops the save in edit mode.
+    virtual bool Validar();
+    // After the boxes were written into the row and OPERADOR stamped, before the row is stored.
+    virtual void Completar_Registro() {}
+    // The key that finds the saved row again (the code box's text without outer blanks),
+    // compared exactly with the code column of the rows read again.
+    virtual QVariant Clave_Guardada() const;
+    // After a successful save, in view mode.
+    virtual void Despues_De_Guardar() {}
+    // After the controls of a mode were set: a window's own controls of each mode.
+    virtual void Al_Cambiar_Modo(bool edicion) { Q_UNUSED(edicion); }
+    // When the window closes, before its rows are closed.
+    virtual void Al_Cerrar() {}
+
+    void Modo_Edicion(bool edicion);
+    // Shows the current row's values in the boxes; empty boxes with no current row.
+    void Mostrar_Registro();
+    // Moves to the first row whose column equals `clave` exactly; after the last row when none does.
+    bool Buscar_Clave(const QString &columna, const QVariant &clave);
+
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Crear_Controles();
+    QWidget *Crear_Caja(const CampoRegistro &campo);
+    QPushButton *Crear_Boton(const char *name, const QString &caption, int lugar);
+    void Colocar();
+    void Escribir_Campos();
+    QVariant Valor_Caja(const CampoRegistro &campo) const;
+    void Mostrar_Valor(const CampoRegistro &campo, const QVariant &valor);
+    void Volver_A(int posicion);
+    void Enfocar_Codigo();
+
+    DefinicionVentana definicion_;
+    Apertura apertura_ = Apertura::Normal;
+    bool descargada_ = true;
+};
+
+// Whether a stored value equals a key exactly: a number column compares as a number with a key
+// that reads wholly as one, a text column compares its text character for character.
+bool Mismo_Valor(const QVariant &guardado, const QVariant &clave);
