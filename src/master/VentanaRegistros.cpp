@@ -2,12 +2,12 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Listado.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/frmBusqueda.h"
 #include "foundation/frmDataGrid.h"
-#include "link/Controles.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 

@@ -5,11 +5,11 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Listado.h"
 #include "foundation/frmBusqueda.h"
 #include "foundation/frmDataGrid.h"
-#include "link/Controles.h"
 #include "platform/Clock.h"
 #include "platform/RuntimeError.h"
 
