@@ -18,11 +18,6 @@ QString consultaClave()
     return QStringLiteral("SELECT * FROM %1 WHERE UPPER(VARIABLE) = UPPER(?) ORDER BY ID").arg(Tabla_SQL(QStringLiteral("Global")));
 }
 
-[[noreturn]] void fallarConsulta(const QSqlQuery &q)
-{
-    throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
-}
-
 // The counter's value as a 32-bit whole number that can still be advanced, rounded as the
 // original conversion did.
 qint32 valorContador(const QVariant &valor, const QString &contador)
@@ -49,77 +44,91 @@ bool esClaveRepetida(const QSqlError &error)
            || error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
 }
 
-// One attempt at taking a number inside one transaction that holds the counter's row (or,
-// on SQLite, the whole database) until the new value is stored. Gives nothing when another
-// workstation added the missing row at the same moment, so the caller tries again.
+// The common take in one statement: a counter that holds a plain whole number below the
+// largest 32-bit one is advanced where it lies and gives its new value, in one round trip
+// with no lock held between statements. Gives nothing when the counter is missing or holds
+// anything else (Null, blanks, decimals, signs, too large): the careful take then decides.
+std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador)
+{
+    const QString tabla = Tabla_SQL(QStringLiteral("Global"));
+    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE UPPER(VARIABLE) = UPPER(?) ORDER BY ID LIMIT 1)").arg(tabla);
+    // The number check comes first in CASE, so no text that is not a number is ever cast.
+    const QString sql = conexion.motor() == Motor::SQLite
+        ? QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS INTEGER) + 1 AS TEXT) WHERE %2 AND "
+                         "CASE WHEN length(VALOR) BETWEEN 1 AND 10 AND VALOR NOT GLOB '*[^0-9]*' "
+                         "THEN CAST(VALOR AS INTEGER) < 2147483647 ELSE 0 END RETURNING VALOR")
+        : QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS BIGINT) + 1 AS TEXT) WHERE %2 AND "
+                         "CASE WHEN VALOR ~ '^[0-9]{1,10}$' THEN CAST(VALOR AS BIGINT) < 2147483647 ELSE FALSE END "
+                         "RETURNING VALOR");
+    QSqlQuery &q = conexion.Preparada(sql.arg(tabla, fila));
+    Ejecutar(q, {contador});
+    std::optional<qint32> numero;
+    if (q.next())
+        numero = qint32(q.value(0).toLongLong() - 1);
+    // Stepping to the end commits SQLite's statement here, where a failure can still be seen.
+    while (q.next()) {
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid())
+        throw RuntimeError(TextoError(error), ErrorDatos::Operacion);
+    return numero;
+}
+
+// The careful take, inside one transaction that holds the counter's row (or, on SQLite, the
+// whole database) until the new value is stored: adds the missing row, reads any value the
+// program reads as a number and fails on the others. Gives nothing when another workstation
+// added the missing row at the same moment, so the caller tries again.
 std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
 {
     QSqlDatabase db = conexion.db();
     const bool sqlite = conexion.motor() == Motor::SQLite;
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
+    if (sqlite)
+        conexion.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        conexion.BeginTrans();
     QSqlQuery q(db);
-    if (sqlite) {
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            fallarConsulta(q);
-    } else if (!db.transaction()) {
-        throw RuntimeError(TextoError(db.lastError()), ErrorDatos::Operacion);
-    }
-    bool abierta = true;
-    auto deshacer = [&]() {
+    auto terminar = [&](const char *sentencia) {
         q.finish();
-        if (!abierta)
-            return;
-        abierta = false;
         if (sqlite)
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            conexion.Execute(QString::fromLatin1(sentencia));
+        else if (qstrcmp(sentencia, "COMMIT") == 0)
+            conexion.CommitTrans();
         else
-            db.rollback();
-    };
-    auto confirmar = [&]() {
-        q.finish();
-        QSqlQuery fin(db);
-        const bool ok = sqlite ? fin.exec(QStringLiteral("COMMIT")) : db.commit();
-        if (!ok) {
-            const QString texto = TextoError(sqlite ? fin.lastError() : db.lastError());
-            deshacer();
-            throw RuntimeError(texto, ErrorDatos::Operacion);
-        }
-        abierta = false;
+            conexion.RollbackTrans();
     };
     try {
-        q.prepare(QStringLiteral("SELECT ID, VALOR FROM %1 WHERE UPPER(VARIABLE) = UPPER(?) ORDER BY ID LIMIT 1%2")
-                      .arg(tabla, sqlite ? QString() : QStringLiteral(" FOR UPDATE")));
-        q.addBindValue(contador);
-        if (!q.exec())
-            fallarConsulta(q);
+        Consultar(q, QStringLiteral("SELECT ID, VALOR FROM %1 WHERE UPPER(VARIABLE) = UPPER(?) ORDER BY ID LIMIT 1%2")
+                         .arg(tabla, sqlite ? QString() : QStringLiteral(" FOR UPDATE")),
+                  {contador});
         if (!q.next()) {
             q.finish();
-            q.prepare(QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES (?, ?, ?)").arg(tabla));
-            q.addBindValue(contador);
-            q.addBindValue(QStringLiteral("2"));
-            q.addBindValue(QStringLiteral("-"));
-            if (!q.exec()) {
-                if (esClaveRepetida(q.lastError())) {
-                    deshacer();
-                    return std::nullopt;
-                }
-                fallarConsulta(q);
+            Preparar(q, QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES (?, ?, ?)").arg(tabla));
+            try {
+                Ejecutar(q, {contador, QStringLiteral("2"), QStringLiteral("-")});
+            } catch (const RuntimeError &) {
+                if (!esClaveRepetida(q.lastError()))
+                    throw;
+                terminar("ROLLBACK");
+                return std::nullopt;
             }
-            confirmar();
+            terminar("COMMIT");
             return 1;
         }
         const QVariant id = q.value(0);
         const qint32 numero = valorContador(q.value(1), contador);
         q.finish();
-        q.prepare(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE ID = ?").arg(tabla));
-        q.addBindValue(QString::number(qint64(numero) + 1));
-        q.addBindValue(id);
-        if (!q.exec())
-            fallarConsulta(q);
-        confirmar();
+        Consultar(q, QStringLiteral("UPDATE %1 SET VALOR = ? WHERE ID = ?").arg(tabla),
+                  {QString::number(qint64(numero) + 1), id});
+        terminar("COMMIT");
         return numero;
     } catch (...) {
-        deshacer();
+        try {
+            terminar("ROLLBACK");
+        } catch (const RuntimeError &) {
+            // The connection gives the transaction back rolled back when it closes.
+        }
         throw;
     }
 }
@@ -166,6 +175,8 @@ qint32 Tomar_Numero(const QString &contador)
 
 qint32 Tomar_Numero(Conexion &conexion, const QString &contador)
 {
+    if (const std::optional<qint32> numero = tomarDirecto(conexion, contador))
+        return *numero;
     // A clash can only come from two workstations adding the missing row at once; the
     // second one then finds the row and advances it.
     for (int intento = 0; intento < 100; ++intento) {

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +11,17 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <libpq-fe.h>
+#include <map>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -49,12 +57,28 @@ int esperarBloqueo(void *, int intentos)
     return 1;
 }
 
+PGconn *conexionPg(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type after libpq's struct.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
+}
+
+sqlite3 *conexionSqlite(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
 void registrarFunciones(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *conexion = conexionSqlite(db);
+    if (!conexion)
         fallar(QStringLiteral("El controlador SQLite no entrega su conexión"));
-    sqlite3 *conexion = *static_cast<sqlite3 *const *>(handle.data());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (sqlite3_create_function_v2(conexion, "upper", 1, flags, nullptr, mayusculas, nullptr, nullptr, nullptr)
         != SQLITE_OK)
@@ -81,6 +105,31 @@ QString TextoError(const QSqlError &error)
     if (texto.isEmpty())
         texto = error.text().trimmed();
     return texto;
+}
+
+void FallarCerrado()
+{
+    fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
+}
+
+void Preparar(QSqlQuery &q, const QString &sql)
+{
+    if (!q.prepare(sql))
+        fallar(TextoError(q.lastError()));
+}
+
+void Ejecutar(QSqlQuery &q, const QVariantList &valores)
+{
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(int(i), valores[i]);
+    if (!q.exec())
+        fallar(TextoError(q.lastError()));
+}
+
+void Consultar(QSqlQuery &q, const QString &sql, const QVariantList &valores)
+{
+    Preparar(q, sql);
+    Ejecutar(q, valores);
 }
 
 bool EsIdentificador(const QString &nombre)
@@ -164,91 +213,308 @@ CadenaConexion CadenaConexion::leer(const QString &texto)
     return c;
 }
 
+// One underlying Qt SQL connection of the pool, lent to one Conexion at a time.
+class Enlace
+{
+public:
+    Enlace(const QString &clave, const CadenaConexion &c, const QString &archivo);
+    ~Enlace();
+    Enlace(const Enlace &) = delete;
+    Enlace &operator=(const Enlace &) = delete;
+
+    // Whether it can be lent again: open, and on SQLite still on the same file, on PostgreSQL
+    // with the server still there.
+    bool vivo() const;
+    // Ends what the last opening left behind (results, a transaction); false when the
+    // connection cannot be kept.
+    bool liberar();
+
+    const QString clave;
+    const QString nombre;
+    const QString archivo;  // SQLite: the file it opened
+    Motor motor = Motor::Ninguno;
+    QSqlDatabase db;
+    // Which file a path names, to tell a file replaced under the same name.
+    struct Identidad {
+        bool existe = false;
+        quint64 dispositivo = 0;
+        quint64 nodo = 0;
+        bool operator==(const Identidad &) const = default;
+        static Identidad de(const QString &archivo);
+    };
+    Identidad identidad;
+    quint64 sesion = 0;  // the opening it is lent to; 0 while idle
+    std::chrono::steady_clock::time_point libreDesde;
+    std::map<QString, std::unique_ptr<QSqlQuery>> preparadas;
+};
+
+namespace {
+
+std::atomic<quint64> numeroSesion{0};
+constexpr std::size_t kMaxInactivas = 8;
+
+// Qt SQL connections belong to the thread that opened them: each thread keeps its own pool.
+struct Pool {
+    std::vector<std::shared_ptr<Enlace>> libres;  // idle; the most recently returned last
+    QTimer *temporizador = nullptr;
+};
+thread_local Pool pool;
+
+// At the end of the program, while Qt is still there.
+void vaciarPool()
+{
+    pool.libres.clear();
+    delete pool.temporizador;
+    pool.temporizador = nullptr;
+}
+
+// In the program's main thread a timer closes the connections left idle.
+void vigilarInactivas()
+{
+    if (pool.temporizador) {
+        if (!pool.temporizador->isActive())
+            pool.temporizador->start();
+        return;
+    }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    static bool registrado = false;
+    if (!registrado) {
+        qAddPostRoutine(vaciarPool);
+        registrado = true;
+    }
+    pool.temporizador = new QTimer;
+    pool.temporizador->setInterval(Conexion::TiempoInactiva / 2);
+    QObject::connect(pool.temporizador, &QTimer::timeout, [] { Conexion::CerrarInactivas(); });
+    pool.temporizador->start();
+}
+
+QString clavePool(const CadenaConexion &c, const QString &archivo)
+{
+    if (c.motor == Motor::SQLite)
+        return QStringLiteral("SQLite\n") + archivo;
+    return QStringList{QStringLiteral("PostgreSQL"), c.servidor, QString::number(c.puerto), c.base, c.usuario, c.clave}
+        .join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+Enlace::Identidad Enlace::Identidad::de(const QString &archivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(archivo).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &archivo_)
+    : clave(clave_), nombre(QStringLiteral("vorta_%1").arg(++numeroConexion)), archivo(archivo_), motor(c.motor)
+{
+    if (c.motor == Motor::SQLite) {
+        identidad = Identidad::de(archivo);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(archivo);
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+        db.setHostName(c.servidor);
+        if (c.puerto > 0)
+            db.setPort(c.puerto);
+        db.setDatabaseName(c.base);
+        db.setUserName(c.usuario);
+        db.setPassword(c.clave);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    try {
+        if (!db.isValid() || !db.open())
+            fallar(db.isValid() ? TextoError(db.lastError())
+                                : QStringLiteral("No está instalado el controlador de la base de datos"));
+        if (motor == Motor::SQLite)
+            registrarFunciones(db);
+    } catch (...) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        throw;
+    }
+}
+
+Enlace::~Enlace()
+{
+    preparadas.clear();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nombre);
+}
+
+bool Enlace::vivo() const
+{
+    if (!db.isOpen())
+        return false;
+    if (motor == Motor::SQLite) {
+        // The file may have been replaced (a compaction, a restored copy): the connection
+        // would still see the old one.
+        return Identidad::de(archivo) == identidad;
+    }
+    PGconn *pg = conexionPg(db);
+    if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return false;
+    // Nothing comes on an idle connection unless the server is closing it (or has gone).
+    pollfd espera{PQsocket(pg), POLLIN, 0};
+    return ::poll(&espera, 1, 0) == 0;
+}
+
+bool Enlace::liberar()
+{
+    for (auto &[sql, q] : preparadas)
+        q->finish();
+    if (!db.isOpen())
+        return false;
+    if (motor == Motor::SQLite) {
+        sqlite3 *h = conexionSqlite(db);
+        if (!h)
+            return false;
+        // A statement still running would keep the file locked for the other workstations.
+        for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+            if (sqlite3_stmt_busy(st))
+                return false;
+        if (!sqlite3_get_autocommit(h))
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return sqlite3_get_autocommit(h) != 0;
+    }
+    PGconn *pg = conexionPg(db);
+    if (!pg || PQstatus(pg) != CONNECTION_OK)
+        return false;
+    const PGTransactionStatusType estado = PQtransactionStatus(pg);
+    if (estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR)
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) == PQTRANS_IDLE;
+}
+
 Conexion::~Conexion()
 {
-    cerrar();
+    devolver();
 }
 
 void Conexion::Open(const QString &cadena)
 {
-    cerrar();
+    devolver();
     const CadenaConexion c = CadenaConexion::leer(cadena);
-    const QString nombre = QStringLiteral("vorta_%1").arg(++numeroConexion);
-    {
-        QSqlDatabase db;
-        if (c.motor == Motor::SQLite) {
-            const QString ruta = QFileInfo(c.archivo).isAbsolute()
-                                     ? c.archivo
-                                     : Paths::resolveNoCase(Paths::currentDir(), c.archivo);
-            // The driver would create a missing file: an empty database is not the one meant.
-            if (!QFileInfo(ruta).isFile())
-                fallar(QStringLiteral("No se encuentra el archivo de base de datos \"%1\"").arg(ruta));
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            db.setDatabaseName(ruta);
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
-            db.setHostName(c.servidor);
-            if (c.puerto > 0)
-                db.setPort(c.puerto);
-            db.setDatabaseName(c.base);
-            db.setUserName(c.usuario);
-            db.setPassword(c.clave);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10"));
-        }
-        if (!db.isValid() || !db.open()) {
-            const QString texto = db.isValid() ? TextoError(db.lastError())
-                                               : QStringLiteral("No está instalado el controlador de la base de datos");
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nombre);
-            fallar(texto);
-        }
-        nombre_ = nombre;
-        motor_ = c.motor;
-        if (motor_ == Motor::SQLite) {
-            try {
-                registrarFunciones(db);
-            } catch (...) {
-                db = QSqlDatabase();
-                cerrar();
-                throw;
-            }
-        }
+    QString archivo;
+    if (c.motor == Motor::SQLite) {
+        archivo = QFileInfo(c.archivo).isAbsolute() ? c.archivo : Paths::resolveNoCase(Paths::currentDir(), c.archivo);
+        // The driver would create a missing file: an empty database is not the one meant.
+        if (!QFileInfo(archivo).isFile())
+            fallar(QStringLiteral("No se encuentra el archivo de base de datos \"%1\"").arg(archivo));
     }
+    const QString clave = clavePool(c, archivo);
+    CerrarInactivas();
+    std::shared_ptr<Enlace> enlace;
+    for (auto it = pool.libres.end(); !enlace && it != pool.libres.begin();) {
+        --it;
+        if ((*it)->clave != clave)
+            continue;
+        std::shared_ptr<Enlace> candidato = *it;
+        it = pool.libres.erase(it);
+        if (candidato->vivo())
+            enlace = std::move(candidato);
+    }
+    if (!enlace)
+        enlace = std::make_shared<Enlace>(clave, c, archivo);
+    enlace->sesion = ++numeroSesion;
+    enlace_ = std::move(enlace);
+    sesion_ = enlace_->sesion;
+    enTransaccion_ = false;
+}
+
+void Conexion::devolver()
+{
+    if (!enlace_)
+        return;
+    std::shared_ptr<Enlace> enlace = std::move(enlace_);
+    enlace_.reset();
+    enlace->sesion = 0;
+    sesion_ = 0;
+    enTransaccion_ = false;
+    if (!enlace->liberar())
+        return;  // dropped: closes when the last reference goes
+    enlace->libreDesde = std::chrono::steady_clock::now();
+    pool.libres.push_back(std::move(enlace));
+    if (pool.libres.size() > kMaxInactivas)
+        pool.libres.erase(pool.libres.begin());
+    vigilarInactivas();
+}
+
+int Conexion::CerrarInactivas(std::chrono::milliseconds edad)
+{
+    const auto limite = std::chrono::steady_clock::now() - edad;
+    const auto antes = pool.libres.size();
+    std::erase_if(pool.libres, [&](const std::shared_ptr<Enlace> &e) { return e->libreDesde <= limite; });
+    if (pool.libres.empty() && pool.temporizador)
+        pool.temporizador->stop();
+    return int(antes - pool.libres.size());
+}
+
+int Conexion::Inactivas()
+{
+    return int(pool.libres.size());
 }
 
 bool Conexion::IsOpen() const
 {
-    return !nombre_.isEmpty() && QSqlDatabase::database(nombre_, false).isOpen();
+    return enlace_ && enlace_->db.isOpen();
 }
 
 void Conexion::Close()
 {
     if (!IsOpen())
-        fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
-    cerrar();
+        FallarCerrado();
+    devolver();
 }
 
-void Conexion::cerrar()
+Motor Conexion::motor() const
 {
-    if (nombre_.isEmpty())
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(nombre_, false);
-        if (enTransaccion_ && db.isOpen())
-            db.rollback();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(nombre_);
-    nombre_.clear();
-    motor_ = Motor::Ninguno;
-    enTransaccion_ = false;
+    return enlace_ ? enlace_->motor : Motor::Ninguno;
 }
 
 QSqlDatabase Conexion::db() const
 {
     if (!IsOpen())
-        fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
-    return QSqlDatabase::database(nombre_, false);
+        FallarCerrado();
+    return enlace_->db;
+}
+
+Conexion::Sesion Conexion::sesion() const
+{
+    Sesion s;
+    s.enlace_ = enlace_;
+    s.numero_ = sesion_;
+    return s;
+}
+
+QSqlDatabase Conexion::Sesion::db() const
+{
+    const std::shared_ptr<Enlace> enlace = enlace_.lock();
+    if (!enlace || numero_ == 0 || enlace->sesion != numero_ || !enlace->db.isOpen())
+        FallarCerrado();
+    return enlace->db;
+}
+
+QSqlQuery &Conexion::Preparada(const QString &sql)
+{
+    if (!IsOpen())
+        FallarCerrado();
+    std::unique_ptr<QSqlQuery> &q = enlace_->preparadas[sql];
+    if (!q) {
+        auto nueva = std::make_unique<QSqlQuery>(enlace_->db);
+        try {
+            Preparar(*nueva, sql);
+        } catch (...) {
+            enlace_->preparadas.erase(sql);
+            throw;
+        }
+        q = std::move(nueva);
+    }
+    return *q;
 }
 
 void Conexion::BeginTrans()
@@ -291,14 +557,9 @@ int Conexion::Execute(const QString &sql, const QVariantList &valores)
     if (valores.isEmpty()) {
         if (!q.exec(sql))
             fallar(TextoError(q.lastError()));
-        return q.numRowsAffected();
+    } else {
+        Consultar(q, sql, valores);
     }
-    if (!q.prepare(sql))
-        fallar(TextoError(q.lastError()));
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        fallar(TextoError(q.lastError()));
     return q.numRowsAffected();
 }
 

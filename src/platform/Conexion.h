@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QSqlQuery>
 #include <QVariant>
+#include <chrono>
+#include <memory>
 
 // The database engines a connection string may name.
 enum class Motor { Ninguno, SQLite, PostgreSQL };
@@ -29,7 +32,13 @@ struct CadenaConexion {
     static QHash<QString, QString> pares(const QString &texto);
 };
 
-// One Qt SQL connection of its own, under a unique name, closed and removed when done.
+class Enlace;
+
+// A connection to the database of a connection string, taken from the pool of open connections
+// of the calling thread: opening takes an idle connection of that string when there is one
+// that is still alive (a broken one is dropped), else opens a new one; closing gives it back
+// idle, with any transaction left open rolled back. Two objects open at once never share a
+// connection. Idle connections close after a while (CerrarInactivas) and when the program ends.
 // Every failure throws RuntimeError with the engine's message.
 class Conexion
 {
@@ -41,7 +50,7 @@ public:
 
     void Open(const QString &cadena);
     bool IsOpen() const;
-    // Closes the connection; fails when it is not open.
+    // Gives the connection back; fails when it is not open.
     void Close();
 
     void BeginTrans();
@@ -54,17 +63,41 @@ public:
     // Runs the statements of an SQL script file (statements end with ";", "--" starts a
     // comment), as an installation makes its database from the schema.
     void ExecuteScript(const QString &archivo);
+    // A statement prepared once for the life of the underlying connection, so that running it
+    // again costs no new prepare (on PostgreSQL no PREPARE and DEALLOCATE per use).
+    QSqlQuery &Preparada(const QString &sql);
 
-    Motor motor() const { return motor_; }
-    QString nombre() const { return nombre_; }
+    Motor motor() const;
     // The Qt connection; valid while open. Callers must not keep copies past Close.
     QSqlDatabase db() const;
 
-private:
-    void cerrar();
+    // One opening of a connection: it stays valid until that opening is closed, even when the
+    // same underlying connection is open again for another object.
+    class Sesion
+    {
+    public:
+        // The Qt connection while the opening lasts; fails as on a closed object otherwise.
+        QSqlDatabase db() const;
 
-    QString nombre_;
-    Motor motor_ = Motor::Ninguno;
+    private:
+        friend class Conexion;
+        std::weak_ptr<Enlace> enlace_;
+        quint64 numero_ = 0;
+    };
+    Sesion sesion() const;
+
+    // Closes the idle connections of the calling thread that have been idle at least `edad`;
+    // gives how many it closed. A timer runs it in the program's main thread.
+    static int CerrarInactivas(std::chrono::milliseconds edad = TiempoInactiva);
+    // Idle connections of the calling thread.
+    static int Inactivas();
+    static constexpr std::chrono::milliseconds TiempoInactiva{60000};
+
+private:
+    void devolver();
+
+    std::shared_ptr<Enlace> enlace_;
+    quint64 sesion_ = 0;
     bool enTransaccion_ = false;
 };
 
@@ -89,3 +122,13 @@ bool EsIdentificador(const QString &nombre);
 
 // Text of an engine error for messages and logs.
 QString TextoError(const class QSqlError &error);
+
+// The failure of an operation on a connection or recordset that is not open.
+[[noreturn]] void FallarCerrado();
+
+// Prepares `sql` on `q`; binds `valores` to its "?" placeholders in order and runs a prepared
+// query. Both throw RuntimeError (ErrorDatos::Operacion) with the engine's text on failure.
+void Preparar(QSqlQuery &q, const QString &sql);
+void Ejecutar(QSqlQuery &q, const QVariantList &valores);
+// Both at once on `q` (set up by the caller, e.g. forward only).
+void Consultar(QSqlQuery &q, const QString &sql, const QVariantList &valores);

@@ -25,11 +25,6 @@ namespace {
     throw RuntimeError(texto, numero);
 }
 
-[[noreturn]] void fallarCerrado()
-{
-    fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
-}
-
 // PostgreSQL type numbers of the whole-number types.
 constexpr int kInt8 = 20;
 constexpr int kInt2 = 21;
@@ -75,7 +70,7 @@ std::optional<double> numeroDeTexto(const QString &texto)
 void Recordset::exigirAbierto() const
 {
     if (!abierto_)
-        fallarCerrado();
+        FallarCerrado();
 }
 
 void Recordset::exigirFilaActual() const
@@ -93,20 +88,14 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
 {
     if (abierto_)
         Close();
-    QSqlDatabase db = conexion.db();
-    QSqlQuery q(db);
+    QSqlQuery q(conexion.db());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    Consultar(q, sql, valores);
     if (!q.isSelect())
         return;
 
-    conexion_ = conexion.nombre();
-    motor_ = int(conexion.motor());
+    sesion_ = conexion.sesion();
+    motor_ = conexion.motor();
     sql_ = sql;
     tabla_ = tablaDeConsulta(sql);
     const QSqlRecord registro = q.record();
@@ -144,7 +133,7 @@ void Recordset::leerFila(const QSqlQuery &q, Fila &fila) const
 void Recordset::cargarTipos(const QSqlRecord &registro)
 {
     tipos_ = QList<Tipo>(campos_.size(), Tipo::Otro);
-    if (Motor(motor_) == Motor::PostgreSQL) {
+    if (motor_ == Motor::PostgreSQL) {
         for (int i = 0; i < registro.count(); ++i) {
             const QSqlField f = registro.field(i);
             switch (f.metaType().id()) {
@@ -164,7 +153,7 @@ void Recordset::cargarTipos(const QSqlRecord &registro)
     // SQLite keeps the declared type only in the table's definition.
     if (tabla_.isEmpty())
         return;
-    QSqlQuery info(QSqlDatabase::database(conexion_, false));
+    QSqlQuery info(sesion_.db());
     if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Identificador(tabla_))))
         return;
     QHash<QString, QString> declarados;
@@ -367,6 +356,8 @@ QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, cons
         }
         return noCoincide();
     case Tipo::Otro:
+        if (esTexto)
+            return valor.toString();
         break;
     }
     return valor;
@@ -596,16 +587,8 @@ void Recordset::almacenarAgregada()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(tabla)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
                                   .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    QSqlDatabase db = QSqlDatabase::database(conexion_, false);
-    if (!db.isOpen())
-        fallarCerrado();
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    QSqlQuery q(sesion_.db());
+    Consultar(q, sql, valores);
     Fila fila;
     fila.valores = edicion_;
     fila.crudo = edicion_;
@@ -626,7 +609,7 @@ void Recordset::almacenarCambios()
     if (id < 0)
         fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no incluye la columna ID."),
                ErrorDatos::NoActualizable);
-    const QString igual = Motor(motor_) == Motor::SQLite ? QStringLiteral(" IS ?")
+    const QString igual = motor_ == Motor::SQLite ? QStringLiteral(" IS ?")
                                                          : QStringLiteral(" IS NOT DISTINCT FROM ?");
     QStringList asignaciones;
     QStringList condiciones{QStringLiteral("%1 = ?").arg(Identificador(campos_[id]))};
@@ -644,19 +627,11 @@ void Recordset::almacenarCambios()
         CancelUpdate();
         return;
     }
-    QSqlDatabase db = QSqlDatabase::database(conexion_, false);
-    if (!db.isOpen())
-        fallarCerrado();
-    QSqlQuery q(db);
+    QSqlQuery q(sesion_.db());
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
                             .arg(Identificador(tabla_), asignaciones.join(QStringLiteral(", ")),
                                  condiciones.join(QStringLiteral(" AND ")));
-    if (!q.prepare(sql))
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
-    for (const QVariant &v : nuevos + anteriores)
-        q.addBindValue(v);
-    if (!q.exec())
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    Consultar(q, sql, nuevos + anteriores);
     if (!q.next())
         fallar(QStringLiteral("No se encuentra la fila para actualizar: otro usuario la cambió o la eliminó "
                               "después de leerla."),
@@ -682,15 +657,9 @@ void Recordset::Delete()
         fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no incluye la columna ID."),
                ErrorDatos::NoActualizable);
     CancelUpdate();
-    QSqlDatabase db = QSqlDatabase::database(conexion_, false);
-    if (!db.isOpen())
-        fallarCerrado();
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Identificador(tabla_), Identificador(campos_[id]))))
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
-    q.addBindValue(filas_[pos_].crudo[id]);
-    if (!q.exec())
-        fallar(TextoError(q.lastError()), ErrorDatos::Operacion);
+    QSqlQuery q(sesion_.db());
+    Consultar(q, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Identificador(tabla_), Identificador(campos_[id])),
+              {filas_[pos_].crudo[id]});
     if (q.numRowsAffected() != 1)
         fallar(QStringLiteral("No se encuentra la fila para eliminar: otro usuario la eliminó."), ErrorDatos::Conflicto);
     filas_[pos_].borrada = true;

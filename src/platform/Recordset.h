@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/Conexion.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-class Conexion;
 
 // The rows of one query with a current row, as the program's callers use an ADO recordset:
 // EOF and BOF, moving, fields by name, adding a row, changing the current row and deleting
@@ -89,8 +89,8 @@ private:
     void almacenarCambios();
 
     bool abierto_ = false;
-    QString conexion_;  // name of the Qt connection the recordset writes through
-    int motor_ = 0;
+    Conexion::Sesion sesion_;  // the opening of the connection the recordset writes through
+    Motor motor_ = Motor::Ninguno;
     QString sql_;
     QString tabla_;
     QStringList campos_;

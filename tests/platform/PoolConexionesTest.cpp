@@ -1,0 +1,185 @@
+#include "common/TestDatabase.h"
+#include "platform/Conexion.h"
+#include "platform/Recordset.h"
+#include "platform/RuntimeError.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class PoolTest : public BothEnginesTest
+{
+protected:
+    // What tells one underlying connection from another: the Qt connection, and on
+    // PostgreSQL also the server process serving it.
+    static QString enlace(const Conexion &c)
+    {
+        QString texto = c.db().connectionName();
+        if (c.motor() == Motor::PostgreSQL) {
+            QSqlQuery q(c.db());
+            q.exec("SELECT pg_backend_pid()");
+            texto += '/' + (q.next() ? q.value(0).toString() : QString("?"));
+        }
+        return texto;
+    }
+    int productos(int codigo) const
+    {
+        return base->valor("SELECT COUNT(*) FROM Productos WHERE CODIGO = ?", {codigo}).toInt();
+    }
+};
+VORTA_ON_BOTH_ENGINES(PoolTest);
+
+TEST_P(PoolTest, TwoOpenAtOnceNeverShareAndAClosedOneIsTakenAgain)
+{
+    Conexion a;
+    Conexion b;
+    a.Open(base->cadena());
+    b.Open(base->cadena());
+    const QString deA = enlace(a);
+    EXPECT_NE(deA, enlace(b));
+    a.Close();
+    Conexion c;
+    c.Open(base->cadena());
+    EXPECT_EQ(enlace(c), deA);
+    EXPECT_NE(enlace(c), enlace(b));
+}
+
+TEST_P(PoolTest, ATransactionLeftOpenIsNeverSeenByTheNextObject)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void(Conexion &)> empezar;
+        bool cerrar;  // Close, else only released
+    };
+    const QList<Caso> casos = {
+        {"BeginTrans, closed", [](Conexion &c) { c.BeginTrans(); }, true},
+        {"BEGIN statement, released", [](Conexion &c) { c.Execute("BEGIN"); }, false},
+    };
+    int codigo = 0;
+    for (const Caso &caso : casos) {
+        ++codigo;
+        QString usada;
+        {
+            Conexion a;
+            a.Open(base->cadena());
+            usada = enlace(a);
+            caso.empezar(a);
+            a.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?)", {codigo, caso.nombre});
+            if (caso.cerrar)
+                a.Close();
+        }
+        Conexion b;
+        b.Open(base->cadena());
+        EXPECT_EQ(enlace(b), usada) << caso.nombre;
+        EXPECT_FALSE(b.EnTransaccion()) << caso.nombre;
+        b.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?)", {100 + codigo, caso.nombre});
+        b.Close();
+        EXPECT_EQ(productos(codigo), 0) << caso.nombre;
+        // b's own work is stored at once, not held in a transaction it never began.
+        EXPECT_EQ(productos(100 + codigo), 1) << caso.nombre;
+    }
+}
+
+TEST_P(PoolTest, ARecordsetNeverWritesThroughItsConnectionOnceItsObjectClosed)
+{
+    Conexion a;
+    a.Open(base->cadena());
+    Recordset r;
+    r.Open("SELECT * FROM Productos WHERE CODIGO = ?", a, {-1});
+    const QString usada = enlace(a);
+    a.Close();
+    Conexion b;
+    b.Open(base->cadena());
+    ASSERT_EQ(enlace(b), usada);
+    r.AddNew();
+    r.SetField("CODIGO", 5);
+    try {
+        r.Update();
+        ADD_FAILURE() << "the row was stored through another object's connection";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), ErrorDatos::Cerrado);
+    }
+    EXPECT_EQ(productos(5), 0);
+}
+
+TEST_P(PoolTest, IdleConnectionsCloseAfterAWhile)
+{
+    {
+        Conexion a;
+        a.Open(base->cadena());
+        Conexion b;
+        b.Open(base->cadena());
+    }
+    const int inactivas = Conexion::Inactivas();
+    ASSERT_GE(inactivas, 2);
+    EXPECT_EQ(Conexion::CerrarInactivas(), 0);  // just returned
+    EXPECT_EQ(Conexion::CerrarInactivas(0ms), inactivas);
+    EXPECT_EQ(Conexion::Inactivas(), 0);
+    if (GetParam() == Motor::PostgreSQL) {
+        // Only the connection asking is left on the server.
+        EXPECT_EQ(base->valor("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt(), 1);
+    }
+}
+
+class PoolPostgresTest : public DatabaseTest
+{
+protected:
+    Motor motorDePrueba() const override { return Motor::PostgreSQL; }
+};
+
+TEST_F(PoolPostgresTest, AConnectionTheServerEndedIsDroppedAndANewOneOpened)
+{
+    Conexion a;
+    a.Open(base->cadena());
+    QSqlQuery q(a.db());
+    ASSERT_TRUE(q.exec("SELECT pg_backend_pid()") && q.next());
+    const int pid = q.value(0).toInt();
+    q = QSqlQuery();
+    a.Close();
+    {
+        Conexion admin;
+        admin.Open(qEnvironmentVariable("VORTA_TEST_PG"));
+        QSqlQuery fin(admin.db());
+        ASSERT_TRUE(fin.exec(QString("SELECT pg_terminate_backend(%1, 60000)").arg(pid)) && fin.next());
+        ASSERT_TRUE(fin.value(0).toBool());
+    }
+    Conexion b;
+    b.Open(base->cadena());
+    EXPECT_EQ(b.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'A')"), 1);
+    QSqlQuery otra(b.db());
+    ASSERT_TRUE(otra.exec("SELECT pg_backend_pid()") && otra.next());
+    EXPECT_NE(otra.value(0).toInt(), pid);
+}
+
+using PoolSQLiteTest = DatabaseTest;
+
+TEST_F(PoolSQLiteTest, AFileReplacedOrRemovedUnderItsNameIsNeverReadThroughAnOldConnection)
+{
+    ASSERT_TRUE(QFile::copy(path("data.db"), path("vacia.db")));
+    {
+        Conexion a;
+        a.Open("Provider=SQLite;Data Source=data.db");
+        a.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'A')");
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(path("vacia.db")).constData(),
+                          QFile::encodeName(path("data.db")).constData()),
+              0);
+    {
+        Conexion b;
+        b.Open("Provider=SQLite;Data Source=data.db");
+        QSqlQuery q(b.db());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM Productos") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    ASSERT_TRUE(QFile::remove(path("data.db")));
+    Conexion c;
+    EXPECT_THROW(c.Open("Provider=SQLite;Data Source=data.db"), RuntimeError);
+    EXPECT_FALSE(QFile::exists(path("data.db")));
+}
+
+} // namespace
