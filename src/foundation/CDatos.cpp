@@ -80,7 +80,7 @@ bool CDatos::AgregaRegistros(const QList<CampoValor> &campos)
         if (i > 0 && par.first.isEmpty())
             continue;
         try {
-            registro.SetField(par.first, i > 0 && vacioComoTexto(par.second) ? QVariant(QString()) : par.second);
+            registro.SetField(par.first, i > 0 && vacioComoTexto(par.second) ? QVariant(QLatin1String("")) : par.second);
         } catch (const RuntimeError &e) {
             if (e.number() == ErrorDatos::TipoIncorrecto || e.number() == ErrorDatos::Desbordamiento)
                 fallo = e.description();

@@ -65,6 +65,12 @@ std::optional<double> numeroDeTexto(const QString &texto)
     return d;
 }
 
+// Qt binds a null QString as Null: an empty text must reach a text column as the empty text.
+QString textoNoNulo(const QString &texto)
+{
+    return texto.isNull() ? QString(QLatin1String("")) : texto;
+}
+
 } // namespace
 
 void Recordset::exigirAbierto() const
@@ -265,7 +271,7 @@ QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, cons
             return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         if (valor.typeId() == QMetaType::QDate)
             return valor.toDate().toString(Qt::ISODate);
-        return valor.toString();
+        return textoNoNulo(valor.toString());
     case Tipo::Entero16:
     case Tipo::Entero32:
     case Tipo::Entero64:
@@ -357,7 +363,7 @@ QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, cons
         return noCoincide();
     case Tipo::Otro:
         if (esTexto)
-            return valor.toString();
+            return textoNoNulo(valor.toString());
         break;
     }
     return valor;

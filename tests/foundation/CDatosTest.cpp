@@ -42,10 +42,9 @@ TEST_P(CDatosTest, AgregaRegistrosWritesFirstPairAlwaysAndEmptyValuesAsEmptyText
     datos.CierraRegistro();
     datos.CerrarBase();
 
-    EXPECT_TRUE(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 7").isNull());
-    EXPECT_TRUE(base->valor("SELECT INFO FROM Productos WHERE CODIGO = 7").isNull());
-    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 8"), QVariant(QString()));
-    EXPECT_EQ(base->valor("SELECT INFO FROM Productos WHERE CODIGO = 8"), QVariant(QString()));
+    // Qt reads Null and the empty text alike: only the database tells them apart.
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos WHERE CODIGO = 7 AND NOMBRE IS NULL AND INFO IS NULL").toInt(), 1);
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos WHERE CODIGO = 8 AND NOMBRE = '' AND INFO = ''").toInt(), 1);
     EXPECT_EQ(base->valor("SELECT OPERADOR FROM Productos WHERE CODIGO = 8").toString(), "ANA");
     EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos").toInt(), 2);
 }
@@ -280,6 +279,25 @@ TEST_P(CDatosTest, ProximoCodigo)
 } // namespace
 
 namespace {
+
+TEST_P(CDatosTest, AnEmptyTextStoresTheEmptyTextInTextColumnsAndNullInOthers)
+{
+    CDatos datos;
+    datos.AbrirBase(DataCS("Chasis"));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ?").arg(Tabla_SQL("Chasis")), {"X"});
+    ASSERT_TRUE(datos.AgregaRegistros({{"PATENTE", "AB1"}, {"MARCA", ""}, {"TARA", ""}, {"VPOLIZA", ""}}))
+        << datos.UltimoError().toStdString();
+    // A change of the row through the recordset keeps the same rule; a null QString is a text too.
+    ASSERT_TRUE(datos.EditaRegistros({{"MODELO", ""}, {"SEGURO", QString()}, {"VRECIBO", ""}, {"TIPO", ""}}))
+        << datos.UltimoError().toStdString();
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    const QString fila = QStringLiteral("SELECT COUNT(*) FROM Chasis WHERE PATENTE = 'AB1' AND ");
+    for (const char *texto : {"MARCA", "MODELO", "SEGURO"})
+        EXPECT_EQ(base->valor(fila + texto + " = ''").toInt(), 1) << texto;
+    for (const char *otro : {"TARA", "VPOLIZA", "VRECIBO", "TIPO"})
+        EXPECT_EQ(base->valor(fila + otro + " IS NULL").toInt(), 1) << otro;
+}
 
 TEST_P(CDatosTest, EmptyTextIntoANumberColumnStoresNullAndEditaRegistrosChangesTheRow)
 {

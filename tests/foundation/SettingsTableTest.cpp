@@ -44,6 +44,18 @@ TEST_P(SettingsTableTest, ReadsAndWritesRowsByKeyWithoutCase)
     EXPECT_NE(vacia, QVariant("def"));
 }
 
+TEST_P(SettingsTableTest, AnEmptyValueIsStoredAsTheEmptyTextForNewAndExistingKeys)
+{
+    Guardar_Config("Global", "Nueva", "", false, true);
+    Guardar_Config("Global", "Existente", "x", false, true);
+    Guardar_Config("Global", "Existente", "", false, true);
+    for (const char *clave : {"Nueva", "Existente"}) {
+        EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Tabla_Global WHERE VARIABLE = ? AND VALOR = ''", {clave}).toInt(), 1)
+            << clave;
+        EXPECT_EQ(Leer_Config("Global", clave, "def", false, true), QVariant("")) << clave;
+    }
+}
+
 TEST_P(SettingsTableTest, ScrambledValuesRoundTrip)
 {
     Guardar_Config("Global", "Clave", QStringLiteral("Peña 1"), true, true);
