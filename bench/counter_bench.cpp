@@ -1,70 +1,47 @@
 // Counter numbers taken per second (Tomar_Numero) from one database, by one workstation and by
-// eight at once, on SQLite and on PostgreSQL. Each workstation is a thread with a connection of
-// its own, kept open ("held") or opened for every take as the program does ("fresh").
+// eight at once, on SQLite and on PostgreSQL, beside a bare UPDATE ... RETURNING of the same
+// counter as the baseline. Each workstation is a thread; its connection is kept open ("held")
+// or opened and closed around every take as the program does ("fresh").
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/counter_bench
+#include "BenchDatabase.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "platform/Conexion.h"
-#include "platform/RuntimeError.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
-#include <mutex>
 
 namespace {
 
-QString schemaFile(Motor motor)
-{
-    return QStringLiteral(VORTA_SOURCE_DIR "/assets/")
-           + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql") : QStringLiteral("schema-postgresql.sql"));
-}
-
-// One database per engine for the whole run; empty text when it cannot be made.
 QString database(Motor motor)
 {
-    static std::mutex lock;
-    static QTemporaryDir folder;
-    static QString sqlite;
-    static QString postgres;
-    std::lock_guard<std::mutex> guard(lock);
-    QString &cs = motor == Motor::SQLite ? sqlite : postgres;
-    if (!cs.isEmpty())
-        return cs;
-    try {
-        if (motor == Motor::SQLite) {
-            const QString file = folder.filePath(QStringLiteral("bench.db"));
-            QFile empty(file);
-            empty.open(QIODevice::WriteOnly);
-            empty.close();
-            cs = QStringLiteral("Provider=SQLite;Data Source=") + file;
-        } else {
-            const QString server = qEnvironmentVariable("VORTA_TEST_PG");
-            if (server.isEmpty())
-                return {};
-            Conexion admin;
-            admin.Open(server);
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS vorta_bench WITH (FORCE)"));
-            admin.Execute(QStringLiteral("CREATE DATABASE vorta_bench"));
-            cs = server;
-            cs.replace(QStringLiteral("Database=postgres"), QStringLiteral("Database=vorta_bench"));
-        }
-        Conexion c;
-        c.Open(cs);
-        c.ExecuteScript(schemaFile(motor));
-    } catch (const RuntimeError &e) {
-        fprintf(stderr, "%s\n", qPrintable(e.description()));
-        cs.clear();
-    }
-    return cs;
+    return benchDatabase(motor, QStringLiteral("vorta_bench_counter"), [](Conexion &c) {
+        c.Execute(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Base', '1', '-')"));
+    });
 }
 
+// The least a take can be: one statement, no checks.
+void bareTake(Conexion &c)
+{
+    QSqlQuery q(c.db());
+    const QString sql = c.motor() == Motor::SQLite
+                            ? QStringLiteral("UPDATE tabla_global SET VALOR = CAST(CAST(VALOR AS INTEGER) + 1 AS TEXT) "
+                                             "WHERE VARIABLE = 'Base' RETURNING VALOR")
+                            : QStringLiteral("UPDATE tabla_global SET VALOR = CAST(CAST(VALOR AS BIGINT) + 1 AS TEXT) "
+                                             "WHERE VARIABLE = 'Base' RETURNING VALOR");
+    if (!q.exec(sql) || !q.next())
+        throw RuntimeError(TextoError(q.lastError()));
+    benchmark::DoNotOptimize(q.value(0));
+    while (q.next()) {
+    }
+}
+
+// range(0): engine (0 SQLite, 1 PostgreSQL); range(1): 0 held, 1 fresh; range(2): 0 Tomar_Numero, 1 bare.
 void TakeNumbers(benchmark::State &state)
 {
     const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     const bool fresh = state.range(1) != 0;
+    const bool bare = state.range(2) != 0;
     const QString cs = database(motor);
     if (cs.isEmpty()) {
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
@@ -78,19 +55,28 @@ void TakeNumbers(benchmark::State &state)
         if (!fresh)
             held.Open(cs);
         for (auto _ : state) {
-            if (fresh)
+            if (bare) {
+                if (fresh) {
+                    Conexion c;
+                    c.Open(cs);
+                    bareTake(c);
+                } else {
+                    bareTake(held);
+                }
+            } else if (fresh) {
                 benchmark::DoNotOptimize(Tomar_Numero(QStringLiteral("Ticket")));
-            else
+            } else {
                 benchmark::DoNotOptimize(Tomar_Numero(held, QStringLiteral("Ticket")));
+            }
         }
     } catch (const RuntimeError &e) {
         state.SkipWithError(qPrintable(e.description()));
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::string(motor == Motor::SQLite ? "SQLite" : "PostgreSQL") + (fresh ? " fresh" : " held"));
+    state.SetLabel(std::string(nombreMotor(motor)) + (fresh ? " fresh" : " held") + (bare ? " bare" : ""));
 }
 BENCHMARK(TakeNumbers)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Threads(1)
     ->Threads(8)
     ->UseRealTime()
@@ -100,9 +86,5 @@ BENCHMARK(TakeNumbers)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain(argc, argv);
 }

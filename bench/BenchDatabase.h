@@ -1,0 +1,73 @@
+#pragma once
+// A database made from the schema for a benchmark run: on SQLite a file in a temporary folder,
+// on PostgreSQL a database on the server named by VORTA_TEST_PG (scripts/with-postgres).
+#include "platform/Conexion.h"
+#include "platform/RuntimeError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <mutex>
+
+// The connection string of a fresh database `nombre` of that engine, made once per run and
+// handed to `preparar` once made; empty text when it cannot be made.
+template <typename Preparar>
+QString benchDatabase(Motor motor, const QString &nombre, Preparar preparar)
+{
+    static std::mutex lock;
+    static QTemporaryDir folder;
+    static QHash<QString, QString> hechas;
+    std::lock_guard<std::mutex> guard(lock);
+    const QString clave = QString::number(int(motor)) + nombre;
+    if (hechas.contains(clave))
+        return hechas.value(clave);
+    QString cs;
+    try {
+        if (motor == Motor::SQLite) {
+            const QString file = folder.filePath(nombre + QStringLiteral(".db"));
+            QFile empty(file);
+            if (!empty.open(QIODevice::WriteOnly))
+                throw RuntimeError(QStringLiteral("No se puede crear ") + file);
+            empty.close();
+            cs = QStringLiteral("Provider=SQLite;Data Source=") + file;
+        } else {
+            const QString server = qEnvironmentVariable("VORTA_TEST_PG");
+            if (server.isEmpty())
+                return {};
+            Conexion admin;
+            admin.Open(server);
+            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre));
+            admin.Execute(QStringLiteral("CREATE DATABASE %1").arg(nombre));
+            cs = server;
+            cs.replace(QStringLiteral("Database=postgres"), QStringLiteral("Database=") + nombre);
+        }
+        Conexion c;
+        c.Open(cs);
+        c.ExecuteScript(QStringLiteral(VORTA_SOURCE_DIR "/assets/")
+                        + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql")
+                                                  : QStringLiteral("schema-postgresql.sql")));
+        preparar(c);
+    } catch (const RuntimeError &e) {
+        fprintf(stderr, "%s\n", qPrintable(e.description()));
+        cs.clear();
+    }
+    hechas.insert(clave, cs);
+    return cs;
+}
+
+inline const char *nombreMotor(Motor motor)
+{
+    return motor == Motor::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// Runs the benchmarks of a program that needs Qt's application object (the pool's timer, drivers).
+inline int benchMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
