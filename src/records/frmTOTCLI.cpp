@@ -1,7 +1,241 @@
 #include "records/frmTOTCLI.h"
 
-frmTOTCLI::frmTOTCLI(QWidget *parent) : QDialog(parent)
+#include "foundation/frmFiltro.h"
+#include "platform/RuntimeError.h"
+#include "records/Exportacion.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QComboBox>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QValueAxis>
+
+GraficoTotales::GraficoTotales(QWidget *parent) : QChartView(parent)
 {
-    setObjectName(QStringLiteral("frmTOTCLI"));
-    setWindowTitle(QStringLiteral("Totales por Cliente"));
+    setObjectName(QStringLiteral("Grafico"));
+    setRenderHint(QPainter::Antialiasing);
+}
+
+void GraficoTotales::mousePressEvent(QMouseEvent *event)
+{
+    QChartView::mousePressEvent(event);
+    emit Click();
+}
+
+frmTOTCLI::frmTOTCLI(QWidget *parent)
+    : VentanaTotales(QStringLiteral("frmTOTCLI"), QStringLiteral("Totales por Cliente"), 34, 3840, parent)
+{
+    Label5 = new QLabel(QStringLiteral("Cliente:"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(96, 9, 50, 16);
+    DBCombo_Cliente = new QComboBox(this);
+    DBCombo_Cliente->setObjectName(QStringLiteral("DBCombo_Cliente"));
+    DBCombo_Cliente->setEditable(true);
+    DBCombo_Cliente->setInsertPolicy(QComboBox::NoInsert);
+    DBCombo_Cliente->setGeometry(150, 6, 2835 / 15, 22);
+
+    cmdGrafico = Boton("cmdGrafico", QStringLiteral("Gráfico"));
+    cmdTotales = Boton("cmdTotales", QStringLiteral("Totales"));
+    cmdFiltro = Boton("cmdFiltro", QStringLiteral("Filtro"));
+    cmdImprimir = Boton("cmdImprimir", QStringLiteral("Exportar"));
+
+    Grafico = new GraficoTotales(this);
+    Grafico->setGeometry(0, 0, 7140 / 15, 4080 / 15);
+    Grafico->chart()->setTitleBrush(QColor(0, 0, 255));
+    Grafico->chart()->legend()->setAlignment(Qt::AlignBottom);
+    Grafico->hide();
+
+    connect(cmdGrafico, &QPushButton::clicked, this, &frmTOTCLI::cmdGrafico_Click);
+    Conectar();
+    connect(DBCombo_Cliente, &QComboBox::editTextChanged, this, &frmTOTCLI::DBCombo_Cliente_Change);
+    connect(DBCombo_Cliente, &QComboBox::activated, this, &frmTOTCLI::DBCombo_Cliente_Click);
+    connect(Grafico, &GraficoTotales::Click, this, &frmTOTCLI::Grafico_Click);
+}
+
+bool frmTOTCLI::Form_Load()
+{
+    return Intentar([this] {
+        Carga_Tabla();
+        Llena_Lista_Clientes();
+    });
+}
+
+void frmTOTCLI::Carga_Tabla()
+{
+    Tabla->Ubicar(diseno_.width());
+    Tabla->Limpiar();
+    Tabla->setRows(1);
+}
+
+void frmTOTCLI::Llena_Lista_Clientes()
+{
+    const QStringList clientes = Clientes_Del_Reporte();
+    {
+        const QSignalBlocker quieto(DBCombo_Cliente);
+        DBCombo_Cliente->clear();
+        DBCombo_Cliente->addItems(clientes);
+        if (clientes.isEmpty())
+            return;
+        DBCombo_Cliente->setCurrentIndex(0);
+    }
+    // The choice of the first client is a list click; its failure is the load's.
+    Cambia_Lista();
+    Actualiza_Grafico();
+    lblEtiqueta->hide();
+}
+
+void frmTOTCLI::Cambia_Lista()
+{
+    const QString cliente = DBCombo_Cliente->currentText();
+    if (cliente.isEmpty())
+        return;
+    const Totales totales = Totales_Por_Cliente(cliente, {});
+    Carga_Tabla();
+    Tabla->Tag.clear();
+    Tabla->setRows(totales.cantidad + 2);
+    Tabla->setCurrent(1, 0);
+    Tabla->Llenar(totales, true);
+    for (int fila = 1; fila < Tabla->Rows(); ++fila)
+        Tabla->Normal(fila);
+}
+
+void frmTOTCLI::DBCombo_Cliente_Click()
+{
+    Intentar([this] {
+        Cambia_Lista();
+        Actualiza_Grafico();
+        lblEtiqueta->hide();
+    });
+}
+
+void frmTOTCLI::DBCombo_Cliente_Change()
+{
+    Intentar([this] {
+        Cambia_Lista();
+        lblEtiqueta->hide();
+    });
+}
+
+void frmTOTCLI::cmdTotales_Click()
+{
+    DBCombo_Cliente_Click();
+}
+
+void frmTOTCLI::cmdFiltro_Click()
+{
+    const Condicion rango = Arma_Filtro(QStringLiteral("FECHA_2"), frmFiltro::TipoFecha);
+    if (rango.vacia())
+        return;
+    Totales totales;
+    try {
+        totales = Totales_Por_Cliente(DBCombo_Cliente->currentText(), rango);
+    } catch (const RuntimeError &) {
+        // Reported, so the operator does not take the totals of all time for the range's.
+        Informar_Fallo_Datos();
+        cmdTotales_Click();
+        return;
+    }
+    Carga_Tabla();
+    Tabla->setRows(totales.cantidad + 2);
+    Tabla->Tag.clear();
+    Tabla->Llenar(totales, false);
+    Tabla->setCurrent(1, 0);
+    Actualiza_Grafico();
+    lblEtiqueta->setText(Texto_Rango());
+    lblEtiqueta->show();
+}
+
+void frmTOTCLI::cmdImprimir_Click()
+{
+    Exportar_Totales(*Tabla, cuadro_, QStringLiteral("TOTCLI.xlsx"),
+                     [this](const QString &) -> std::optional<QString> {
+                         QString titulo = QStringLiteral("Cliente: ") + DBCombo_Cliente->currentText();
+                         if (!lblEtiqueta->isHidden())
+                             titulo += QStringLiteral("  ") + lblEtiqueta->text();
+                         return titulo;
+                     });
+}
+
+void frmTOTCLI::Actualiza_Grafico()
+{
+    QChart *grafico = Grafico->chart();
+    grafico->setTitle(QStringLiteral("CLIENTE: ") + DBCombo_Cliente->currentText() + QStringLiteral(" [Kg/Prod.]"));
+    grafico->removeAllSeries();
+    for (QAbstractAxis *eje : grafico->axes())
+        grafico->removeAxis(eje), delete eje;
+
+    int n = 0;
+    for (int fila = 1; fila < Tabla->Rows(); ++fila)
+        n += !Tabla->TextMatrix(fila, 0).isEmpty();
+
+    auto *serie = new QBarSeries;
+    const char *const leyendas[] = {"INGRESO", "EGRESO", "NETO"};
+    QList<QBarSet *> conjuntos;
+    for (const char *leyenda : leyendas) {
+        conjuntos << new QBarSet(QString::fromLatin1(leyenda));
+        serie->append(conjuntos.last());
+    }
+    QStringList categorias;
+    double minimo = 0, maximo = 0;
+    for (int fila = 1; fila <= n; ++fila) {
+        for (int s = 0; s < 3; ++s) {
+            const double valor = Valor_Celda(Tabla->TextMatrix(fila, s + 2)).toDouble();
+            conjuntos[s]->append(valor);
+            minimo = std::min(minimo, valor);
+            maximo = std::max(maximo, valor);
+        }
+        // A category axis takes each label once: a repeated label gets invisible marks.
+        QString etiqueta = Tabla->TextMatrix(fila, 1).left(8) + QLatin1Char('*');
+        while (categorias.contains(etiqueta))
+            etiqueta += QChar(0x200B);
+        categorias << etiqueta;
+    }
+    grafico->addSeries(serie);
+
+    auto *productos = new QBarCategoryAxis;
+    productos->setTitleText(QStringLiteral("PRODUCTO"));
+    productos->append(categorias);
+    grafico->addAxis(productos, Qt::AlignBottom);
+    serie->attachAxis(productos);
+    auto *kilos = new QValueAxis;
+    kilos->setTitleText(QStringLiteral("[Kg]"));
+    kilos->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
+    kilos->applyNiceNumbers();
+    kilos->setLabelFormat(QStringLiteral("%.0f"));
+    grafico->addAxis(kilos, Qt::AlignLeft);
+    serie->attachAxis(kilos);
+    grafico->legend()->setVisible(true);
+    grafico->legend()->setAlignment(Qt::AlignBottom);
+}
+
+void frmTOTCLI::cmdGrafico_Click()
+{
+    Fijar_Tamanio_Exterior(this, 9500, 7000);
+    Grafico->setGeometry(0, 0, width(), 6865 / 15);
+    Grafico->raise();
+    Grafico->show();
+}
+
+void frmTOTCLI::Grafico_Click()
+{
+    Fijar_Tamanio_Exterior(this, 7140, 4215);
+    Grafico->hide();
+}
+
+void frmTOTCLI::Tabla_Click()
+{
+    const int fila = Tabla->Row();
+    if (fila < 1)
+        return;
+    Tabla->Normal_Tag();
+    Tabla->Resaltar(fila);
+    Tabla->Tag = QString::number(fila);
+    Tabla->setCurrent(fila, 1);
+    Mostrar_Cifras(Tabla->TextMatrix(fila, 1), fila);
 }

@@ -1,7 +1,171 @@
 #include "records/frmTotProducto.h"
 
-frmTotProducto::frmTotProducto(QWidget *parent) : QDialog(parent)
+#include "foundation/frmFiltro.h"
+#include "platform/RuntimeError.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+frmTotProducto::frmTotProducto(QWidget *parent)
+    : VentanaTotales(QStringLiteral("frmTotProducto"), QStringLiteral("Totales por Productos"), 8, 3375, parent)
 {
-    setObjectName(QStringLiteral("frmTotProducto"));
-    setWindowTitle(QStringLiteral("Totales por Productos"));
+    cmdTotales = Boton("cmdTotales", QStringLiteral("Totales"));
+    cmdFiltro = Boton("cmdFiltro", QStringLiteral("Filtro"));
+    cmdImprimir = Boton("cmdImprimir", QStringLiteral("Exportar"));
+
+    DBCombo_Producto = new QComboBox(this);
+    DBCombo_Producto->setObjectName(QStringLiteral("DBCombo_Producto"));
+    DBCombo_Producto->setEditable(true);
+    DBCombo_Producto->setInsertPolicy(QComboBox::NoInsert);
+    DBCombo_Producto->setGeometry(100, 230, 2835 / 15, 22);
+    DBCombo_Producto->hide();
+    DBCombo_Producto->lineEdit()->installEventFilter(this);
+    Label5 = new QLabel(QStringLiteral("Buscar Producto:"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(8, 233, 90, 16);
+    Label5->hide();
+
+    Conectar();
+    connect(DBCombo_Producto, &QComboBox::editTextChanged, this, &frmTotProducto::DBCombo_Producto_Change);
+    connect(DBCombo_Producto, &QComboBox::activated, this, &frmTotProducto::DBCombo_Producto_Click);
+}
+
+bool frmTotProducto::Form_Load()
+{
+    return Intentar([this] {
+        Llena_Lista_Productos();
+        Carga_Tabla();
+        Primera_Vez = true;
+    });
+}
+
+void frmTotProducto::Form_Activate()
+{
+    if (!Primera_Vez)
+        return;
+    Primera_Vez = false;
+    if (DBCombo_Producto->count() > 0)
+        Elegir_Texto(DBCombo_Producto, DBCombo_Producto->itemText(0), [this] { DBCombo_Producto_Click(); });
+}
+
+void frmTotProducto::Llena_Lista_Productos()
+{
+    const QStringList productos = Productos_Del_Reporte();
+    const QSignalBlocker quieto(DBCombo_Producto);
+    DBCombo_Producto->clear();
+    DBCombo_Producto->addItems(productos);
+}
+
+void frmTotProducto::Carga_Tabla()
+{
+    const Totales totales = Totales_Por_Producto({});
+    Tabla->Ubicar(diseno_.width());
+    Tabla->Limpiar();
+    Tabla->setRows(200);
+    Tabla->Llenar(totales, true);
+    Tabla->setCurrent(1, 0);
+}
+
+void frmTotProducto::cmdTotales_Click()
+{
+    Intentar([this] {
+        Carga_Tabla();
+        lblEtiqueta->hide();
+    });
+}
+
+void frmTotProducto::cmdFiltro_Click()
+{
+    const Condicion rango = Arma_Filtro(QStringLiteral("FECHA_2"), frmFiltro::TipoFecha);
+    if (rango.vacia())
+        return;
+    Totales totales;
+    try {
+        totales = Totales_Por_Producto(rango);
+    } catch (const RuntimeError &) {
+        Informar_Fallo_Datos();
+        return;
+    }
+    Tabla->setRows(150);
+    Tabla->Limpiar();
+    Tabla->Tag.clear();
+    {
+        const QSignalBlocker quieto(DBCombo_Producto);
+        DBCombo_Producto->clear();
+        for (const FilaTotal &fila : totales.filas)
+            Agregar_Ordenado(DBCombo_Producto, fila.nombre.toString());
+    }
+    Tabla->Llenar(totales, false);
+    Tabla->setCurrent(1, 0);
+    lblEtiqueta->setText(Texto_Rango());
+    lblEtiqueta->show();
+}
+
+void frmTotProducto::cmdImprimir_Click()
+{
+    Exportar_Totales(*Tabla, cuadro_, QStringLiteral("TOTPRO.xlsx"),
+                     [this](const QString &titulo) -> std::optional<QString> {
+                         if (lblEtiqueta->isHidden())
+                             return std::nullopt;
+                         return titulo + QStringLiteral("  ") + lblEtiqueta->text();
+                     });
+}
+
+void frmTotProducto::Cambia_Lista_Producto()
+{
+    Tabla->Normal_Tag();
+    const QString producto = DBCombo_Producto->currentText();
+    for (int fila = 1; fila < Tabla->Rows(); ++fila) {
+        if (Tabla->TextMatrix(fila, 1) != producto)
+            continue;
+        Tabla->Resaltar(fila);
+        Mostrar_Cifras(producto, fila);
+        Tabla->Tag = QString::number(fila);
+        Tabla->setCurrent(fila, 0);
+        return;
+    }
+}
+
+void frmTotProducto::Tabla_Click()
+{
+    const int fila = Tabla->Row();
+    if (fila < 1)
+        return;
+    Tabla->Normal_Tag();
+    Tabla->Resaltar(fila);
+    Tabla->Tag = QString::number(fila);
+    Tabla->setCurrent(fila, 1);
+    // The product's selection decides the row that stays highlighted: the first of its name.
+    Elegir_Texto(DBCombo_Producto, Tabla->TextMatrix(fila, 1), [this] { Cambia_Lista_Producto(); });
+}
+
+void frmTotProducto::DBCombo_Producto_Change()
+{
+    Cambia_Lista_Producto();
+}
+
+void frmTotProducto::DBCombo_Producto_Click()
+{
+    Cambia_Lista_Producto();
+}
+
+void frmTotProducto::DBCombo_Producto_KeyPress(int &KeyAscii)
+{
+    KeyAscii = 0;
+}
+
+bool frmTotProducto::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBCombo_Producto->lineEdit() && event->type() == QEvent::KeyPress
+        && !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
+        int KeyAscii = static_cast<QKeyEvent *>(event)->text().at(0).unicode();
+        DBCombo_Producto_KeyPress(KeyAscii);
+        if (KeyAscii == 0)
+            return true;
+    }
+    return VentanaTotales::eventFilter(watched, event);
 }

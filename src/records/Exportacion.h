@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// What every export of a list into a spreadsheet template shares.
+
+// "¿Desea exportar los datos a formato Excel?": true on Yes.
+bool Preguntar_Exportacion();
+
+// The save dialog of an export, opening on the user's desktop; the chosen path exactly as
+// the dialog gives it, or the empty text when cancelled.
+QString Elegir_Archivo_Exportacion();
+
+// "No se pudo exportar los datos a formato Excel." under "ERROR".
+void Informar_Fallo_Exportacion();
+
+// The path of a template of the program folder ("TOTPRO.xlsx"), found without regard to case.
+QString Plantilla_Exportacion(const QString &nombre);
+
+// A grid text as typing it into a spreadsheet would store it: a number when it reads as one
+// (with the user's decimal separator or a point), else the text.
+QVariant Valor_Celda(const QString &texto);

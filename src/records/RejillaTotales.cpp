@@ -1,0 +1,222 @@
+#include "records/RejillaTotales.h"
+
+#include "foundation/frmFiltro.h"
+#include "platform/Paths.h"
+#include "platform/RuntimeError.h"
+#include "platform/Spreadsheet.h"
+#include "records/Exportacion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+
+namespace {
+
+const int ANCHOS[] = {500, 2500, 1200, 1200, 1200};  // twips
+const char *const TITULOS[] = {"COD.", "PRODUCTO", "INGRESO [Kg]", "EGRESO [Kg]", "NETO [Kg]"};
+const int COLUMNAS = 5;
+const int ANCHO_REJILLA = 6890;
+
+int Pixeles(int twips)
+{
+    return twips / 15;
+}
+
+} // namespace
+
+RejillaTotales::RejillaTotales(QWidget *parent) : QTableWidget(0, COLUMNAS, parent)
+{
+    setObjectName(QStringLiteral("Tabla"));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The highlight is the grid's own bold on cyan, not the view's selection.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setStyleSheet(QStringLiteral("QTableWidget { background-color: white; }"));
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        setCurrentCell(row, column);
+        emit Click();
+    });
+    Limpiar();
+}
+
+void RejillaTotales::setRows(int filas)
+{
+    setRowCount(std::max(filas, 1) - 1);
+}
+
+QString RejillaTotales::TextMatrix(int fila, int columna) const
+{
+    if (fila == 0) {
+        const QTableWidgetItem *titulo = horizontalHeaderItem(columna);
+        return titulo ? titulo->text() : QString();
+    }
+    const QTableWidgetItem *celda = item(fila - 1, columna);
+    return celda ? celda->text() : QString();
+}
+
+void RejillaTotales::setTextMatrix(int fila, int columna, const QString &texto)
+{
+    if (fila == 0) {
+        auto *titulo = new QTableWidgetItem(texto);
+        titulo->setTextAlignment(Qt::AlignCenter);
+        setHorizontalHeaderItem(columna, titulo);
+        return;
+    }
+    QTableWidgetItem *celda = item(fila - 1, columna);
+    if (!celda) {
+        celda = new QTableWidgetItem;
+        setItem(fila - 1, columna, celda);
+    }
+    celda->setText(texto);
+}
+
+void RejillaTotales::setCurrent(int fila, int columna)
+{
+    if (fila >= 1 && fila < Rows())
+        setCurrentCell(fila - 1, columna);
+}
+
+void RejillaTotales::Ubicar(int anchoVentana)
+{
+    for (int c = 0; c < COLUMNAS; ++c)
+        setColumnWidth(c, Pixeles(ANCHOS[c]));
+    const int ancho = Pixeles(ANCHO_REJILLA);
+    setGeometry((anchoVentana - ancho) / 2, y(), ancho, height());
+}
+
+void RejillaTotales::Limpiar()
+{
+    clearContents();
+    for (int c = 0; c < COLUMNAS; ++c)
+        setTextMatrix(0, c, QString::fromUtf8(TITULOS[c]));
+}
+
+void RejillaTotales::Llenar(const Totales &totales, bool ceroEnVacios)
+{
+    setRows(std::max(Rows(), int(totales.filas.size()) + 1));
+    int fila = 1;
+    for (const FilaTotal &total : totales.filas) {
+        const QVariant valores[] = {total.codigo, total.nombre, total.ingreso, total.egreso, total.balance};
+        for (int c = 0; c < COLUMNAS; ++c) {
+            QString texto = Texto_Rejilla(valores[c]);
+            if (ceroEnVacios && texto.isEmpty())
+                texto = QStringLiteral("0");
+            setTextMatrix(fila, c, texto);
+        }
+        ++fila;
+    }
+    setRows(totales.cantidad + 2);
+}
+
+void RejillaTotales::Formato(int fila, bool resaltada)
+{
+    if (fila < 1 || fila >= Rows())
+        return;
+    for (int c = 0; c < COLUMNAS; ++c) {
+        QTableWidgetItem *celda = item(fila - 1, c);
+        if (!celda) {
+            celda = new QTableWidgetItem;
+            setItem(fila - 1, c, celda);
+        }
+        QFont fuente = celda->font();
+        fuente.setBold(resaltada);
+        celda->setFont(fuente);
+        celda->setBackground(resaltada ? QColor(0, 255, 255) : QColor(255, 255, 255));
+    }
+}
+
+void RejillaTotales::Resaltar(int fila)
+{
+    Formato(fila, true);
+}
+
+void RejillaTotales::Normal(int fila)
+{
+    Formato(fila, false);
+}
+
+bool RejillaTotales::Resaltada(int fila) const
+{
+    const QTableWidgetItem *celda = fila >= 1 ? item(fila - 1, 0) : nullptr;
+    return celda && celda->font().bold() && celda->background().color() == QColor(0, 255, 255);
+}
+
+void RejillaTotales::Normal_Tag()
+{
+    if (!Tag.isEmpty())
+        Normal(Tag.toInt());
+}
+
+CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar)
+{
+    CuadroExportacion cuadro;
+    cuadro.CUADRO = new QFrame(ventana);
+    cuadro.CUADRO->setObjectName(QStringLiteral("CUADRO"));
+    cuadro.CUADRO->setFrameShape(QFrame::Box);
+    cuadro.CUADRO->setAutoFillBackground(true);
+    QPalette paleta = cuadro.CUADRO->palette();
+    paleta.setColor(QPalette::Window, paleta.color(QPalette::ToolTipBase));
+    cuadro.CUADRO->setPalette(paleta);
+    cuadro.CUADRO->setGeometry(lugar);
+    cuadro.Label6 = new QLabel(QStringLiteral("EXPORTANDO"), cuadro.CUADRO);
+    cuadro.Label6->setObjectName(QStringLiteral("Label6"));
+    cuadro.Label6->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    cuadro.Label6->setGeometry(8, 4, lugar.width() - 16, 16);
+    cuadro.BARRA = new QProgressBar(cuadro.CUADRO);
+    cuadro.BARRA->setObjectName(QStringLiteral("BARRA"));
+    cuadro.BARRA->setGeometry(8, 22, lugar.width() - 16, lugar.height() - 30);
+    cuadro.CUADRO->hide();
+    return cuadro;
+}
+
+void Exportar_Totales(const RejillaTotales &tabla, const CuadroExportacion &cuadro, const QString &plantilla,
+                      const std::function<std::optional<QString>(const QString &)> &tituloA4)
+{
+    if (!Preguntar_Exportacion())
+        return;
+    try {
+        cuadro.BARRA->setValue(0);
+        cuadro.CUADRO->show();
+        const QString destino = Elegir_Archivo_Exportacion();
+        if (destino.isEmpty())
+            throw RuntimeError(QStringLiteral("Exportación cancelada"));
+        QDir::setCurrent(Paths::programFolder());
+        Spreadsheet libro(Plantilla_Exportacion(plantilla), QStringLiteral("REPORTE"));
+        QCoreApplication::processEvents();
+        if (const auto titulo = tituloA4(libro.value(4, 1).toString()))
+            libro.setText(4, 1, *titulo);
+        cuadro.BARRA->setMaximum(tabla.Rows());
+        cuadro.BARRA->setValue(0);
+        for (int fila = 1; fila < tabla.Rows(); ++fila) {
+            for (int c = 0; c < tabla.columnCount(); ++c) {
+                const QString texto = tabla.TextMatrix(fila, c);
+                if (!texto.isEmpty())
+                    libro.setValue(fila + 7, c + 1, Valor_Celda(texto));
+            }
+            cuadro.BARRA->setValue(cuadro.BARRA->value() + 1);
+        }
+        QCoreApplication::processEvents();
+        libro.save(destino);
+        cuadro.Label6->setText(QStringLiteral("LISTO"));
+        cuadro.CUADRO->hide();
+        cuadro.Label6->setText(QStringLiteral("EXPORTANDO"));
+    } catch (const RuntimeError &) {
+        cuadro.CUADRO->hide();
+        Informar_Fallo_Exportacion();
+    }
+}
+
+QString Texto_Rango()
+{
+    const QLocale locale;
+    return QStringLiteral("Entre: ") + locale.toString(Fecha_Desde, QLocale::ShortFormat) + QStringLiteral(" y ")
+           + locale.toString(Fecha_Hasta, QLocale::ShortFormat);
+}

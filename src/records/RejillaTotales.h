@@ -1,0 +1,70 @@
+#pragma once
+
+#include "records/Totales.h"
+
+#include <QTableWidget>
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+
+// The totals grid of both totals windows, addressed as a flexible grid is: row 0 is the fixed
+// heading row, data rows count from 1, Rows() counts both.
+class RejillaTotales : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit RejillaTotales(QWidget *parent = nullptr);
+
+    // The highlighted row as decimal text; empty when none is.
+    QString Tag;
+
+    int Rows() const { return rowCount() + 1; }
+    void setRows(int filas);
+    QString TextMatrix(int fila, int columna) const;
+    void setTextMatrix(int fila, int columna, const QString &texto);
+    // The current row (0 when there is none) and making a cell current.
+    int Row() const { return currentRow() + 1; }
+    void setCurrent(int fila, int columna);
+
+    // Column widths, grid width 6890 twips, centred in a window of `anchoVentana` pixels.
+    void Ubicar(int anchoVentana);
+    // Clears texts and cell formats and writes the centred headings.
+    void Limpiar();
+    // Writes the rows from row 1 (the grid grows when they need more rows), `ceroEnVacios`
+    // writing "0" for a missing or empty value, then gives the grid (cantidad + 2) rows.
+    void Llenar(const Totales &totales, bool ceroEnVacios);
+
+    void Resaltar(int fila);  // bold on cyan
+    void Normal(int fila);    // normal weight on white
+    bool Resaltada(int fila) const;
+    // Returns the row named by Tag, if any, to normal.
+    void Normal_Tag();
+
+signals:
+    // A click on a cell, after it became the current cell.
+    void Click();
+
+private:
+    void Formato(int fila, bool resaltada);
+};
+
+// The export progress box of both windows: "EXPORTANDO" over a bar.
+struct CuadroExportacion {
+    QFrame *CUADRO;
+    QLabel *Label6;
+    QProgressBar *BARRA;
+};
+CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar);
+
+// Exports the data rows of `tabla` into a copy of the template `plantilla` of the program
+// folder, from row 8 and column A of its sheet "REPORTE", after the operator's yes and choice
+// of file. `tituloA4` gives the text for cell A4 from the template's text there, or nothing
+// to leave it. Every failure ends in the failure message.
+void Exportar_Totales(const RejillaTotales &tabla, const CuadroExportacion &cuadro, const QString &plantilla,
+                      const std::function<std::optional<QString>(const QString &)> &tituloA4);
+
+// "Entre: <desde> y <hasta>" in the user's short date form.
+QString Texto_Rango();

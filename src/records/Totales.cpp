@@ -1,0 +1,151 @@
+#include "records/Totales.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/Globals.h"
+#include "platform/RuntimeError.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString REPORTE = QStringLiteral("Reporte");
+
+// Opens `sql` on the report table's connection; a failure the database object swallowed
+// comes back here as an error.
+void Abrir(CDatos &datos, const QString &sql, const QVariantList &valores)
+{
+    datos.AbrirBase(DataCS(REPORTE));
+    datos.AbreRegistro(sql, valores);
+    if (!datos.registro.IsOpen())
+        throw RuntimeError(QStringLiteral("La referencia de datos es incorrecta. ") + datos.UltimoError());
+}
+
+void Cerrar(CDatos &datos)
+{
+    datos.CierraRegistro();
+    datos.CerrarBase();
+}
+
+QStringList Nombres(const QString &columna)
+{
+    CDatos datos;
+    Abrir(datos,
+          QStringLiteral("SELECT %1 FROM %2 GROUP BY %1").arg(columna, Tabla_SQL(REPORTE)), {});
+    QStringList nombres;
+    for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
+        const QVariant nombre = datos.registro.Fields(0);
+        if (!nombre.isNull() && !nombre.toString().isEmpty())
+            nombres << nombre.toString();
+    }
+    Cerrar(datos);
+    Ordenar_Nombres(nombres);
+    return nombres;
+}
+
+bool Nulo_Antes(const QVariant &a, const QVariant &b)
+{
+    return a.isNull() && !b.isNull();
+}
+
+bool Codigo_Antes(const FilaTotal &a, const FilaTotal &b)
+{
+    if (a.codigo.isNull() || b.codigo.isNull())
+        return Nulo_Antes(a.codigo, b.codigo);
+    return a.codigo.toDouble() < b.codigo.toDouble();
+}
+
+bool Nombre_Fila_Antes(const FilaTotal &a, const FilaTotal &b)
+{
+    return Nombre_Antes(a.nombre.toString(), b.nombre.toString());
+}
+
+// Sorted here rather than by the engine, so both engines give one order.
+void Ordenar(QList<FilaTotal> &filas, bool porNombre)
+{
+    std::stable_sort(filas.begin(), filas.end(), [porNombre](const FilaTotal &a, const FilaTotal &b) {
+        if (porNombre)
+            return Nombre_Fila_Antes(a, b) || (!Nombre_Fila_Antes(b, a) && Codigo_Antes(a, b));
+        return Codigo_Antes(a, b) || (!Codigo_Antes(b, a) && Nombre_Fila_Antes(a, b));
+    });
+}
+
+Totales Leer_Totales(const QString &condicion, const QVariantList &valores, bool porNombre)
+{
+    CDatos datos;
+    Abrir(datos,
+          QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO) AS TOTAL_INGRESO, SUM(EGRESO) AS TOTAL_EGRESO, "
+                         "SUM(BALANCE) AS TOTAL_BALANCE FROM %1%2 GROUP BY P_NOMBRE, P_CODIGO")
+              .arg(Tabla_SQL(REPORTE), condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
+          valores);
+    Totales totales;
+    for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
+        ++totales.cantidad;
+        const Recordset &r = datos.registro;
+        if (r.Fields(1).isNull())
+            continue;
+        totales.filas.append({r.Fields(0), r.Fields(1), r.Fields(2), r.Fields(3), r.Fields(4)});
+    }
+    Cerrar(datos);
+    Ordenar(totales.filas, porNombre);
+    return totales;
+}
+
+} // namespace
+
+QStringList Productos_Del_Reporte()
+{
+    return Nombres(QStringLiteral("P_NOMBRE"));
+}
+
+QStringList Clientes_Del_Reporte()
+{
+    return Nombres(QStringLiteral("C_NOMBRE"));
+}
+
+Totales Totales_Por_Producto(const Condicion &rango)
+{
+    return Leer_Totales(rango.sql, rango.valores, !rango.vacia());
+}
+
+Totales Totales_Por_Cliente(const QString &cliente, const Condicion &rango)
+{
+    QString condicion = QStringLiteral("UPPER(C_NOMBRE) = UPPER(?)");
+    QVariantList valores{cliente};
+    if (!rango.vacia()) {
+        condicion = rango.sql + QStringLiteral(" AND ") + condicion;
+        valores = rango.valores + valores;
+    }
+    return Leer_Totales(condicion, valores, !rango.vacia());
+}
+
+bool Nombre_Antes(const QString &a, const QString &b)
+{
+    const int sinCaso = a.compare(b, Qt::CaseInsensitive);
+    return sinCaso != 0 ? sinCaso < 0 : a.compare(b) < 0;
+}
+
+void Ordenar_Nombres(QStringList &nombres)
+{
+    std::stable_sort(nombres.begin(), nombres.end(), Nombre_Antes);
+}
+
+QString Texto_Rejilla(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double numero = valor.toDouble();
+        QString texto = numero == qint64(numero) && std::abs(numero) < 1e15
+                            ? QString::number(qint64(numero))
+                            : QString::number(numero, 'g', 15);
+        return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+    default:
+        return valor.toString();
+    }
+}

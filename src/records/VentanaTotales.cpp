@@ -1,0 +1,183 @@
+#include "records/VentanaTotales.h"
+
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const int ANCHO_VENTANA = 7050;  // client width, twips
+
+QLineEdit *Caja(QWidget *parent, const char *name, const QRect &lugar)
+{
+    auto *caja = new QLineEdit(parent);
+    caja->setObjectName(QString::fromLatin1(name));
+    caja->setReadOnly(true);
+    caja->setGeometry(lugar);
+    return caja;
+}
+
+QLabel *Rotulo(QWidget *parent, const char *name, const QString &caption, const QRect &lugar)
+{
+    auto *rotulo = new QLabel(caption, parent);
+    rotulo->setObjectName(QString::fromLatin1(name));
+    rotulo->setGeometry(lugar);
+    return rotulo;
+}
+
+} // namespace
+
+VentanaTotales::VentanaTotales(const QString &name, const QString &caption, int arriba, int alto, QWidget *parent)
+    : QDialog(parent), diseno_(ANCHO_VENTANA / 15, alto / 15), arriba_(arriba)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(diseno_);
+    // The places and sizes are those of a window in an 8-point font.
+    QFont letra = font();
+    letra.setPointSize(8);
+    setFont(letra);
+
+    Tabla = new RejillaTotales(this);
+    Tabla->setGeometry(5, arriba, 6600 / 15, 2055 / 15);
+    const int d = arriba - 8;  // everything under the grid moves with it
+    Label4 = Rotulo(this, "Label4", QStringLiteral("Producto:"), {8, 150 + d, 80, 16});
+    txtProducto = Caja(this, "txtProducto", {8, 168 + d, 2200 / 15, 20});
+    Label3 = Rotulo(this, "Label3", QStringLiteral("Ingreso:"), {168, 152 + d, 45, 16});
+    txtIngreso = Caja(this, "txtIngreso", {215, 150 + d, 1000 / 15, 20});
+    Label1 = Rotulo(this, "Label1", QStringLiteral("Egreso:"), {168, 174 + d, 45, 16});
+    txtEgreso = Caja(this, "txtEgreso", {215, 172 + d, 1000 / 15, 20});
+    Label2 = Rotulo(this, "Label2", QStringLiteral("Neto:"), {300, 152 + d, 33, 16});
+    txtNeto = Caja(this, "txtNeto", {335, 150 + d, 1000 / 15, 20});
+    lblEtiqueta = Rotulo(this, "lblEtiqueta", QString(), {8, 203 + d, 185, 16});
+    lblEtiqueta->hide();
+    cuadro_ = Crear_Cuadro_Exportacion(this, {51, arriba + 44, 5520 / 15, 735 / 15});
+    CUADRO = cuadro_.CUADRO;
+    Label6 = cuadro_.Label6;
+    BARRA = cuadro_.BARRA;
+}
+
+QPushButton *VentanaTotales::Boton(const char *name, const QString &caption)
+{
+    auto *boton = new QPushButton(caption, this);
+    boton->setObjectName(QString::fromLatin1(name));
+    boton->setAutoDefault(false);
+    botones_ << boton;
+    const int ancho = 975 / 15, alto = 300 / 15, espacio = 3;
+    int x = diseno_.width() - 4 - botones_.size() * ancho - (botones_.size() - 1) * espacio;
+    for (QPushButton *b : std::as_const(botones_)) {
+        b->setGeometry(x, arriba_ + 192, ancho, alto);
+        x += ancho + espacio;
+    }
+    return boton;
+}
+
+void VentanaTotales::Conectar()
+{
+    connect(cmdTotales, &QPushButton::clicked, this, [this] { cmdTotales_Click(); });
+    connect(cmdFiltro, &QPushButton::clicked, this, [this] { cmdFiltro_Click(); });
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { cmdImprimir_Click(); });
+    connect(Tabla, &RejillaTotales::Click, this, [this] { Tabla_Click(); });
+}
+
+void VentanaTotales::Mostrar_Cifras(const QString &producto, int fila)
+{
+    txtProducto->setText(producto);
+    txtIngreso->setText(Tabla->TextMatrix(fila, 2));
+    txtEgreso->setText(Tabla->TextMatrix(fila, 3));
+    txtNeto->setText(Tabla->TextMatrix(fila, 4));
+}
+
+void VentanaTotales::Elegir_Texto(QComboBox *combo, const QString &texto, const std::function<void()> &cambio)
+{
+    if (combo->currentText() == texto)
+        cambio();
+    else
+        combo->setEditText(texto);
+}
+
+void VentanaTotales::Informar_Fallo_Datos()
+{
+    MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+}
+
+bool VentanaTotales::Intentar(const std::function<void()> &accion)
+{
+    try {
+        accion();
+        return true;
+    } catch (const RuntimeError &) {
+        Informar_Fallo_Datos();
+        return false;
+    }
+}
+
+bool VentanaTotales::cargar()
+{
+    if (!cargado_) {
+        cargado_ = true;
+        fallida_ = !Form_Load();
+    }
+    return !fallida_;
+}
+
+void VentanaTotales::setVisible(bool visible)
+{
+    if (visible && !cargar())
+        return;
+    QDialog::setVisible(visible);
+    if (visible)
+        Form_Activate();
+}
+
+int VentanaTotales::exec()
+{
+    if (!cargar()) {
+        setResult(Rejected);
+        return Rejected;
+    }
+    return QDialog::exec();
+}
+
+bool VentanaTotales::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(event);
+}
+
+void VentanaTotales::done(int result)
+{
+    // Closing sets the screen's mouse pointer back to the default.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    QDialog::done(result);
+}
+
+void Fijar_Tamanio_Exterior(QWidget *ventana, int ancho, int alto)
+{
+    const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();
+    const QSize exterior(ancho / 15, alto / 15);
+    ventana->setFixedSize(exterior - marco);
+    if (const QScreen *pantalla = ventana->screen()) {
+        const QRect area = pantalla->availableGeometry();
+        ventana->move(area.x() + (area.width() - exterior.width()) / 2,
+                      area.y() + (area.height() - exterior.height()) / 2);
+    }
+}
+
+void Agregar_Ordenado(QComboBox *combo, const QString &texto)
+{
+    int lugar = 0;
+    while (lugar < combo->count() && !Nombre_Antes(texto, combo->itemText(lugar)))
+        ++lugar;
+    combo->insertItem(lugar, texto);
+}

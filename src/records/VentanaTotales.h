@@ -1,0 +1,84 @@
+#pragma once
+
+#include "records/RejillaTotales.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the two totals windows share: the grid, the figures of the chosen row, the buttons
+// "Totales", "Filtro" and "Exportar", the range caption and the export box. The window loads
+// its data as it first shows; when that fails it says so and does not show.
+class VentanaTotales : public QDialog
+{
+    Q_OBJECT
+public:
+    RejillaTotales *Tabla;
+    QLabel *Label4;
+    QLineEdit *txtProducto;
+    QLabel *Label3;
+    QLineEdit *txtIngreso;
+    QLabel *Label1;
+    QLineEdit *txtEgreso;
+    QLabel *Label2;
+    QLineEdit *txtNeto;
+    QPushButton *cmdTotales;
+    QPushButton *cmdFiltro;
+    QPushButton *cmdImprimir;
+    QLabel *lblEtiqueta;
+    QFrame *CUADRO;
+    QLabel *Label6;
+    QProgressBar *BARRA;
+
+    // Loads the data; false (after the message) when the data cannot be read.
+    virtual bool Form_Load() = 0;
+    virtual void Form_Activate() {}
+    virtual void cmdTotales_Click() = 0;
+    virtual void cmdFiltro_Click() = 0;
+    virtual void cmdImprimir_Click() = 0;
+    virtual void Tabla_Click() = 0;
+
+    void setVisible(bool visible) override;
+    int exec() override;
+
+protected:
+    // `arriba`: top of the grid in pixels; `alto`: height of the client area in twips.
+    VentanaTotales(const QString &name, const QString &caption, int arriba, int alto, QWidget *parent);
+
+    // A button of the bottom row; the row is right-aligned in the order of the calls.
+    QPushButton *Boton(const char *name, const QString &caption);
+    // Connects the shared buttons and the grid to their handlers, once the buttons exist.
+    void Conectar();
+    // Shows the figures of grid row `fila` in the four boxes, the product given apart.
+    void Mostrar_Cifras(const QString &producto, int fila);
+    // Sets the combo box's text and runs `cambio` also when the text was already that one.
+    static void Elegir_Texto(QComboBox *combo, const QString &texto, const std::function<void()> &cambio);
+    // "La referencia de datos es incorrecta."
+    static void Informar_Fallo_Datos();
+    // Runs an action that reads the database; when it fails, says so and gives false.
+    static bool Intentar(const std::function<void()> &accion);
+
+    CuadroExportacion cuadro_;
+    // Client size in pixels at design.
+    QSize diseno_;
+
+    bool event(QEvent *event) override;
+    void done(int result) override;
+
+private:
+    bool cargar();
+
+    int arriba_;
+    QList<QPushButton *> botones_;
+    bool cargado_ = false;
+    bool fallida_ = false;
+};
+
+// Sets a window's outer size in twips and centres it on its screen.
+void Fijar_Tamanio_Exterior(QWidget *ventana, int ancho, int alto);
+
+// Adds `texto` to a sorted combo box at its place in the order of Nombre_Antes.
+void Agregar_Ordenado(QComboBox *combo, const QString &texto);

@@ -1,0 +1,497 @@
+#include "records/Totales.h"
+#include "records/frmTOTCLI.h"
+#include "records/frmTotProducto.h"
+
+#include "common/ModalDialogs.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestDatabase.h"
+#include "common/XlsxRead.h"
+#include "foundation/Globals.h"
+#include "foundation/frmFiltro.h"
+#include "platform/Clock.h"
+#include "platform/RuntimeError.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QValueAxis>
+
+namespace {
+
+// Completed weighings: code, product, client, entry, exit, balance, completion date.
+struct Pesada {
+    QVariant codigo, producto, cliente;
+    double ingreso, egreso, balance;
+    QDate fecha;
+};
+
+const QVariant NULO_TEXTO = QVariant(QMetaType::fromType<QString>());
+
+const Pesada PESADAS[] = {
+    {2, "MAIZ", "ACME", 1000, 0, 1000, {2024, 3, 1}},      // entry
+    {2, "MAIZ", "acme", 0, 300, -300, {2024, 3, 2}},       // exit; the client in other case
+    {1, "TRIGO", "O'BRIEN", 0, 500, -500, {2024, 3, 5}},   // a negative balance
+    {3, "MAIZ", "ACME", 200, 0, 200, {2024, 3, 5}},        // one name under a second code
+    {4, NULO_TEXTO, "ACME", 50, 0, 50, {2024, 3, 5}},      // no product name
+    {5, "", "", 0, 0, 0, {2024, 3, 6}},                    // neither: empty name and client
+    {6, "GIRASOLES ALTO OLEICO", "ACME", 0, 900, -900, {2024, 3, 6}},
+    {7, "SOJA", NULO_TEXTO, 0, 0, 0, {2024, 4, 1}},
+};
+
+void Sembrar(const TestDatabase &base)
+{
+    int ticket = 1;
+    for (const Pesada &p : PESADAS)
+        base.ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                     "BALANCE, FECHA_2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {ticket++, p.codigo, p.producto, p.cliente, p.ingreso, p.egreso, p.balance, p.fecha});
+}
+
+// Rows as "code|name|entry|exit|balance".
+QStringList Textos(const Totales &t)
+{
+    QStringList filas;
+    for (const FilaTotal &f : t.filas)
+        filas << QStringList{Texto_Rejilla(f.codigo), Texto_Rejilla(f.nombre), Texto_Rejilla(f.ingreso),
+                             Texto_Rejilla(f.egreso), Texto_Rejilla(f.balance)}
+                     .join('|');
+    return filas;
+}
+
+Condicion Rango(QDate desde, QDate hasta)
+{
+    return Filtro_Fechas(QStringLiteral("FECHA_2"), desde, hasta);
+}
+
+// ---------------------------------------------------------------- queries on both engines
+
+class TotalesConsultas : public BothEnginesTest
+{
+protected:
+    void SetUp() override
+    {
+        BothEnginesTest::SetUp();
+        if (!HasFatalFailure())
+            Sembrar(*base);
+    }
+};
+
+TEST_P(TotalesConsultas, SumsPerProductAndClientInTheirOrder)
+{
+    struct Case {
+        const char *what;
+        std::function<Totales()> query;
+        QStringList rows;
+        int count;
+    };
+    const Case cases[] = {
+        {"all products, by code", [] { return Totales_Por_Producto({}); },
+         {"1|TRIGO|0|500|-500", "2|MAIZ|1000|300|700", "3|MAIZ|200|0|200", "5||0|0|0",
+          "6|GIRASOLES ALTO OLEICO|0|900|-900", "7|SOJA|0|0|0"},
+         7},
+        {"a range, by name", [] { return Totales_Por_Producto(Rango({2024, 3, 2}, {2024, 3, 5})); },
+         {"2|MAIZ|0|300|-300", "3|MAIZ|200|0|200", "1|TRIGO|0|500|-500"}, 4},
+        {"one day", [] { return Totales_Por_Producto(Rango({2024, 3, 1}, {2024, 3, 1})); },
+         {"2|MAIZ|1000|0|1000"}, 1},
+        {"a client without regard to case, by code", [] { return Totales_Por_Cliente("Acme", {}); },
+         {"2|MAIZ|1000|300|700", "3|MAIZ|200|0|200", "6|GIRASOLES ALTO OLEICO|0|900|-900"}, 4},
+        {"a client with an apostrophe", [] { return Totales_Por_Cliente("O'BRIEN", {}); }, {"1|TRIGO|0|500|-500"}, 1},
+        {"a client in a range, by name",
+         [] { return Totales_Por_Cliente("ACME", Rango({2024, 3, 5}, {2024, 3, 6})); },
+         {"6|GIRASOLES ALTO OLEICO|0|900|-900", "3|MAIZ|200|0|200"}, 3},
+        {"the empty client in a range", [] { return Totales_Por_Cliente("", Rango({2024, 3, 1}, {2024, 3, 31})); },
+         {"5||0|0|0"}, 1},
+        {"an unknown client", [] { return Totales_Por_Cliente("NADIE", {}); }, {}, 0},
+    };
+    for (const Case &c : cases) {
+        const Totales t = c.query();
+        EXPECT_EQ(Textos(t), c.rows) << c.what;
+        EXPECT_EQ(t.cantidad, c.count) << c.what;
+    }
+    EXPECT_EQ(Productos_Del_Reporte(), (QStringList{"GIRASOLES ALTO OLEICO", "MAIZ", "SOJA", "TRIGO"}));
+    EXPECT_EQ(Clientes_Del_Reporte(), (QStringList{"ACME", "acme", "O'BRIEN"}));
+}
+
+TEST_P(TotalesConsultas, UnreadableTableIsAnError)
+{
+    Fijar_Tabla(QStringLiteral("Reporte"), base->cadena(), QStringLiteral("NoHay"));
+    EXPECT_THROW(Productos_Del_Reporte(), RuntimeError);
+    EXPECT_THROW(Totales_Por_Producto({}), RuntimeError);
+    EXPECT_THROW(Totales_Por_Cliente("ACME", {}), RuntimeError);
+}
+
+VORTA_ON_BOTH_ENGINES(TotalesConsultas);
+
+// ---------------------------------------------------------------- windows
+
+class TotalesVentana : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Sembrar(*base);
+        Clock::setNow(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        DatabaseTest::TearDown();
+    }
+
+    static QStringList Filas(const RejillaTotales &t)
+    {
+        QStringList filas;
+        for (int r = 0; r < t.Rows(); ++r) {
+            QStringList celdas;
+            for (int c = 0; c < 5; ++c)
+                celdas << t.TextMatrix(r, c);
+            filas << celdas.join('|');
+        }
+        return filas;
+    }
+    static QList<int> Resaltadas(const RejillaTotales &t)
+    {
+        QList<int> filas;
+        for (int r = 1; r < t.Rows(); ++r)
+            if (t.Resaltada(r))
+                filas << r;
+        return filas;
+    }
+    static QStringList Cifras(const VentanaTotales &v)
+    {
+        return {v.txtProducto->text(), v.txtIngreso->text(), v.txtEgreso->text(), v.txtNeto->text()};
+    }
+    static void Clic(RejillaTotales &t, int fila, int columna = 2)
+    {
+        const QModelIndex indice = t.model()->index(fila - 1, columna);
+        t.scrollTo(indice);
+        QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(indice).center());
+    }
+    static void Filtrar(VentanaTotales &v, QDate desde, QDate hasta)
+    {
+        whenModal<frmFiltro>([desde, hasta](frmFiltro &d) {
+            d.Fecha1->setDate(desde);
+            d.Fecha2->setDate(hasta);
+            d.CmdOkFecha->click();
+        });
+        v.cmdFiltro->click();
+    }
+    QString Plantilla(const char *nombre)
+    {
+        const QString destino = path(nombre);
+        QFile::copy(QStringLiteral(VORTA_SOURCE_DIR "/assets/") + nombre, destino);
+        return destino;
+    }
+    XlsxSheet Exportar(VentanaTotales &v)
+    {
+        scripted().answer(Msg::Yes);
+        scripted().choose(path("salida.xlsx"));
+        v.cmdImprimir->click();
+        EXPECT_TRUE(v.CUADRO->isHidden());
+        EXPECT_EQ(v.Label6->text(), "EXPORTANDO");
+        const XlsxSheet hoja = readXlsxSheet(path("salida.xlsx"), "REPORTE");
+        EXPECT_TRUE(hoja.found) << hoja.error.toStdString();
+        return hoja;
+    }
+};
+
+const QStringList CABECERA = {"COD.|PRODUCTO|INGRESO [Kg]|EGRESO [Kg]|NETO [Kg]"};
+
+TEST_F(TotalesVentana, ProductWindowShowsAllTotalsThenARangeThenAllAgain)
+{
+    frmTotProducto v;
+    v.show();
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"1|TRIGO|0|500|-500", "2|MAIZ|1000|300|700",
+                                                      "3|MAIZ|200|0|200", "5|0|0|0|0",
+                                                      "6|GIRASOLES ALTO OLEICO|0|900|-900", "7|SOJA|0|0|0",
+                                                      "||||", "||||"}));
+    EXPECT_TRUE(v.lblEtiqueta->isHidden());
+    EXPECT_EQ(v.DBCombo_Producto->count(), 4);
+    EXPECT_EQ(v.Tabla->width(), 6890 / 15);
+    EXPECT_EQ(v.Tabla->x(), (v.width() - v.Tabla->width()) / 2);
+    // The first activation chose the alphabetically first product.
+    EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{5});
+    EXPECT_EQ(Cifras(v), (QStringList{"GIRASOLES ALTO OLEICO", "0", "900", "-900"}));
+
+    Filtrar(v, {2024, 3, 2}, {2024, 3, 5});
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"2|MAIZ|0|300|-300", "3|MAIZ|200|0|200",
+                                                      "1|TRIGO|0|500|-500", "||||", "||||"}));
+    EXPECT_EQ(v.lblEtiqueta->text(), "Entre: 3/2/24 y 3/5/24");
+    EXPECT_FALSE(v.lblEtiqueta->isHidden());
+    EXPECT_TRUE(v.Tabla->Tag.isEmpty());
+    EXPECT_TRUE(Resaltadas(*v.Tabla).isEmpty());
+    EXPECT_EQ(v.DBCombo_Producto->count(), 3); // the range's products
+
+    // A cancelled filter changes nothing.
+    whenModal<frmFiltro>([](frmFiltro &d) { d.CmdCancelFecha->click(); });
+    v.cmdFiltro->click();
+    EXPECT_EQ(v.Tabla->Rows(), 6);
+    EXPECT_FALSE(v.lblEtiqueta->isHidden());
+
+    v.cmdTotales->click();
+    EXPECT_EQ(v.Tabla->Rows(), 9);
+    EXPECT_EQ(v.Tabla->TextMatrix(1, 1), "TRIGO");
+    EXPECT_TRUE(v.lblEtiqueta->isHidden());
+    EXPECT_EQ(v.DBCombo_Producto->count(), 3); // the list keeps the filter's names
+
+    frmTotProducto otra; // a second opening starts on all weighings
+    otra.show();
+    EXPECT_EQ(otra.Tabla->Rows(), 9);
+    EXPECT_TRUE(otra.lblEtiqueta->isHidden());
+}
+
+TEST_F(TotalesVentana, RangeCaptionFollowsTheUserLocale)
+{
+    const std::pair<const char *, const char *> cases[] = {{"es_AR", "Entre: 1/3/24 y 1/3/24"},
+                                                           {"en_US", "Entre: 3/1/24 y 3/1/24"}};
+    for (const auto &[locale, caption] : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        frmTotProducto v;
+        v.show();
+        Filtrar(v, {2024, 3, 1}, {2024, 3, 1});
+        EXPECT_EQ(v.lblEtiqueta->text(), caption) << locale;
+        EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"2|MAIZ|1000|0|1000", "||||"})) << locale;
+    }
+}
+
+TEST_F(TotalesVentana, ProductSelectionByClick)
+{
+    frmTotProducto v;
+    v.show();
+    struct Case {
+        int clicked;
+        int highlighted;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {3, 2, {"MAIZ", "1000", "300", "700"}},  // the first row of the name
+        {2, 2, {"MAIZ", "1000", "300", "700"}},  // the highlighted row itself
+        {1, 1, {"TRIGO", "0", "500", "-500"}},
+        {7, 7, {"", "", "", ""}},                // the first empty row
+    };
+    for (const Case &c : cases) {
+        Clic(*v.Tabla, c.clicked);
+        EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{c.highlighted}) << c.clicked;
+        EXPECT_EQ(v.Tabla->Tag, QString::number(c.highlighted)) << c.clicked;
+        EXPECT_EQ(Cifras(v), c.boxes) << c.clicked;
+    }
+}
+
+TEST_F(TotalesVentana, EmptyReportAndUnreadableReport)
+{
+    base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+    {
+        frmTotProducto v;
+        v.show();
+        EXPECT_TRUE(v.isVisible());
+        EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"||||"}));
+        EXPECT_TRUE(Resaltadas(*v.Tabla).isEmpty());
+        frmTOTCLI c;
+        c.show();
+        EXPECT_EQ(c.Tabla->Rows(), 1);
+        EXPECT_EQ(c.DBCombo_Cliente->count(), 0);
+    }
+    EXPECT_TRUE(scripted().messages().isEmpty());
+
+    Fijar_Tabla(QStringLiteral("Reporte"), base->cadena(), QStringLiteral("NoHay"));
+    scripted().answer(Msg::OK);
+    scripted().answer(Msg::OK);
+    for (auto *v : std::initializer_list<VentanaTotales *>{new frmTotProducto, new frmTOTCLI}) {
+        EXPECT_EQ(v->exec(), QDialog::Rejected);
+        EXPECT_FALSE(v->isVisible());
+        delete v;
+    }
+    EXPECT_EQ(scripted().texts(), QStringList(2, "La referencia de datos es incorrecta."));
+    EXPECT_EQ(scripted().messages().value(0).title, "Error");
+    EXPECT_EQ(scripted().messages().value(0).style, Msg::Critical);
+}
+
+TEST_F(TotalesVentana, ActionsThatCannotReadKeepWhatTheWindowShows)
+{
+    frmTotProducto p;
+    frmTOTCLI c;
+    p.show();
+    c.show();
+    const QStringList antesP = Filas(*p.Tabla), antesC = Filas(*c.Tabla);
+    Fijar_Tabla(QStringLiteral("Reporte"), base->cadena(), QStringLiteral("NoHay"));
+    for (int i = 0; i < 6; ++i)
+        scripted().answer(Msg::OK);
+    p.cmdTotales->click();
+    Filtrar(p, {2024, 3, 1}, {2024, 3, 2});
+    c.cmdTotales->click();
+    Filtrar(c, {2024, 3, 1}, {2024, 3, 2}); // reported, then all-time totals: reported again
+    c.DBCombo_Cliente->setEditText("O'BRIEN");
+    EXPECT_EQ(Filas(*p.Tabla), antesP);
+    EXPECT_EQ(Filas(*c.Tabla), antesC);
+    EXPECT_TRUE(p.lblEtiqueta->isHidden());
+    EXPECT_TRUE(c.lblEtiqueta->isHidden());
+    EXPECT_EQ(scripted().texts(), QStringList(6, "La referencia de datos es incorrecta."));
+}
+
+TEST_F(TotalesVentana, ClientWindowFollowsTheChosenClient)
+{
+    frmTOTCLI v;
+    v.show();
+    EXPECT_EQ(v.DBCombo_Cliente->currentText(), "ACME");
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"2|MAIZ|1000|300|700", "3|MAIZ|200|0|200",
+                                                      "6|GIRASOLES ALTO OLEICO|0|900|-900", "||||", "||||"}));
+    EXPECT_TRUE(Cifras(v).join("").isEmpty());
+
+    Clic(*v.Tabla, 2); // the clicked row itself, also under a repeated name
+    EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{2});
+    EXPECT_EQ(Cifras(v), (QStringList{"MAIZ", "200", "0", "200"}));
+    Clic(*v.Tabla, 2);
+    EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{2});
+
+    // Another client from the list: grid and chart follow, the boxes stay.
+    v.DBCombo_Cliente->setCurrentIndex(v.DBCombo_Cliente->findText("O'BRIEN"));
+    v.DBCombo_Cliente_Click();
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"1|TRIGO|0|500|-500", "||||"}));
+    EXPECT_TRUE(Resaltadas(*v.Tabla).isEmpty());
+    EXPECT_EQ(Cifras(v), (QStringList{"MAIZ", "200", "0", "200"}));
+    EXPECT_EQ(v.Grafico->chart()->title(), "CLIENTE: O'BRIEN [Kg/Prod.]");
+
+    // A typed unknown client: the grid follows, the chart does not.
+    v.DBCombo_Cliente->setEditText("NADIE");
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"||||"}));
+    EXPECT_EQ(v.Grafico->chart()->title(), "CLIENTE: O'BRIEN [Kg/Prod.]");
+
+    // An empty text leaves the grid.
+    v.DBCombo_Cliente->setEditText("");
+    EXPECT_EQ(v.Tabla->Rows(), 2);
+
+    v.DBCombo_Cliente->setEditText("ACME");
+    Filtrar(v, {2024, 3, 5}, {2024, 3, 6});
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"6|GIRASOLES ALTO OLEICO|0|900|-900", "3|MAIZ|200|0|200",
+                                                      "||||", "||||"}));
+    EXPECT_EQ(v.lblEtiqueta->text(), "Entre: 3/5/24 y 3/6/24");
+    EXPECT_FALSE(v.lblEtiqueta->isHidden());
+    Filtrar(v, {2024, 1, 1}, {2024, 1, 2}); // nothing of the client in the range
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"||||"}));
+    EXPECT_FALSE(v.lblEtiqueta->isHidden());
+    v.cmdTotales->click();
+    EXPECT_EQ(v.Tabla->Rows(), 6);
+    EXPECT_TRUE(v.lblEtiqueta->isHidden());
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
+{
+    frmTOTCLI v;
+    v.show();
+    auto series = [&v] { return v.Grafico->chart()->series(); };
+    ASSERT_EQ(series().size(), 1);
+    auto *barras = qobject_cast<QBarSeries *>(series().first());
+    ASSERT_NE(barras, nullptr);
+    QStringList leyendas;
+    QList<QList<double>> valores;
+    for (QBarSet *set : barras->barSets()) {
+        leyendas << set->label();
+        valores << QList<double>();
+        for (int i = 0; i < set->count(); ++i)
+            valores.last() << set->at(i);
+    }
+    EXPECT_EQ(leyendas, (QStringList{"INGRESO", "EGRESO", "NETO"}));
+    EXPECT_EQ(valores, (QList<QList<double>>{{1000, 200, 0}, {300, 0, 900}, {700, 200, -900}}));
+    auto *productos = qobject_cast<QBarCategoryAxis *>(v.Grafico->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(productos, nullptr);
+    QStringList categorias = productos->categories();
+    for (QString &c : categorias)
+        c.remove(QChar(0x200B));
+    EXPECT_EQ(categorias, (QStringList{"MAIZ*", "MAIZ*", "GIRASOLE*"}));
+    EXPECT_EQ(productos->titleText(), "PRODUCTO");
+    auto *kilos = qobject_cast<QValueAxis *>(v.Grafico->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(kilos, nullptr);
+    EXPECT_EQ(kilos->titleText(), "[Kg]");
+    EXPECT_LE(kilos->min(), -900);
+    EXPECT_GE(kilos->max(), 1000);
+    EXPECT_EQ(v.Grafico->chart()->title(), "CLIENTE: ACME [Kg/Prod.]");
+    EXPECT_EQ(v.Grafico->chart()->titleBrush().color(), QColor(0, 0, 255));
+    EXPECT_EQ(v.Grafico->chart()->legend()->alignment(), Qt::AlignBottom);
+
+    // A client without product rows gives an empty chart.
+    v.DBCombo_Cliente->setEditText("NADIE");
+    v.Actualiza_Grafico();
+    ASSERT_EQ(series().size(), 1);
+    EXPECT_EQ(qobject_cast<QBarSeries *>(series().first())->barSets().value(0)->count(), 0);
+
+    EXPECT_TRUE(v.Grafico->isHidden());
+    v.cmdGrafico->click();
+    EXPECT_FALSE(v.Grafico->isHidden());
+    EXPECT_EQ(v.frameGeometry().size(), QSize(9500 / 15, 7000 / 15));
+    EXPECT_EQ(v.Grafico->geometry(), QRect(0, 0, v.width(), 6865 / 15));
+    QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(v.Grafico->isHidden());
+    EXPECT_EQ(v.frameGeometry().size(), QSize(7140 / 15, 4215 / 15));
+}
+
+TEST_F(TotalesVentana, ExportsWriteTheGridFromRowEight)
+{
+    Plantilla("TOTPRO.xlsx");
+    Plantilla("TOTCLI.xlsx");
+    frmTotProducto p;
+    p.show();
+    XlsxSheet hoja = Exportar(p);
+    EXPECT_EQ(hoja.text("A4"), "Totales por Productos");
+    EXPECT_EQ(hoja.cells.value("A8"), (XlsxCell{"n", "1", {}, false, 0}));
+    EXPECT_EQ(hoja.cells.value("B8"), (XlsxCell{"inlineStr", "TRIGO", {}, false, 0}));
+    EXPECT_EQ(hoja.cells.value("E8"), (XlsxCell{"n", "-500", {}, false, 0}));
+    EXPECT_EQ(hoja.text("B13"), "SOJA");
+    for (const char *vacia : {"A14", "A15", "A16"})
+        EXPECT_FALSE(hoja.has(vacia)) << vacia;
+    EXPECT_EQ(hoja.text("A7"), "COD."); // the template's headings stay
+
+    Filtrar(p, {2024, 3, 2}, {2024, 3, 5});
+    hoja = Exportar(p);
+    EXPECT_EQ(hoja.text("A4"), "Totales por Productos  Entre: 3/2/24 y 3/5/24");
+    EXPECT_EQ(hoja.text("B10"), "TRIGO");
+    EXPECT_FALSE(hoja.has("A11"));
+
+    frmTOTCLI c;
+    c.show();
+    hoja = Exportar(c);
+    EXPECT_EQ(hoja.text("A4"), "Cliente: ACME");
+    EXPECT_EQ(hoja.cells.value("C8"), (XlsxCell{"n", "1000", {}, false, 0}));
+    Filtrar(c, {2024, 3, 5}, {2024, 3, 6});
+    hoja = Exportar(c);
+    EXPECT_EQ(hoja.text("A4"), "Cliente: ACME  Entre: 3/5/24 y 3/6/24");
+    EXPECT_EQ(hoja.text("B8"), "GIRASOLES ALTO OLEICO");
+    EXPECT_EQ(scripted().texts().filter("No se pudo").size(), 0);
+}
+
+TEST_F(TotalesVentana, ExportRefusedCancelledOrWithoutTemplate)
+{
+    frmTotProducto v;
+    v.show();
+    scripted().answer(Msg::No);
+    v.cmdImprimir->click();
+    EXPECT_EQ(scripted().texts(), QStringList{"¿Desea exportar los datos a formato Excel?"});
+    EXPECT_EQ(scripted().messages().value(0).style, Msg::YesNo | Msg::Information);
+    EXPECT_EQ(scripted().messages().value(0).title, "ATENCION");
+
+    for (const QString &destino : {QString(), path("salida.xlsx")}) { // cancelled; no template
+        scripted().clear();
+        scripted().answer(Msg::Yes);
+        scripted().choose(destino);
+        scripted().answer(Msg::OK);
+        v.cmdImprimir->click();
+        EXPECT_EQ(scripted().texts().value(2), "No se pudo exportar los datos a formato Excel.");
+        EXPECT_EQ(scripted().messages().value(2).title, "ERROR");
+        EXPECT_EQ(scripted().messages().value(2).style, Msg::Critical);
+        EXPECT_TRUE(v.CUADRO->isHidden());
+    }
+    EXPECT_FALSE(QFile::exists(path("salida.xlsx")));
+}
+
+} // namespace
