@@ -1,6 +1,7 @@
 // The totals over 1,000,000 report rows, on SQLite and on PostgreSQL: each query of the totals
 // windows beside the bare aggregate query with the same condition on a held connection, and
-// the opening of the totals-by-product window (its product list and its totals).
+// the opening of the totals-by-product window (its product list and its totals), and the
+// connection that each of the windows' queries opens.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/totals_bench
 #include "BenchDatabase.h"
 #include "foundation/Globals.h"
@@ -147,6 +148,25 @@ void OpenProductWindow(benchmark::State &state)
     Etiquetar(state, motor, "window load");
 }
 
+// What every query of the windows pays before it runs: a connection of its own.
+void OpenConnection(benchmark::State &state)
+{
+    Motor motor;
+    if (!Preparar(state, motor))
+        return;
+    try {
+        for (auto _ : state) {
+            Conexion c;
+            c.Open(DataCS(QStringLiteral("Reporte")));
+            c.Close();
+        }
+    } catch (const RuntimeError &e) {
+        state.SkipWithError(qPrintable(e.description()));
+    }
+    Etiquetar(state, motor, "connection");
+}
+
+BENCHMARK(OpenConnection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BareQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenProductWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

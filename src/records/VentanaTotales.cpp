@@ -154,14 +154,6 @@ bool VentanaTotales::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void VentanaTotales::done(int result)
-{
-    // Closing sets the screen's mouse pointer back to the default.
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    QDialog::done(result);
-}
-
 void Fijar_Tamanio_Exterior(QWidget *ventana, int ancho, int alto)
 {
     const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();

@@ -66,7 +66,6 @@ protected:
     QSize diseno_;
 
     bool event(QEvent *event) override;
-    void done(int result) override;
 
 private:
     bool cargar();

@@ -3,6 +3,7 @@
 #include "foundation/frmFiltro.h"
 #include "platform/RuntimeError.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -156,6 +157,14 @@ void frmTotProducto::DBCombo_Producto_Click()
 void frmTotProducto::DBCombo_Producto_KeyPress(int &KeyAscii)
 {
     KeyAscii = 0;
+}
+
+void frmTotProducto::done(int result)
+{
+    // Closing sets the screen's mouse pointer back to the default.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    VentanaTotales::done(result);
 }
 
 bool frmTotProducto::eventFilter(QObject *watched, QEvent *event)

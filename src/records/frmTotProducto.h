@@ -32,5 +32,6 @@ public:
     void DBCombo_Producto_KeyPress(int &KeyAscii);
 
 protected:
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

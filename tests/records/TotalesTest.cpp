@@ -288,6 +288,20 @@ TEST_F(TotalesVentana, ProductSelectionByClick)
     }
 }
 
+TEST_F(TotalesVentana, MoreProductsThanTheGridIsGivenAreAllShown)
+{
+    base->ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                                  "INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, INGRESO, EGRESO, BALANCE, FECHA_2) "
+                                  "SELECT i, i, 'P' || i, 1, 0, 1, '2024-03-01' FROM n"));
+    frmTotProducto v;
+    v.show();
+    EXPECT_EQ(v.Tabla->Rows(), 300 + 7 + 2);
+    EXPECT_EQ(v.Tabla->TextMatrix(306, 1), "P399"); // the row without a name takes none
+    Filtrar(v, {2024, 3, 1}, {2024, 3, 1});
+    EXPECT_EQ(v.Tabla->Rows(), 301 + 2);
+    EXPECT_EQ(v.Tabla->TextMatrix(301, 1), "P399");
+}
+
 TEST_F(TotalesVentana, EmptyReportAndUnreadableReport)
 {
     base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
