@@ -189,8 +189,11 @@ TEST_F(SpreadsheetTest, TemplateWithSharedTextsAndCalculationChain)
         put("xl/calcChain.xml", "<calcChain " + main + "><c r=\"B4\" i=\"1\"/></calcChain>");
         put("xl/sharedStrings.xml", "<sst " + main + " count=\"2\"><si><t>cero</t></si>"
                                     "<si><r><t>Totales </t></r><r><t>x</t></r><rPh><t>no</t></rPh></si></sst>");
+        // Prefixed names that markup-compatibility attributes refer to must come through as they are.
         put("xl/worksheets/sheet1.xml",
-            "<worksheet " + main + "><sheetData><row r=\"4\"><c r=\"A4\" t=\"s\"><v>1</v></c>"
+            "<worksheet " + main + " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+            "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" mc:Ignorable=\"x14ac\">"
+            "<sheetData><row r=\"4\" spans=\"1:2\" x14ac:dyDescent=\"0.25\"><c r=\"A4\" t=\"s\"><v>1</v></c>"
             "<c r=\"B4\"><f>1+1</f><v>2</v></c></row></sheetData></worksheet>");
         put("xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -212,6 +215,17 @@ TEST_F(SpreadsheetTest, TemplateWithSharedTextsAndCalculationChain)
     const QStringList entries = zipEntries(path("salida.xlsx"));
     EXPECT_FALSE(entries.contains("xl/calcChain.xml"));
     EXPECT_TRUE(entries.contains("xl/sharedStrings.xml"));
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path("salida.xlsx")).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    zip_file_t *entry = zip_fopen(zip, "xl/worksheets/sheet1.xml", 0);
+    ASSERT_NE(entry, nullptr);
+    QByteArray xml(1 << 16, '\0');
+    xml.truncate(zip_fread(entry, xml.data(), xml.size()));
+    zip_fclose(entry);
+    zip_discard(zip);
+    EXPECT_TRUE(xml.contains("mc:Ignorable=\"x14ac\"")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<row r=\"4\" x14ac:dyDescent=\"0.25\">")) << xml.constData();
 }
 
 TEST_F(SpreadsheetTest, CellReferences)
