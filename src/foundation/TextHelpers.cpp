@@ -2,7 +2,9 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 double Valor_Decimal(const QString &text)
@@ -79,4 +81,22 @@ int Codigo_Tecla(const QString &typedText)
         return 0;
     const char16_t code = typedText.at(0).unicode();
     return code <= 0xFF ? int(code) : 0x100;
+}
+
+QString Texto_Fecha(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString Texto_Hora(const QTime &time)
+{
+    // The long form without its time-zone part.
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    return QLocale().toString(time, format);
+}
+
+QString Texto_Momento(const QDateTime &moment)
+{
+    return Texto_Fecha(moment.date()) + QLatin1Char(' ') + Texto_Hora(moment.time());
 }

@@ -18,3 +18,13 @@ int Valida_Tecla(const QString &boxText, int &keyAscii, int mode);
 
 // The character code a key press carries (its Latin-1 code), 0 when it carries none.
 int Codigo_Tecla(const QString &typedText);
+
+class QDate;
+class QTime;
+class QDateTime;
+
+// A date, a time of day and a moment as the user's system writes them: the short date, the
+// time with seconds, and the two joined by a blank.
+QString Texto_Fecha(const QDate &date);
+QString Texto_Hora(const QTime &time);
+QString Texto_Momento(const QDateTime &moment);

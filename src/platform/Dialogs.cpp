@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -129,4 +130,9 @@ int MsgBox(const QString &prompt, int style, const QString &title)
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     return Dialogs::instance().inputBox(prompt, title, defaultText).value_or(QString());
+}
+
+QAction *ScreenDialogs::popupMenu(QMenu &menu, const QPoint &globalPos)
+{
+    return menu.exec(globalPos);
 }

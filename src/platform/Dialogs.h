@@ -4,6 +4,9 @@
 #include <QString>
 #include <optional>
 
+class QAction;
+class QMenu;
+class QPoint;
 class QPrinter;
 class QWidget;
 
@@ -48,6 +51,8 @@ public:
     virtual QString existingFolder(const QString &title, const QString &folder) = 0;
     virtual bool printerSetup(QPrinter &printer) = 0;
     virtual std::optional<QFont> chooseFont(const QFont &initial) = 0;
+    // Pops `menu` up at `globalPos`: the entry chosen, or nullptr when it closed without one.
+    virtual QAction *popupMenu(QMenu &menu, const QPoint &globalPos) = 0;
 
     static Dialogs &instance();
     // Installs `dialogs` (not owned) in place of the real ones; nullptr gives them back.
@@ -65,6 +70,7 @@ public:
     QString existingFolder(const QString &title, const QString &folder) override;
     bool printerSetup(QPrinter &printer) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
+    QAction *popupMenu(QMenu &menu, const QPoint &globalPos) override;
 };
 
 // Shorthands for the program's message boxes.

@@ -2,7 +2,9 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QFile>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -36,6 +38,17 @@ private:
 
 } // namespace
 
+Picture LoadPicture(const QString &path)
+{
+    QImage image = QImageReader(path).read();
+    if (image.isNull())
+        throw RuntimeError(QStringLiteral("Imagen no válida: ") + path, 481);
+    // Hundredths of a millimetre at 96 dots an inch: 2540 / 96 for every pixel.
+    const int width = qRound(image.width() * 2540.0 / 96.0);
+    const int height = qRound(image.height() * 2540.0 / 96.0);
+    return {std::move(image), width, height};
+}
+
 Printer::Printer(QPaintDevice *device, std::function<bool()> newPage) : device_(device), newPage_(std::move(newPage))
 {
     font_.setStyleHint(QFont::TypeWriter);
@@ -59,6 +72,14 @@ std::unique_ptr<Printer> Printer::Predeterminada()
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (!printer->isValid())
         fallar(QStringLiteral("La impresora predeterminada no se puede usar."));
+    return std::make_unique<ImpresoraSistema>(std::move(printer));
+}
+
+std::unique_ptr<Printer> Printer::Pdf(const QString &path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
     return std::make_unique<ImpresoraSistema>(std::move(printer));
 }
 
@@ -149,7 +170,9 @@ void Printer::Print(const QString &text)
     p.setFont(font_);
     p.setPen(QPen(Qt::black));
     const QFontMetricsF metrics(font_, device_);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = normalized.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             EndLine();
@@ -173,6 +196,50 @@ void Printer::Line(double x1, double y1, double x2, double y2)
     p.drawLine(QPointF(aUnidades(x1, true), aUnidades(y1, false)), QPointF(aUnidades(x2, true), aUnidades(y2, false)));
 }
 
+void Printer::PaintPicture(const Picture &picture, double x, double y, double width, double height)
+{
+    painter().drawImage(QRectF(aUnidades(x, true), aUnidades(y, false), aUnidades(width, true), aUnidades(height, false)),
+                        picture.image);
+}
+
+bool Printer::setPaperSize(int code)
+{
+    return devicePaperSize(code);
+}
+
+bool Printer::setOrientation(int code)
+{
+    return deviceOrientation(code);
+}
+
+bool Printer::devicePaperSize(int code)
+{
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(device_);
+    if (!paged || (code != 9 && code != 11))
+        return false;
+    return paged->setPageSize(QPageSize(code == 9 ? QPageSize::A4 : QPageSize::A5));
+}
+
+bool Printer::deviceOrientation(int code)
+{
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(device_);
+    if (!paged || (code != 1 && code != 2))
+        return false;
+    return paged->setPageOrientation(code == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+void Printer::deviceAbort()
+{
+    if (auto *printer = dynamic_cast<QPrinter *>(device_)) {
+        printer->abort();
+        // A PDF writer cannot take its file back: remove what it wrote.
+        if (painter_ && painter_->isActive())
+            painter_->end();
+        if (!printer->outputFileName().isEmpty())
+            QFile::remove(printer->outputFileName());
+    }
+}
+
 void Printer::NewPage()
 {
     pageBreakPending_ = true;
@@ -191,8 +258,7 @@ void Printer::EndDoc()
 
 void Printer::KillDoc()
 {
-    if (auto *printer = dynamic_cast<QPrinter *>(device_))
-        printer->abort();
+    deviceAbort();
     if (painter_ && painter_->isActive())
         painter_->end();
     painter_.reset();

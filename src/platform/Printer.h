@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -10,6 +11,17 @@ class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
 class QPrinter;
+
+// A picture as the printer draws it: its pixels and its size in hundredths of a millimetre,
+// taken at the screen's 96 dots an inch as picture files without a resolution are.
+struct Picture {
+    QImage image;
+    int widthHimetric = 0;
+    int heightHimetric = 0;
+};
+
+// Loads a picture file; throws RuntimeError when it cannot be read.
+Picture LoadPicture(const QString &path);
 
 // The printer that the program's documents go to, as its print routines use a printer: one
 // document from the first output to EndDoc, positions in twips from the top left of the
@@ -25,13 +37,15 @@ public:
     Printer(QPaintDevice *device, std::function<bool()> newPage);
     // Prints on a printer or a PDF writer (not owned).
     explicit Printer(QPagedPaintDevice *device);
-    ~Printer();
+    virtual ~Printer();
     Printer(const Printer &) = delete;
     Printer &operator=(const Printer &) = delete;
 
     // The system's default printer in its current paper and orientation, without a dialog; or
     // what a test installed in its place. Throws when there is no printer that can be used.
     static std::unique_ptr<Printer> Predeterminada();
+    // A PDF file at `path`, in place of a printer.
+    static std::unique_ptr<Printer> Pdf(const QString &path);
     using Fabrica = std::function<std::unique_ptr<Printer>()>;
     // Makes Predeterminada give what `fabrica` makes; an empty one gives the system's printer back.
     static void instalar(Fabrica fabrica);
@@ -65,12 +79,25 @@ public:
     void EndLine();
     // A straight black line between two points in twips.
     void Line(double x1, double y1, double x2, double y2);
+    // A picture drawn scaled into a rectangle given in twips.
+    void PaintPicture(const Picture &picture, double x, double y, double width, double height);
+    // Paper by its Windows code (9 A4, 11 A5) and orientation (1 portrait, 2 landscape) of the
+    // page about to be printed; false when the printer refuses the setting.
+    bool setPaperSize(int code);
+    bool setOrientation(int code);
     // The next output goes on a new page; a break right before EndDoc adds no empty page.
     void NewPage();
     // Ends the document and sends it to the printer.
     void EndDoc();
     // Drops the document: nothing more is printed.
     void KillDoc();
+
+protected:
+    // Page set-up and abort as the device offers them: a paged device takes A4, A5 and both
+    // orientations; any other device refuses them.
+    virtual bool devicePaperSize(int code);
+    virtual bool deviceOrientation(int code);
+    virtual void deviceAbort();
 
 private:
     QPainter &painter();

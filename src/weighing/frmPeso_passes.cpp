@@ -3,6 +3,7 @@
 #include "weighing/frmPeso.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -10,20 +11,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
-
-namespace {
-
-// Date and time as the system writes a moment in full: short date, time with seconds.
-QString fechaHora(const QDateTime &moment)
-{
-    const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(moment.time(), timeFormat);
-}
-
-} // namespace
 
 void frmPeso::Error_Manager()
 {
@@ -35,7 +22,7 @@ void frmPeso::Error_Manager()
     // A log that cannot be written loses the block; the operator still sees the box.
     if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
         const QString block = header + crlf + QString::number(Paso_Error) + crlf + QStringLiteral("Fecha y Hora: ")
-                              + fechaHora(now) + crlf + Msg_Error + crlf + Rutina_Error + crlf + crlf;
+                              + Texto_Momento(now) + crlf + Msg_Error + crlf + Rutina_Error + crlf + crlf;
         log.write(block.toLatin1());
         log.close();
     }

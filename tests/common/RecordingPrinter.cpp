@@ -20,7 +20,14 @@ public:
         if (state.state() & QPaintEngine::DirtyPen)
             pen_ = state.pen();
     }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override
+    {
+        device_->imagenes << RecordingDevice::Imagen{device_->paginas, r};
+    }
+    void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    {
+        device_->imagenes << RecordingDevice::Imagen{device_->paginas, r};
+    }
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
         device_->textos << RecordingDevice::Texto{device_->paginas, p, item.text(), item.font()};
@@ -35,6 +42,32 @@ public:
 private:
     RecordingDevice *device_;
     QPen pen_;
+};
+
+// A printer on the recording device that records its page set-up and refuses what the device
+// says it refuses.
+class ImpresoraGrabadora : public Printer
+{
+public:
+    ImpresoraGrabadora(RecordingDevice *device, std::function<bool()> newPage)
+        : Printer(device, std::move(newPage)), device_(device)
+    {
+    }
+
+protected:
+    bool devicePaperSize(int code) override { return ajuste(0, code, device_->papelesRechazados); }
+    bool deviceOrientation(int code) override { return ajuste(1, code, device_->orientacionesRechazadas); }
+    void deviceAbort() override { device_->abortado = true; }
+
+private:
+    bool ajuste(int que, int code, const QList<int> &rechazados)
+    {
+        const bool tomado = !rechazados.contains(code);
+        device_->ajustes << RecordingDevice::Ajuste{que, code, tomado};
+        return tomado;
+    }
+
+    RecordingDevice *device_;
 };
 
 } // namespace
@@ -86,7 +119,7 @@ int RecordingDevice::metric(PaintDeviceMetric metric) const
 
 std::unique_ptr<Printer> RecordingDevice::impresora(int paginasPosibles)
 {
-    return std::make_unique<Printer>(this, [this, paginasPosibles] {
+    return std::make_unique<ImpresoraGrabadora>(this, [this, paginasPosibles] {
         if (paginas >= paginasPosibles)
             return false;
         ++paginas;

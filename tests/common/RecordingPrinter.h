@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <memory>
 
@@ -27,6 +28,16 @@ public:
         QLineF linea;
         qreal grosor;
     };
+    struct Imagen {
+        int pagina;
+        QRectF lugar;
+    };
+    // A paper (0) or orientation (1) setting asked of the printer, by its code.
+    struct Ajuste {
+        int que;
+        int codigo;
+        bool tomado;
+    };
 
     // A printable area of `ancho` by `alto` twips.
     explicit RecordingDevice(int ancho = 11000, int alto = 15500);
@@ -34,7 +45,14 @@ public:
 
     QList<Texto> textos;
     QList<Raya> rayas;
+    QList<Imagen> imagenes;
+    QList<Ajuste> ajustes;
     int paginas = 1;
+    // Paper and orientation codes the printer refuses.
+    QList<int> papelesRechazados;
+    QList<int> orientacionesRechazadas;
+    // The document was dropped (KillDoc) rather than ended.
+    bool abortado = false;
 
     QPaintEngine *paintEngine() const override;
     // A Printer on this device; `paginasPosibles` pages at most, a further page fails.

@@ -1,5 +1,8 @@
 #include "common/ScriptedDialogs.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 QStringList ScriptedDialogs::texts() const
@@ -16,6 +19,8 @@ void ScriptedDialogs::clear()
     answers_.clear();
     inputs_.clear();
     paths_.clear();
+    fonts_.clear();
+    menus_.clear();
 }
 
 int ScriptedDialogs::msgBox(const QString &prompt, int style, const QString &title)
@@ -70,9 +75,34 @@ bool ScriptedDialogs::printerSetup(QPrinter &)
 
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont &initial)
 {
+    if (!fonts_.isEmpty()) {
+        messages_.append({initial.family(), QStringLiteral("font"), -2});
+        return fonts_.dequeue();
+    }
     if (nextPath(QStringLiteral("font")).isEmpty())
         return std::nullopt;
     return initial;
+}
+
+QAction *ScriptedDialogs::popupMenu(QMenu &menu, const QPoint &)
+{
+    QStringList shown;
+    for (QAction *action : menu.actions())
+        if (action->isVisible())
+            shown << action->text();
+    messages_.append({shown.join(QLatin1Char('|')), QStringLiteral("menu"), -3});
+    if (menus_.isEmpty()) {
+        ADD_FAILURE() << "unexpected popup menu: " << shown.join(QLatin1Char('|')).toStdString();
+        return nullptr;
+    }
+    const QString entry = menus_.dequeue();
+    if (entry.isEmpty())
+        return nullptr;
+    for (QAction *action : menu.actions())
+        if (action->isVisible() && action->text() == entry)
+            return action;
+    ADD_FAILURE() << "no entry " << entry.toStdString() << " in the menu " << shown.join(QLatin1Char('|')).toStdString();
+    return nullptr;
 }
 
 ScriptedDialogs &scripted()

@@ -1,0 +1,197 @@
+#include "tickets/ImprimeTicket.h"
+
+#include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
+#include "link/Conversion.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "platform/RuntimeError.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kGlobal = QStringLiteral("Global");
+
+// The value slot an item prints after its caption; -1 for the titles and the lines, which
+// print no value, and for the copy number and the remarks, which are made apart.
+int slotDe(int item)
+{
+    if ((item >= 2 && item <= 19) || (item >= 25 && item <= 30))
+        return item + 1;
+    if (item >= 35 && item <= 40)
+        return item + 3;
+    if (item == 41)
+        return 33;
+    return -1;
+}
+
+bool esLinea(int item)
+{
+    return item >= 20 && item <= 24;
+}
+
+// Exit time, tare and net belong to a completed weighing; the manual-tare note to a single pass.
+bool seImprime(int item, int pasada)
+{
+    if (item == 14 || item == 17 || item == 18)
+        return pasada == 0 || pasada == 2;
+    if (item == 19)
+        return pasada == 0;
+    return true;
+}
+
+// The remarks, each line opened by three blanks.
+QString observaciones(const QVariant &valor)
+{
+    QString texto = QStringLiteral("   ");
+    for (const QChar c : Texto_Ticket(valor)) {
+        texto += c;
+        if (c == QLatin1Char('\n'))
+            texto += QStringLiteral("   ");
+    }
+    return texto;
+}
+
+// Paper and orientation of the page about to be printed. A setting the printer refuses, or
+// one that is no number, leaves the rest of the set-up undone.
+void prepararPagina(Printer &printer)
+{
+    try {
+        const double papel = CDbl(Leer_Config(kGlobal, QStringLiteral("TamPapel"), 1));
+        if (papel == 0 && !printer.setPaperSize(9))
+            return;
+        if (papel == 1 && !printer.setPaperSize(11))
+            return;
+        const double orientacion = CDbl(Leer_Config(kGlobal, QStringLiteral("Orientacion"), 1));
+        if (orientacion == 0)
+            printer.setOrientation(1);
+        else if (orientacion == 1)
+            printer.setOrientation(2);
+    } catch (const RuntimeError &) {
+    }
+}
+
+// The logo of the scale behind the ticket, at about 88 % of its natural size.
+void imprimirLogo(Printer &printer, int nbalanza)
+{
+    if (!CBool(Leer_Config(kGlobal, QStringLiteral("ImpLogo"), QStringLiteral("1"))))
+        return;
+    const QString nombre = QStringLiteral("Logo") + QString::number(nbalanza) + QStringLiteral(".gif");
+    if (!Paths::fileExistsNoCase(Paths::programFolder(), nombre))
+        return;
+    const Picture logo = LoadPicture(Paths::inProgramFolder(nombre));
+    printer.PaintPicture(logo, 10, 10, logo.widthHimetric / 2.0, logo.heightHimetric / 2.0);
+}
+
+struct Copia {
+    int pasada;
+    int numero;
+    int copias;
+    const ValoresTicket &valores;
+    QString seccion;
+    QVariant bzaFiscal;
+};
+
+void imprimirItem(Printer &printer, const Copia &copia, int item)
+{
+    auto leer = [&](const char *sufijo) {
+        return Leer_Config(copia.seccion, QString::number(item) + QLatin1String(sufijo), 1);
+    };
+    if (!CBool(leer("_E")))
+        return;
+    const double y = CDbl(leer("_Y"));
+    const double x = CDbl(leer("_X"));
+    const QString titulo = CBool(leer("_C")) ? Texto_Valor(leer("_T")) : QString();
+    const QString fuente = Texto_Valor(leer("_F"));
+    const double tamanio = CDbl(leer("_S"));
+    const bool negrita = CBool(leer("_B"));
+    if (!seImprime(item, copia.pasada))
+        return;
+
+    if (esLinea(item)) {
+        printer.setDrawWidth(3);
+        printer.Line(240, y + 120, 11120, y + 120);
+        return;
+    }
+    QString texto = titulo;
+    if (item == 42) {
+        texto += QString::number(copia.numero) + QStringLiteral(" de ") + QString::number(copia.copias);
+    } else if (item == 43) {
+        printer.EndLine();
+        texto += observaciones(copia.valores[34]);
+    } else if (slotDe(item) >= 0) {
+        texto += Texto_Ticket(copia.valores[slotDe(item)]);
+        if ((item == 36 || item == 37) && CDbl(copia.bzaFiscal) != 0)
+            texto += QStringLiteral(" kg");
+    }
+    Imprime_Texto(printer, x, y, texto, fuente, tamanio, negrita);
+}
+
+void imprimirCopias(Printer &printer, int pasada, int copias, const ValoresTicket &valores, int nbalanza)
+{
+    const QString seccion = QStringLiteral("Ticket") + Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
+    const QVariant bzaFiscal = Leer_Config(kGlobal, QStringLiteral("BzaFiscal"), 0);
+    for (int c = 1; c <= copias; ++c) {
+        prepararPagina(printer);
+        imprimirLogo(printer, nbalanza);
+        const Copia copia{pasada, c, copias, valores, seccion, bzaFiscal};
+        for (int item = 0; item <= 43; ++item)
+            imprimirItem(printer, copia, item);
+        printer.NewPage();
+    }
+    printer.EndDoc();
+}
+
+} // namespace
+
+QString Texto_Ticket(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return Texto_Fecha(valor.toDate());
+    case QMetaType::QTime:
+        return Texto_Hora(valor.toTime());
+    case QMetaType::QDateTime:
+        return Texto_Momento(valor.toDateTime());
+    default:
+        return Texto_Valor(valor);
+    }
+}
+
+void Imprime_Texto(Printer &printer, double X, double Y, const QString &texto, const std::optional<QString> &fuente,
+                   std::optional<double> tamanio, std::optional<bool> negrita)
+{
+    if (fuente)
+        printer.setFontName(*fuente);
+    if (tamanio)
+        printer.setFontSize(*tamanio);
+    if (negrita)
+        printer.setFontBold(*negrita);
+    if (X != -1)
+        printer.CurrentX = X;
+    if (Y != -1)
+        printer.CurrentY = Y;
+    printer.Print(texto);
+}
+
+void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nbalanza)
+{
+    if (copias <= 0)
+        return;
+    std::unique_ptr<Printer> printer;
+    try {
+        printer = Printer::Predeterminada();
+        imprimirCopias(*printer, pasada, copias, valores, nbalanza);
+    } catch (const std::exception &) {
+        // Nothing of a ticket that failed half-way comes out.
+        try {
+            if (printer)
+                printer->KillDoc();
+        } catch (const std::exception &) {
+        }
+        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
+               Msg::OKOnly | Msg::Exclamation, QStringLiteral("Error!!!"));
+    }
+}
