@@ -71,10 +71,18 @@ void Guardar_Config(const QString &section, const QString &key, const QVariant &
         Guardar_Config_Tabla(key, stored);
         return;
     }
+    Guardar_Config_Seccion(section, {{key, stored}});
+}
+
+bool Guardar_Config_Seccion(const QString &section, const QList<QPair<QString, QVariant>> &values)
+{
     QString path = existingSettingsFile();
     if (path.isEmpty())
         path = Paths::resolveNoCase(Paths::currentDir(), kSettingsFile);
-    ProfileFile::writeString(path, section, key, Texto_Valor(stored) + QLatin1Char('.'));
+    QList<QPair<QString, QString>> texts;
+    for (const auto &[key, value] : values)
+        texts.append({key, Texto_Valor(value) + QLatin1Char('.')});
+    return ProfileFile::writeStrings(path, section, texts);
 }
 
 bool Valor_Logico(const QVariant &value, bool defaultValue)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QVariant>
 
 // The one scrambling key of the program. A byte of 0x80 or more keeps printable text from
@@ -22,6 +24,10 @@ QVariant Leer_Config(const QString &section, const QString &key, const QVariant 
 // as it is into the settings table when `toTable` is set. The file write is silent on failure.
 void Guardar_Config(const QString &section, const QString &key, const QVariant &value,
                     bool scrambled = false, bool toTable = false);
+
+// Writes several settings of one section of the settings file at once, each as Guardar_Config
+// writes it, in the order given. False when the file could not be written.
+bool Guardar_Config_Seccion(const QString &section, const QList<QPair<QString, QVariant>> &values);
 
 // The text of a value as the settings file stores it.
 QString Texto_Valor(const QVariant &value);

@@ -57,6 +57,37 @@ bool isKeyLine(const QString &line, const QString &key, QString *value = nullptr
     return true;
 }
 
+// Rewrites `key` of `section` in place, or adds it at the end of its section, or adds the
+// section at the end of the file.
+void setKey(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    const QString newLine = key + QLatin1Char('=') + value;
+    qsizetype sectionStart = -1;
+    qsizetype insertAt = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = sectionName(lines[i]);
+        if (!name.isNull()) {
+            if (sectionStart >= 0)
+                break;
+            if (name.compare(section, Qt::CaseInsensitive) == 0)
+                sectionStart = insertAt = i + 1;
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        if (isKeyLine(lines[i], key)) {
+            lines[i] = newLine;
+            return;
+        }
+        if (!trimBlanks(lines[i]).isEmpty())
+            insertAt = i + 1;
+    }
+    if (sectionStart >= 0)
+        lines.insert(insertAt, newLine);
+    else
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << newLine;
+}
+
 } // namespace
 
 namespace ProfileFile {
@@ -90,40 +121,17 @@ int getString(const QString &path, const QString &section, const QString &key,
 
 bool writeString(const QString &path, const QString &section, const QString &key, const QString &value)
 {
+    return writeStrings(path, section, {{key, value}});
+}
+
+bool writeStrings(const QString &path, const QString &section, const QList<QPair<QString, QString>> &values)
+{
     QStringList lines;
     QString lineEnd = QStringLiteral("\r\n");
     if (QFile::exists(path) && !readLines(path, lines, lineEnd))
         return false;
-
-    const QString newLine = key + QLatin1Char('=') + value;
-    qsizetype sectionStart = -1;
-    qsizetype insertAt = -1;
-    bool replaced = false;
-    for (qsizetype i = 0; i < lines.size() && !replaced; ++i) {
-        const QString name = sectionName(lines[i]);
-        if (!name.isNull()) {
-            if (sectionStart >= 0)
-                break;
-            if (name.compare(section, Qt::CaseInsensitive) == 0)
-                sectionStart = insertAt = i + 1;
-            continue;
-        }
-        if (sectionStart < 0)
-            continue;
-        if (isKeyLine(lines[i], key)) {
-            lines[i] = newLine;
-            replaced = true;
-        } else if (!trimBlanks(lines[i]).isEmpty()) {
-            insertAt = i + 1;
-        }
-    }
-    if (!replaced) {
-        if (sectionStart >= 0) {
-            lines.insert(insertAt, newLine);
-        } else {
-            lines << QLatin1Char('[') + section + QLatin1Char(']') << newLine;
-        }
-    }
+    for (const auto &[key, value] : values)
+        setKey(lines, section, key, value);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

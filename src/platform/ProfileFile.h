@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // INI files read and written as the Windows profile-string functions do: section and key
@@ -16,5 +18,8 @@ int getString(const QString &path, const QString &section, const QString &key,
 
 // Stores `value` under `section` and `key`. Returns false when the file could not be written.
 bool writeString(const QString &path, const QString &section, const QString &key, const QString &value);
+// Stores every pair of `values` (key, value) under `section` in one rewrite of the file, as
+// writeString would one after the other. Returns false when the file could not be written.
+bool writeStrings(const QString &path, const QString &section, const QList<QPair<QString, QString>> &values);
 
 } // namespace ProfileFile

@@ -194,11 +194,29 @@ void ModeloTicket::abrir(int n)
 
 bool ModeloTicket::guardar(int n) const
 {
+    // One rewrite of the file for the whole model, keys in the order of the items below.
+    QList<QPair<QString, QVariant>> claves;
+    auto item = [&](int k, const EtiquetaModelo &e, const QString &texto, int left, bool conTexto) {
+        claves.append({clave(k, "_T"), texto});
+        claves.append({clave(k, "_E"), e.enPagina()});
+        claves.append({clave(k, "_Y"), e.top});
+        claves.append({clave(k, "_X"), left});
+        claves.append({clave(k, "_C"), conTexto});
+        claves.append({clave(k, "_F"), e.fuente});
+        claves.append({clave(k, "_S"), int(std::nearbyint(e.tamanio))});
+        claves.append({clave(k, "_B"), e.negrita});
+    };
+    for (int label : kOrdenGuardar) {
+        const EtiquetaModelo &e = textos[label];
+        item(kTextos[label].item, e, e.texto, e.left, e.conTexto);
+    }
+    for (int line = 0; line < 5; ++line)
+        item(kLineas[line].item, lineas[line], QStringLiteral("-"), 1, true);
+
     const QString section = seccion(n);
-    bool completo = true;
-    auto escribir = [&](int item, const char *sufijo, const QVariant &valor) {
-        const QString key = clave(item, sufijo);
-        Guardar_Config(section, key, valor);
+    if (!Guardar_Config_Seccion(section, claves))
+        return false;
+    for (const auto &[key, valor] : claves) {
         // The profile reader drops leading blanks, so a caption that starts with one reads
         // back without it, as it always has.
         QString esperado = Texto_Valor(valor);
@@ -206,23 +224,7 @@ bool ModeloTicket::guardar(int n) const
             esperado.remove(0, 1);
         const QVariant leido = Leer_Config(section, key, QVariant());
         if (!leido.isValid() || leido.toString() != esperado)
-            completo = false;
-    };
-    auto escribirItem = [&](int item, const EtiquetaModelo &e, const QString &texto, int left, bool conTexto) {
-        escribir(item, "_T", texto);
-        escribir(item, "_E", e.enPagina());
-        escribir(item, "_Y", e.top);
-        escribir(item, "_X", left);
-        escribir(item, "_C", conTexto);
-        escribir(item, "_F", e.fuente);
-        escribir(item, "_S", int(std::nearbyint(e.tamanio)));
-        escribir(item, "_B", e.negrita);
-    };
-    for (int label : kOrdenGuardar) {
-        const EtiquetaModelo &e = textos[label];
-        escribirItem(kTextos[label].item, e, e.texto, e.left, e.conTexto);
+            return false;
     }
-    for (int line = 0; line < 5; ++line)
-        escribirItem(kLineas[line].item, lineas[line], QStringLiteral("-"), 1, true);
-    return completo;
+    return true;
 }

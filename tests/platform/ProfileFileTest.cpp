@@ -54,6 +54,16 @@ TEST_F(ProfileFileTest, KeepsOtherLinesAndLatin1Bytes)
     EXPECT_EQ(read("s", "x"), QString::fromLatin1("\xd1" "and\xfa"));
 }
 
+TEST_F(ProfileFileTest, ManyKeysInOneWriteLandAsSingleWritesWould)
+{
+    writeFile("p.ini", "[s]\r\nb=old\r\n\r\n[t]\r\nb=other\r\n");
+    EXPECT_TRUE(ProfileFile::writeStrings(path("p.ini"), "S", {{"a", "1"}, {"B", "2"}, {"c", "3"}, {"a", "4"}}));
+    EXPECT_EQ(readFile("p.ini"), QByteArray("[s]\r\nB=2\r\na=4\r\nc=3\r\n\r\n[t]\r\nb=other\r\n"));
+    EXPECT_TRUE(ProfileFile::writeStrings(path("q.ini"), "n", {{"x", "1"}, {"y", "2"}}));
+    EXPECT_EQ(readFile("q.ini"), QByteArray("[n]\r\nx=1\r\ny=2\r\n"));
+    EXPECT_FALSE(ProfileFile::writeStrings(path("no/such/p.ini"), "s", {{"k", "v"}}));
+}
+
 TEST_F(ProfileFileTest, WriteIntoMissingFolderFailsSilently)
 {
     EXPECT_FALSE(ProfileFile::writeString(path("no/such/p.ini"), "s", "k", "v"));
