@@ -6,6 +6,7 @@
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -47,38 +48,6 @@ public:
 private:
     PuertoSerie &port_;
 };
-
-// The leading number of a text: blanks skipped, a point as decimal separator, up to the first
-// character that cannot continue it; 0 when the text starts with none.
-double Val(const QString &text)
-{
-    QString number;
-    bool digits = false, point = false, exponent = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            digits = true;
-        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+'))
-                   && (number.isEmpty() || number.endsWith(QLatin1Char('E')))) {
-        } else if (c == QLatin1Char('.') && !point && !exponent) {
-            point = true;
-        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D'))
-                   && digits && !exponent) {
-            exponent = true;
-            number += QLatin1Char('E');
-            continue;
-        } else {
-            break;
-        }
-        number += c;
-    }
-    while (!number.isEmpty() && !number.back().isDigit())
-        number.chop(1);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
-    return ok ? value : 0;
-}
 
 // A text read as a number under the user's locale.
 std::optional<double> lecturaLocal(const QString &text)
@@ -442,7 +411,7 @@ void frmPeso::Label_Peso_Change(int n)
             }
         }
         const double limite = tbsOptions->currentIndex() == 0 ? PesoMax1 : PesoMax2;
-        display(n)->setForeColor(Val(text) > limite ? Rojo : Azul);
+        display(n)->setForeColor(Numero_Texto(text) > limite ? Rojo : Azul);
     }
     if (BalAuto == 1 && PesoActivo == 0 && text != QLatin1String("0") && Shape_led_1->FillColor() == Verde
         && Shape_led_2->FillColor() == Verde)
@@ -471,7 +440,7 @@ void frmPeso::Label_Peso_Click(int n)
         try {
             const double peso = KVal(text);
             PesoActivo = float(peso);
-            Label_NetoAux->setText(Texto_Numero(std::fabs(Val(Label_Neto->text()) - peso)));
+            Label_NetoAux->setText(Texto_Numero(std::fabs(Numero_Texto(Label_Neto->text()) - peso)));
         } catch (const RuntimeError &) {
         }
     }
