@@ -325,8 +325,8 @@ void frmMain::Form_Load()
     Ocultar_Por_Nivel();
     if (Terminal_En_Red())
         Boton(16)->setVisible(false);
-    const QString global = QStringLiteral("Global");
-    const QString control = QStringLiteral("Control_Vehicular");
+    const QString global = SECCION_GLOBAL;
+    const QString control = SECCION_CONTROL;
     if (Numero_Texto(Leer_Config(control, QStringLiteral("MostrarPeso"), 1).toString()) == 0) {
         Boton(12)->setVisible(false);
         pesar->setVisible(false);

@@ -30,7 +30,7 @@ QList<Perfil_Balanza> Perfiles_Balanza()
     QList<Perfil_Balanza> perfiles;
     perfiles.append({0, QStringLiteral("Kelta\\Vesko")});
     for (int fila = 1; fila <= 9; ++fila) {
-        const QString section = fila == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion%1").arg(fila);
+        const QString section = Seccion_Comunicacion(fila);
         const QString nombre = Leer_Config(section, QStringLiteral("Nombre"), QString()).toString();
         if (!nombre.isEmpty())
             perfiles.append({fila, nombre});
@@ -93,7 +93,7 @@ void frmMain::mnuBalanza2_Click()
 
 void frmMain::Elegir_Perfil(const QString &caption, const QString &key)
 {
-    const QString global = QStringLiteral("Global");
+    const QString global = SECCION_GLOBAL;
     const QList<Perfil_Balanza> perfiles = Perfiles_Balanza();
     const QString guardado = Leer_Config(global, key, QStringLiteral("0")).toString().trimmed();
     bool esNumero = false;

@@ -4,10 +4,13 @@
 
 #include "weighing/frmPeso.h"
 
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
+#include "link/PuertoSerie.h"
+#include "link/Temporizador.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -60,11 +63,12 @@ std::optional<double> lecturaLocal(const QString &text)
 }
 
 // "PasoxCero", read at every reading of the active scale so that a change takes effect at
-// once. A value that is no number counts as 0, as a missing one does.
-double pasoxCero(AjusteVigilado &setting)
+// once (the settings store reads the file again only when it changed). A value that is no
+// number counts as 0, as a missing one does.
+double pasoxCero()
 {
     try {
-        return CDbl(setting.valor());
+        return CDbl(Leer_Config(SECCION_GLOBAL, QStringLiteral("pasoxcero"), QStringLiteral("0")));
     } catch (const RuntimeError &) {
         return 0;
     }
@@ -96,7 +100,7 @@ void frmPeso::Abrir_Serie(int n)
     if (indicador(n) == Trama_Fija) {
         settings = baudios + QStringLiteral(",n,8,1");
     } else {
-        const QString section = n == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion2");
+        const QString section = Seccion_Comunicacion(n);
         const QString paridad = Ajuste(QStringLiteral("Paridad"), QStringLiteral("n"), section).toString();
         const QString bits = Ajuste(QStringLiteral("Bits"), QStringLiteral("8"), section).toString();
         const QString stop = Ajuste(QStringLiteral("Stop"), QStringLiteral("2"), section).toString();
@@ -167,7 +171,7 @@ void frmPeso::Abrir_TCP(int n)
 
 void frmPeso::Leer_Config_Trama(int n)
 {
-    const QString section = n == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion2");
+    const QString section = Seccion_Comunicacion(n);
     Config_Trama &c = n == 1 ? Config_Trama1 : Config_Trama2;
     c.Inicio = CInt(Ajuste(QStringLiteral("Inicio"), QStringLiteral("02"), section));
     c.Fin = CInt(Ajuste(QStringLiteral("Fin"), QStringLiteral("03"), section));
@@ -262,7 +266,7 @@ void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
     lamp(n)->setFillColor(lectura.verde ? Verde : Rojo);
     if (!lamp(n)->isHidden()) {
         PesoActivo = float(lectura.valor);
-        if (pasoxCero(pasoxcero_) == 0 || PesoActivo == 0) {
+        if (pasoxCero() == 0 || PesoActivo == 0) {
             cmdActualizar1->setEnabled(true);
             cmdActualizar2->setEnabled(true);
         }
