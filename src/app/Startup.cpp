@@ -14,8 +14,6 @@
 
 namespace {
 
-const QDate kFechaPorDefecto(1810, 5, 25);
-
 template <class Ventana>
 bool mostrar()
 {
@@ -83,20 +81,19 @@ QDate Fecha_Desde_Texto(const QString &texto)
 
 void Leer_Direcciones()
 {
-    const QString section = QStringLiteral("BaseDeDatos");
     for (const QString &word : Palabras_Tabla()) {
-        const QString cs = Leer_Config(section, QStringLiteral("DataCS") + word, QString(), true).toString();
-        const QString tb = Leer_Config(section, QStringLiteral("DataTb") + word, QString(), true).toString();
+        const QString cs = Leer_Config(SECCION_BASE_DATOS, QStringLiteral("DataCS") + word, QString(), true).toString();
+        const QString tb = Leer_Config(SECCION_BASE_DATOS, QStringLiteral("DataTb") + word, QString(), true).toString();
         Fijar_Tabla(word, cs, tb);
     }
-    const QString global = QStringLiteral("global");
+    const QString global = SECCION_GLOBAL;
     Fecha_Frm = Leer_Config(global, QStringLiteral("Fecha_Frm"), QStringLiteral("DD/MM/YYYY")).toString();
     Fecha_Chr = Leer_Config(global, QStringLiteral("Fecha_Chr"), QStringLiteral("#")).toString();
     Fecha_Msk = Leer_Config(global, QStringLiteral("Fecha_Msk"), QStringLiteral("##/##/####")).toString();
     // A setting that is no date must not end the program: the date of no date stays.
-    const QDate defecto =
-        Fecha_Desde_Texto(Leer_Config(global, QStringLiteral("Fec_Defecto"), QStringLiteral("25/05/1810")).toString());
-    Fec_Defecto = defecto.isValid() ? defecto : kFechaPorDefecto;
+    const QString textoDefecto = FECHA_POR_DEFECTO.toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate defecto = Fecha_Desde_Texto(Leer_Config(global, QStringLiteral("Fec_Defecto"), textoDefecto).toString());
+    Fec_Defecto = defecto.isValid() ? defecto : FECHA_POR_DEFECTO;
 }
 
 bool Main()
@@ -104,7 +101,7 @@ bool Main()
     auto *principal = new frmMain;
     frmMainInstance = principal;
     Leer_Direcciones();
-    if (!Paths::fileExistsNoCase(Paths::programFolder(), QStringLiteral("vorta.ini"))) {
+    if (Archivo_Config(Paths::programFolder()).isEmpty()) {
         MsgBox(QStringLiteral("No se encuentra vorta.ini o la ruta de trabajo no es correcta.\n\n"),
                Msg::Critical | Msg::OKOnly, QStringLiteral("Error"));
         return terminar(principal);

@@ -4,6 +4,7 @@
 #include "foundation/Ayuda.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/frmAbout.h"
 #include "foundation/frmCContrasenias.h"
 #include "foundation/frmTip.h"
@@ -27,7 +28,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -54,14 +54,6 @@ constexpr int ALTO_TWIPS = 1680;
 
 // The buttons that carry a picture, in the order of the pictures of both image lists.
 constexpr int BOTONES_CON_IMAGEN[] = {2, 3, 4, 6, 7, 9, 10, 12, 14, 16, 18};
-
-// The leading number of a text, 0 when it begins with none.
-double Valor_Numero(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
-}
 
 // A position in twips read back from the per-user store, as the user's locale wrote it.
 int Twips_Guardados(const QString &key)
@@ -333,21 +325,21 @@ void frmMain::Form_Load()
     Ocultar_Por_Nivel();
     if (Terminal_En_Red())
         Boton(16)->setVisible(false);
-    const QString global = QStringLiteral("Global");
-    const QString control = QStringLiteral("Control_Vehicular");
-    if (Valor_Numero(Leer_Config(control, QStringLiteral("MostrarPeso"), 1).toString()) == 0) {
+    const QString global = SECCION_GLOBAL;
+    const QString control = SECCION_CONTROL;
+    if (Numero_Texto(Leer_Config(control, QStringLiteral("MostrarPeso"), 1).toString()) == 0) {
         Boton(12)->setVisible(false);
         pesar->setVisible(false);
     }
-    if (Valor_Numero(Leer_Config(control, QStringLiteral("MostrarCV"), 0).toString()) == 0)
+    if (Numero_Texto(Leer_Config(control, QStringLiteral("MostrarCV"), 0).toString()) == 0)
         mnuControlV->setVisible(false);
 
     sbStatusBar_Panel1->setText(QStringLiteral("Nivel: ") + Nivel_Usuario + QStringLiteral(" (") + Usuario_Actual
                                 + QStringLiteral(")"));
 
-    if (Valor_Numero(Leer_Config(global, QStringLiteral("ComuBal1"), QStringLiteral("-1")).toString()) != -1)
+    if (Numero_Texto(Leer_Config(global, QStringLiteral("ComuBal1"), QStringLiteral("-1")).toString()) != -1)
         mnuBalanza->menuAction()->setVisible(true);
-    if (Valor_Numero(Leer_Config(global, QStringLiteral("ComuBal2"), QStringLiteral("-1")).toString()) != -1)
+    if (Numero_Texto(Leer_Config(global, QStringLiteral("ComuBal2"), QStringLiteral("-1")).toString()) != -1)
         mnuBalanza2->setVisible(true);
     cargada_ = true;
 

@@ -26,11 +26,6 @@ QList<Perfil_Balanza> Perfiles_Balanza();
 // The row stored for a chosen name: the highest row of that name, 0 when no row has it.
 int Fila_Perfil(const QList<Perfil_Balanza> &perfiles, const QString &nombre);
 
-// Copies the SQLite database file `origen` into `destino` as one consistent snapshot, also while
-// other connections read or write it. An existing `destino` is replaced only by a complete copy.
-// Gives the empty text on success, else what failed.
-QString Copiar_Base_Datos(const QString &origen, const QString &destino);
-
 // The main window: menus, toolbar and status bar of the whole run. Its entries follow the
 // level of the logged-in user and the settings `MostrarPeso` and `MostrarCV`; the weighing
 // window and the control station take its place on the screen while they are open.

@@ -2,6 +2,7 @@
 
 #include "app/frmMain.h"
 
+#include "foundation/ArchivoBase.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/frmMenu.h"
@@ -10,14 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
-#include <filesystem>
 
 namespace {
 const QString BASE_DATOS = QStringLiteral("data.db");
@@ -35,7 +30,7 @@ QList<Perfil_Balanza> Perfiles_Balanza()
     QList<Perfil_Balanza> perfiles;
     perfiles.append({0, QStringLiteral("Kelta\\Vesko")});
     for (int fila = 1; fila <= 9; ++fila) {
-        const QString section = fila == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion%1").arg(fila);
+        const QString section = Seccion_Comunicacion(fila);
         const QString nombre = Leer_Config(section, QStringLiteral("Nombre"), QString()).toString();
         if (!nombre.isEmpty())
             perfiles.append({fila, nombre});
@@ -50,50 +45,6 @@ int Fila_Perfil(const QList<Perfil_Balanza> &perfiles, const QString &nombre)
         if (perfil.nombre == nombre)
             fila = qMax(fila, perfil.fila);
     return fila;
-}
-
-QString Copiar_Base_Datos(const QString &origen, const QString &destino)
-{
-    const QFileInfo source(origen);
-    if (!source.isFile())
-        return QStringLiteral("No se encuentra ") + QDir::toNativeSeparators(origen) + QStringLiteral(".");
-    // Replacing the database in use by a copy of itself would lose what others write meanwhile.
-    if (QFileInfo::exists(destino) && QFileInfo(destino).canonicalFilePath() == source.canonicalFilePath())
-        return QStringLiteral("El destino es la misma base de datos.");
-
-    // The copy is written beside its destination and takes its name only once complete.
-    const QString parcial = destino + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::WithoutBraces)
-                            + QStringLiteral(".tmp");
-    const QString connection = QStringLiteral("copia-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(origen);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            // VACUUM INTO reads one consistent snapshot, whatever other connections are doing.
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("VACUUM INTO ?"));
-            query.addBindValue(parcial);
-            if (!query.exec())
-                error = query.lastError().text();
-            query.finish();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (error.isEmpty()) {
-        std::error_code failure;
-        std::filesystem::rename(std::filesystem::path(parcial.toStdString()),
-                                std::filesystem::path(destino.toStdString()), failure);
-        if (failure)
-            error = QString::fromStdString(failure.message());
-    }
-    if (!error.isEmpty())
-        QFile::remove(parcial);
-    return error;
 }
 
 void frmMain::mnuCopiarBase_Click()
@@ -142,7 +93,7 @@ void frmMain::mnuBalanza2_Click()
 
 void frmMain::Elegir_Perfil(const QString &caption, const QString &key)
 {
-    const QString global = QStringLiteral("Global");
+    const QString global = SECCION_GLOBAL;
     const QList<Perfil_Balanza> perfiles = Perfiles_Balanza();
     const QString guardado = Leer_Config(global, key, QStringLiteral("0")).toString().trimmed();
     bool esNumero = false;

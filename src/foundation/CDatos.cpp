@@ -1,5 +1,6 @@
 #include "foundation/CDatos.h"
 
+#include "foundation/ArchivoBase.h"
 #include "foundation/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -7,12 +8,9 @@
 #include "platform/RuntimeError.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
-#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcDatos, "vorta.datos")
 
@@ -183,38 +181,13 @@ bool CDatos::Existe_Registro() const
 
 void CDatos::CompactaryReparar(const QString &baseOri)
 {
-    const QString original = QFileInfo(baseOri).isAbsolute() ? baseOri
-                                                              : QDir(Paths::currentDir()).absoluteFilePath(baseOri);
-    const QString temporal = QDir(Paths::currentDir())
-                                 .absoluteFilePath(QStringLiteral("DBT_") + Clock::time().toString(QStringLiteral("mmss"))
-                                                   + QStringLiteral(".db"));
+    const QDir actual(Paths::currentDir());
+    const QString original = actual.absoluteFilePath(baseOri);
+    const QString temporal = actual.absoluteFilePath(QStringLiteral("DBT_") + Clock::time().toString(QStringLiteral("mmss"))
+                                                     + QStringLiteral(".db"));
     try {
-        if (QFile::exists(temporal) && !QFile::remove(temporal))
-            throw RuntimeError(QStringLiteral("No se puede eliminar el archivo temporal ") + temporal, 75);
-        if (!QFileInfo(original).isFile())
-            throw RuntimeError(QStringLiteral("No se encuentra el archivo ") + original, 53);
-        {
-            // The copy is written beside the original and replaces it only once it is whole.
-            Conexion origen;
-            origen.Open(QStringLiteral("Provider=SQLite;Data Source=") + original);
-            origen.Execute(QStringLiteral("VACUUM INTO ?"), {temporal});
-            origen.Close();
-        }
-        {
-            Conexion copia;
-            copia.Open(QStringLiteral("Provider=SQLite;Data Source=") + temporal);
-            QSqlQuery q(copia.db());
-            if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next()
-                || q.value(0).toString() != QLatin1String("ok"))
-                throw RuntimeError(QStringLiteral("La copia compactada no es íntegra"), 3049);
-            q.finish();
-            q = QSqlQuery();
-            copia.Close();
-        }
-        if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(original).constData()) != 0)
-            throw RuntimeError(QStringLiteral("No se puede reemplazar ") + original + QStringLiteral(" por la copia"), 75);
+        ArchivoBase::Volcar(original, temporal, original);
     } catch (const RuntimeError &e) {
-        QFile::remove(temporal);
         MsgBox(QStringLiteral("Error al compactar la base de datos:\r\n") + QString::number(e.number())
                    + QLatin1Char(' ') + e.description(),
                Msg::Exclamation, QStringLiteral("Error al compactar la base de datos"));

@@ -1,10 +1,10 @@
 #include "foundation/Filtros.h"
 
 #include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
 #include "platform/Recordset.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace {
 
@@ -115,36 +115,6 @@ bool Buscar_Registro(Recordset &registros, const Criterio &criterio)
             return true;
     }
     return false;
-}
-
-double Numero_Texto(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    QString number;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        number += text.at(i++);
-    bool point = false;
-    bool digits = false;
-    for (; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            number += c;
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            number += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0;
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
 }
 
 QString Formato_Fecha(const QDate &fecha, const QString &formato)

@@ -55,11 +55,6 @@ Criterio Criterio_Busqueda(const QString &campo, int tipo, const QString &dato);
 // no such column) reach the caller.
 bool Buscar_Registro(Recordset &registros, const Criterio &criterio);
 
-// A number typed as text, read up to the first character that cannot continue it: blanks
-// before it, a sign, digits and one point as decimal separator. A text that does not begin
-// with a number gives 0.
-double Numero_Texto(const QString &text);
-
 // A date written in a format of the settings ("DD/MM/YYYY", "YYYY/MM/DD"): d, dd, ddd, dddd,
 // m, mm, mmm, mmmm, yy and yyyy in any case; "/" is the user's date separator; any other
 // character stands for itself.

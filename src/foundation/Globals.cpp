@@ -48,7 +48,8 @@ const QString TITULO_PROGRAMA = QStringLiteral("Vorta");
 QString Fecha_Frm = QStringLiteral("DD/MM/YYYY");
 QString Fecha_Chr = QStringLiteral("#");
 QString Fecha_Msk = QStringLiteral("##/##/####");
-QDate Fec_Defecto = QDate(1810, 5, 25);
+const QDate FECHA_POR_DEFECTO(1810, 5, 25);
+QDate Fec_Defecto = FECHA_POR_DEFECTO;
 
 QString Usuario_Actual;
 QString Nivel_Usuario;

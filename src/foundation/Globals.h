@@ -25,6 +25,7 @@ extern QString Fecha_Frm;  // format of dates stored and compared
 extern QString Fecha_Chr;  // date delimiter; any other value than "#" marks a networked workstation
 extern QString Fecha_Msk;  // input mask of date boxes
 extern QDate Fec_Defecto;  // the date that means no date
+extern const QDate FECHA_POR_DEFECTO;  // 25/05/1810: Fec_Defecto when the settings name none
 
 extern QString Usuario_Actual;
 extern QString Nivel_Usuario;

@@ -1,22 +1,93 @@
 #include "foundation/Settings.h"
 
+#include "platform/HuellaArchivo.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/YesNo.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-const QString kSettingsFile = QStringLiteral("Vorta.ini");
-
-// The settings file of the working directory, found without regard to case; empty when the
-// directory holds none.
-QString existingSettingsFile()
+qint64 ahoraNs()
 {
-    const QString path = Paths::resolveNoCase(Paths::currentDir(), kSettingsFile);
-    const QFileInfo info(path);
-    return info.isFile() && !info.isHidden() ? path : QString();
+    return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+}
+
+// The settings file of the working directory as last read, parsed, so that a read costs a look
+// at the file's times and not a read of the file. The file is read again when it is another
+// file or its size or times changed; while its times are too close to the last read to tell
+// (HuellaArchivo::intacta), every read compares the file's bytes.
+class ArchivoLeido
+{
+public:
+    std::optional<QString> valor(const QString &section, const QString &key)
+    {
+        const QMutexLocker lock(&mutex_);
+        if (!vigente())
+            return std::nullopt;
+        return contenido_.value(section, key);
+    }
+
+    // The program wrote the file: the next read reads it.
+    void olvidar()
+    {
+        const QMutexLocker lock(&mutex_);
+        carpeta_.clear();
+    }
+
+private:
+    // Brings the contents up to the file; false when the working directory holds no file.
+    bool vigente()
+    {
+        const QString carpeta = Paths::currentDir();
+        HuellaArchivo h;
+        if (carpeta == carpeta_ && !archivo_.isEmpty())
+            h = HuellaArchivo::de(archivo_);
+        if (!h.existe) {
+            carpeta_ = carpeta;
+            archivo_ = Archivo_Config(carpeta);
+            if (archivo_.isEmpty())
+                return false;
+            h = HuellaArchivo::de(archivo_);
+            huella_ = HuellaArchivo();
+        }
+        if (huella_.intacta(h, leidoEn_))
+            return true;
+        // Times taken before the bytes: a write after them shows at the next read.
+        const qint64 momento = ahoraNs();
+        QFile file(archivo_);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        if (h != huella_ || bytes != bytes_) {
+            contenido_ = ProfileFile::Contents(bytes);
+            bytes_ = bytes;
+        }
+        huella_ = h;
+        leidoEn_ = momento;
+        return true;
+    }
+
+    QMutex mutex_;
+    QString carpeta_;  // working directory the file was looked up in
+    QString archivo_;  // the settings file found there
+    HuellaArchivo huella_;
+    qint64 leidoEn_ = 0;
+    QByteArray bytes_;
+    ProfileFile::Contents contenido_;
+};
+
+ArchivoLeido &archivoLeido()
+{
+    static ArchivoLeido archivo;
+    return archivo;
 }
 
 QVariant scrambleIf(bool scrambled, const QVariant &value)
@@ -25,6 +96,20 @@ QVariant scrambleIf(bool scrambled, const QVariant &value)
 }
 
 } // namespace
+
+const QString ARCHIVO_CONFIG = QStringLiteral("Vorta.ini");
+
+QString Seccion_Comunicacion(int fila)
+{
+    return fila == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion%1").arg(fila);
+}
+
+QString Archivo_Config(const QString &carpeta)
+{
+    const QString path = Paths::resolveNoCase(carpeta, ARCHIVO_CONFIG);
+    const QFileInfo info(path);
+    return info.isFile() && !info.isHidden() ? path : QString();
+}
 
 QString Texto_Valor(const QVariant &value)
 {
@@ -53,14 +138,12 @@ QVariant Leer_Config(const QString &section, const QString &key, const QVariant 
     if (fromTable)
         return scrambleIf(scrambled, Leer_Config_Tabla(key, defaultValue));
 
-    const QString path = existingSettingsFile();
-    if (path.isEmpty())
+    // A value is read through a 255-character buffer (254 characters and the end), and every
+    // stored value carries one extra character that is dropped.
+    const std::optional<QString> stored = archivoLeido().valor(section, key);
+    if (!stored || stored->isEmpty())
         return scrambleIf(scrambled, defaultValue);
-    QString stored;
-    const int copied = ProfileFile::getString(path, section, key, QString(), stored, 255);
-    if (copied == 0)
-        return scrambleIf(scrambled, defaultValue);
-    return scrambleIf(scrambled, stored.left(copied - 1));
+    return scrambleIf(scrambled, stored->left(std::min<qsizetype>(stored->size(), 254) - 1));
 }
 
 void Guardar_Config(const QString &section, const QString &key, const QVariant &value,
@@ -76,13 +159,13 @@ void Guardar_Config(const QString &section, const QString &key, const QVariant &
 
 bool Guardar_Config_Seccion(const QString &section, const QList<QPair<QString, QVariant>> &values)
 {
-    QString path = existingSettingsFile();
-    if (path.isEmpty())
-        path = Paths::resolveNoCase(Paths::currentDir(), kSettingsFile);
+    const QString path = Paths::resolveNoCase(Paths::currentDir(), ARCHIVO_CONFIG);
     QList<QPair<QString, QString>> texts;
     for (const auto &[key, value] : values)
         texts.append({key, Texto_Valor(value) + QLatin1Char('.')});
-    return ProfileFile::writeStrings(path, section, texts);
+    const bool written = ProfileFile::writeStrings(path, section, texts);
+    archivoLeido().olvidar();
+    return written;
 }
 
 bool Valor_Logico(const QVariant &value, bool defaultValue)

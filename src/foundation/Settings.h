@@ -13,8 +13,23 @@ constexpr unsigned char CLAVE_CODIFICAR = 0xA5;
 // the text back. A number gives the scrambled form of its text, a null value the empty text.
 QString Codificar(const QVariant &text, unsigned char key = CLAVE_CODIFICAR);
 
-// Reads one setting from "Vorta.ini" in the working directory (each stored value carries one
+// The settings file's name.
+extern const QString ARCHIVO_CONFIG;
+
+// The settings file of a folder, its name matched without regard to case; the empty text when
+// the folder holds none.
+QString Archivo_Config(const QString &carpeta);
+
+// Sections of the settings file read in more than one place.
+inline const QString SECCION_GLOBAL = QStringLiteral("Global");
+inline const QString SECCION_CONTROL = QStringLiteral("Control_Vehicular");
+inline const QString SECCION_BASE_DATOS = QStringLiteral("BaseDeDatos");
+// The section of scale profile row 1 to 9: "Comunicacion", "Comunicacion2" ... "Comunicacion9".
+QString Seccion_Comunicacion(int fila);
+
+// Reads one setting from the settings file in the working directory (each stored value carries one
 // extra character that is dropped), or from the settings table when `fromTable` is set.
+// The file is parsed once and read again only when it changed, whoever changed it.
 // Gives `defaultValue` unchanged when the store holds nothing for the key, a null variant for
 // an empty table value; scrambled last when `scrambled` is set.
 QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue,

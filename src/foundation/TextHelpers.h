@@ -7,6 +7,13 @@
 // (QLocale()). The empty text gives 0; a text that cannot be read throws RuntimeError.
 double Valor_Decimal(const QString &text);
 
+// The leading number of a text, the one reading of a number at the start of a text that the
+// program has: blanks before it skipped, a sign, digits and one point as decimal separator, up
+// to the first character that cannot continue it. A text that does not begin with a number
+// gives 0. No exponent and no blank inside: "1e3" and "1 5" read 1, as a code typed into a
+// search or a weight on a display never means more than its leading digits.
+double Numero_Texto(const QString &text);
+
 // Mode "D" splits `first` at its first "-" (and leaves it trimmed); any other mode joins
 // `first` and `second` with "-" into element 0.
 std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, const QString &mode);

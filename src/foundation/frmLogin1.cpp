@@ -70,7 +70,7 @@ void frmLogin1::Form_Load()
     Centrar_Ventana(this);
     try {
         llenaOperarios();
-        DBCombo_Operarrio->setEditText(Leer_Config(QStringLiteral("Global"), QStringLiteral("User"), QString()).toString());
+        DBCombo_Operarrio->setEditText(Leer_Config(SECCION_GLOBAL, QStringLiteral("User"), QString()).toString());
     } catch (const std::exception &) {
         // Without the accounts a master password still lets the user in.
         DBCombo_Operarrio->setEditText(QString());
@@ -120,8 +120,8 @@ void frmLogin1::cmdOK_Click()
             return;
         }
     } else {
-        maestra1 = Verifica_Contrasenia(clave, Leer_Config(QStringLiteral("Global"), QStringLiteral("Pass1"), QVariant()));
-        maestra2 = Verifica_Contrasenia(clave, Leer_Config(QStringLiteral("Global"), QStringLiteral("Pass2"), QVariant()));
+        maestra1 = Verifica_Contrasenia(clave, Leer_Config(SECCION_GLOBAL, QStringLiteral("Pass1"), QVariant()));
+        maestra2 = Verifica_Contrasenia(clave, Leer_Config(SECCION_GLOBAL, QStringLiteral("Pass2"), QVariant()));
         aceptada = maestra1 || maestra2;
     }
 
@@ -138,7 +138,7 @@ void frmLogin1::cmdOK_Click()
         if (maestra2)
             Nivel_Usuario = QStringLiteral("Instalador");
     }
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("User"), nombre);
+    Guardar_Config(SECCION_GLOBAL, QStringLiteral("User"), nombre);
     OK = true;
     accept();
 }

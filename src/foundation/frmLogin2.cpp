@@ -127,8 +127,8 @@ void frmLogin2::cmdOK_Click()
 
 void frmLogin2::paso1()
 {
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Usuario"), txtUserName->text());
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Organización"), txtPassword->text());
+    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Usuario"), txtUserName->text());
+    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Organización"), txtPassword->text());
     for (QWidget *w : std::initializer_list<QWidget *>{Label2, Label3, lblLabels_2, lblLabels_3, Frame2, txtPassword1,
                                                        txtPassword2, lblLabels_4, lblLabels_5, Frame3, txtPassword3,
                                                        txtPassword4})
@@ -154,8 +154,8 @@ void frmLogin2::paso2()
     if (answer != Msg::Yes)
         return;
     // Only a salted hash of each master password is kept (see Contrasenias.h).
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Pass1"), Hash_Contrasenia(txtPassword3->text()));
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Pass2"), Hash_Contrasenia(txtPassword1->text()));
+    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Pass1"), Hash_Contrasenia(txtPassword3->text()));
+    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Pass2"), Hash_Contrasenia(txtPassword1->text()));
     Ayuda_Contenido();
     OK = true;
     accept();

@@ -19,6 +19,16 @@ QString trimBlanks(QStringView text)
     return text.mid(start, end - start).toString();
 }
 
+QStringList splitLines(const QByteArray &bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    text.remove(QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 bool readLines(const QString &path, QStringList &lines, QString &lineEnd)
 {
     QFile file(path);
@@ -26,11 +36,7 @@ bool readLines(const QString &path, QStringList &lines, QString &lineEnd)
         return false;
     const QByteArray bytes = file.readAll();
     lineEnd = bytes.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text = QString::fromLatin1(bytes);
-    text.remove(QLatin1Char('\r'));
-    lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    lines = splitLines(bytes);
     return true;
 }
 
@@ -45,16 +51,10 @@ QString sectionName(const QString &line)
     return name.isNull() ? QString(QLatin1String("")) : name;
 }
 
-bool isKeyLine(const QString &line, const QString &key, QString *value = nullptr)
+bool isKeyLine(const QString &line, const QString &key)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return false;
-    if (trimBlanks(QStringView(line).left(eq)).compare(key, Qt::CaseInsensitive) != 0)
-        return false;
-    if (value)
-        *value = trimBlanks(QStringView(line).mid(eq + 1));
-    return true;
+    return eq >= 0 && trimBlanks(QStringView(line).left(eq)).compare(key, Qt::CaseInsensitive) == 0;
 }
 
 // Rewrites `key` of `section` in place, or adds it at the end of its section, or adds the
@@ -92,30 +92,46 @@ void setKey(QStringList &lines, const QString &section, const QString &key, cons
 
 namespace ProfileFile {
 
+Contents::Contents(const QByteArray &text)
+{
+    QHash<QString, QString> *current = nullptr;
+    for (const QString &line : splitLines(text)) {
+        const QString name = sectionName(line);
+        if (!name.isNull()) {
+            const QString folded = name.toCaseFolded();
+            current = sections_.contains(folded) ? nullptr : &sections_[folded];
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = trimBlanks(QStringView(line).left(eq)).toCaseFolded();
+        if (!current->contains(key))
+            current->insert(key, trimBlanks(QStringView(line).mid(eq + 1)));
+    }
+}
+
+std::optional<QString> Contents::value(const QString &section, const QString &key) const
+{
+    const auto s = sections_.constFind(section.toCaseFolded());
+    if (s == sections_.cend())
+        return std::nullopt;
+    const auto k = s->constFind(key.toCaseFolded());
+    if (k == s->cend())
+        return std::nullopt;
+    return *k;
+}
+
 int getString(const QString &path, const QString &section, const QString &key,
               const QString &defaultValue, QString &result, int bufferSize)
 {
-    QString found = defaultValue;
-    QStringList lines;
-    QString lineEnd;
-    if (readLines(path, lines, lineEnd)) {
-        bool inSection = false;
-        for (const QString &line : lines) {
-            const QString name = sectionName(line);
-            if (!name.isNull()) {
-                if (inSection)
-                    break;
-                inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-                continue;
-            }
-            QString value;
-            if (inSection && isKeyLine(line, key, &value)) {
-                found = value;
-                break;
-            }
-        }
-    }
-    result = found.left(qMax(0, bufferSize - 1));
+    QFile file(path);
+    std::optional<QString> found;
+    if (file.open(QIODevice::ReadOnly))
+        found = Contents(file.readAll()).value(section, key);
+    result = found.value_or(defaultValue).left(qMax(0, bufferSize - 1));
     return int(result.size());
 }
 

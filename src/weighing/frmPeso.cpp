@@ -2,9 +2,12 @@
 
 #include "weighing/frmPeso.h"
 
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Conversion.h"
+#include "link/PuertoSerie.h"
+#include "link/Temporizador.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 
@@ -134,9 +137,6 @@ constexpr int kAuxCaptionRight = 4320, kAuxRight = 6240, kAuxWidth = 2175, kRowH
 constexpr int kCaptionWidth = 1860;
 constexpr int kAuxTops[3] = {2280, 2640, 3000};
 constexpr int kAuxLowTops[3] = {3360, 3720, 4080};
-
-// Caption indexes of the aux rows 1 to 12.
-constexpr int kAuxCaption[13] = {0, 12, 13, 14, 26, 27, 28, 15, 16, 17, 21, 22, 23};
 
 } // namespace
 
@@ -314,11 +314,11 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         const int row = (n - 1) % 3;
         const bool right = (n >= 4 && n <= 6) || n >= 10;
         const int top = n >= 7 ? kAuxLowTops[row] : kAuxTops[row];
-        caption(kAuxCaption[n], QStringLiteral("AUX%1:").arg(n), right ? kAuxCaptionRight : kCaptionLeft, top);
+        caption(Caption_Aux[size_t(n)], QStringLiteral("AUX%1:").arg(n), right ? kAuxCaptionRight : kCaptionLeft, top);
         aux[size_t(n)] = edit(p, QStringLiteral("Text_Aux%1").arg(n) + sufijo,
                               tw(right ? kAuxRight : kNameLeft, top, kAuxWidth, kRowHeight), 30);
         if (n >= 10)
-            ocultos << captions.value(kAuxCaption[n]) << aux[size_t(n)];
+            ocultos << captions.value(Caption_Aux[size_t(n)]) << aux[size_t(n)];
     }
     QCheckBox *contenedor = check(p, segunda ? QStringLiteral("Chk_Contenedor2") : QStringLiteral("Chk_Contenedor"),
                                   segunda ? QStringLiteral("Camion ingreso con Contenedor")
@@ -530,7 +530,7 @@ void frmPeso::paintEvent(QPaintEvent *event)
 
 QVariant frmPeso::Ajuste(const QString &key, const QVariant &defaultValue, const QString &section)
 {
-    return Leer_Config(section, key, defaultValue);
+    return Leer_Config(section.isEmpty() ? SECCION_GLOBAL : section, key, defaultValue);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -655,7 +655,7 @@ bool frmPeso::Form_Load()
         PesoMax1 = 45500;
         PesoMax2 = 45500;
 
-        const QString control = QStringLiteral("Control_Vehicular");
+        const QString control = SECCION_CONTROL;
         const qint16 chofer = CInt(Ajuste(QStringLiteral("CtrlChofer"), 1, control));
         const qint16 chasis = CInt(Ajuste(QStringLiteral("CtrlChasis"), 1, control));
         const qint16 acoplado = CInt(Ajuste(QStringLiteral("CtrlAcoplado"), 1, control));

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "link/AjusteVigilado.h"
-#include "foundation/Controles.h"
-#include "link/PuertoSerie.h"
 #include "link/Tramas.h"
-#include "link/Temporizador.h"
 
 #include <QDateTime>
 #include <QMap>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <random>
 
+class Etiqueta;
+class Lampara;
+class PuertoSerie;
+class Temporizador;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -115,6 +114,9 @@ public:
     QScrollBar *HScroll_copias_2;
     QCheckBox *Chk_PMultiples_2, *Chk_Repesada_2;
     QPushButton *cmdActualizar2;
+
+    // The index in Label_1 and Label_2 of the caption of aux row n (1 to 12).
+    static constexpr std::array<int, 13> Caption_Aux = {0, 12, 13, 14, 26, 27, 28, 15, 16, 17, 21, 22, 23};
 
     // Aux box n (1 to 12) of the first-pass and of the second-pass tab.
     QLineEdit *Text_Aux(int n) const;
@@ -282,9 +284,9 @@ private:
     qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
     bool usaPuerto(int n) const { return n == 1 ? UsaPuerto1 : UsaPuerto2; }
 
-    // A setting of the window's, section "Global" unless named.
+    // A setting of the window's, of section "Global" when no other is named.
     static QVariant Ajuste(const QString &key, const QVariant &defaultValue,
-                           const QString &section = QStringLiteral("Global"));
+                           const QString &section = QString());
 
     // Activation tracking: where the focus came from when this window became active.
     void focoCambiado(QWindow *window);
@@ -294,6 +296,5 @@ private:
     bool primeraActivacion_ = true;
     enum class Origen { Ninguno, Programa, Dialogo } origen_ = Origen::Ninguno;
     std::mt19937 azar_;
-    AjusteVigilado pasoxcero_{QStringLiteral("Global"), QStringLiteral("pasoxcero"), QStringLiteral("0")};
     QStringList printed_;
 };

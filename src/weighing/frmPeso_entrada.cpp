@@ -5,14 +5,15 @@
 #include "weighing/frmPeso.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "records/frmPENDFILE.h"
 #include "records/frmPLANILLA.h"
-#include "platform/RuntimeError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +29,6 @@
 
 namespace {
 
-const QString kGlobal = QStringLiteral("Global");
-
 // One row of captions: the ticket-model item and its label on each tab (-1: none).
 struct Caption {
     int item;
@@ -43,9 +42,6 @@ constexpr Caption kCaptions[] = {
     {35, 15, 15}, {36, 16, 16}, {37, 17, 17}, {38, 21, 21}, {39, 22, 22}, {40, 23, 23},
 };
 
-// Caption indexes of the aux rows 1 to 9.
-constexpr int kAuxCaption[10] = {0, 12, 13, 14, 26, 27, 28, 15, 16, 17};
-
 // The flags of an aux row: the first character shows the row, the last locks its boxes.
 struct AuxFlags {
     bool visible;
@@ -54,7 +50,7 @@ struct AuxFlags {
 
 AuxFlags auxFlags(int n)
 {
-    const QString text = Leer_Config(kGlobal, QStringLiteral("A_AUX") + QString::number(n),
+    const QString text = Leer_Config(SECCION_GLOBAL, QStringLiteral("A_AUX") + QString::number(n),
                                      n <= 6 ? QStringLiteral("10") : QStringLiteral("00")).toString();
     if (text.isEmpty() || !text.front().isDigit() || !text.back().isDigit() || text.front().unicode() > 127
         || text.back().unicode() > 127)
@@ -64,7 +60,7 @@ AuxFlags auxFlags(int n)
 
 bool shownBy(const QString &key)
 {
-    return CSng(Leer_Config(kGlobal, key, QStringLiteral("0"))) != 0;
+    return CSng(Leer_Config(SECCION_GLOBAL, key, QStringLiteral("0"))) != 0;
 }
 
 } // namespace
@@ -74,7 +70,7 @@ bool shownBy(const QString &key)
 
 void frmPeso::cargar_labels()
 {
-    const QString model = QStringLiteral("Ticket") + Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
+    const QString model = QStringLiteral("Ticket") + Leer_Config(SECCION_GLOBAL, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
     for (const Caption &c : kCaptions) {
         const QString key = QString::number(c.item) + QStringLiteral("_T");
         if (c.primera >= 0)
@@ -83,7 +79,7 @@ void frmPeso::cargar_labels()
     }
 
     if (Nivel_Usuario == QLatin1String("Operador")
-        || CSng(Leer_Config(kGlobal, QStringLiteral("TaraManual"), QStringLiteral("0"))) == 0) {
+        || CSng(Leer_Config(SECCION_GLOBAL, QStringLiteral("TaraManual"), QStringLiteral("0"))) == 0) {
         Check_tara->hide();
         Frame_Tara->hide();
         Check_tara->setChecked(false);
@@ -97,18 +93,18 @@ void frmPeso::cargar_labels()
 
     for (int n = 1; n <= 6; ++n) {
         const AuxFlags f = auxFlags(n);
-        Label_1.value(kAuxCaption[n])->setVisible(f.visible);
+        Label_1.value(Caption_Aux[size_t(n)])->setVisible(f.visible);
         Text_Aux(n)->setVisible(f.visible);
         Bloquear(Text_Aux(n), f.locked);
-        Text_Aux(n)->setText(Leer_Config(kGlobal, QStringLiteral("D_AUX") + QString::number(n), QStringLiteral(" ")).toString());
-        Label_2.value(kAuxCaption[n])->setVisible(f.visible);
+        Text_Aux(n)->setText(Leer_Config(SECCION_GLOBAL, QStringLiteral("D_AUX") + QString::number(n), QStringLiteral(" ")).toString());
+        Label_2.value(Caption_Aux[size_t(n)])->setVisible(f.visible);
         Bloquear(Text_Aux_2(n), f.locked);
     }
     for (int n = 7; n <= 9; ++n) {
         const AuxFlags f = auxFlags(n);
-        Label_1.value(kAuxCaption[n])->setVisible(f.visible);
+        Label_1.value(Caption_Aux[size_t(n)])->setVisible(f.visible);
         Text_Aux(n)->setVisible(f.visible);
-        Label_2.value(kAuxCaption[n])->setVisible(f.visible);
+        Label_2.value(Caption_Aux[size_t(n)])->setVisible(f.visible);
     }
 
     const bool cuit = shownBy(QStringLiteral("MCUIT"));
@@ -161,7 +157,7 @@ void frmPeso::tbsOptions_Click()
         PicCamion_2->show();
         bool pesoNeto = false;
         try {
-            pesoNeto = CSng(Leer_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("PesoNeto"), 1)) == 1;
+            pesoNeto = CSng(Leer_Config(SECCION_CONTROL, QStringLiteral("PesoNeto"), 1)) == 1;
         } catch (const RuntimeError &) {
         }
         Frame1->setVisible(pesoNeto);
@@ -299,7 +295,7 @@ void frmPeso::Llena_Lista_Patentes()
     const QString kept = DBCombo_Patente->currentText();
     QString sql;
     QString word;
-    if (CInt(Leer_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 1)) != 0) {
+    if (CInt(Leer_Config(SECCION_CONTROL, QStringLiteral("CtrlModulo"), 1)) != 0) {
         word = QStringLiteral("Controlados");
         sql = QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word);
     } else {

@@ -4,9 +4,13 @@
 
 #include "weighing/frmPeso.h"
 
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
+#include "link/PuertoSerie.h"
+#include "link/Temporizador.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -48,38 +52,6 @@ private:
     PuertoSerie &port_;
 };
 
-// The leading number of a text: blanks skipped, a point as decimal separator, up to the first
-// character that cannot continue it; 0 when the text starts with none.
-double Val(const QString &text)
-{
-    QString number;
-    bool digits = false, point = false, exponent = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            digits = true;
-        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+'))
-                   && (number.isEmpty() || number.endsWith(QLatin1Char('E')))) {
-        } else if (c == QLatin1Char('.') && !point && !exponent) {
-            point = true;
-        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D'))
-                   && digits && !exponent) {
-            exponent = true;
-            number += QLatin1Char('E');
-            continue;
-        } else {
-            break;
-        }
-        number += c;
-    }
-    while (!number.isEmpty() && !number.back().isDigit())
-        number.chop(1);
-    bool ok = false;
-    const double value = QLocale::c().toDouble(number, &ok);
-    return ok ? value : 0;
-}
-
 // A text read as a number under the user's locale.
 std::optional<double> lecturaLocal(const QString &text)
 {
@@ -91,11 +63,12 @@ std::optional<double> lecturaLocal(const QString &text)
 }
 
 // "PasoxCero", read at every reading of the active scale so that a change takes effect at
-// once. A value that is no number counts as 0, as a missing one does.
-double pasoxCero(AjusteVigilado &setting)
+// once (the settings store reads the file again only when it changed). A value that is no
+// number counts as 0, as a missing one does.
+double pasoxCero()
 {
     try {
-        return CDbl(setting.valor());
+        return CDbl(Leer_Config(SECCION_GLOBAL, QStringLiteral("pasoxcero"), QStringLiteral("0")));
     } catch (const RuntimeError &) {
         return 0;
     }
@@ -127,7 +100,7 @@ void frmPeso::Abrir_Serie(int n)
     if (indicador(n) == Trama_Fija) {
         settings = baudios + QStringLiteral(",n,8,1");
     } else {
-        const QString section = n == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion2");
+        const QString section = Seccion_Comunicacion(n);
         const QString paridad = Ajuste(QStringLiteral("Paridad"), QStringLiteral("n"), section).toString();
         const QString bits = Ajuste(QStringLiteral("Bits"), QStringLiteral("8"), section).toString();
         const QString stop = Ajuste(QStringLiteral("Stop"), QStringLiteral("2"), section).toString();
@@ -198,7 +171,7 @@ void frmPeso::Abrir_TCP(int n)
 
 void frmPeso::Leer_Config_Trama(int n)
 {
-    const QString section = n == 1 ? QStringLiteral("Comunicacion") : QStringLiteral("Comunicacion2");
+    const QString section = Seccion_Comunicacion(n);
     Config_Trama &c = n == 1 ? Config_Trama1 : Config_Trama2;
     c.Inicio = CInt(Ajuste(QStringLiteral("Inicio"), QStringLiteral("02"), section));
     c.Fin = CInt(Ajuste(QStringLiteral("Fin"), QStringLiteral("03"), section));
@@ -293,7 +266,7 @@ void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
     lamp(n)->setFillColor(lectura.verde ? Verde : Rojo);
     if (!lamp(n)->isHidden()) {
         PesoActivo = float(lectura.valor);
-        if (pasoxCero(pasoxcero_) == 0 || PesoActivo == 0) {
+        if (pasoxCero() == 0 || PesoActivo == 0) {
             cmdActualizar1->setEnabled(true);
             cmdActualizar2->setEnabled(true);
         }
@@ -442,7 +415,7 @@ void frmPeso::Label_Peso_Change(int n)
             }
         }
         const double limite = tbsOptions->currentIndex() == 0 ? PesoMax1 : PesoMax2;
-        display(n)->setForeColor(Val(text) > limite ? Rojo : Azul);
+        display(n)->setForeColor(Numero_Texto(text) > limite ? Rojo : Azul);
     }
     if (BalAuto == 1 && PesoActivo == 0 && text != QLatin1String("0") && Shape_led_1->FillColor() == Verde
         && Shape_led_2->FillColor() == Verde)
@@ -471,7 +444,7 @@ void frmPeso::Label_Peso_Click(int n)
         try {
             const double peso = KVal(text);
             PesoActivo = float(peso);
-            Label_NetoAux->setText(Texto_Numero(std::fabs(Val(Label_Neto->text()) - peso)));
+            Label_NetoAux->setText(Texto_Numero(std::fabs(Numero_Texto(Label_Neto->text()) - peso)));
         } catch (const RuntimeError &) {
         }
     }

@@ -3,6 +3,7 @@
 #include "weighing/frmPeso.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/TestDatabase.h"
+#include "foundation/Controles.h"
+#include "link/PuertoSerie.h"
+#include "link/Temporizador.h"
 #include "weighing/frmPeso.h"
 
 #include <QByteArray>

@@ -4,20 +4,6 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-TEST(Numero_Texto, ReadsTheLeadingNumberWithAPoint)
-{
-    const struct {
-        const char *text;
-        double value;
-    } cases[] = {
-        {"", 0},        {"abc", 0},     {"0", 0},          {"15", 15},     {"15abc", 15},
-        {"  7", 7},     {"12.5", 12.5}, {"12,5", 12},      {"1.2.3", 1.2}, {"-3", -3},
-        {"+4", 4},      {".5", 0.5},    {"-", 0},          {"x15", 0},     {"1e3", 1},
-    };
-    for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(Numero_Texto(QString::fromLatin1(c.text)), c.value) << c.text;
-}
-
 TEST(Formato_Fecha, WritesTheSettingsFormatWithTheUsersSeparator)
 {
     const QDate date(2024, 3, 5);

@@ -1,6 +1,12 @@
 #include "common/ProgramFolder.h"
 #include "foundation/Settings.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace {
 
 using SettingsFileTest = ProgramFolderTest;
@@ -57,6 +63,46 @@ TEST_F(SettingsFileTest, FirstWriteCreatesTheFileInTheWorkingDirectory)
     Guardar_Config("Global", "ModTicket", 2);
     EXPECT_EQ(readFile("Vorta.ini"), "[Global]\r\nModTicket=2.\r\n");
     EXPECT_EQ(Leer_Config("Global", "ModTicket", 1), QVariant("2"));
+}
+
+// The store keeps the file's contents between reads; whatever changes the file, the next read
+// gives what the file holds then.
+TEST_F(SettingsFileTest, ReadsTheFileAnewWhenAnotherWriterChangedIt)
+{
+    writeFile("Vorta.ini", "[Global]\nK=1.\n");
+    ASSERT_EQ(Leer_Config("Global", "K", "def"), "1");
+
+    // The same size, written into the same file, its modification time put back.
+    {
+        QFile file(path("Vorta.ini"));
+        const QDateTime modified = QFileInfo(file).lastModified();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write("[Global]\nK=2.\n");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(Leer_Config("Global", "K", "def"), "2");
+
+    // Replaced by another file of the same size.
+    {
+        QSaveFile file(path("Vorta.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Global]\nK=3.\n");
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(Leer_Config("Global", "K", "def"), "3");
+
+    QFile::remove(path("Vorta.ini"));
+    EXPECT_EQ(Leer_Config("Global", "K", "def"), "def");
+    writeFile("VORTA.INI", "[Global]\nK=4.\n");
+    EXPECT_EQ(Leer_Config("Global", "K", "def"), "4");
+
+    // Another working directory, another file.
+    ASSERT_TRUE(QDir().mkpath(path("otra")));
+    writeFile("otra/vorta.ini", "[Global]\nK=5.\n");
+    ASSERT_TRUE(QDir::setCurrent(path("otra")));
+    EXPECT_EQ(Leer_Config("Global", "K", "def"), "5");
 }
 
 TEST_F(SettingsFileTest, ScrambledValuesRoundTripAndHideTheirText)

@@ -19,6 +19,21 @@ private:
 const QLocale kPointLocale(QLocale::English, QLocale::UnitedStates);
 const QLocale kCommaLocale(QLocale::Spanish, QLocale::Argentina);
 
+TEST(Numero_Texto, ReadsTheLeadingNumberWithAPoint)
+{
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {
+        {"", 0},        {"abc", 0},     {"0", 0},          {"15", 15},     {"15abc", 15},
+        {"  7", 7},     {"12.5", 12.5}, {"12,5", 12},      {"1.2.3", 1.2}, {"-3", -3},
+        {"+4", 4},      {".5", 0.5},    {"-", 0},          {"x15", 0},     {"1e3", 1},
+        {"1 5", 1},     {"\t-2.5x", -2.5}, {"Error !   ", 0}, {"     45501", 45501}, {"   45500.5", 45500.5},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Numero_Texto(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
 TEST(ValorDecimal, ReadsPointTextsUnderEitherLocale)
 {
     for (const QLocale &locale : {kPointLocale, kCommaLocale}) {

@@ -27,6 +27,15 @@ TEST_F(ProfileFileTest, ReadsSectionsAndKeysWithoutCaseAndTrimsBlanks)
     EXPECT_EQ(read("Missing", "PasoxCero"), "<def>");
 }
 
+TEST_F(ProfileFileTest, OnlyTheFirstOfARepeatedSectionOrKeyCounts)
+{
+    writeFile("p.ini", "k=0\n[a]\nk=1\nK=9\nnone\n[b]\nk=2\n[A]\nk=3\nj=4\n");
+    EXPECT_EQ(read("a", "k"), "1");
+    EXPECT_EQ(read("a", "j"), "<def>") << "a repeated section is not read";
+    EXPECT_EQ(read("b", "k"), "2");
+    EXPECT_EQ(read("", "k"), "<def>") << "lines before the first section belong to none";
+}
+
 TEST_F(ProfileFileTest, ReadIsCutToTheBuffer)
 {
     writeFile("p.ini", "[s]\nk=" + QByteArray(300, 'a') + "\n");
