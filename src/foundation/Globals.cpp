@@ -53,5 +53,6 @@ QDate Fec_Defecto = QDate(1810, 5, 25);
 QString Usuario_Actual;
 QString Nivel_Usuario;
 bool Lista_Abierta = false;
+bool Resultado_Control = false;
 
 QPointer<QMainWindow> frmMainInstance;

@@ -29,6 +29,8 @@ extern QDate Fec_Defecto;  // the date that means no date
 extern QString Usuario_Actual;
 extern QString Nivel_Usuario;
 extern bool Lista_Abierta;
+// The vehicle on the first-pass tab passed the document check.
+extern bool Resultado_Control;
 
 // The one main window of the run.
 extern QPointer<QMainWindow> frmMainInstance;
