@@ -9,10 +9,9 @@
 #include "link/Conversion.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
 
 #include <QComboBox>
-#include <QPainter>
-#include <QPrinter>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -207,21 +206,25 @@ void frmPeso::Imprime(int pasada, int copias, int nbalanza)
 
 void frmPeso::Imprimir_Lineas(int pasada, int copias, int nbalanza)
 {
+    // Until the ticket models print here, a ticket is its values, one a line, one page a copy.
     Q_UNUSED(pasada);
     Q_UNUSED(nbalanza);
-    QPrinter printer;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    for (int copia = 0; copia < copias; ++copia) {
-        if (copia > 0)
-            printer.newPage();
-        const int alto = painter.fontMetrics().height();
-        int y = alto;
-        for (const QVariant &valor : Valores_Ticket) {
-            painter.drawText(0, y, textoSlot(valor));
-            y += alto;
+    std::unique_ptr<Printer> printer = Printer::Predeterminada();
+    try {
+        for (int copia = 0; copia < copias; ++copia) {
+            if (copia > 0)
+                printer->NewPage();
+            for (const QVariant &valor : Valores_Ticket) {
+                const QString texto = textoSlot(valor);
+                if (texto.trimmed().isEmpty())
+                    continue;
+                printer->Print(texto);
+                printer->EndLine();
+            }
         }
+        printer->EndDoc();
+    } catch (...) {
+        printer->KillDoc();
+        throw;
     }
-    painter.end();
 }

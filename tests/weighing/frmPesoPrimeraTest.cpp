@@ -1,4 +1,5 @@
 #include "common/PesoVentana.h"
+#include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -508,6 +509,34 @@ TEST_F(PrimeraTest, PrintingAsksFirstAndNeverWithoutCopies)
     ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("¿Desea imprimir Ticket? ")});
     EXPECT_EQ(dialogos.messages().at(0).title, QStringLiteral("Atencion"));
     EXPECT_EQ(dialogos.messages().at(0).style, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+TEST_F(PrimeraTest, TheTicketPrintsItsValuesOnePageACopy)
+{
+    ajuste(QStringLiteral("Imprimir"), 0);
+    RecordingDevice papel;
+    papel.instalar();
+    abrir();
+    describir(QStringLiteral("AB123"));
+    w->NroTicket = 41;
+    float bruto = 12340, tara = 0, neto = 12340;
+    w->CargarValores1(bruto, tara, neto);
+    w->Imprime(1, 2, 1);
+    EXPECT_TRUE(dialogos.messages().isEmpty()) << "Imprimir 0 prints without asking";
+    EXPECT_EQ(papel.paginas, 2);
+    QStringList pagina1;
+    for (const RecordingDevice::Texto &t : papel.textos)
+        if (t.pagina == 1)
+            pagina1 << t.texto;
+    for (const char *valor : {"      41", "AB123", "TRANSPORTES SUR", "MAIZ", "   12340 kg", "       0 kg", "JUAN", "NOTA", "ANA"})
+        EXPECT_TRUE(pagina1.contains(QString::fromLatin1(valor))) << valor << " in " << pagina1.join(" | ").toStdString();
+
+    // The label printer is another device: nothing comes out on this one.
+    ajuste(QStringLiteral("ModoIDAP"), 1);
+    papel.textos.clear();
+    w->Imprime(1, 1, 1);
+    EXPECT_TRUE(papel.textos.isEmpty());
 }
 
 } // namespace
