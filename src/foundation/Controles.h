@@ -77,3 +77,14 @@ inline bool Habilitado(const QWidget *control)
 {
     return !control->testAttribute(Qt::WA_ForceDisabled);
 }
+
+// The tag of a control: a text a window keeps with it (a lookup box keeps the code of the
+// record it matched).
+inline QString Tag(const QWidget *control)
+{
+    return control->property("Tag").toString();
+}
+inline void Fijar_Tag(QWidget *control, const QString &tag)
+{
+    control->setProperty("Tag", tag);
+}

@@ -54,5 +54,6 @@ QDate Fec_Defecto = FECHA_POR_DEFECTO;
 QString Usuario_Actual;
 QString Nivel_Usuario;
 bool Lista_Abierta = false;
+bool Resultado_Control = false;
 
 QPointer<QMainWindow> frmMainInstance;

@@ -30,6 +30,8 @@ extern const QDate FECHA_POR_DEFECTO;  // 25/05/1810: Fec_Defecto when the setti
 extern QString Usuario_Actual;
 extern QString Nivel_Usuario;
 extern bool Lista_Abierta;
+// The vehicle on the first-pass tab passed the document check.
+extern bool Resultado_Control;
 
 // The one main window of the run.
 extern QPointer<QMainWindow> frmMainInstance;

@@ -505,9 +505,15 @@ void frmPeso::conectar()
     connect(Label_ticket_2, &Etiqueta::Change, this, &frmPeso::Label_ticket_2_Change);
     connect(cmdImprimir, &QPushButton::clicked, this, &frmPeso::cmdImprimir_Click);
     connect(cmdImprimir_2, &QPushButton::clicked, this, &frmPeso::cmdImprimir_2_Click);
+    connect(Check_tara, &QCheckBox::toggled, this, &frmPeso::Check_tara_Click);
+    connect(Check_PesoManual, &QCheckBox::toggled, this, &frmPeso::Check_PesoManual_Click);
+    connect(Chk_PMultiples_1, &QCheckBox::toggled, this, &frmPeso::Chk_PMultiples_1_Click);
+    connect(Chk_PMultiples_2, &QCheckBox::toggled, this, &frmPeso::Chk_PMultiples_2_Click);
+    connect(Chk_Repesada_2, &QCheckBox::toggled, this, &frmPeso::Chk_Repesada_2_Click);
+    connect(cmdActualizar1, &QPushButton::clicked, this, &frmPeso::cmdActualizar1_Click);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmPeso::focoCambiado);
     for (QObject *watched : {static_cast<QObject *>(Text_Tara), static_cast<QObject *>(Text_PesoManual),
-                             static_cast<QObject *>(tbsOptions->tabBar())})
+                             static_cast<QObject *>(Check_tara), static_cast<QObject *>(tbsOptions->tabBar())})
         watched->installEventFilter(this);
 }
 

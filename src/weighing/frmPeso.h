@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <random>
 
 class Etiqueta;
@@ -25,6 +27,7 @@ class QScrollBar;
 class QTabWidget;
 class QTcpSocket;
 class QWindow;
+struct Datos_Pendiente;
 
 // The weighing window: the scale panel with the live weight of each scale, the indicator links
 // that feed it, and the two pass tabs below. Its code is split by concern: frmPeso.cpp the
@@ -229,6 +232,46 @@ public:
     void BloqueaCombos();
     // Appends the failure to "Datos.log" and shows it.
     void Error_Manager();
+    // The same block for a failure after the weighing was stored: shown as a warning, the
+    // pass goes on.
+    void Aviso_Error();
+
+    // Options of the pass tabs.
+    void Check_tara_Click();
+    void Check_tara_KeyPress(int &KeyAscii);
+    void Check_PesoManual_Click();
+    void Chk_PMultiples_1_Click();
+    void Chk_PMultiples_2_Click();
+    void Chk_Repesada_2_Click();
+
+    // Capture of the first-pass tab.
+    void cmdActualizar1_Click();
+    // Pending record of a first pass (from the first-pass tab) and of an intermediate weighing
+    // (from the second-pass tab), under a new ticket number.
+    void savePendiente(float &peso);
+    void savePendiente_2(float &peso);
+
+    // The serial links of both scales with their watchdogs, stopped while a pass asks its
+    // questions and started again on every way out.
+    void Pausar_Enlaces();
+    void Reanudar_Enlaces();
+
+    // ---- Ticket ----
+    // Ticket values of the first-pass tab and of the second-pass tab.
+    void CargarValores1(float &bruto, float &Tara, float &neto);
+    void CargarValores2(float &bruto, float &Tara, float &neto);
+    // Prints the ticket of pass kind `pasada` (0 manual tare, 1 first pass, 2 second pass) in
+    // `copias` copies with the logo of scale `nbalanza`. Never fails towards its caller.
+    void Imprime(int pasada, int copias, int nbalanza);
+
+    // The label printer's data of the last ticket built.
+    struct Datos_Etiqueta {
+        QString Ticket, Bruto, Tara, Neto, Fecha, Hora;
+        std::array<QString, 9> Codigo, Columna1, Columna2, LineaMemo;
+        QString Memo, Operador;
+    };
+    std::array<QVariant, 46> Valores_Ticket;
+    Datos_Etiqueta DatosEtiqueta;
 
     // Text that the window prints on its own surface.
     void Print(const QString &text);
@@ -253,6 +296,16 @@ private:
                                       const QList<QComboBox *> &codes);
 
     void Tecla_Peso(const QLineEdit *box, int &KeyAscii);
+
+    // The texts of a pass tab that a pending record is written from.
+    Datos_Pendiente Datos_Pasada(bool segunda) const;
+    void Registrar_Error(int icono);
+    // Puts the first-pass tab back after a failure before the weighing was stored.
+    void Falla_Primera();
+    void Limpiar_Primera();
+    void Salida_Vehiculo();
+    void Cargar_Valores(bool segunda, float bruto, float tara, float neto);
+    void Imprimir_Lineas(int pasada, int copias, int nbalanza);
 
     void crearPanel();
     void crearPestanias();

@@ -237,7 +237,9 @@ bool frmPeso::eventFilter(QObject *watched, QEvent *event)
     // Tab and Delete are no typed characters: they keep their own work.
     if (KeyAscii == 0 || KeyAscii == '\t' || KeyAscii == 127)
         return false;
-    if (watched == Text_Tara)
+    if (watched == Check_tara)
+        Check_tara_KeyPress(KeyAscii);
+    else if (watched == Text_Tara)
         Text_Tara_KeyPress(KeyAscii);
     else if (watched == Text_PesoManual)
         Text_PesoManual_KeyPress(KeyAscii);

@@ -468,3 +468,33 @@ void frmPeso::Label_Neto_Change()
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Pause of the serial links while a pass asks its questions
+
+void frmPeso::Pausar_Enlaces()
+{
+    // The watchdogs first: a port the pass closes is no failed port, and no "Error !" may
+    // cover the weight while the operator answers.
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    for (PuertoSerie *port : {Comm1, Comm2}) {
+        if (port->PortOpen())
+            port->setPortOpen(false);
+    }
+}
+
+void frmPeso::Reanudar_Enlaces()
+{
+    for (int n : {1, 2}) {
+        PuertoSerie *port = comm(n);
+        if (!port->PortOpen() && usaPuerto(n) && (n == 1 || BzaOn_2 == 1)) {
+            try {
+                port->setPortOpen(true);
+            } catch (const RuntimeError &) {
+                // A port that does not open again is a failed port: its watchdog shows it.
+            }
+        }
+        watchdog(n)->setEnabled(true);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/CDatos.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+
+// The texts of the pass tab that a pending record is written from, as its controls hold them.
+struct Datos_Pendiente {
+    QString Patente, Acoplado;
+    QString Transportista, T_Codigo, T_Cuit;
+    QString Remitente, R_Codigo, R_Cuit;
+    QString Destinatario, D_Codigo, D_Cuit;
+    QString Producto, P_Codigo;
+    std::array<QString, 9> Aux;  // aux fields 1 to 9
+    QString Ing_Egr;             // caption of the direction label
+    QString Memo, Chofer, DNI;
+    bool PM = false;
+    bool ControlV = false;
+    // A first pass also keeps AUX6 as the number VALOR1 and the container box as OPCION2; the
+    // pending record of an intermediate weighing leaves both at their column defaults.
+    bool Primera = true;
+    bool Contenedor = false;
+};
+
+// A number typed as text, as the weighing records store it: "0" put in front, blanks skipped,
+// digits and one point as decimal separator whatever the locale, up to the first character that
+// cannot continue it. So "" gives 0, "12AB" 12 and "-5" 0.
+double Numero_Registro(const QString &texto);
+
+// The same reading without the "0" in front, so a leading sign counts ("-5" gives -5).
+double Numero_Con_Signo(const QString &texto);
+
+// The plate as the weighing records and the control station keep it: its first 8 characters.
+// The pending check, the record and the removal of the control-station row all use this one
+// value, so a long plate typed twice is still found pending.
+QString Patente_Registro(const QString &texto);
+
+// The columns of a pending row in the order they are written.
+QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &datos, float peso, qint32 ticket, const QString &balanza,
+                                   const QString &operador, const QDateTime &momento);
+
+// Adds one row to the pending table in one transaction. Throws RuntimeError when it cannot be
+// stored, and then no row is left.
+void Guardar_Pendiente(const QList<CampoValor> &campos);
+
+// Removes the first control-station row of `patente`, appending a line to `traza` before each
+// step (a CR LF and the step), so a failure shows how far it got. A plate without a row is no
+// error. Failures reach the caller.
+void Eliminar_Controlado(const QString &patente, QString &traza);
