@@ -305,7 +305,6 @@ private:
     void Limpiar_Primera();
     void Salida_Vehiculo();
     void Cargar_Valores(bool segunda, float bruto, float tara, float neto);
-    void Imprimir_Lineas(int pasada, int copias, int nbalanza);
 
     void crearPanel();
     void crearPestanias();

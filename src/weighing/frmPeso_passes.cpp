@@ -29,19 +29,6 @@
 #include <QTabWidget>
 #include <QThread>
 
-namespace {
-
-// Date and time as the system writes a moment in full: short date, time with seconds.
-QString fechaHora(const QDateTime &moment)
-{
-    const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(moment.time(), timeFormat);
-}
-
-} // namespace
-
 void frmPeso::Error_Manager()
 {
     Registrar_Error(Msg::Critical);

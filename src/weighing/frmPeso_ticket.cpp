@@ -9,7 +9,7 @@
 #include "link/Conversion.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Printer.h"
+#include "tickets/ImprimeTicket.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -198,33 +198,8 @@ void frmPeso::Imprime(int pasada, int copias, int nbalanza)
                    != Msg::Yes)
             return;
         if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)
-            Imprimir_Lineas(pasada, copias, nbalanza);
+            Imprime_Ticket(pasada, copias, Valores_Ticket, nbalanza);
     } catch (const std::exception &) {
         // Printing never fails towards the pass: the weighing is stored whatever the printer does.
-    }
-}
-
-void frmPeso::Imprimir_Lineas(int pasada, int copias, int nbalanza)
-{
-    // Until the ticket models print here, a ticket is its values, one a line, one page a copy.
-    Q_UNUSED(pasada);
-    Q_UNUSED(nbalanza);
-    std::unique_ptr<Printer> printer = Printer::Predeterminada();
-    try {
-        for (int copia = 0; copia < copias; ++copia) {
-            if (copia > 0)
-                printer->NewPage();
-            for (const QVariant &valor : Valores_Ticket) {
-                const QString texto = textoSlot(valor);
-                if (texto.trimmed().isEmpty())
-                    continue;
-                printer->Print(texto);
-                printer->EndLine();
-            }
-        }
-        printer->EndDoc();
-    } catch (...) {
-        printer->KillDoc();
-        throw;
     }
 }

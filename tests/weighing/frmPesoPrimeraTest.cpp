@@ -512,7 +512,7 @@ TEST_F(PrimeraTest, PrintingAsksFirstAndNeverWithoutCopies)
     EXPECT_EQ(dialogos.pending(), 0);
 }
 
-TEST_F(PrimeraTest, TheTicketPrintsItsValuesOnePageACopy)
+TEST_F(PrimeraTest, TheTicketPrintsFromTheActiveModelOnePageACopy)
 {
     ajuste(QStringLiteral("Imprimir"), 0);
     RecordingDevice papel;
@@ -525,12 +525,14 @@ TEST_F(PrimeraTest, TheTicketPrintsItsValuesOnePageACopy)
     w->Imprime(1, 2, 1);
     EXPECT_TRUE(dialogos.messages().isEmpty()) << "Imprimir 0 prints without asking";
     EXPECT_EQ(papel.paginas, 2);
-    QStringList pagina1;
+    QString pagina1;
     for (const RecordingDevice::Texto &t : papel.textos)
         if (t.pagina == 1)
-            pagina1 << t.texto;
-    for (const char *valor : {"      41", "AB123", "TRANSPORTES SUR", "MAIZ", "   12340 kg", "       0 kg", "JUAN", "NOTA", "ANA"})
-        EXPECT_TRUE(pagina1.contains(QString::fromLatin1(valor))) << valor << " in " << pagina1.join(" | ").toStdString();
+            pagina1 += t.texto + QLatin1Char('|');
+    for (const char *valor : {"      41", "AB123", "TRANSPORTES SUR", "MAIZ", "   12340 kg", "JUAN", "NOTA", "ANA", "1 de 2"})
+        EXPECT_TRUE(pagina1.contains(QString::fromLatin1(valor))) << valor << " in " << pagina1.toStdString();
+    // A first-pass ticket has no tare yet.
+    EXPECT_FALSE(pagina1.contains(QStringLiteral("       0 kg"))) << pagina1.toStdString();
 
     // The label printer is another device: nothing comes out on this one.
     ajuste(QStringLiteral("ModoIDAP"), 1);
