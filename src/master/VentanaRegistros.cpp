@@ -239,8 +239,10 @@ QPushButton *VentanaRegistros::Crear_Boton(const char *name, const QString &capt
     return boton;
 }
 
-int VentanaRegistros::Mostrar(Apertura apertura)
+int VentanaRegistros::Mostrar(Apertura apertura, QWidget *dueno)
 {
+    if (dueno && dueno != parentWidget())
+        setParent(dueno, windowFlags());
     apertura_ = apertura;
     if (!Form_Load())
         return QDialog::Rejected;
@@ -572,7 +574,8 @@ void VentanaRegistros::cmdActualizar_Click()
             Buscar_Clave(codigo->columna, clave);
         Modo_Edicion(false);
         Despues_De_Guardar();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcDatos) << "La fila no se guardó:" << e.what();
         MsgBox(QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."), Msg::Exclamation, QStringLiteral("Error"));
         Modo_Edicion(true);
     }
@@ -655,8 +658,9 @@ Listado VentanaRegistros::Armar_Listado()
     Recordset &registros = Data1->Registros();
     const bool hayFilas = registros.RecordCount() > 0;
     if (hayFilas) {
-        // No events are handled between the rows: the list is printed in one go.
-        for (Data1->MoveFirst(); !registros.Eof(); Data1->MoveNext()) {
+        // The rows are walked without a record counter for each: no event is handled between
+        // them, so no one could see it, and the window comes back to its row afterwards.
+        for (registros.MoveFirst(); !registros.Eof(); registros.MoveNext()) {
             for (const ListadoRegistros::Columna &c : definicion.columnas) {
                 const QVariant valor = registros.Fields(c.campo);
                 if (c.comoTexto)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -101,8 +102,9 @@ class VentanaRegistros : public QDialog
 {
     Q_OBJECT
 public:
-    // Loads the window and shows it modally; Rejected without showing when it could not load.
-    int Mostrar(Apertura apertura = Apertura::Normal);
+    // Loads the window afresh and shows it modally over `dueno` (its owner when given, centred on
+    // it); Rejected without showing when it could not load.
+    int Mostrar(Apertura apertura = Apertura::Normal, QWidget *dueno = nullptr);
     int exec() override;
     Apertura Abierta_Como() const { return apertura_; }
 
@@ -140,7 +142,7 @@ public:
     QString Texto(int index) const;
     void Fijar_Texto(int index, const QString &text);
     const CampoRegistro *Campo(int index) const;
-    // The printed list of the window's rows as it is printed; walks Data1 and leaves it after the last row.
+    // The printed list of the window's rows as it is printed; leaves the rows after the last one.
     Listado Armar_Listado();
 
 protected:
@@ -209,6 +211,18 @@ private:
     Apertura apertura_ = Apertura::Normal;
     bool descargada_ = true;
 };
+
+// The one window of class V for the run, made on first use. Every Mostrar loads it afresh, while
+// its own members (what an opener sets, what a window keeps across openings) keep their values.
+//   Ventana_Unica<frmChasis>().Mostrar(Apertura::Selector, this);
+template <class V>
+V &Ventana_Unica()
+{
+    static QPointer<V> ventana;
+    if (!ventana)
+        ventana = new V;
+    return *ventana;
+}
 
 // Whether a stored value equals a key exactly: a number column compares as a number with a key
 // that reads wholly as one, a text column compares its text character for character.

@@ -389,6 +389,32 @@ TEST_F(ProductosTest, ClosingInEditModeDropsThePendingChanges)
     EXPECT_EQ(nombresGuardados(), QStringList({"ARENA"}));
 }
 
+TEST_F(ProductosTest, TheOneWindowLoadsAfreshAtEveryOpening)
+{
+    cargar({{1, "ARENA"}});
+    frmPRODUCTO &w = Ventana_Unica<frmPRODUCTO>();
+    EXPECT_EQ(&w, &Ventana_Unica<frmPRODUCTO>());
+    whenModal<frmPRODUCTO>([](frmPRODUCTO &d) {
+        d.cmdEditar_Click();
+        d.Fijar_Texto(1, QStringLiteral("OTRA"));
+        d.reject();
+    });
+    EXPECT_EQ(w.Mostrar(), int(QDialog::Rejected));
+
+    cargar({{2, "CAL"}});
+    QString caption;
+    bool edicion = true;
+    whenModal<frmPRODUCTO>([&](frmPRODUCTO &d) {
+        caption = d.Data1->Caption();
+        edicion = d.En_Edicion();
+        d.reject();
+    });
+    w.Mostrar(Apertura::Normal);
+    EXPECT_EQ(caption, QStringLiteral("Producto: 1/2"));
+    EXPECT_FALSE(edicion);
+    EXPECT_EQ(nombresGuardados(), QStringList({"ARENA", "CAL"}));
+}
+
 class BusquedaProductos : public ProductosTest
 {
 protected:

@@ -1,0 +1,182 @@
+// A record window on 100,000 rows, on SQLite and on PostgreSQL: opening with the exact count,
+// a sort by name, a search by name through the rows (the search dialog left out), and a save
+// with its re-read and re-find. Drivers and vehicle combinations grow with every weighing, so
+// their windows reach such sizes; the products window stands for them all.
+// PostgreSQL runs need a server: scripts/with-postgres build/bench/master_bench
+#include "BaseBench.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Filtros.h"
+#include "foundation/Globals.h"
+#include "master/frmPRODUCTO.h"
+#include "platform/Conexion.h"
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kFilas = 100000;
+
+// A message means the operation did not do what it is timed for: it is kept and the run fails.
+class SinMensajes : public ScreenDialogs
+{
+public:
+    int msgBox(const QString &prompt, int, const QString &) override
+    {
+        mensajes << prompt;
+        return Msg::OK;
+    }
+    QStringList mensajes;
+};
+
+SinMensajes &mensajes()
+{
+    static SinMensajes dialogos;
+    return dialogos;
+}
+
+void llenar(const QString &cs)
+{
+    Conexion c;
+    c.Open(cs);
+    c.BeginTrans();
+    for (int desde = 1; desde <= kFilas; desde += 1000) {
+        QStringList filas;
+        QVariantList valores;
+        for (int codigo = desde; codigo < desde + 1000; ++codigo) {
+            filas << QStringLiteral("(?, ?, ?)");
+            // Names in another order than the codes, so a sort by name moves every row.
+            valores << codigo << QStringLiteral("PRODUCTO %1").arg((codigo * 7919) % kFilas, 6, 10, QLatin1Char('0'))
+                    << QStringLiteral("ANA");
+        }
+        c.Execute(QStringLiteral("INSERT INTO productos (CODIGO, NOMBRE, OPERADOR) VALUES ") + filas.join(QLatin1Char(',')),
+                  valores);
+    }
+    c.CommitTrans();
+}
+
+// One database per engine for the whole run, with its rows; empty text when it cannot be made.
+QString database(Motor motor)
+{
+    static QTemporaryDir folder;
+    static QString bases[2];
+    QString &cs = bases[motor == Motor::SQLite ? 0 : 1];
+    if (cs.isEmpty()) {
+        cs = Crear_Base_Bench(motor, folder.path(), QStringLiteral("vorta_master_bench"));
+        try {
+            if (!cs.isEmpty())
+                llenar(cs);
+        } catch (const RuntimeError &e) {
+            fprintf(stderr, "%s\n", qPrintable(e.description()));
+            cs.clear();
+        }
+    }
+    return cs;
+}
+
+// The products window opened on the engine's database, or nullptr after marking the run skipped.
+std::unique_ptr<frmPRODUCTO> abrir(benchmark::State &state)
+{
+    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
+    const QString cs = database(motor);
+    if (cs.isEmpty()) {
+        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+        return nullptr;
+    }
+    Fijar_Tabla(QStringLiteral("Productos"), cs, QStringLiteral("productos"));
+    auto w = std::make_unique<frmPRODUCTO>();
+    if (!w->Form_Load()) {
+        state.SkipWithError("the window could not open");
+        return nullptr;
+    }
+    return w;
+}
+
+void Abrir(benchmark::State &state)
+{
+    auto w = abrir(state);
+    if (!w)
+        return;
+    for (auto _ : state) {
+        w->Form_Unload();
+        w->Form_Load();
+    }
+    if (w->Data1->Caption() != QStringLiteral("Producto: 1/%1").arg(kFilas))
+        state.SkipWithError("wrong record counter");
+}
+
+void Ordenar(benchmark::State &state)
+{
+    auto w = abrir(state);
+    if (!w)
+        return;
+    int etiqueta = 0;
+    for (auto _ : state) {
+        etiqueta = etiqueta == 1 ? 0 : 1;
+        w->Lbl_Campo_DblClick(etiqueta);
+    }
+}
+
+void Buscar(benchmark::State &state)
+{
+    auto w = abrir(state);
+    if (!w)
+        return;
+    // A name that the code order reaches near its end.
+    const Criterio criterio = Criterio_Busqueda(QStringLiteral("NOMBRE"), 1, QStringLiteral("PRODUCTO 092081"));
+    for (auto _ : state) {
+        Recordset &registros = w->Data1->Registros();
+        registros.MoveLast();
+        registros.MoveFirst();
+        Buscar_Registro(registros, criterio);
+        w->Data1->Movido();
+    }
+    if (w->Data1->Posicion() < kFilas / 2)
+        state.SkipWithError("the search did not find the row");
+}
+
+void Guardar(benchmark::State &state)
+{
+    auto w = abrir(state);
+    if (!w)
+        return;
+    w->Data1->Registros().SetAbsolutePosition(kFilas / 2);
+    w->Data1->Movido();
+    int n = 0;
+    for (auto _ : state) {
+        w->cmdEditar_Click();
+        w->Fijar_Texto(2, QStringLiteral("CAMBIO %1").arg(++n));
+        w->cmdActualizar_Click();
+    }
+    if (!mensajes().mensajes.isEmpty())
+    {
+        static std::string mensaje;
+        mensaje = mensajes().mensajes.first().toStdString();
+        state.SkipWithError(mensaje.c_str());
+    }
+    else if (w->En_Edicion() || w->Data1->Posicion() != kFilas / 2)
+        state.SkipWithError("the save did not come back to its row");
+}
+
+BENCHMARK(Abrir)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ordenar)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Buscar)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guardar)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Usuario_Actual = QStringLiteral("ANA");
+    Dialogs::install(&mensajes());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
