@@ -1,12 +1,11 @@
 #include "weighing/LineaAuditoria.h"
 
+#include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Paths.h"
 #include "weighing/RegistroPendiente.h"
 
 #include <QFile>
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 
@@ -15,20 +14,11 @@ QString palabra(bool valor)
     return valor ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
 }
 
-// The time as the system writes it alone: hours, minutes and seconds, no time zone.
-QString hora(const QTime &time)
-{
-    const QLocale locale;
-    QString formato = locale.timeFormat(QLocale::LongFormat);
-    formato.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return locale.toString(time, formato);
-}
 
 } // namespace
 
 QString Linea_Auditoria(const Datos_Auditoria &d)
 {
-    const QLocale locale;
     return QStringList{d.Ticket,
                        Patente_Registro(d.Patente),
                        d.Acoplado,
@@ -36,8 +26,8 @@ QString Linea_Auditoria(const Datos_Auditoria &d)
                        d.Chofer,
                        palabra(d.Controlado),
                        palabra(d.Resultado),
-                       locale.toString(d.Momento.date(), QLocale::ShortFormat),
-                       hora(d.Momento.time()),
+                       Texto_Fecha(d.Momento.date()),
+                       Texto_Hora(d.Momento.time()),
                        d.Usuario}
         .join(QStringLiteral(", "));
 }

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 
 namespace {
 
@@ -25,27 +24,19 @@ QString derecha(const QString &text, int n = 8)
     return (QString(n, QLatin1Char(' ')) + text).right(n);
 }
 
-QString textoHora(const QTime &time)
-{
-    const QLocale locale;
-    QString formato = locale.timeFormat(QLocale::LongFormat);
-    formato.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return locale.toString(time, formato);
-}
-
 // A date text, " - " and a time text.
 QString fechaYHora(const QDate &date, const QTime &time)
 {
-    return QLocale().toString(date, QLocale::ShortFormat) + QStringLiteral(" - ") + textoHora(time);
+    return Texto_Fecha(date) + QStringLiteral(" - ") + Texto_Hora(time);
 }
 
 // A slot as the label printer takes it: dates and times in the system's forms.
 QString textoSlot(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDate)
-        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+        return Texto_Fecha(value.toDate());
     if (value.typeId() == QMetaType::QTime)
-        return textoHora(value.toTime());
+        return Texto_Hora(value.toTime());
     return value.toString();
 }
 

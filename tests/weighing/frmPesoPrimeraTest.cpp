@@ -324,8 +324,9 @@ TEST_F(PrimeraTest, EveryWayOutStartsTheLinkAgain)
         EXPECT_EQ(dialogos.pending(), 0);
         EXPECT_EQ(dialogos.vistos, QStringList{QStringLiteral("cerrado")});
         EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
-        if (c.stored >= 0)
+        if (c.stored >= 0) {
             EXPECT_EQ(pendientes(), c.stored);
+        }
         EXPECT_EQ(w->DBCombo_Patente->currentText() == QStringLiteral("ab123"), c.tabKept);
         EXPECT_TRUE(Habilitado(w->picPrimera[0]));
         EXPECT_TRUE(w->tbsOptions->isTabVisible(1));
