@@ -55,15 +55,20 @@ void ControlDatos::Refresh()
 {
     if (registros_.IsOpen())
         registros_.Close();
+    lista_.Close();
     if (!conexion_.IsOpen() || conexionAbierta_ != ConnectionString) {
         if (conexion_.IsOpen())
             conexion_.Close();
         conexion_.Open(ConnectionString);
         conexionAbierta_ = ConnectionString;
     }
-    registros_.Open(RecordSource, conexion_, Valores);
-    if (!registros_.IsOpen())
-        throw RuntimeError(QStringLiteral("La consulta no devuelve filas."), ErrorDatos::Cerrado);
+    if (Paginada()) {
+        lista_.Abrir(conexion_, RecordSource, Orden, Valores);
+    } else {
+        registros_.Open(RecordSource, conexion_, Valores);
+        if (!registros_.IsOpen())
+            throw RuntimeError(QStringLiteral("La consulta no devuelve filas."), ErrorDatos::Cerrado);
+    }
     emit MoveComplete();
 }
 
@@ -71,6 +76,7 @@ void ControlDatos::Cerrar()
 {
     if (registros_.IsOpen())
         registros_.Close();
+    lista_.Close();
     if (conexion_.IsOpen())
         conexion_.Close();
     conexionAbierta_.clear();
@@ -78,25 +84,25 @@ void ControlDatos::Cerrar()
 
 void ControlDatos::MoveFirst()
 {
-    registros_.MoveFirst();
+    Paginada() ? lista_.MoveFirst() : registros_.MoveFirst();
     emit MoveComplete();
 }
 
 void ControlDatos::MoveLast()
 {
-    registros_.MoveLast();
+    Paginada() ? lista_.MoveLast() : registros_.MoveLast();
     emit MoveComplete();
 }
 
 void ControlDatos::MoveNext()
 {
-    registros_.MoveNext();
+    Paginada() ? lista_.MoveNext() : registros_.MoveNext();
     emit MoveComplete();
 }
 
 void ControlDatos::MovePrevious()
 {
-    registros_.MovePrevious();
+    Paginada() ? lista_.MovePrevious() : registros_.MovePrevious();
     emit MoveComplete();
 }
 
@@ -105,28 +111,38 @@ void ControlDatos::Movido()
     emit MoveComplete();
 }
 
+bool ControlDatos::Bof() const
+{
+    return Paginada() ? lista_.Bof() : registros_.Bof();
+}
+
+bool ControlDatos::Eof() const
+{
+    return Paginada() ? lista_.Eof() : registros_.Eof();
+}
+
 void ControlDatos::Anterior()
 {
-    if (!registros_.Bof())
-        registros_.MovePrevious();
-    if (registros_.Bof())
-        registros_.MoveFirst();
+    if (!Bof())
+        Paginada() ? lista_.MovePrevious() : registros_.MovePrevious();
+    if (Bof())
+        Paginada() ? lista_.MoveFirst() : registros_.MoveFirst();
     emit MoveComplete();
 }
 
 void ControlDatos::Siguiente()
 {
-    if (!registros_.Eof())
-        registros_.MoveNext();
-    if (registros_.Eof())
-        registros_.MoveLast();
+    if (!Eof())
+        Paginada() ? lista_.MoveNext() : registros_.MoveNext();
+    if (Eof())
+        Paginada() ? lista_.MoveLast() : registros_.MoveLast();
     emit MoveComplete();
 }
 
 void ControlDatos::Flecha(void (ControlDatos::*mover)())
 {
     try {
-        if (registros_.IsOpen() && registros_.RecordCount() > 0)
+        if (Cantidad() > 0)
             (this->*mover)();
     } catch (const RuntimeError &) {
         // An arrow that cannot move leaves the rows where they are.
@@ -135,13 +151,15 @@ void ControlDatos::Flecha(void (ControlDatos::*mover)())
 
 int ControlDatos::Posicion() const
 {
-    if (!registros_.IsOpen() || registros_.RecordCount() == 0)
+    if (Cantidad() == 0)
         return -1;
-    return registros_.AbsolutePosition();
+    return Paginada() ? lista_.AbsolutePosition() : registros_.AbsolutePosition();
 }
 
 int ControlDatos::Cantidad() const
 {
+    if (Paginada())
+        return lista_.IsOpen() ? lista_.RecordCount() : 0;
     return registros_.IsOpen() ? registros_.RecordCount() : 0;
 }
 

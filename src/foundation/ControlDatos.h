@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ListaPaginada.h"
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 
@@ -19,6 +20,9 @@ class QToolButton;
 //   Data1->RecordSource = "SELECT * FROM productos ORDER BY CODIGO ASC";
 //   Data1->Refresh();                 // opens the rows on the first one, raises MoveComplete
 //   Data1->Registros().Fields("NOMBRE");
+//
+// A long list is read a page at a time: with `Orden` set, RecordSource is a SELECT without
+// ORDER BY, the rows are sorted by those columns, and Lista() holds the current row.
 class ControlDatos : public QWidget
 {
     Q_OBJECT
@@ -28,6 +32,7 @@ public:
     QString ConnectionString;
     QString RecordSource;
     QVariantList Valores;  // values bound to the "?" of RecordSource
+    QStringList Orden;     // set: the rows are read a page at a time in this ascending order
 
     // Opens the connection (again when the connection string changed) and reads the rows of
     // RecordSource, standing on the first. Failures reach the caller (RuntimeError); the
@@ -37,6 +42,8 @@ public:
     void Cerrar();
 
     Recordset &Registros() { return registros_; }
+    ListaPaginada &Lista() { return lista_; }
+    bool Paginada() const { return !Orden.isEmpty(); }
     const Conexion &Conexion_Datos() const { return conexion_; }
 
     // Moves of the rows that raise MoveComplete; failures of the rows reach the caller.
@@ -73,8 +80,11 @@ private:
     void Flecha(void (ControlDatos::*mover)());
     void Anterior();
     void Siguiente();
+    bool Bof() const;
+    bool Eof() const;
 
     Conexion conexion_;
     QString conexionAbierta_;
     Recordset registros_;
+    ListaPaginada lista_;
 };

@@ -1,7 +1,683 @@
 #include "records/frmPLANILLA.h"
 
+#include "foundation/CDatos.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/Ventanas.h"
+#include "foundation/frmFiltro.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+constexpr int kAncho = 11310;
+constexpr int kAlto = 8850;
+constexpr int kAltoData1 = 330;
+constexpr int kAltoFila = 285;
+constexpr int kLargoObservaciones = 255;
+
+const QColor kCeleste(192, 255, 255);
+const QColor kAmarillo(255, 255, 192);
+const QColor kAzul(0, 0, 255);
+const QColor kRojo(255, 0, 0);
+const QColor kAzulOscuro(0, 0, 128);
+
+int px(int twips)
+{
+    return twips / kTwipsPorPixel;
+}
+
+// What a double-click on a caption does.
+enum Orden { SinOrden, Ordena };
+// What a double-click on a value does: the filter dialog's kind, or nothing.
+constexpr int kSinFiltro = -1;
+
+// One value label: its column, its caption and what the mouse does on them. Places in twips.
+struct Dato {
+    int indice;
+    const char *columna;     // bound column; nullptr for the direction, which is not bound
+    const char *titulo;      // fixed caption; nullptr: from the ticket model or none
+    int item;                // ticket model item of the caption, 0 none
+    Orden orden;
+    int filtro;              // kind of the filter dialog
+    bool resalta;            // light cyan under the mouse
+    QRect valor;             // the value label
+    QPoint etiqueta;         // its caption; x < 0: no caption
+};
+
+const QPoint kSinTitulo(-1, -1);
+
+// Rows of the layout, top to bottom.
+constexpr int kFilaPatente = 120;
+constexpr int kFilaFechas = 480;
+constexpr int kRegla1 = 870;
+constexpr int kFila1 = 960;
+constexpr int kFila2 = 1320;
+constexpr int kFila3 = 1680;
+constexpr int kFila4 = 2040;
+constexpr int kFilaChofer = 2400;
+constexpr int kFilaAux1 = 2820;
+constexpr int kFilaAux7 = 3900;
+constexpr int kRegla2 = 5010;
+constexpr int kFilaPlan = 5130;
+constexpr int kRegla3 = 5550;
+constexpr int kFilaControl = 5670;
+constexpr int kFilaBalanzas = 6030;
+constexpr int kRegla4 = 6420;
+constexpr int kFilaOperador = 6540;
+constexpr int kFilaObservaciones = 6960;
+constexpr int kFilaBotones = 8040;
+constexpr int kColumnaDerecha = 8250;
+
+QRect V(int x, int y, int ancho)
+{
+    return QRect(x, y, ancho, kAltoFila);
+}
+
+const QList<Dato> &Datos()
+{
+    static const QList<Dato> datos = [] {
+        const int aux = 360;
+        QList<Dato> d = {
+            {0, "PESOTEORICO", "Peso Teorico:", 0, Ordena, kSinFiltro, false, V(1380, kFilaPlan, 1100), {120, kFilaPlan}},
+            {1, "CANTPASADASMALAS", "Reingresos:", 0, Ordena, kSinFiltro, false, V(9300, kFilaPlan, 800), {8250, kFilaPlan}},
+            {2, "ULTIMALECTURAMALA", "Ultima Lectura:", 0, Ordena, kSinFiltro, false, V(3960, kFilaPlan, 1100), {2640, kFilaPlan}},
+            {3, "TICKET", nullptr, 2, Ordena, frmFiltro::TipoNumero, true, V(5760, kFilaPatente, 1500), {4560, kFilaPatente}},
+            {4, "R_NOMBRE", nullptr, 3, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila2, 3600), {120, kFila2}},
+            {5, "R_CUIT", nullptr, 0, SinOrden, kSinFiltro, false, V(6240, kFila2, 1650), kSinTitulo},
+            {6, "D_NOMBRE", nullptr, 5, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila3, 3600), {120, kFila3}},
+            {7, "D_CUIT", nullptr, 0, SinOrden, kSinFiltro, false, V(6240, kFila3, 1650), kSinTitulo},
+            {8, "T_NOMBRE", nullptr, 7, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila1, 3600), {120, kFila1}},
+            {9, "T_CUIT", nullptr, 0, SinOrden, kSinFiltro, false, V(6240, kFila1, 1650), kSinTitulo},
+            {10, "PATENTE", nullptr, 9, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaPatente, 1300), {120, kFilaPatente}},
+            {11, "P_NOMBRE", nullptr, 10, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila4, 3600), {120, kFila4}},
+            {12, "AUX1", nullptr, 11, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaAux1, 2400), {120, kFilaAux1}},
+            {13, "AUX2", nullptr, 12, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaAux1 + aux, 2400), {120, kFilaAux1 + aux}},
+            {14, "AUX3", nullptr, 13, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaAux1 + 2 * aux, 2400), {120, kFilaAux1 + 2 * aux}},
+            {15, "HORA_1", nullptr, 0, SinOrden, kSinFiltro, false, V(2940, kFilaFechas, 1100), kSinTitulo},
+            {16, "FECHA_1", "F&H 1º pasada:", 0, Ordena, frmFiltro::TipoFecha, true, V(1500, kFilaFechas, 1380), {120, kFilaFechas}},
+            {17, "BRUTO", "Bruto:", 0, Ordena, kSinFiltro, false, V(9000, kFila1, 1500), {kColumnaDerecha, kFila1}},
+            {18, "TARA", "Tara:", 0, Ordena, kSinFiltro, false, V(9000, kFila2, 1500), {kColumnaDerecha, kFila2}},
+            {19, "NETO", "Neto:", 0, Ordena, kSinFiltro, false, V(9000, kFila3, 1500), {kColumnaDerecha, kFila3}},
+            {20, "ACOPLADO", "Acoplado:", 0, SinOrden, frmFiltro::TipoTexto, true, V(2880, kFilaPatente, 1300), kSinTitulo},
+            {21, "CHOFER", "Chofer:", 0, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaChofer, 3600), {120, kFilaChofer}},
+            {22, "DNI", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFilaChofer, 1300), kSinTitulo},
+            {23, "PLANTA", "Planta:", 0, Ordena, frmFiltro::TipoTexto, false, V(6360, kFilaControl, 2000), {5520, kFilaControl}},
+            {24, "BALPAS1", "Bal. 1º pasada:", 0, Ordena, frmFiltro::TipoTexto, false, V(1500, kFilaBalanzas, 2000), {120, kFilaBalanzas}},
+            {25, "BALPAS2", "Bal. 2º pasada:", 0, Ordena, frmFiltro::TipoTexto, false, V(5160, kFilaBalanzas, 2000), {3720, kFilaBalanzas}},
+            {26, "AUX4", nullptr, 25, Ordena, frmFiltro::TipoTexto, true, V(5400, kFilaAux1, 2400), {4080, kFilaAux1}},
+            {27, "AUX5", nullptr, 26, Ordena, frmFiltro::TipoTexto, true, V(5400, kFilaAux1 + aux, 2400), {4080, kFilaAux1 + aux}},
+            {28, "AUX6", nullptr, 27, Ordena, frmFiltro::TipoTexto, true, V(5400, kFilaAux1 + 2 * aux, 2400), {4080, kFilaAux1 + 2 * aux}},
+            {29, "R_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila2, 1020), kSinTitulo},
+            {30, "D_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila3, 1020), kSinTitulo},
+            {31, "T_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila1, 1020), kSinTitulo},
+            {32, "P_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila4, 1020), kSinTitulo},
+            {33, "OPERADOR", "Operador:", 0, Ordena, kSinFiltro, false, V(1500, kFilaOperador, 3000), {120, kFilaOperador}},
+            {35, "HORA_2", nullptr, 0, SinOrden, kSinFiltro, false, V(7440, kFilaFechas, 1100), kSinTitulo},
+            {36, "FECHA_2", "F&H 2º pasada:", 0, Ordena, frmFiltro::TipoFecha, true, V(6000, kFilaFechas, 1380), {4560, kFilaFechas}},
+            {37, nullptr, "Sentido:", 0, SinOrden, frmFiltro::TipoTexto, true, V(9000, kFila4, 1500), {kColumnaDerecha, kFila4}},
+            {40, "AUX7", nullptr, 35, Ordena, kSinFiltro, false, V(1500, kFilaAux7, 2400), {120, kFilaAux7}},
+            {41, "AUX8", nullptr, 36, Ordena, kSinFiltro, false, V(1500, kFilaAux7 + aux, 2400), {120, kFilaAux7 + aux}},
+            {42, "AUX9", nullptr, 37, Ordena, kSinFiltro, false, V(1500, kFilaAux7 + 2 * aux, 2400), {120, kFilaAux7 + 2 * aux}},
+        };
+        return d;
+    }();
+    return datos;
+}
+
+const Dato *Dato_De(int indice)
+{
+    for (const Dato &d : Datos())
+        if (d.indice == indice)
+            return &d;
+    return nullptr;
+}
+
+// The column a filter on value i reads: the bound column, ING_EGR for the direction.
+QString Columna_Filtro(const Dato &d)
+{
+    return d.columna ? QString::fromLatin1(d.columna) : QStringLiteral("ING_EGR");
+}
+
+// The order a double-click on caption or value i sets.
+QString Orden_De(const Dato &d)
+{
+    if (d.indice == 16)
+        return QStringLiteral("FECHA_1, HORA_1");
+    if (d.indice == 36)
+        return QStringLiteral("FECHA_2, HORA_2");
+    return Columna_Filtro(d);
+}
+
+QString Direccion(const QString &ingEgr)
+{
+    if (ingEgr == QLatin1String("I"))
+        return QStringLiteral("Ingreso");
+    if (ingEgr == QLatin1String("E"))
+        return QStringLiteral("Egreso");
+    return QStringLiteral("------");
+}
+
+void Restaurar_Puntero()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// The Shift argument of the key events: 1 Shift, 2 Ctrl, 4 Alt; a modifier key counts as held
+// while it goes down and as released when it comes up.
+int Estado_Shift(const QKeyEvent &tecla)
+{
+    Qt::KeyboardModifiers m = tecla.modifiers();
+    const Qt::KeyboardModifier propio = tecla.key() == Qt::Key_Shift     ? Qt::ShiftModifier
+                                        : tecla.key() == Qt::Key_Control ? Qt::ControlModifier
+                                        : tecla.key() == Qt::Key_Alt     ? Qt::AltModifier
+                                                                         : Qt::NoModifier;
+    m.setFlag(propio, tecla.type() == QEvent::KeyPress);
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+QLabel *Texto_Fijo(QWidget *parent, const char *name, const QString &text, QPoint twips)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(px(twips.x()), px(twips.y()) + 2);
+    label->adjustSize();
+    return label;
+}
+
+QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma)
+{
+    auto *regla = new QFrame(parent);
+    regla->setFrameShape(forma);
+    regla->setFrameShadow(QFrame::Sunken);
+    regla->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return regla;
+}
+
+QPushButton *Boton(QWidget *parent, const char *name, const QString &caption, const QString &tip, QRect twips)
+{
+    auto *boton = new QPushButton(caption, parent);
+    boton->setObjectName(QString::fromLatin1(name));
+    boton->setToolTip(tip);
+    boton->setAutoDefault(false);
+    boton->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return boton;
+}
+
+} // namespace
+
 frmPLANILLA::frmPLANILLA(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPLANILLA"));
     setWindowTitle(QStringLiteral("Reporte General de Pesadas realizadas"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(kAncho), px(kAlto));
+    setMouseTracking(true);
+    Crear_Controles();
+    // The window sees every key stroke before its controls do.
+    for (QWidget *control : findChildren<QWidget *>())
+        control->installEventFilter(this);
+}
+
+frmPLANILLA::~frmPLANILLA()
+{
+    Form_Unload();
+}
+
+void frmPLANILLA::Crear_Controles()
+{
+    for (const Dato &d : Datos()) {
+        auto *valor = new Etiqueta(QStringLiteral("Lbl_Dato_%1").arg(d.indice), this);
+        valor->setTextFormat(Qt::PlainText);
+        valor->setFrameShape(QFrame::Box);
+        valor->setGeometry(px(d.valor.x()), px(d.valor.y()), px(d.valor.width()), px(d.valor.height()));
+        valor->setBackColor(palette().color(QPalette::Window));
+        valor->setMouseTracking(true);
+        valor->installEventFilter(this);
+        Lbl_Dato.insert(d.indice, valor);
+        if (d.titulo || d.item) {
+            QLabel *titulo = Texto_Fijo(this, "", d.titulo ? QString::fromUtf8(d.titulo) : QString(),
+                                        d.etiqueta.x() < 0 ? d.valor.topLeft() : d.etiqueta);
+            titulo->setObjectName(QStringLiteral("Lbl_Campo_%1").arg(d.indice));
+            titulo->installEventFilter(this);
+            Lbl_Campo.insert(d.indice, titulo);
+        }
+    }
+    // The trailer's and the direction's own captions are hidden; a second "Sentido:" shows.
+    Lbl_Campo.value(20)->hide();
+    Lbl_Campo.value(37)->hide();
+    lbl_campo_2_37 = Texto_Fijo(this, "lbl_campo_2_37", QStringLiteral("Sentido:"), {kColumnaDerecha, kFila4});
+
+    for (int i : {3, 10}) {
+        QFont negrita = Lbl_Campo.value(i)->font();
+        negrita.setBold(true);
+        Lbl_Campo.value(i)->setFont(negrita);
+        if (i == 3)
+            Lbl_Dato.value(i)->setFont(negrita);
+    }
+    Lbl_Dato.value(19)->setForeColor(kAzul);
+    for (int i : {17, 18, 19})
+        Texto_Fijo(this, "", QStringLiteral("kg"), {10560, Dato_De(i)->valor.y()});
+    for (int i : {41, 42})
+        Texto_Fijo(this, "", QStringLiteral("kg"), {3960, Dato_De(i)->valor.y()});
+    Lbl_Dato.value(37)->setText(Direccion(QString()));
+
+    Label5 = new Etiqueta(QStringLiteral("Label5"), this);
+    Label5->hide();
+    connect(Label5, &Etiqueta::Change, this, &frmPLANILLA::Label5_Change);
+
+    auto bandera = [this](const char *name, const QString &text, const QColor &color, int fila) {
+        QLabel *l = Texto_Fijo(this, name, text, {kColumnaDerecha, fila});
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color);
+        l->setPalette(p);
+        return l;
+    };
+    Label16 = bandera("Label16", QStringLiteral("Tara Manual"), kRojo, kFilaChofer);
+    lblPesoManual = bandera("lblPesoManual", QStringLiteral("Peso Manual"), kRojo, kFilaChofer + 300);
+    lblPM = bandera("lblPM", QStringLiteral("Pesada Multiple"), kAzul, kFilaChofer + 600);
+    lblPI = bandera("lblPI", QStringLiteral("Pesada Intermedia"), kAzul, kFilaChofer + 900);
+
+    lblCV2 = Texto_Fijo(this, "lblCV2", QStringLiteral("Ctrl. Vehicular:"), {120, kFilaControl});
+    lblCV = Texto_Fijo(this, "lblCV", QString(), {1500, kFilaControl});
+    lblPesoMax2 = Texto_Fijo(this, "lblPesoMax2", QStringLiteral("Ctrl. Peso Max.:"), {2640, kFilaControl});
+    lblPesoMax = Texto_Fijo(this, "lblPesoMax", QString(), {4080, kFilaControl});
+    lblDiferencia2 = Texto_Fijo(this, "lblDiferencia2", QStringLiteral("Diferencia:"), {5280, kFilaPlan});
+    lblDiferencia = Texto_Fijo(this, "lblDiferencia", QString(), {6360, kFilaPlan});
+    for (QLabel *l : {lblCV, lblPesoMax, lblDiferencia})
+        l->setFixedWidth(px(1000));
+
+    Regla(this, {0, kRegla1, kAncho, 30}, QFrame::HLine);
+    Regla(this, {8040, kRegla1 + 60, 30, kRegla2 - kRegla1 - 120}, QFrame::VLine);
+    Regla(this, {0, kRegla2, kAncho, 30}, QFrame::HLine);
+    Regla(this, {0, kRegla3, kAncho, 30}, QFrame::HLine);
+    Regla(this, {0, kRegla4, kAncho, 30}, QFrame::HLine);
+
+    txt_Dato_0 = new QPlainTextEdit(this);
+    txt_Dato_0->setObjectName(QStringLiteral("txt_Dato_0"));
+    txt_Dato_0->setGeometry(px(120), px(kFilaObservaciones), px(kAncho - 240), px(960));
+    txt_Dato_0->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txt_Dato_0->installEventFilter(this);
+    txt_Dato_0->viewport()->installEventFilter(this);
+    Bloquear(txt_Dato_0, true);
+    Fijar_Fondo(txt_Dato_0, Color_Ventana());
+
+    constexpr int ancho = 1080;
+    constexpr int alto = 375;
+    Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"),
+                       {6780, kFilaBotones, ancho, alto});
+    cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los reporte"),
+                         {7890, kFilaBotones, ancho, alto});
+    cmdGrid = Boton(this, "cmdGrid", QStringLiteral("Cua&drícula"), QStringLiteral("Tabla de reportes"),
+                    {9000, kFilaBotones, ancho, alto});
+    Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar a formato texto"),
+                         {10110, kFilaBotones, ancho, alto});
+    cmdDetalle = Boton(this, "cmdDetalle", QStringLiteral("Detalle"), QString(), {6300, kFila4 - 30, 1000, 330});
+    cmdDelete = Boton(this, "cmdDelete", QStringLiteral("E&liminar"), QStringLiteral("Eliminar hasta este reporte"),
+                      {9780, kFilaOperador - 45, 1320, alto});
+    cmdDelete->hide();
+
+    Data1 = new ControlDatos(QStringLiteral("Data1"), this);
+    Data1->setGeometry(0, height() - px(kAltoData1), width(), px(kAltoData1));
+    connect(Data1, &ControlDatos::MoveComplete, this, &frmPLANILLA::Data1_MoveComplete);
+    Data_Reporte_Productos = new ControlDatos(QStringLiteral("Data_Reporte_Productos"), this);
+    Data_Reporte_Productos->hide();
+}
+
+int frmPLANILLA::exec()
+{
+    if (!Form_Load())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool frmPLANILLA::Form_Load()
+{
+    descargada_ = false;
+    Tecla_Shift = false;
+    try {
+        Lista.Iniciar(Leer_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), QStringLiteral("1"), false, true));
+        setWindowTitle(Lista.Limitada() ? QStringLiteral("Reporte Parcial de Pesadas realizadas")
+                                        : QStringLiteral("Reporte General de Pesadas realizadas"));
+        Data1->ConnectionString = DataCS(QStringLiteral("Reporte"));
+        Data1->RecordSource = Lista.Seleccion();
+        Data1->Valores = Lista.Valores();
+        Data1->Orden = Lista.Columnas_Orden();
+        Data1->Refresh();
+        if (Fecha_Chr == QLatin1String("#") && Nivel_Usuario == QLatin1String("Instalador"))
+            cmdDelete->show();
+        if (Lista_Abierta && Data1->Cantidad() > 0)
+            Data1->MoveLast();
+
+        const QString detalles = Tabla_SQL(QStringLiteral("Detalles"));
+        Data_Reporte_Productos->ConnectionString = DataCS(QStringLiteral("Detalles"));
+        Data_Reporte_Productos->RecordSource = QStringLiteral("SELECT FICHA FROM ") + detalles + QStringLiteral(" LIMIT 1");
+        Data_Reporte_Productos->Refresh();
+        if (Data_Reporte_Productos->Cantidad() == 0)
+            cmdDetalle->hide();
+        Data_Reporte_Productos->RecordSource = QStringLiteral("SELECT FICHA FROM ") + detalles + QStringLiteral(" WHERE FICHA = 0");
+        Data_Reporte_Productos->Refresh();
+
+        cargar_labels();
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Lista_Abierta = false;
+        Data1->Cerrar();
+        Data_Reporte_Productos->Cerrar();
+        descargada_ = true;
+        return false;
+    }
+    Centrar_Ventana(this);
+    return true;
+}
+
+void frmPLANILLA::cargar_labels()
+{
+    const QString modelo = QStringLiteral("Ticket")
+                           + Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModTicket"), QStringLiteral("1")));
+    for (const Dato &d : Datos()) {
+        if (d.item == 0)
+            continue;
+        QLabel *titulo = Lbl_Campo.value(d.indice);
+        titulo->setText(Texto_Valor(Leer_Config(modelo, QString::number(d.item) + QStringLiteral("_T"), 1)));
+        titulo->adjustSize();
+    }
+}
+
+void frmPLANILLA::Form_Unload()
+{
+    if (descargada_)
+        return;
+    descargada_ = true;
+    Terminar_Edicion();
+    Lista_Abierta = false;
+    Data1->Cerrar();
+    Data_Reporte_Productos->Cerrar();
+    Restaurar_Puntero();
+}
+
+void frmPLANILLA::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmPLANILLA::Mostrar_Vacio()
+{
+    idMostrado_ = QVariant();
+    infoMostrada_.clear();
+    for (Etiqueta *valor : std::as_const(Lbl_Dato))
+        if (valor != Lbl_Dato.value(37))
+            valor->setText(QString());
+    Label5->setText(QString());
+    txt_Dato_0->setPlainText(QString());
+    for (QLabel *l : {Label16, lblPesoManual, lblPM, lblPI})
+        l->hide();
+    for (QLabel *l : {lblCV, lblPesoMax, lblDiferencia})
+        l->setText(QString());
+}
+
+void frmPLANILLA::Data1_MoveComplete()
+{
+    Restaurar_Puntero();
+    Terminar_Edicion();
+    Data1->setCaption(QStringLiteral("Reporte: ") + QString::number(Data1->Posicion()) + QLatin1Char('/')
+                      + QString::number(Data1->Cantidad()) + QStringLiteral("  ") + Lista.Filtro_Texto);
+    if (!Data1->Hay_Registro()) {
+        Mostrar_Vacio();
+        return;
+    }
+    // Each step that fails is skipped and the others run.
+    const auto paso = [](auto &&hacer) {
+        try {
+            hacer();
+        } catch (const std::exception &) {
+        }
+    };
+    ListaPaginada &fila = Data1->Lista();
+    paso([&] {
+        idMostrado_ = fila.Fields(QStringLiteral("ID"));
+        infoMostrada_ = fila.Fields(QStringLiteral("INFO")).toString();
+        txt_Dato_0->setPlainText(infoMostrada_);
+    });
+    for (const Dato &d : Datos())
+        if (d.columna)
+            paso([&] { Lbl_Dato.value(d.indice)->setText(Texto_Dato(fila.Fields(QString::fromLatin1(d.columna)))); });
+    paso([&] { Label5->setText(fila.Fields(QStringLiteral("ING_EGR")).toString()); });
+
+    paso([&] {
+        Label16->setVisible(Marcado(fila.Fields(QStringLiteral("TM"))));
+        lblPesoManual->setVisible(Marcado(fila.Fields(QStringLiteral("OPCION1"))));
+        lblPM->setVisible(Marcado(fila.Fields(QStringLiteral("PM"))));
+        lblPI->setVisible(Marcado(fila.Fields(QStringLiteral("PI"))));
+    });
+    paso([&] {
+        lblCV->setText(Marcado(fila.Fields(QStringLiteral("CONTROLV"))) ? QStringLiteral("PASO") : QStringLiteral("NO PASO"));
+        lblPesoMax->setText(Marcado(fila.Fields(QStringLiteral("CTRLPESOMAX"))) ? QStringLiteral("PASO")
+                                                                                   : QStringLiteral("NO PASO"));
+    });
+    paso([&] {
+        const bool dentro = Marcado(fila.Fields(QStringLiteral("CTRLPESOTEORICO")));
+        const bool difiere = !dentro && Marcado(fila.Fields(QStringLiteral("DIFIEREPT")));
+        Lbl_Campo.value(0)->setEnabled(dentro || difiere);
+        Lbl_Dato.value(0)->setEnabled(dentro || difiere);
+        Lbl_Dato.value(0)->setForeColor(dentro ? kAzul : difiere ? kRojo : kAzulOscuro);
+    });
+    paso([&] {
+        // A manual-tare record stores no count of refused passes: none were refused.
+        const bool reingresos = fila.Fields(QStringLiteral("CANTPASADASMALAS")).toDouble() != 0;
+        for (QWidget *w : {static_cast<QWidget *>(Lbl_Campo.value(1)), static_cast<QWidget *>(Lbl_Campo.value(2)),
+                           static_cast<QWidget *>(Lbl_Dato.value(1)), static_cast<QWidget *>(Lbl_Dato.value(2)),
+                           static_cast<QWidget *>(lblDiferencia), static_cast<QWidget *>(lblDiferencia2)})
+            w->setVisible(reingresos);
+    });
+    paso([&] {
+        const QVariant plan = fila.Fields(QStringLiteral("PESOTEORICO"));
+        const QVariant lectura = fila.Fields(QStringLiteral("ULTIMALECTURAMALA"));
+        lblDiferencia->setText(plan.isNull() || lectura.isNull()
+                                   ? QString()
+                                   : Texto_Dato(plan.toDouble() - lectura.toDouble()));
+    });
+}
+
+void frmPLANILLA::Label5_Change()
+{
+    Lbl_Dato.value(37)->setText(Direccion(Label5->text()));
+}
+
+bool frmPLANILLA::Leer_Lista()
+{
+    try {
+        Data1->RecordSource = Lista.Seleccion();
+        Data1->Valores = Lista.Valores();
+        Data1->Orden = Lista.Columnas_Orden();
+        Data1->Refresh();
+    } catch (const std::exception &) {
+        Data1->Cerrar();
+        Data1_MoveComplete();
+        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        return false;
+    }
+    return true;
+}
+
+void frmPLANILLA::Lbl_Campo_DblClick(int index)
+{
+    const Dato *d = Dato_De(index);
+    QLabel *titulo = Lbl_Campo.value(index);
+    if (!d || !titulo || d->orden != Ordena || !titulo->isEnabled())
+        return;
+    Terminar_Edicion();
+    Lista.Campo_Orden = Orden_De(*d);
+    Leer_Lista();
+}
+
+void frmPLANILLA::Lbl_Dato_DblClick(int index)
+{
+    const Dato *d = Dato_De(index);
+    if (!d || d->filtro == kSinFiltro)
+        return;
+    Terminar_Edicion();
+    Lista.Campo_Orden = Orden_De(*d);
+    const Condicion condicion = Arma_Filtro(Columna_Filtro(*d), d->filtro);
+    Lista.Filtrar(condicion, Lbl_Campo.value(index)->text(), Tecla_Shift);
+    Leer_Lista();
+    setWindowTitle(Lista.Limitada() ? QStringLiteral("Reporte Parcial de Pesadas realizadas")
+                                    : QStringLiteral("Reporte General de Pesadas realizadas"));
+}
+
+void frmPLANILLA::Lbl_Dato_MouseMove(int index)
+{
+    const Dato *d = Dato_De(index);
+    if (d && d->resalta)
+        Lbl_Dato.value(index)->setBackColor(kCeleste);
+}
+
+void frmPLANILLA::Form_MouseMove()
+{
+    for (const Dato &d : Datos())
+        if (d.resalta)
+            Lbl_Dato.value(d.indice)->setBackColor(palette().color(QPalette::Window));
+}
+
+void frmPLANILLA::txt_Dato_DblClick()
+{
+    idEditado_ = idMostrado_;
+    if (idEditado_.isNull())
+        return;
+    Bloquear(txt_Dato_0, false);
+    Fijar_Fondo(txt_Dato_0, kAmarillo);
+}
+
+void frmPLANILLA::txt_Dato_LostFocus()
+{
+    Terminar_Edicion();
+}
+
+bool frmPLANILLA::Editando_Observaciones() const
+{
+    return !Bloqueado(txt_Dato_0);
+}
+
+void frmPLANILLA::Terminar_Edicion()
+{
+    if (!Editando_Observaciones())
+        return;
+    Bloquear(txt_Dato_0, true);
+    Fijar_Fondo(txt_Dato_0, Color_Ventana());
+    const QVariant id = idEditado_;
+    idEditado_ = QVariant();
+    const QString texto = txt_Dato_0->toPlainText();
+    if (id.isNull() || (id == idMostrado_ && texto == infoMostrada_))
+        return;
+    try {
+        Conexion conexion;
+        conexion.Open(DataCS(QStringLiteral("Reporte")));
+        conexion.Execute(QStringLiteral("UPDATE ") + Tabla_SQL(QStringLiteral("Reporte"))
+                             + QStringLiteral(" SET INFO = ? WHERE ID = ?"),
+                         {texto, id});
+        conexion.Close();
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("No hay conexión con la bases de datos"), Msg::Critical, QStringLiteral("Error"));
+        return;
+    }
+    if (id == idMostrado_)
+        infoMostrada_ = texto;
+    Data1->Lista().Olvidar();
+}
+
+void frmPLANILLA::Form_KeyDown(int KeyCode, int Shift)
+{
+    if (Shift == 1)
+        Tecla_Shift = true;
+    if (KeyCode == Qt::Key_E && Shift == 2 && Nivel_Usuario == QLatin1String("Instalador"))
+        cmdDelete->show();
+}
+
+void frmPLANILLA::Form_KeyUp(int KeyCode, int Shift)
+{
+    Q_UNUSED(KeyCode);
+    if (Shift != 1)
+        Tecla_Shift = false;
+}
+
+void frmPLANILLA::keyPressEvent(QKeyEvent *event)
+{
+    Form_KeyDown(event->key(), Estado_Shift(*event));
+    QDialog::keyPressEvent(event);
+}
+
+void frmPLANILLA::keyReleaseEvent(QKeyEvent *event)
+{
+    Form_KeyUp(event->key(), Estado_Shift(*event));
+    QDialog::keyReleaseEvent(event);
+}
+
+void frmPLANILLA::mouseMoveEvent(QMouseEvent *event)
+{
+    // Only the window's own surface: moves over its controls come here too when they ignore them.
+    if (!childAt(event->position().toPoint()))
+        Form_MouseMove();
+    QDialog::mouseMoveEvent(event);
+}
+
+bool frmPLANILLA::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (watched == txt_Dato_0 || watched == txt_Dato_0->viewport()) {
+            txt_Dato_DblClick();
+            return false;
+        }
+        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
+            if (watched == it.value()) {
+                Lbl_Dato_DblClick(it.key());
+                return true;
+            }
+        for (auto it = Lbl_Campo.cbegin(); it != Lbl_Campo.cend(); ++it)
+            if (watched == it.value()) {
+                Lbl_Campo_DblClick(it.key());
+                return true;
+            }
+        break;
+    case QEvent::MouseMove:
+        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
+            if (watched == it.value()) {
+                Lbl_Dato_MouseMove(it.key());
+                return true;
+            }
+        break;
+    case QEvent::FocusOut:
+        if (watched == txt_Dato_0)
+            txt_Dato_LostFocus();
+        break;
+    case QEvent::KeyRelease: {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        if (!tecla->isAutoRepeat())
+            Form_KeyUp(tecla->key(), Estado_Shift(*tecla));
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *tecla = static_cast<QKeyEvent *>(event);
+        Form_KeyDown(tecla->key(), Estado_Shift(*tecla));
+        if (watched == txt_Dato_0 && !tecla->text().isEmpty() && tecla->text().at(0).isPrint()
+            && txt_Dato_0->toPlainText().size() >= kLargoObservaciones && !txt_Dato_0->textCursor().hasSelection())
+            return true;  // the box takes no more typing past its limit
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -1,11 +1,98 @@
 #pragma once
 
-#include <QDialog>
+#include "records/ListaReporte.h"
 
-// The report browser: the completed weighings.
+#include <QDialog>
+#include <QMap>
+
+class ControlDatos;
+class Etiqueta;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The report browser: the completed weighings one at a time in value labels under their
+// captions, with the data control Data1 along the bottom. A double-click on a caption sorts
+// the list by its column, one on a value filters it (with Shift held, adding to the
+// conditions in force); a double-click on the remarks opens them for editing, and they are
+// written when the edit ends. The flags of the weighing follow the shown record.
 class frmPLANILLA : public QDialog
 {
     Q_OBJECT
 public:
     explicit frmPLANILLA(QWidget *parent = nullptr);
+    ~frmPLANILLA() override;
+
+    // Loads the window and shows it modally; Rejected without showing when it could not load.
+    int exec() override;
+
+    // The list: its conditions, order (Campo_Orden) and description (Filtro_Texto).
+    ListaReporte Lista;
+    bool Tecla_Shift = false;
+    QString Filtro_SQL() const { return Lista.Filtro_SQL(); }
+
+    QMap<int, Etiqueta *> Lbl_Dato;
+    QMap<int, QLabel *> Lbl_Campo;
+    QLabel *lbl_campo_2_37;
+    Etiqueta *Label5;
+    QPlainTextEdit *txt_Dato_0;
+    QLabel *Label16;
+    QLabel *lblPesoManual;
+    QLabel *lblPM;
+    QLabel *lblPI;
+    QLabel *lblCV;
+    QLabel *lblCV2;
+    QLabel *lblPesoMax;
+    QLabel *lblPesoMax2;
+    QLabel *lblDiferencia;
+    QLabel *lblDiferencia2;
+    QPushButton *Cmd_Ticket;
+    QPushButton *cmd_Imprimir;
+    QPushButton *cmdGrid;
+    QPushButton *Cmd_Exportar;
+    QPushButton *cmdDetalle;
+    QPushButton *cmdDelete;
+    ControlDatos *Data1;
+    ControlDatos *Data_Reporte_Productos;
+
+    // False (after its message, with Lista_Abierta cleared) when the window cannot open.
+    bool Form_Load();
+    void Form_Unload();
+    void cargar_labels();
+    void Data1_MoveComplete();
+    void Label5_Change();
+    void Lbl_Campo_DblClick(int index);
+    void Lbl_Dato_DblClick(int index);
+    void Lbl_Dato_MouseMove(int index);
+    void Form_MouseMove();
+    void txt_Dato_DblClick();
+    void txt_Dato_LostFocus();
+    // Shift: 1 Shift, 2 Ctrl, 4 Alt, added up.
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyUp(int KeyCode, int Shift);
+
+    // Whether the remarks box is open for editing.
+    bool Editando_Observaciones() const;
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void Crear_Controles();
+    // Reads the list again in its order and stands on its first row; false after the message
+    // when it cannot be read.
+    bool Leer_Lista();
+    void Mostrar_Vacio();
+    // Ends an edit of the remarks: locks the box and writes the text into INFO of the
+    // record it belongs to when it changed; a failed write keeps the text in the box.
+    void Terminar_Edicion();
+
+    bool descargada_ = true;
+    QVariant idMostrado_;    // row key of the record shown
+    QString infoMostrada_;   // its remarks as read
+    QVariant idEditado_;     // row key of the record whose remarks are being edited
 };

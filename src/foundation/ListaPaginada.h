@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Conexion.h"
+#include "platform/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The rows of a query walked one at a time without holding them all: it counts them once and
+// reads only the page of rows around the current one. A page near the end is read in the
+// reverse order, so the last row of a long list costs no more than the first. The order is
+// made complete with the surrogate key ID, so every row has one place.
+//
+//   ListaPaginada lista;
+//   lista.Abrir(conexion, "SELECT * FROM reporte WHERE (TICKET BETWEEN ? AND ?)", {"TICKET"}, {1, 101});
+//   lista.MoveLast();
+//   lista.Fields("PATENTE");
+//
+// Its moves and markers behave as the Recordset's; every failure throws RuntimeError.
+class ListaPaginada
+{
+public:
+    static constexpr int kTamanioPagina = 64;
+
+    // `seleccion` is a SELECT without ORDER BY; `orden` the columns it is sorted by, ascending.
+    // Stands on the first row.
+    void Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
+               const QVariantList &valores = {});
+    bool IsOpen() const { return abierta_; }
+    void Close();
+
+    int RecordCount() const { return cantidad_; }
+    // As Recordset::AbsolutePosition: 1-based place, -2 before the first row, -3 past the last.
+    int AbsolutePosition() const;
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void SetAbsolutePosition(int posicion);
+
+    // The page that holds the current row, standing on it; fails with no current row.
+    Recordset &Fila();
+    QVariant Fields(const QString &nombre);
+    // Drops the page read, so that the current row is read again at its next use (after a write).
+    void Olvidar() { paginaInicio_ = -1; }
+
+private:
+    void exigirAbierta() const;
+    void leerPagina();
+
+    const Conexion *conexion_ = nullptr;
+    bool abierta_ = false;
+    QString seleccion_;
+    QStringList orden_;
+    QVariantList valores_;
+    int cantidad_ = 0;
+    int pos_ = 0;             // 0 before the first row, cantidad_ + 1 past the last
+    int paginaInicio_ = -1;   // 0-based place of the page's first row; -1 no page
+    int paginaFin_ = -1;      // one past its last row
+    bool paginaInvertida_ = false;
+    Recordset pagina_;
+};

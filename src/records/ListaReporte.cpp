@@ -1,0 +1,111 @@
+#include "records/ListaReporte.h"
+
+#include "foundation/CDatos.h"
+#include "records/Totales.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+
+QString ListaReporte::Filtro_SQL() const
+{
+    if (condiciones.isEmpty())
+        return {};
+    QStringList partes;
+    for (const Condicion &c : condiciones)
+        partes << c.sql;
+    return QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+}
+
+QVariantList ListaReporte::Valores() const
+{
+    QVariantList valores;
+    for (const Condicion &c : condiciones)
+        valores << c.valores;
+    return valores;
+}
+
+QStringList ListaReporte::Columnas_Orden() const
+{
+    QStringList columnas;
+    for (const QString &c : Campo_Orden.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        columnas << c.trimmed();
+    return columnas;
+}
+
+QString ListaReporte::Seleccion(const QString &columnas) const
+{
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + Tabla_SQL(QStringLiteral("Reporte"))
+           + Filtro_SQL();
+}
+
+QString ListaReporte::Consulta(const QString &columnas) const
+{
+    QStringList orden;
+    for (const QString &c : Columnas_Orden())
+        orden << Identificador(c) + QStringLiteral(" ASC");
+    orden << Identificador(QStringLiteral("ID")) + QStringLiteral(" ASC");
+    return Seleccion(columnas) + QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
+}
+
+void ListaReporte::Iniciar(const QVariant &contador)
+{
+    condiciones.clear();
+    Campo_Orden = QStringLiteral("TICKET");
+    Filtro_Texto.clear();
+    bool ok = false;
+    const double n = contador.toString().trimmed().toDouble(&ok);
+    if (!ok || !(n > 100))
+        return;
+    const qint64 hasta = qint64(n);
+    const qint64 desde = hasta - 100;
+    condiciones << Condicion{QStringLiteral("(TICKET BETWEEN ? AND ?)"), {desde, hasta}, {}};
+    Filtro_Texto = QStringLiteral(" (Ticket entre %1 y %2)").arg(desde).arg(hasta);
+}
+
+void ListaReporte::Filtrar(const Condicion &condicion, const QString &titulo, bool agregar)
+{
+    if (condicion.vacia()) {
+        condiciones.clear();
+        Filtro_Texto.clear();
+        return;
+    }
+    QString c = titulo.trimmed();
+    c.chop(1);
+    if (agregar && !condiciones.isEmpty()) {
+        condiciones << condicion;
+        Filtro_Texto += QStringLiteral(" y (") + c + condicion.texto + QLatin1Char(')');
+    } else {
+        condiciones = {condicion};
+        Filtro_Texto = QStringLiteral(" (") + c + condicion.texto + QLatin1Char(')');
+    }
+}
+
+QString Texto_Dato(const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return {};
+    const QLocale locale;
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return locale.toString(valor.toDate(), QLocale::ShortFormat);
+    case QMetaType::QTime: {
+        QString formato = locale.timeFormat(QLocale::LongFormat);
+        formato.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+        return locale.toString(valor.toTime(), formato);
+    }
+    default:
+        return Texto_Rejilla(valor);
+    }
+}
+
+bool Marcado(const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return false;
+    if (valor.typeId() == QMetaType::Bool)
+        return valor.toBool();
+    bool ok = false;
+    const double n = valor.toDouble(&ok);
+    return ok && n != 0;
+}

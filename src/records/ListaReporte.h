@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/Filtros.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The list of the report browser: its conditions joined by AND, its order and the readable
+// description of its conditions. The browser reads it a page at a time; its deletion, printed
+// list and export read the same rows in the same order from the same object.
+struct ListaReporte {
+    QList<Condicion> condiciones;
+    QString Campo_Orden = QStringLiteral("TICKET");  // one column, or "FECHA_1, HORA_1"
+    QString Filtro_Texto;
+
+    bool Limitada() const { return !condiciones.isEmpty(); }
+    // " WHERE (...) AND (...)" with a "?" per value, or the empty text.
+    QString Filtro_SQL() const;
+    QVariantList Valores() const;
+    // The columns of Campo_Orden, in order.
+    QStringList Columnas_Orden() const;
+    // "SELECT <columnas> FROM <the report table>" with the conditions, without order.
+    QString Seleccion(const QString &columnas = QStringLiteral("*")) const;
+    // The same rows in the list's order (ascending, the row key last).
+    QString Consulta(const QString &columnas = QStringLiteral("*")) const;
+
+    // The list at load: with the ticket counter above 100, the tickets from the counter less
+    // 100 up to the counter; else every row.
+    void Iniciar(const QVariant &contador);
+    // An accepted condition on the column captioned `titulo` replaces the conditions, or with
+    // `agregar` is added to those in force; an empty one (cancelled) drops them all.
+    void Filtrar(const Condicion &condicion, const QString &titulo, bool agregar);
+};
+
+// The text a value label shows for a stored value: dates in the user's short form, times
+// with seconds, numbers without thousands separators, Null as the empty text.
+QString Texto_Dato(const QVariant &valor);
+
+// Whether a flag column holds true: a value other than 0; Null is false.
+bool Marcado(const QVariant &valor);

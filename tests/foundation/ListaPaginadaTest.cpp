@@ -1,0 +1,102 @@
+#include "foundation/ListaPaginada.h"
+
+#include "common/TestDatabase.h"
+#include "platform/RuntimeError.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class ListaPaginadaTest : public BothEnginesTest
+{
+protected:
+    // Tickets 1 to n; the plate repeats every 7 rows and is missing on every 10th, so the
+    // order has ties and Nulls that only the row key settles.
+    void Sembrar(int n) const
+    {
+        for (int t = 1; t <= n; ++t) {
+            const QVariant patente = t % 10 == 0 ? QVariant(QMetaType::fromType<QString>())
+                                                 : QVariant(QStringLiteral("P%1").arg(t % 7));
+            base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (?, ?)"), {t, patente});
+        }
+    }
+
+    // The tickets in the engine's own order of the whole query.
+    QList<int> Esperados(const QString &condicion, const QVariantList &valores) const
+    {
+        Conexion c;
+        c.Open(base->cadena());
+        QSqlQuery q(c.db());
+        Consultar(q, QStringLiteral("SELECT TICKET FROM reporte") + condicion + QStringLiteral(" ORDER BY patente ASC, id ASC"),
+                  valores);
+        QList<int> tickets;
+        while (q.next())
+            tickets << q.value(0).toInt();
+        return tickets;
+    }
+};
+
+TEST_P(ListaPaginadaTest, WalksEveryRowOnceInOrderForwardBackwardAndByPlace)
+{
+    const int n = 3 * ListaPaginada::kTamanioPagina + 5;
+    Sembrar(n);
+    struct Caso {
+        const char *que;
+        QString condicion;
+        QVariantList valores;
+    };
+    const Caso casos[] = {
+        {"every row", QString(), {}},
+        {"a bound range", QStringLiteral(" WHERE (TICKET BETWEEN ? AND ?)"), {10, 150}},
+        {"no row", QStringLiteral(" WHERE (TICKET > ?)"), {n}},
+    };
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    for (const Caso &c : casos) {
+        const QList<int> esperados = Esperados(c.condicion, c.valores);
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte") + c.condicion, {QStringLiteral("PATENTE")}, c.valores);
+        ASSERT_EQ(lista.RecordCount(), esperados.size()) << c.que;
+
+        QList<int> adelante;
+        for (lista.MoveFirst(); !lista.Eof(); lista.MoveNext())
+            adelante << lista.Fields(QStringLiteral("TICKET")).toInt();
+        EXPECT_EQ(adelante, esperados) << c.que;
+
+        QList<int> atras;
+        for (lista.MoveLast(); !lista.Bof(); lista.MovePrevious())
+            atras.prepend(lista.Fields(QStringLiteral("TICKET")).toInt());
+        EXPECT_EQ(atras, esperados) << c.que;
+        EXPECT_EQ(lista.AbsolutePosition(), -2) << c.que;
+
+        const int cantidad = int(esperados.size());
+        for (int lugar : {cantidad, 1, cantidad / 2 + 1, ListaPaginada::kTamanioPagina + 1}) {
+            if (lugar < 1 || lugar > cantidad)
+                continue;
+            lista.SetAbsolutePosition(lugar);
+            EXPECT_EQ(lista.AbsolutePosition(), lugar) << c.que;
+            EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), esperados[lugar - 1]) << c.que << " " << lugar;
+        }
+        EXPECT_THROW(lista.SetAbsolutePosition(cantidad + 1), RuntimeError) << c.que;
+    }
+}
+
+TEST_P(ListaPaginadaTest, WrittenRowIsReadAgainOnlyAfterItIsForgotten)
+{
+    Sembrar(3);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("TICKET")});
+    EXPECT_TRUE(lista.Fields(QStringLiteral("INFO")).isNull());
+    base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = 'nuevo' WHERE TICKET = 1"));
+    EXPECT_TRUE(lista.Fields(QStringLiteral("INFO")).isNull());
+    lista.Olvidar();
+    EXPECT_EQ(lista.Fields(QStringLiteral("INFO")).toString(), "nuevo");
+    lista.Close();
+    EXPECT_THROW(lista.Eof(), RuntimeError);
+}
+
+VORTA_ON_BOTH_ENGINES(ListaPaginadaTest);
+
+} // namespace

@@ -1,0 +1,541 @@
+#include "records/frmPLANILLA.h"
+
+#include "common/ModalDialogs.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestDatabase.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/frmFiltro.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Columnas = QList<QPair<QString, QVariant>>;
+
+const QVariant NULO;
+
+// A report row with TICKET and the given columns.
+void Insertar(const TestDatabase &base, int ticket, const Columnas &columnas = {})
+{
+    QStringList nombres{QStringLiteral("TICKET")};
+    QStringList marcas{QStringLiteral("?")};
+    QVariantList valores{ticket};
+    for (const auto &[nombre, valor] : columnas) {
+        nombres << nombre;
+        marcas << QStringLiteral("?");
+        valores << valor;
+    }
+    base.ejecutar(QStringLiteral("INSERT INTO Reporte (%1) VALUES (%2)").arg(nombres.join(','), marcas.join(',')), valores);
+}
+
+// The tickets of the list in its order, walked with the data control's arrows.
+QStringList Tickets(frmPLANILLA &w)
+{
+    QStringList tickets;
+    if (w.Data1->Cantidad() == 0)
+        return tickets;
+    w.Data1->cmdPrimero->click();
+    for (int i = 0; i < w.Data1->Cantidad(); ++i) {
+        tickets << w.Lbl_Dato.value(3)->text();
+        w.Data1->cmdSiguiente->click();
+    }
+    return tickets;
+}
+
+class ReporteTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Lista_Abierta = false;
+        Nivel_Usuario = QStringLiteral("Operador");
+        Fecha_Chr = QStringLiteral("#");
+        Fecha_Frm = QStringLiteral("DD/MM/YYYY");
+    }
+
+    void Contador(int n) const
+    {
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), n, false, true);
+    }
+
+    std::unique_ptr<frmPLANILLA> abrir() const
+    {
+        auto w = std::make_unique<frmPLANILLA>();
+        EXPECT_TRUE(w->Form_Load());
+        return w;
+    }
+
+};
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(ReporteTest, OpensOnTheRangeOfTheCounterAndOnTheLastRecordWhenAsked)
+{
+    for (int t = 21; t <= 60; ++t)
+        Insertar(*base, t);
+    struct Caso {
+        int contador;
+        bool abierta;
+        const char *titulo;
+        const char *contadorTexto;
+        const char *ticket;
+    };
+    const Caso casos[] = {
+        {100, true, "Reporte General de Pesadas realizadas", "Reporte: 40/40  ", "60"},
+        {101, true, "Reporte Parcial de Pesadas realizadas", "Reporte: 40/40   (Ticket entre 1 y 101)", "60"},
+        {130, false, "Reporte Parcial de Pesadas realizadas", "Reporte: 1/31   (Ticket entre 30 y 130)", "30"},
+        {15, false, "Reporte General de Pesadas realizadas", "Reporte: 1/40  ", "21"},
+    };
+    for (const Caso &c : casos) {
+        Contador(c.contador);
+        Lista_Abierta = c.abierta;
+        {
+            frmPLANILLA w;
+            ASSERT_TRUE(w.Form_Load()) << c.contador;
+            EXPECT_EQ(w.windowTitle(), c.titulo) << c.contador;
+            EXPECT_EQ(w.Data1->Caption(), c.contadorTexto) << c.contador;
+            EXPECT_EQ(w.Lbl_Dato.value(3)->text(), c.ticket) << c.contador;
+            w.reject();
+        }
+        EXPECT_FALSE(Lista_Abierta) << c.contador;
+    }
+}
+
+TEST_F(ReporteTest, CaptionsComeFromTheActiveTicketModel)
+{
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("ModTicket"), QStringLiteral("3"));
+    Guardar_Config(QStringLiteral("Ticket3"), QStringLiteral("2_T"), QStringLiteral("Nro Ticket:"));
+    Guardar_Config(QStringLiteral("Ticket3"), QStringLiteral("9_T"), QStringLiteral("Chapa:"));
+    Guardar_Config(QStringLiteral("Ticket3"), QStringLiteral("37_T"), QStringLiteral("Tara camion:"));
+    Guardar_Config(QStringLiteral("Ticket1"), QStringLiteral("3_T"), QStringLiteral("Otro modelo:"));
+    auto w = abrir();
+    EXPECT_EQ(w->Lbl_Campo.value(3)->text(), "Nro Ticket:");
+    EXPECT_EQ(w->Lbl_Campo.value(10)->text(), "Chapa:");
+    EXPECT_EQ(w->Lbl_Campo.value(42)->text(), "Tara camion:");
+    EXPECT_EQ(w->Lbl_Campo.value(4)->text(), "1");  // no key in the active model
+    EXPECT_EQ(w->Lbl_Campo.value(17)->text(), "Bruto:");
+}
+
+TEST_F(ReporteTest, EmptyListShowsNothingAndDetailButtonFollowsTheDetailTable)
+{
+    {
+        auto w = abrir();
+        EXPECT_EQ(w->Data1->Caption(), "Reporte: -1/0  ");
+        EXPECT_EQ(w->Lbl_Dato.value(10)->text(), "");
+        EXPECT_TRUE(w->Label16->isHidden());
+        EXPECT_EQ(w->lblCV->text(), "");
+        EXPECT_TRUE(w->cmdDetalle->isHidden());
+        w->Lbl_Campo_DblClick(10);  // sorting an empty list fails nothing
+        EXPECT_TRUE(scripted().messages().isEmpty());
+    }
+    base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET) VALUES (1, 5)"));
+    auto w = abrir();
+    EXPECT_FALSE(w->cmdDetalle->isHidden());
+    EXPECT_EQ(w->Data_Reporte_Productos->Cantidad(), 0);
+}
+
+TEST_F(ReporteTest, FailedOpeningSaysSoAndClearsTheOpenList)
+{
+    Insertar(*base, 1);
+    Fijar_Tabla(QStringLiteral("Reporte"), base->cadena(), QStringLiteral("NoHay"));
+    scripted().answer(Msg::OK);
+    Lista_Abierta = true;
+    frmPLANILLA w;
+    EXPECT_EQ(w.exec(), QDialog::Rejected);
+    EXPECT_EQ(scripted().texts(), QStringList{"La referencia de datos es incorrecta."});
+    EXPECT_FALSE(Lista_Abierta);
+}
+
+// ---------------------------------------------------------------- filters on both engines
+
+class ReporteFiltros : public BothEnginesTest
+{
+protected:
+    void SetUp() override
+    {
+        BothEnginesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tecla_Inicial();
+        Guardar_Config(QStringLiteral("Ticket1"), QStringLiteral("2_T"), QStringLiteral("Ticket:"));
+        Guardar_Config(QStringLiteral("Ticket1"), QStringLiteral("3_T"), QStringLiteral(" Remitente: "));
+        Guardar_Config(QStringLiteral("Ticket1"), QStringLiteral("9_T"), QStringLiteral("Patente:"));
+        const Columnas filas[] = {
+            {{"PATENTE", "ABC123"}, {"R_NOMBRE", "ACME SA"}, {"FECHA_1", QDate(2024, 5, 3)}, {"HORA_1", QTime(8, 0)}, {"ING_EGR", "I"}},
+            {{"PATENTE", "ABD999"}, {"R_NOMBRE", "O'BRIEN"}, {"FECHA_1", QDate(2024, 3, 5)}, {"HORA_1", QTime(9, 0)}, {"ING_EGR", "E"}},
+            {{"PATENTE", "XAB100"}, {"R_NOMBRE", "100% MAIZ"}, {"FECHA_1", QDate(2023, 12, 31)}, {"HORA_1", QTime(23, 0)}, {"ING_EGR", "-"}},
+            {{"PATENTE", "ZZZ000"}, {"R_NOMBRE", "1000 MAIZ"}, {"FECHA_1", QDate(2024, 1, 1)}, {"HORA_1", QTime(0, 30)}, {"ING_EGR", "E"}},
+            {{"PATENTE", "AB"}, {"R_NOMBRE", "ACME SRL"}, {"FECHA_1", QDate(2024, 5, 3)}, {"HORA_1", QTime(7, 0)}, {"ING_EGR", NULO}},
+        };
+        int ticket = 200;
+        for (const Columnas &f : filas)
+            Insertar(*base, ++ticket, f);  // tickets 201 to 205
+    }
+    void Tecla_Inicial()
+    {
+        Lista_Abierta = false;
+        Nivel_Usuario = QStringLiteral("Operador");
+        Fecha_Chr = QStringLiteral("#");
+        Fecha_Frm = QStringLiteral("DD/MM/YYYY");
+    }
+};
+
+// One double-click on a value and what the filter dialog is given.
+struct Paso {
+    int valor;
+    QString texto;            // kind 0; kind 1 as "desde|hasta"
+    QDate desde, hasta;       // kind 3
+    bool shift = false;
+    bool cancelar = false;
+};
+
+Paso Texto(int valor, const QString &texto, bool shift = false)
+{
+    Paso p;
+    p.valor = valor;
+    p.texto = texto;
+    p.shift = shift;
+    return p;
+}
+
+Paso Fechas(int valor, QDate desde, QDate hasta)
+{
+    Paso p = Texto(valor, {});
+    p.desde = desde;
+    p.hasta = hasta;
+    return p;
+}
+
+Paso Cancelar(int valor, bool shift)
+{
+    Paso p = Texto(valor, {}, shift);
+    p.cancelar = true;
+    return p;
+}
+
+void Filtrar(frmPLANILLA &w, const Paso &p)
+{
+    whenModal<frmFiltro>([p](frmFiltro &d) {
+        if (p.cancelar) {
+            d.reject();
+        } else if (d.Tipo == frmFiltro::TipoTexto) {
+            d.TxtDato->setText(p.texto);
+            d.CmdOkDato->click();
+        } else if (d.Tipo == frmFiltro::TipoNumero) {
+            d.TxtNumero_0->setText(p.texto.section('|', 0, 0));
+            d.TxtNumero_1->setText(p.texto.section('|', 1, 1));
+            d.CmdOkNumero->click();
+        } else {
+            d.Fecha1->setDate(p.desde);
+            d.Fecha2->setDate(p.hasta);
+            d.CmdOkFecha->click();
+        }
+    });
+    w.Tecla_Shift = p.shift;
+    w.Lbl_Dato_DblClick(p.valor);
+}
+
+TEST_P(ReporteFiltros, ListHoldsTheRowsOfItsConditions)
+{
+    struct Caso {
+        const char *que;
+        int contador;
+        QList<Paso> pasos;
+        QStringList tickets;
+        QString descripcion;
+        const char *orden;
+    };
+    const QString parcial = QStringLiteral("Reporte Parcial de Pesadas realizadas");
+    const Caso casos[] = {
+        {"a star typed", 1, {Texto(10, "AB*")}, {"205", "201", "202"}, " (Patente = AB*)", "PATENTE"},
+        {"lower case against capitals", 1, {Texto(10, "*ab*")}, {"205", "201", "202", "203"}, " (Patente = *ab*)", "PATENTE"},
+        {"an apostrophe", 1, {Texto(4, "O'BRIEN")}, {"202"}, " (Remitente = O'BRIEN)", "R_NOMBRE"},
+        {"a percent sign stands for itself", 1, {Texto(4, "100%*")}, {"203"}, " (Remitente = 100%*)", "R_NOMBRE"},
+        {"an empty entry", 1, {Texto(10, "")}, {"205", "201", "202", "203", "204"}, " (Patente = )", "PATENTE"},
+        {"a day unequal to its month", 1, {Fechas(16, {2024, 3, 5}, {2024, 3, 5})}, {"202"},
+         " (F&H 1º pasada = 05/03/2024)", "FECHA_1, HORA_1"},
+        {"across a year, in date order", 1, {Fechas(16, {2023, 12, 30}, {2024, 1, 2})}, {"203", "204"},
+         " (F&H 1º pasada entre 30/12/2023 y 02/01/2024)", "FECHA_1, HORA_1"},
+        {"a ticket range", 1, {Texto(3, "202|204")}, {"202", "203", "204"}, " (Ticket entre 202 y 204)", "TICKET"},
+        {"Shift with no condition in force", 1, {Texto(10, "A*", true)}, {"205", "201", "202"}, " (Patente = A*)",
+         "PATENTE"},
+        {"Shift adds to a condition", 1, {Texto(10, "A*"), Texto(4, "*SRL", true)}, {"205"},
+         " (Patente = A*) y (Remitente = *SRL)", "R_NOMBRE"},
+        {"without Shift a condition replaces", 1, {Texto(10, "A*"), Texto(4, "*SRL")}, {"205"}, " (Remitente = *SRL)", "R_NOMBRE"},
+        {"Shift adds to the load-time range", 203, {Texto(10, "A*", true)}, {"201", "202"},
+         " (Ticket entre 103 y 203) y (Patente = A*)", "PATENTE"},
+        {"the direction under its caption", 1, {Texto(37, "E")}, {"202", "204"}, " (Sentido = E)", "ING_EGR"},
+        {"the trailer under its hidden caption", 1, {Texto(20, "*")}, {}, " (Acoplado = *)", "ACOPLADO"},
+    };
+    for (const Caso &c : casos) {
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), c.contador, false, true);
+        frmPLANILLA w;
+        ASSERT_TRUE(w.Form_Load()) << c.que;
+        for (const Paso &p : c.pasos)
+            Filtrar(w, p);
+        EXPECT_EQ(Tickets(w), c.tickets) << c.que;
+        EXPECT_EQ(w.Lista.Filtro_Texto, c.descripcion) << c.que;
+        EXPECT_EQ(w.Lista.Campo_Orden, c.orden) << c.que;
+        EXPECT_EQ(w.windowTitle(), parcial) << c.que;
+        EXPECT_TRUE(w.Data1->Caption().endsWith(QStringLiteral("  ") + c.descripcion)) << c.que;
+    }
+}
+
+TEST_P(ReporteFiltros, CancelledFilterDropsEveryConditionButKeepsItsOrder)
+{
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 203, false, true);
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(Tickets(w), (QStringList{"201", "202", "203"}));
+    Filtrar(w, Cancelar(16, true));
+    EXPECT_EQ(Tickets(w), (QStringList{"203", "204", "202", "205", "201"}));
+    EXPECT_EQ(w.Lista.Filtro_Texto, "");
+    EXPECT_EQ(w.Filtro_SQL(), "");
+    EXPECT_EQ(w.windowTitle(), "Reporte General de Pesadas realizadas");
+}
+
+TEST_P(ReporteFiltros, RemarksAreWrittenWhenTheEditEnds)
+{
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    const QString largo(300, QLatin1Char('x'));
+    const auto info = [this](int ticket) {
+        return base->valor(QStringLiteral("SELECT INFO FROM Reporte WHERE TICKET = ?"), {ticket}).toString();
+    };
+    const auto editar = [&w](const QString &texto) {
+        w.txt_Dato_DblClick();
+        ASSERT_TRUE(w.Editando_Observaciones());
+        w.txt_Dato_0->setPlainText(texto);
+    };
+
+    editar(QStringLiteral("perdio el foco"));
+    w.txt_Dato_LostFocus();
+    EXPECT_FALSE(w.Editando_Observaciones());
+    EXPECT_EQ(info(201), "perdio el foco");
+    EXPECT_EQ(w.txt_Dato_0->toPlainText(), "perdio el foco");
+
+    editar(largo);
+    w.Data1->cmdSiguiente->click();
+    EXPECT_EQ(info(201), largo);
+    EXPECT_EQ(w.Lbl_Dato.value(3)->text(), "202");
+    w.Data1->cmdAnterior->click();
+    EXPECT_EQ(w.txt_Dato_0->toPlainText(), largo);
+
+    editar(QStringLiteral("antes de ordenar"));
+    w.Lbl_Campo_DblClick(10);
+    EXPECT_EQ(info(201), "antes de ordenar");
+
+    editar(QStringLiteral("al cerrar"));
+    const QString ticket = w.Lbl_Dato.value(3)->text();
+    w.reject();
+    EXPECT_EQ(info(ticket.toInt()), "al cerrar");
+}
+
+VORTA_ON_BOTH_ENGINES(ReporteFiltros);
+
+TEST_F(ReporteTest, FailedRemarksWriteIsReportedAndKeepsTheText)
+{
+    Insertar(*base, 7, {{"INFO", "antes"}});
+    auto w = abrir();
+    w->txt_Dato_DblClick();
+    w->txt_Dato_0->setPlainText(QStringLiteral("nuevo"));
+    Fijar_Tabla(QStringLiteral("Reporte"), QStringLiteral("Provider=SQLite;Data Source=") + path("no/hay.db"),
+                QStringLiteral("reporte"));
+    scripted().answer(Msg::OK);
+    w->txt_Dato_LostFocus();
+    EXPECT_EQ(scripted().texts(), QStringList{"No hay conexión con la bases de datos"});
+    EXPECT_EQ(w->txt_Dato_0->toPlainText(), "nuevo");
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte")).toString(), "antes");
+}
+
+TEST_F(ReporteTest, RemarksTakeNoTypingPastTheirLimitAndOpenOnlyByDoubleClick)
+{
+    Insertar(*base, 7);
+    auto w = abrir();
+    EXPECT_FALSE(w->Editando_Observaciones());
+    w->txt_Dato_DblClick();
+    EXPECT_EQ(Fondo(w->txt_Dato_0), QColor(255, 255, 192));
+    w->txt_Dato_0->setPlainText(QString(254, QLatin1Char('a')));
+    w->txt_Dato_0->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->txt_Dato_0, QStringLiteral("bcd"));
+    EXPECT_EQ(w->txt_Dato_0->toPlainText(), QString(254, QLatin1Char('a')) + QLatin1Char('b'));
+}
+
+// ---------------------------------------------------------------- showing a record
+
+TEST_F(ReporteTest, RecordFlagsFollowTheShownRecord)
+{
+    struct Caso {
+        const char *que;
+        Columnas columnas;
+        bool tm, pm, pi, manual;
+        const char *cv, *pesoMax;
+        bool planHabilitado;
+        QColor planColor;
+        bool reingresos;
+        const char *diferencia;
+        const char *direccion;
+    };
+    const QColor azul(0, 0, 255), rojo(255, 0, 0), azulOscuro(0, 0, 128);
+    const Caso casos[] = {
+        {"all true",
+         {{"TM", true}, {"OPCION1", true}, {"PM", true}, {"PI", true}, {"CONTROLV", true}, {"CTRLPESOMAX", true},
+          {"CTRLPESOTEORICO", true}, {"DIFIEREPT", true}, {"CANTPASADASMALAS", 2}, {"PESOTEORICO", 30000},
+          {"ULTIMALECTURAMALA", 29800}, {"ING_EGR", "I"}},
+         true, true, true, true, "PASO", "PASO", true, azul, true, "200", "Ingreso"},
+        {"all false",
+         {{"TM", false}, {"OPCION1", false}, {"PM", false}, {"PI", false}, {"CONTROLV", false}, {"CTRLPESOMAX", false},
+          {"CTRLPESOTEORICO", false}, {"DIFIEREPT", true}, {"CANTPASADASMALAS", 0}, {"PESOTEORICO", 0},
+          {"ULTIMALECTURAMALA", 0}, {"ING_EGR", "E"}},
+         false, false, false, false, "NO PASO", "NO PASO", true, rojo, false, "0", "Egreso"},
+        {"a manual tare: Null everywhere",
+         {{"TM", NULO}, {"OPCION1", NULO}, {"PM", NULO}, {"PI", NULO}, {"CONTROLV", NULO}, {"CTRLPESOMAX", NULO},
+          {"CTRLPESOTEORICO", NULO}, {"DIFIEREPT", NULO}, {"CANTPASADASMALAS", NULO}, {"PESOTEORICO", 500},
+          {"ULTIMALECTURAMALA", NULO}, {"ING_EGR", "-"}},
+         false, false, false, false, "NO PASO", "NO PASO", false, azulOscuro, false, "", "------"},
+        {"a plan neither kept nor overridden",
+         {{"CTRLPESOTEORICO", false}, {"DIFIEREPT", false}, {"CANTPASADASMALAS", 1}, {"PESOTEORICO", NULO},
+          {"ULTIMALECTURAMALA", 29000}, {"ING_EGR", ""}},
+         false, false, false, false, "NO PASO", "NO PASO", false, azulOscuro, true, "", "------"},
+        {"another direction", {{"ING_EGR", "X"}}, false, false, false, false, "NO PASO", "NO PASO", false, azulOscuro,
+         false, "", "------"},
+    };
+    int ticket = 0;
+    for (const Caso &c : casos)
+        Insertar(*base, ++ticket, c.columnas);
+    auto w = abrir();
+    for (const Caso &c : casos) {
+        EXPECT_EQ(!w->Label16->isHidden(), c.tm) << c.que;
+        EXPECT_EQ(!w->lblPesoManual->isHidden(), c.manual) << c.que;
+        EXPECT_EQ(!w->lblPM->isHidden(), c.pm) << c.que;
+        EXPECT_EQ(!w->lblPI->isHidden(), c.pi) << c.que;
+        EXPECT_EQ(w->lblCV->text(), c.cv) << c.que;
+        EXPECT_EQ(w->lblPesoMax->text(), c.pesoMax) << c.que;
+        EXPECT_EQ(w->Lbl_Campo.value(0)->isEnabled(), c.planHabilitado) << c.que;
+        EXPECT_EQ(w->Lbl_Dato.value(0)->ForeColor(), c.planColor) << c.que;
+        for (QWidget *fila : {static_cast<QWidget *>(w->Lbl_Campo.value(1)), static_cast<QWidget *>(w->Lbl_Dato.value(2)),
+                              static_cast<QWidget *>(w->lblDiferencia), static_cast<QWidget *>(w->lblDiferencia2)})
+            EXPECT_EQ(!fila->isHidden(), c.reingresos) << c.que;
+        EXPECT_EQ(w->lblDiferencia->text(), c.diferencia) << c.que;
+        EXPECT_EQ(w->Lbl_Dato.value(37)->text(), c.direccion) << c.que;
+        w->Data1->cmdSiguiente->click();
+    }
+}
+
+TEST_F(ReporteTest, CaptionSortsWhileEnabledAndValuesFormatAsTheTicketPrintsThem)
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    Insertar(*base, 1, {{"PATENTE", "BBB"}, {"NETO", 12345.5}, {"BRUTO", 1234567.0}, {"FECHA_2", QDate(2024, 3, 5)},
+                        {"HORA_2", QTime(14, 5, 9)}, {"R_NOMBRE", NULO}});
+    Insertar(*base, 2, {{"PATENTE", "AAA"}, {"CTRLPESOTEORICO", true}, {"PESOTEORICO", 1}});
+    auto w = abrir();
+    EXPECT_EQ(w->Lbl_Dato.value(19)->text(), "12345,5");
+    EXPECT_EQ(w->Lbl_Dato.value(17)->text(), "1234567");
+    EXPECT_EQ(w->Lbl_Dato.value(36)->text(), QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    EXPECT_EQ(w->Lbl_Dato.value(35)->text(), "14:05:09");
+    EXPECT_EQ(w->Lbl_Dato.value(4)->text(), "");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    w->Lbl_Campo_DblClick(0);  // greyed on ticket 1: no sort
+    EXPECT_EQ(w->Lista.Campo_Orden, "TICKET");
+    w->Lbl_Campo_DblClick(10);
+    EXPECT_EQ(w->Lista.Campo_Orden, "PATENTE");
+    EXPECT_EQ(Tickets(*w), (QStringList{"2", "1"}));
+    w->Data1->cmdPrimero->click();
+    w->Lbl_Campo_DblClick(0);  // ticket 2 keeps its plan: sorts
+    EXPECT_EQ(w->Lista.Campo_Orden, "PESOTEORICO");
+    for (int sinAccion : {5, 17, 22, 29, 33, 40, 0})
+        w->Lbl_Dato_DblClick(sinAccion);  // no filter dialog comes up
+    EXPECT_EQ(w->Lista.Campo_Orden, "PESOTEORICO");
+}
+
+TEST_F(ReporteTest, UnreadableSortSaysSoAndStaysOpen)
+{
+    Insertar(*base, 1);
+    auto w = abrir();
+    Fijar_Tabla(QStringLiteral("Reporte"), base->cadena(), QStringLiteral("NoHay"));
+    scripted().answer(Msg::OK);
+    w->Lbl_Campo_DblClick(10);
+    EXPECT_EQ(scripted().texts(), QStringList{"La referencia de datos es incorrecta."});
+    EXPECT_EQ(w->Data1->Caption(), "Reporte: -1/0  ");
+}
+
+TEST_F(ReporteTest, HighlightFollowsTheMouse)
+{
+    Insertar(*base, 1);
+    auto w = abrir();
+    const QColor fondo = w->Lbl_Dato.value(3)->BackColor();
+    for (int i : {3, 16, 37, 23, 17}) {
+        w->Lbl_Dato_MouseMove(i);
+        const bool resalta = i == 3 || i == 16 || i == 37;
+        EXPECT_EQ(w->Lbl_Dato.value(i)->BackColor(), resalta ? QColor(192, 255, 255) : fondo) << i;
+    }
+    w->Form_MouseMove();
+    for (int i : {3, 16, 37})
+        EXPECT_EQ(w->Lbl_Dato.value(i)->BackColor(), fondo) << i;
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(ReporteTest, DeleteButtonByLevelAndDatabase)
+{
+    struct Caso {
+        const char *nivel;
+        const char *fechaChr;
+        bool alCargar;
+        bool conCtrlE;
+    };
+    const Caso casos[] = {
+        {"Instalador", "#", true, true},
+        {"Instalador", "'", false, true},
+        {"instalador", "#", false, false},
+        {"Operador", "#", false, false},
+        {"Superior", "#", false, false},
+        {"Gerencia", "#", false, false},
+    };
+    for (const Caso &c : casos) {
+        Nivel_Usuario = QString::fromLatin1(c.nivel);
+        Fecha_Chr = QString::fromLatin1(c.fechaChr);
+        auto w = abrir();
+        EXPECT_EQ(!w->cmdDelete->isHidden(), c.alCargar) << c.nivel << c.fechaChr;
+        QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(!w->cmdDelete->isHidden(), c.alCargar) << "Ctrl+Shift+E " << c.nivel;
+        QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(!w->cmdDelete->isHidden(), c.conCtrlE) << c.nivel << c.fechaChr;
+    }
+}
+
+TEST_F(ReporteTest, ShiftStateFollowsKeyDownAndUp)
+{
+    auto w = abrir();
+    const auto tecla = [&w](QEvent::Type tipo, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(tipo, key, mods);
+        QApplication::sendEvent(w.get(), &e);
+    };
+    tecla(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_TRUE(w->Tecla_Shift);
+    tecla(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);  // another key while Shift is held
+    tecla(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_TRUE(w->Tecla_Shift);
+    tecla(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_FALSE(w->Tecla_Shift);
+
+    w->Form_KeyDown(Qt::Key_Shift, 1 | 2);  // Ctrl+Shift is not Shift
+    EXPECT_FALSE(w->Tecla_Shift);
+    w->Form_KeyDown(Qt::Key_Shift, 1);
+    w->Form_KeyUp(Qt::Key_Control, 1 | 2);
+    EXPECT_FALSE(w->Tecla_Shift);
+}
+
+} // namespace
