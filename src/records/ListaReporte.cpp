@@ -1,10 +1,10 @@
 #include "records/ListaReporte.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/TextHelpers.h"
 #include "records/Totales.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include <QDate>
 #include <QTime>
 
 QString ListaReporte::Filtro_SQL() const
@@ -85,15 +85,11 @@ QString Texto_Dato(const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())
         return {};
-    const QLocale locale;
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return locale.toString(valor.toDate(), QLocale::ShortFormat);
-    case QMetaType::QTime: {
-        QString formato = locale.timeFormat(QLocale::LongFormat);
-        formato.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-        return locale.toString(valor.toTime(), formato);
-    }
+        return Texto_Fecha(valor.toDate());
+    case QMetaType::QTime:
+        return Texto_Hora(valor.toTime());
     default:
         return Texto_Rejilla(valor);
     }
