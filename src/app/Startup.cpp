@@ -35,13 +35,6 @@ Ventana_Modal &ventanaModal()
     return ventana;
 }
 
-// Ends the run before the main window was loaded: it goes without its close handlers.
-bool terminar(frmMain *principal)
-{
-    delete principal;
-    return false;
-}
-
 } // namespace
 
 void Fijar_Ventana_Modal(Ventana_Modal ventana)
@@ -96,24 +89,25 @@ void Leer_Direcciones()
     Fec_Defecto = defecto.isValid() ? defecto : FECHA_POR_DEFECTO;
 }
 
-bool Main()
+std::unique_ptr<frmMain> Main()
 {
-    auto *principal = new frmMain;
-    frmMainInstance = principal;
+    auto principal = std::make_unique<frmMain>();
+    frmMainInstance = principal.get();
     Leer_Direcciones();
+    // Ending before the main window was loaded, it goes without its close handlers.
     if (Archivo_Config(Paths::programFolder()).isEmpty()) {
         MsgBox(QStringLiteral("No se encuentra vorta.ini o la ruta de trabajo no es correcta.\n\n"),
                Msg::Critical | Msg::OKOnly, QStringLiteral("Error"));
-        return terminar(principal);
+        return nullptr;
     }
     if (Paths::fileExistsNoCase(Paths::programFolder(), QStringLiteral("vorta.inf"))) {
         if (!ventanaModal()(QStringLiteral("frmLogin2")))
-            return terminar(principal);
+            return nullptr;
         QFile::remove(Paths::inProgramFolder(QStringLiteral("vorta.inf")));
     }
     if (!ventanaModal()(QStringLiteral("frmLogin1")))
-        return terminar(principal);
+        return nullptr;
     principal->Form_Load();
     principal->show();
-    return true;
+    return principal;
 }

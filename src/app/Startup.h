@@ -3,11 +3,14 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class frmMain;
 
 // Starts the program: reads the table addresses and date settings, checks the settings file,
-// runs the first-run and login windows and shows the main window. False when the program
-// must end at once.
-bool Main();
+// runs the first-run and login windows and shows the main window, which it hands to the caller
+// to keep for the run. Nothing when the program must end at once.
+std::unique_ptr<frmMain> Main();
 
 // Reads the table addresses of section "BaseDeDatos" and the date settings of section "global".
 void Leer_Direcciones();

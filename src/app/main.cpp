@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "app/Startup.h"
+#include "app/frmMain.h"
 
 int main(int argc, char *argv[])
 {
@@ -15,7 +16,8 @@ int main(int argc, char *argv[])
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    if (!Main())
+    const std::unique_ptr<frmMain> principal = Main();
+    if (!principal)
         return 0;
     return QApplication::exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -30,9 +32,13 @@ void Lampara::paintEvent(QPaintEvent *)
     painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
 }
 
-Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QLabel(parent)
+Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QFrame(parent), pantalla_(new QLabel(this))
 {
     setObjectName(name);
+    pantalla_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pantalla_);
 }
 
 void Etiqueta::setText(const QString &text)
@@ -41,7 +47,7 @@ void Etiqueta::setText(const QString &text)
         return;
     caption_ = text;
     if (!repintado_.isActive()) {
-        QLabel::setText(text);
+        pantalla_->setText(text);
         repintado_.start(kRepintado, this);
     }
     emit Change();
@@ -50,14 +56,24 @@ void Etiqueta::setText(const QString &text)
 void Etiqueta::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() != repintado_.timerId()) {
-        QLabel::timerEvent(event);
+        QFrame::timerEvent(event);
         return;
     }
-    if (QLabel::text() == caption_) {
+    if (pantalla_->text() == caption_) {
         repintado_.stop();
         return;
     }
-    QLabel::setText(caption_);
+    pantalla_->setText(caption_);
+}
+
+Qt::Alignment Etiqueta::alignment() const
+{
+    return pantalla_->alignment();
+}
+
+void Etiqueta::setAlignment(Qt::Alignment alignment)
+{
+    pantalla_->setAlignment(alignment);
 }
 
 QColor Etiqueta::ForeColor() const
@@ -91,7 +107,7 @@ void Etiqueta::setBackColor(const QColor &color)
 
 void Etiqueta::mousePressEvent(QMouseEvent *event)
 {
-    QLabel::mousePressEvent(event);
+    QFrame::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit Click();
 }

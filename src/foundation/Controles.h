@@ -2,8 +2,10 @@
 
 #include <QBasicTimer>
 #include <QColor>
-#include <QLabel>
+#include <QFrame>
 #include <QWidget>
+
+class QLabel;
 
 // A round status lamp: a circle filled with one colour.
 class Lampara : public QWidget
@@ -22,14 +24,15 @@ private:
     QColor fill_;
 };
 
-// A label whose caption changes raise `Change` (whether the program or a link sets it, and only
-// when the text really changes) and whose clicks raise `Click`. setText and text hide QLabel's
-// own so that every caption change goes through here.
+// A caption label whose caption changes raise `Change` (whether the program or a link sets it,
+// and only when the text really changes) and whose clicks raise `Click`. It is a frame that
+// holds its label rather than a label itself, so no call through a QLabel pointer can change
+// the caption without the event.
 //
 // A live weight may change hundreds of times a second, more often than a screen shows: the
 // caption is always current, while the label on the screen follows it at most every
 // kRepintado milliseconds (the first change at once, the last one at the end of the period).
-class Etiqueta : public QLabel
+class Etiqueta : public QFrame
 {
     Q_OBJECT
 public:
@@ -39,6 +42,9 @@ public:
 
     QString text() const { return caption_; }
     void setText(const QString &text);
+
+    Qt::Alignment alignment() const;
+    void setAlignment(Qt::Alignment alignment);
 
     // Text and background colours of the caption.
     QColor ForeColor() const;
@@ -55,6 +61,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    QLabel *pantalla_;  // what the screen shows
     QString caption_;
     QBasicTimer repintado_;
 };

@@ -17,12 +17,12 @@ Dialogs *&installed()
     return dialogs;
 }
 
-struct ButtonSpec {
+struct BotonRespuesta {
     QMessageBox::StandardButton button;
     int answer;
 };
 
-QList<ButtonSpec> buttonsOf(int style)
+QList<BotonRespuesta> buttonsOf(int style)
 {
     switch (Msg::buttons(style)) {
     case Msg::OKCancel:
@@ -68,18 +68,18 @@ int ScreenDialogs::msgBox(const QString &prompt, int style, const QString &title
 {
     QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, prompt,
                     QMessageBox::NoButton, QApplication::activeWindow());
-    const QList<ButtonSpec> specs = buttonsOf(style);
-    for (const ButtonSpec &spec : specs)
-        box.addButton(spec.button);
+    const QList<BotonRespuesta> botones = buttonsOf(style);
+    for (const BotonRespuesta &boton : botones)
+        box.addButton(boton.button);
     const int defaultIndex = Msg::defaultButton(style) / 256;
-    if (defaultIndex < specs.size())
-        box.setDefaultButton(specs[defaultIndex].button);
+    if (defaultIndex < botones.size())
+        box.setDefaultButton(botones[defaultIndex].button);
     const auto pressed = QMessageBox::StandardButton(box.exec());
-    for (const ButtonSpec &spec : specs)
-        if (spec.button == pressed)
-            return spec.answer;
+    for (const BotonRespuesta &boton : botones)
+        if (boton.button == pressed)
+            return boton.answer;
     // Closing the box counts as its cancel button, or its only button.
-    return specs.size() == 1 ? specs.first().answer : Msg::Cancel;
+    return botones.size() == 1 ? botones.first().answer : Msg::Cancel;
 }
 
 std::optional<QString> ScreenDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)

@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "app/Startup.h"
+#include "app/frmMain.h"
 #include "foundation/frmLogin2.h"
 #include "platform/Paths.h"
 
@@ -30,7 +31,6 @@ protected:
     void TearDown() override
     {
         Fijar_Ventana_Modal({});
-        delete frmMainInstance.data();
         for (const QString &palabra : Palabras_Tabla())
             Fijar_Tabla(palabra, QString(), QString());
         ProgramFolderTest::TearDown();
@@ -63,16 +63,19 @@ TEST_F(StartupTest, FirstRunWindowComesBeforeLoginAndItsMarkerGoesWhenCompleted)
     writeFile("vorta.inf", "");
     answers = {{"frmLogin2", true}, {"frmLogin1", true}};
 
-    ASSERT_TRUE(Main());
+    std::unique_ptr<frmMain> principal = Main();
+    ASSERT_TRUE(principal);
     EXPECT_EQ(shown, QStringList({"frmLogin2", "frmLogin1"}));
     EXPECT_FALSE(QFile::exists(path("vorta.inf")));
-    ASSERT_FALSE(frmMainInstance.isNull());
+    ASSERT_EQ(frmMainInstance.data(), principal.get());
     EXPECT_TRUE(frmMainInstance->isVisible());
 
     // The next start goes straight to the login.
-    delete frmMainInstance.data();
+    principal.reset();
+    EXPECT_TRUE(frmMainInstance.isNull()) << "the caller's window is the one main window";
     shown.clear();
-    ASSERT_TRUE(Main());
+    principal = Main();
+    ASSERT_TRUE(principal);
     EXPECT_EQ(shown, QStringList({"frmLogin1"}));
 }
 
