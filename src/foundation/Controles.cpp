@@ -76,6 +76,11 @@ void Etiqueta::setAlignment(Qt::Alignment alignment)
     pantalla_->setAlignment(alignment);
 }
 
+void Etiqueta::setTextFormat(Qt::TextFormat format)
+{
+    pantalla_->setTextFormat(format);
+}
+
 QColor Etiqueta::ForeColor() const
 {
     return palette().color(QPalette::WindowText);

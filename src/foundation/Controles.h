@@ -45,6 +45,7 @@ public:
 
     Qt::Alignment alignment() const;
     void setAlignment(Qt::Alignment alignment);
+    void setTextFormat(Qt::TextFormat format);
 
     // Text and background colours of the caption.
     QColor ForeColor() const;
