@@ -37,6 +37,33 @@ Ventana_Modal &ventanaModal()
 
 } // namespace
 
+QLocale Idioma_Programa(const QLocale &sistema)
+{
+    if (sistema.language() == QLocale::C)
+        return QLocale(QLocale::Spanish, QLocale::Argentina);
+    return sistema;
+}
+
+QString Falta_Sesion_Grafica(const QStringList &argumentos, const QProcessEnvironment &entorno)
+{
+    QString plataforma = entorno.value(QStringLiteral("QT_QPA_PLATFORM"));
+    const qsizetype opcion = argumentos.indexOf(QStringLiteral("-platform"));
+    if (opcion >= 0 && opcion + 1 < argumentos.size())
+        plataforma = argumentos.at(opcion + 1);
+    const bool x11 = !entorno.value(QStringLiteral("DISPLAY")).isEmpty();
+    const bool wayland = !entorno.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    // Qt tries the platforms of a list in turn; without one it takes the X server's.
+    const QStringList candidatas = plataforma.isEmpty() ? QStringList{QStringLiteral("xcb"), QStringLiteral("wayland")}
+                                                        : plataforma.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &candidata : candidatas) {
+        const QString nombre = candidata.section(QLatin1Char(':'), 0, 0);
+        if (nombre == QLatin1String("xcb") ? x11 : nombre.startsWith(QLatin1String("wayland")) ? wayland : true)
+            return {};
+    }
+    return QStringLiteral("Vorta necesita una sesión gráfica y no encuentra ninguna: no hay pantalla "
+                          "(la variable DISPLAY no está definida). Inícielo desde el escritorio.");
+}
+
 void Fijar_Ventana_Modal(Ventana_Modal ventana)
 {
     ventanaModal() = ventana ? std::move(ventana) : Ventana_Modal(ventanaReal);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -11,6 +14,15 @@ class frmMain;
 // runs the first-run and login windows and shows the main window, which it hands to the caller
 // to keep for the run. Nothing when the program must end at once.
 std::unique_ptr<frmMain> Main();
+
+// The locale the program runs in: the system's own, or Spanish (Argentina), the language of the
+// program's texts, where the system names none (C or POSIX).
+QLocale Idioma_Programa(const QLocale &sistema);
+
+// Why the program cannot open its windows with these command-line arguments and this
+// environment: the platform Qt would use needs a display that is not there. The empty text
+// when nothing is missing.
+QString Falta_Sesion_Grafica(const QStringList &argumentos, const QProcessEnvironment &entorno);
 
 // Reads the table addresses of section "BaseDeDatos" and the date settings of section "global".
 void Leer_Direcciones();

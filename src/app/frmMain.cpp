@@ -333,6 +333,7 @@ void frmMain::Form_Load()
     }
     if (Numero_Texto(Leer_Config(control, QStringLiteral("MostrarCV"), 0).toString()) == 0)
         mnuControlV->setVisible(false);
+    Ajustar_Separadores();
 
     sbStatusBar_Panel1->setText(QStringLiteral("Nivel: ") + Nivel_Usuario + QStringLiteral(" (") + Usuario_Actual
                                 + QStringLiteral(")"));
@@ -363,6 +364,21 @@ void frmMain::Ocultar_Por_Nivel()
     } else if (Nivel_Usuario == INSTALADOR) {
         for (QAction *boton : std::as_const(botones_))
             boton->setVisible(true);
+    }
+}
+
+void frmMain::Ajustar_Separadores()
+{
+    // A separator stands before a visible button: one whose buttons up to the next separator
+    // are all hidden goes with them, so hidden groups leave no run of separators behind.
+    for (qsizetype i = 0; i < botones_.size(); ++i) {
+        QAction *separador = botones_.at(i);
+        if (!separador->isSeparator())
+            continue;
+        bool antesDeBoton = false;
+        for (qsizetype j = i + 1; j < botones_.size() && !botones_.at(j)->isSeparator(); ++j)
+            antesDeBoton = antesDeBoton || botones_.at(j)->isVisible();
+        separador->setVisible(antesDeBoton);
     }
 }
 
@@ -552,7 +568,7 @@ void frmMain::mnuFilePageSetup_Click()
 {
     if (!impresora_)
         impresora_ = std::make_unique<QPrinter>();
-    Dialogs::instance().printerSetup(*impresora_);
+    Dialogs::instance().pageSetup(*impresora_);
 }
 
 void frmMain::mnuFileExit_Click()

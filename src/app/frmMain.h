@@ -123,6 +123,8 @@ private:
     void Crear_Menus();
     void Crear_Barra();
     void Ocultar_Por_Nivel();
+    // Hides each toolbar separator that no visible button follows before the next separator.
+    void Ajustar_Separadores();
     void Abrir_Modal(const QString &nombre, QWidget *dueno);
     void Abrir_En_Lugar(const QString &nombre);
     void Ventana_Cerrada();

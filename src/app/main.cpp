@@ -2,13 +2,26 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+
 #include "app/Startup.h"
 #include "app/frmMain.h"
 
 int main(int argc, char *argv[])
 {
+    // Qt ends the process inside its own start-up when the display is missing; say why first.
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    const QString falta = Falta_Sesion_Grafica(argumentos, QProcessEnvironment::systemEnvironment());
+    if (!falta.isEmpty()) {
+        std::fprintf(stderr, "%s\n", falta.toLocal8Bit().constData());
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorta"));
+    QLocale::setDefault(Idioma_Programa(QLocale::system()));
 
     // The program speaks Spanish: the standard buttons of Qt's own dialogs ("Sí", "Cancelar") too.
     QTranslator qtTexts;

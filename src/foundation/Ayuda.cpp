@@ -18,7 +18,10 @@ void Abrir_Ayuda()
                Msg::Exclamation, QStringLiteral("Ayuda"));
         return;
     }
-    Desktop::instance().openDocument(path);
+    if (!Desktop::instance().openDocument(path))
+        MsgBox(QStringLiteral("La ayuda no está disponible: no hay en este equipo un programa que abra ") + ARCHIVO_AYUDA
+                   + QStringLiteral("."),
+               Msg::Exclamation, QStringLiteral("Ayuda"));
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "foundation/Controles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -172,4 +173,13 @@ QColor Color_Ventana()
 QColor Color_Texto_Resaltado()
 {
     return QApplication::palette().color(QPalette::HighlightedText);
+}
+
+void Ajustar_Fuente_Al_Ancho(QAbstractButton *button)
+{
+    QFont font = button->font();
+    while (button->sizeHint().width() > button->width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        button->setFont(font);
+    }
 }

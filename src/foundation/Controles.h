@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 
 // A round status lamp: a circle filled with one colour.
@@ -70,6 +71,10 @@ private:
 // Locks a text box or an editable combo box against typing; it still shows its text.
 void Bloquear(QWidget *box, bool locked);
 bool Bloqueado(const QWidget *box);
+
+// Makes the font of a fixed-size button small enough for its caption to fit whole: a caption
+// wider than the button would be cut at both ends.
+void Ajustar_Fuente_Al_Ancho(QAbstractButton *button);
 
 // Background colour of a box.
 void Fijar_Fondo(QWidget *box, const QColor &color);

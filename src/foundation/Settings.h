@@ -5,9 +5,12 @@
 #include <QPair>
 #include <QVariant>
 
-// The one scrambling key of the program. A byte of 0x80 or more keeps printable text from
-// scrambling into a line break, an equals sign or a blank.
-constexpr unsigned char CLAVE_CODIFICAR = 0xA5;
+// The one scrambling key of the program. A key from 0x80 to 0x9F turns printable Latin-1 into
+// printable Latin-1 (0x20-0x7E and 0xA0-0xFF swap halves), so no value scrambles into a line
+// break, a carriage return or a tab. Of those keys 0x8D alone also keeps every printable
+// character from becoming a blank, which the settings file would trim at the start of a value
+// (only the soft hyphen becomes one); "ò" becomes DEL, which the file holds as it is.
+constexpr unsigned char CLAVE_CODIFICAR = 0x8D;
 
 // Combines every character's Latin-1 code with `key` by exclusive or; applying it twice gives
 // the text back. A number gives the scrambled form of its text, a null value the empty text.

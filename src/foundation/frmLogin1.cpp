@@ -37,13 +37,12 @@ frmLogin1::frmLogin1(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     setWindowTitle(QStringLiteral("Inicio de sesión"));
 
     lblLabels_0 = Nombrado(new QLabel(QStringLiteral("Nombre:")), "lblLabels_0");
+    // A list that cannot be edited: nothing typed or pasted can reach a text of its own.
     DBCombo_Operarrio = Nombrado(new QComboBox, "DBCombo_Operarrio");
-    DBCombo_Operarrio->setEditable(true);
-    DBCombo_Operarrio->setInsertPolicy(QComboBox::NoInsert);
-    DBCombo_Operarrio->setCompleter(nullptr);
+    DBCombo_Operarrio->setEditable(false);
     DBCombo_Operarrio->setMinimumWidth(200);
-    DBCombo_Operarrio->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
-    DBCombo_Operarrio->lineEdit()->installEventFilter(this);
+    DBCombo_Operarrio->setAttribute(Qt::WA_InputMethodEnabled, false);
+    DBCombo_Operarrio->installEventFilter(this);
     lblLabels_1 = Nombrado(new QLabel(QStringLiteral("Contraseña:")), "lblLabels_1");
     txtPassword = Caja_Contrasenia("txtPassword");
     lblLabels_0->setBuddy(DBCombo_Operarrio);
@@ -70,12 +69,19 @@ void frmLogin1::Form_Load()
     Centrar_Ventana(this);
     try {
         llenaOperarios();
-        DBCombo_Operarrio->setEditText(Leer_Config(SECCION_GLOBAL, QStringLiteral("User"), QString()).toString());
+        Elegir_Nombre(Leer_Config(SECCION_GLOBAL, QStringLiteral("User"), QString()).toString());
     } catch (const std::exception &) {
         // Without the accounts a master password still lets the user in.
-        DBCombo_Operarrio->setEditText(QString());
+        DBCombo_Operarrio->setCurrentIndex(-1);
         MsgBox(kSinConexion, Msg::Exclamation);
     }
+}
+
+void frmLogin1::Elegir_Nombre(const QString &nombre)
+{
+    // The account of exactly that name; a remembered name that has no account shows nothing.
+    DBCombo_Operarrio->setCurrentIndex(
+        nombre.isEmpty() ? -1 : DBCombo_Operarrio->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void frmLogin1::llenaOperarios()
@@ -162,10 +168,17 @@ void frmLogin1::DBCombo_Operarrio_KeyPress(int &KeyAscii)
 
 bool frmLogin1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBCombo_Operarrio->lineEdit() && event->type() == QEvent::KeyPress) {
-        int keyAscii = Codigo_Tecla(static_cast<QKeyEvent *>(event)->text());
-        // Tab, Enter, Escape and Delete are no typed characters: they keep their own work.
-        if (keyAscii != 0 && keyAscii != '\t' && keyAscii != '\r' && keyAscii != 27 && keyAscii != 127) {
+    if (watched == DBCombo_Operarrio && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Delete removes the name, so the master passwords can be used.
+        if (key->key() == Qt::Key_Delete) {
+            DBCombo_Operarrio->setCurrentIndex(-1);
+            return true;
+        }
+        int keyAscii = Codigo_Tecla(key->text());
+        // Tab, Enter and Escape are no typed characters: they keep their own work. Any other
+        // character, which a list would take as a search, is discarded.
+        if (keyAscii != 0 && keyAscii != '\t' && keyAscii != '\r' && keyAscii != 27) {
             DBCombo_Operarrio_KeyPress(keyAscii);
             if (keyAscii == 0)
                 return true;

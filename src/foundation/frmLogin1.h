@@ -24,7 +24,7 @@ public:
     bool OK = false;  // true when a user logged in
 
     QLabel *lblLabels_0;
-    QComboBox *DBCombo_Operarrio;  // the account names; takes no typing
+    QComboBox *DBCombo_Operarrio;  // the account names: a list that takes no typing
     QLabel *lblLabels_1;
     QLineEdit *txtPassword;
     QPushButton *cmdOK;
@@ -43,4 +43,5 @@ protected:
 
 private:
     void llenaOperarios();
+    void Elegir_Nombre(const QString &nombre);
 };

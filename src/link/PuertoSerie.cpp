@@ -91,12 +91,22 @@ PuertoSerie::PuertoSerie(const QString &name, QObject *parent) : QObject(parent)
 {
     setObjectName(name);
     connect(&port_, &QSerialPort::readyRead, this, &PuertoSerie::dispatch);
-    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // A device that went away (a cable pulled, an adapter unplugged) closes the port, so
-        // the scale's watchdog reports the silence.
-        if (error == QSerialPort::ResourceError && port_.isOpen())
-            port_.close();
-    });
+    connect(&port_, &QSerialPort::errorOccurred, this, &PuertoSerie::errorOccurred);
+}
+
+void PuertoSerie::errorOccurred(QSerialPort::SerialPortError error)
+{
+    // A device that went away (a cable pulled, an adapter unplugged) reports a resource error
+    // or, on some systems, a read or write error, and would go on reporting it for as long as
+    // the port stays open. The port is closed at once, once.
+    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+                      || error == QSerialPort::WriteError;
+    if (!gone || !port_.isOpen())
+        return;
+    const QString reason = port_.errorString();
+    port_.close();
+    port_.clearError();
+    emit Perdido(reason);
 }
 
 void PuertoSerie::setCommPort(int n)

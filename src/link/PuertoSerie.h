@@ -59,9 +59,12 @@ public:
 
 signals:
     void OnComm(int CommEvent);
+    // The device went away while the port was open; the port is closed already.
+    void Perdido(const QString &reason);
 
 private:
     void dispatch();
+    void errorOccurred(QSerialPort::SerialPortError error);
     bool applyDtr();
     bool applyRts();
 

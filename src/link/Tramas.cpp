@@ -57,30 +57,31 @@ std::optional<bool> Lampara_Flags(const QString &flags)
     return (bits & 1) == 0 && (bits & 4) == 0;
 }
 
+Lectura Leer_Peso(const QString &peso, bool verde)
+{
+    try {
+        return Lectura{peso, verde, KVal(peso), true};
+    } catch (const RuntimeError &) {
+        return Lectura{peso, false, 0, false};
+    }
+}
+
 std::optional<Lectura> Leer_Trama_Fija(const QString &peso, const QString &flags)
 {
     const std::optional<bool> verde = Lampara_Flags(flags);
     if (!verde)
         return std::nullopt;
-    try {
-        return Lectura{peso, *verde, KVal(peso)};
-    } catch (const RuntimeError &) {
-        return std::nullopt;
-    }
+    return Leer_Peso(peso, *verde);
 }
 
-std::optional<Lectura> Leer_Trama_Configurable(const QByteArray &cuerpo, const Config_Trama &c)
+Lectura Leer_Trama_Configurable(const QByteArray &cuerpo, const Config_Trama &c)
 {
     const QString body = QString::fromLatin1(cuerpo);
     const QString peso = body.mid(c.Inicio_Peso - 1, c.Longitud_Peso);
     bool verde = true;
     if (c.Inicio_Status >= 1)
         verde = body.mid(c.Inicio_Status - 1, 1) == QString(QChar(c.Status_OK));
-    try {
-        return Lectura{peso, verde, KVal(peso)};
-    } catch (const RuntimeError &) {
-        return std::nullopt;
-    }
+    return Leer_Peso(peso, verde);
 }
 
 int Umbral_Recepcion(int tipo, const Config_Trama &config, bool enTrama)
@@ -139,13 +140,7 @@ Recepcion Recibir_Trama(Entrada &entrada, int tipo, const Config_Trama &config, 
         const QByteArray cuerpo = entrada.tomar(config.Longitud - 2);
         if (esCodigo(entrada.tomar(1), config.Fin)) {
             r.paso = 422;
-            const std::optional<Lectura> lectura = Leer_Trama_Configurable(cuerpo, config);
-            if (!lectura) {
-                r.resultado = Recepcion::Falla;
-                r.umbral = Umbral_Recepcion(tipo, config, enTrama);
-                return r;
-            }
-            r.lectura = *lectura;
+            r.lectura = Leer_Trama_Configurable(cuerpo, config);
             r.resultado = Recepcion::Valida;
             r.paso = 423;
         } else {

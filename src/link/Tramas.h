@@ -42,7 +42,14 @@ struct Lectura {
     QString peso;        // weight text exactly as received
     bool verde = false;  // indicator status: green lamp, else red
     double valor = 0;    // the weight text as a number (`KVal`)
+    // False for a weight text that is no number: what indicators send for an overload, an
+    // under-range or motion ("OL", "------"). Such a reading shows as it came with a red lamp
+    // and is never a weight; `valor` is then 0.
+    bool numero = true;
 };
+
+// The reading of weight text `peso` with the indicator's status.
+Lectura Leer_Peso(const QString &peso, bool verde);
 
 // The weighing window's reading of a weight text: the empty text gives 0, a point is the
 // decimal separator whatever the user's locale. Throws RuntimeError when the text is no number.
@@ -53,12 +60,12 @@ double KVal(const QString &text);
 // the text is no number or lies outside the 32-bit range.
 std::optional<bool> Lampara_Flags(const QString &flags);
 
-// A fixed frame's weight and flags checked together: nothing when either cannot be read.
+// A fixed frame's weight and flags: nothing when the flags cannot be read.
 std::optional<Lectura> Leer_Trama_Fija(const QString &peso, const QString &flags);
 
 // The weight and the status character taken from the body of a configurable frame (the
-// characters between start and end). Nothing when the weight cannot be read.
-std::optional<Lectura> Leer_Trama_Configurable(const QByteArray &cuerpo, const Config_Trama &c);
+// characters between start and end).
+Lectura Leer_Trama_Configurable(const QByteArray &cuerpo, const Config_Trama &c);
 
 // Characters as a serial port hands them out: at most `k` of those waiting.
 class Entrada
@@ -74,8 +81,7 @@ struct Recepcion {
         Nada,         // a character between frames, or the start of a frame
         Descartada,   // a whole frame with a wrong end character
         Valida,       // a whole, checked frame: `lectura` holds it
-        Incompleta,   // a fixed frame whose weight or flags cannot be read: dropped silently
-        Falla,        // a configurable frame whose weight cannot be read: reported
+        Incompleta,   // a fixed frame whose flags cannot be read: dropped silently
     };
     Resultado resultado = Nada;
     int paso = 0;               // the step reached, as the error log numbers it
@@ -88,8 +94,7 @@ struct Recepcion {
 
 // One receive event of a scale of kind `tipo`. `enTrama` is the scale's frame flag: false
 // waits for a start character, true reads the rest of the frame. A fixed frame ends after
-// every whole frame; a failure of a configurable frame leaves flag and threshold as they are.
-// Other kinds, and configurable frames with settings that address no character, read nothing.
+// every whole frame. Other kinds, and configurable frames with settings that address no character, read nothing.
 Recepcion Recibir_Trama(Entrada &entrada, int tipo, const Config_Trama &config, bool &enTrama);
 
 // Threshold of a scale's port in each state.

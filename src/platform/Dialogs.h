@@ -50,6 +50,8 @@ public:
     virtual QString saveFileName(const QString &title, const QString &folder, const QString &filter) = 0;
     virtual QString existingFolder(const QString &title, const QString &folder) = 0;
     virtual bool printerSetup(QPrinter &printer) = 0;
+    // Paper, orientation and margins of `printer`; false when the user cancelled.
+    virtual bool pageSetup(QPrinter &printer) = 0;
     virtual std::optional<QFont> chooseFont(const QFont &initial) = 0;
     // Pops `menu` up at `globalPos`: the entry chosen, or nullptr when it closed without one.
     virtual QAction *popupMenu(QMenu &menu, const QPoint &globalPos) = 0;
@@ -69,6 +71,7 @@ public:
     QString saveFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString existingFolder(const QString &title, const QString &folder) override;
     bool printerSetup(QPrinter &printer) override;
+    bool pageSetup(QPrinter &printer) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
     QAction *popupMenu(QMenu &menu, const QPoint &globalPos) override;
 };

@@ -169,6 +169,8 @@ frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::glo
     Tmr_encuesta1 = new Temporizador(QStringLiteral("Tmr_encuesta1"), 0, true, this);
     Tmr_encuesta2 = new Temporizador(QStringLiteral("Tmr_encuesta2"), 0, true, this);
     Tmr_Neto = new Temporizador(QStringLiteral("Tmr_Neto"), 500, false, this);
+    Tmr_Reabrir1 = new Temporizador(QStringLiteral("Tmr_Reabrir1"), IntervaloReabrir, false, this);
+    Tmr_Reabrir2 = new Temporizador(QStringLiteral("Tmr_Reabrir2"), IntervaloReabrir, false, this);
 
     conectar();
 }
@@ -380,6 +382,7 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         imprimir->setToolTip(QStringLiteral("Ver Pendientes Anteriores"));
     QPushButton *cero = button(fila, QStringLiteral("Cmd_Cero_%1").arg(tab + 1), QStringLiteral("Toma de Cero"),
                                tw(1680, 5760, 1215, 420));
+    Ajustar_Fuente_Al_Ancho(cero);
     QLabel *copias = label(fila, QStringLiteral("Label_copias") + sufijo, QStringLiteral("1"), tw(3120, 5805, 615, 315));
     copias->setFrameShape(QFrame::Box);
     copias->setAlignment(Qt::AlignCenter);
@@ -488,6 +491,10 @@ void frmPeso::conectar()
 {
     connect(Comm1, &PuertoSerie::OnComm, this, &frmPeso::Comm1_OnComm);
     connect(Comm2, &PuertoSerie::OnComm, this, &frmPeso::Comm2_OnComm);
+    connect(Comm1, &PuertoSerie::Perdido, this, [this](const QString &reason) { Comm_Perdido(1, reason); });
+    connect(Comm2, &PuertoSerie::Perdido, this, [this](const QString &reason) { Comm_Perdido(2, reason); });
+    connect(Tmr_Reabrir1, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir1_Timer);
+    connect(Tmr_Reabrir2, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir2_Timer);
     connect(Timer1, &Temporizador::Timer, this, &frmPeso::Timer1_Timer);
     connect(Timer2, &Temporizador::Timer, this, &frmPeso::Timer2_Timer);
     connect(Tmr_encuesta1, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta1_Timer);
@@ -721,6 +728,8 @@ void frmPeso::Form_Unload(int &Cancel)
     }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    Tmr_Reabrir1->setEnabled(false);
+    Tmr_Reabrir2->setEnabled(false);
     for (PuertoSerie *port : {Comm1, Comm2}) {
         try {
             if (port->PortOpen())

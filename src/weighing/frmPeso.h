@@ -133,6 +133,10 @@ public:
     Temporizador *TimerWin1, *TimerWin2;
     Temporizador *Tmr_encuesta1, *Tmr_encuesta2;
     Temporizador *Tmr_Neto;
+    // Reopening of a serial port whose device went away (an adapter unplugged), every few
+    // seconds until it is back.
+    Temporizador *Tmr_Reabrir1, *Tmr_Reabrir2;
+    static constexpr int IntervaloReabrir = 3000;
 
     // ---- Form variables ----
     float PesoActivo = 0;
@@ -190,6 +194,11 @@ public:
     // DTR poll of scale 1 and 2.
     void Tmr_encuesta1_Timer();
     void Tmr_encuesta2_Timer();
+    // The device of scale n's serial port went away: the port is closed, the loss logged.
+    void Comm_Perdido(int n, const QString &reason);
+    // Another try at opening the serial port of scale 1 and 2.
+    void Tmr_Reabrir1_Timer();
+    void Tmr_Reabrir2_Timer();
     // Zero command to the active scale.
     void Cmd_Cero_1_Click();
     void Cmd_Cero_2_Click();
@@ -272,6 +281,19 @@ public:
     };
     std::array<QVariant, 46> Valores_Ticket;
     Datos_Etiqueta DatosEtiqueta;
+    // Appends the failure to "Datos.log" only.
+    void Anotar_Error();
+
+    // Per-scale members by scale number (1 or 2).
+    PuertoSerie *comm(int n) const { return n == 1 ? Comm1 : Comm2; }
+    QTcpSocket *winsock(int n) const { return n == 1 ? Winsock1 : Winsock2; }
+    Etiqueta *display(int n) const { return n == 1 ? Label_Peso_1 : Label_Peso_2; }
+    Lampara *lamp(int n) const { return n == 1 ? Shape_led_1 : Shape_led_2; }
+    Temporizador *watchdog(int n) const { return n == 1 ? Timer1 : Timer2; }
+    Temporizador *reabrir(int n) const { return n == 1 ? Tmr_Reabrir1 : Tmr_Reabrir2; }
+    float indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
+    qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
+    bool usaPuerto(int n) const { return n == 1 ? UsaPuerto1 : UsaPuerto2; }
 
     // Text that the window prints on its own surface.
     void Print(const QString &text);
@@ -318,23 +340,18 @@ private:
     void Leer_Config_Trama(int n);
 
     void Comm_OnComm(int n, int CommEvent);
+    // The error variables of scale n's serial port at the start of its receive event.
+    void Error_Comm(int n);
     void Falla_Comm(int n);
+    void Reabrir_Puerto(int n);
+    // One "Datos.log" block when scale n starts reading weight texts that are no number.
+    void Peso_No_Numerico(int n, const QString &text);
     void Timer_Timer(int n);
     void Encuesta_Timer(int n);
     void Label_Peso_Change(int n);
     void Label_Peso_Click(int n);
     void Comando_Cero();
     int Escribir_Tx(const QString &folder, const QString &text);
-
-    // Per-scale members by scale number.
-    PuertoSerie *comm(int n) const { return n == 1 ? Comm1 : Comm2; }
-    QTcpSocket *winsock(int n) const { return n == 1 ? Winsock1 : Winsock2; }
-    Etiqueta *display(int n) const { return n == 1 ? Label_Peso_1 : Label_Peso_2; }
-    Lampara *lamp(int n) const { return n == 1 ? Shape_led_1 : Shape_led_2; }
-    Temporizador *watchdog(int n) const { return n == 1 ? Timer1 : Timer2; }
-    float indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
-    qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
-    bool usaPuerto(int n) const { return n == 1 ? UsaPuerto1 : UsaPuerto2; }
 
     // A setting of the window's, of section "Global" when no other is named.
     static QVariant Ajuste(const QString &key, const QVariant &defaultValue,
@@ -349,4 +366,5 @@ private:
     enum class Origen { Ninguno, Programa, Dialogo } origen_ = Origen::Ninguno;
     std::mt19937 azar_;
     QStringList printed_;
+    std::array<bool, 3> sinNumero_{};  // by scale: its last reading was no number
 };

@@ -188,6 +188,12 @@ void frmPeso::Leer_Config_Trama(int n)
     if (enUso && indicador(n) == Trama_Configurable) {
         const QString motivo = Config_Trama_Invalida(c);
         if (!motivo.isEmpty()) {
+            // The port stays closed: open and never read, its buffer would grow without end.
+            if (comunicacion(n) == 0) {
+                (n == 1 ? UsaPuerto1 : UsaPuerto2) = false;
+                comm(n)->setPortOpen(false);
+                display(n)->setText(ErrorPeso);
+            }
             Rutina_Error += QStringLiteral("\r\nBalanza ") + QString::number(n) + QStringLiteral(", ") + section
                             + QStringLiteral(": ") + motivo;
             throw RuntimeError(motivo, 380);
@@ -221,9 +227,7 @@ void frmPeso::Comm_OnComm(int n, int CommEvent)
     if (CommEvent != PuertoSerie::comEvReceive)
         return;
 
-    Paso_Error = 400;
-    Msg_Error = n == 1 ? QStringLiteral("Error en la comunicación.(1)") : QStringLiteral(" Error en la comunicación. (2)");
-    Rutina_Error = n == 1 ? QStringLiteral("Rutina: Comm1_OnComm") : QStringLiteral("Rutina: Comm2_OnComm");
+    Error_Comm(n);
     const float kind = indicador(n);
     const int tipo = kind == Trama_Fija ? Trama_Fija : kind == Trama_Configurable ? Trama_Configurable : 0;
     PuertoSerie *port = comm(n);
@@ -239,11 +243,16 @@ void frmPeso::Comm_OnComm(int n, int CommEvent)
         port->setRThreshold(r.umbral);
         if (r.resultado == Recepcion::Valida)
             Lectura_Balanza(n, r.lectura);
-        else if (r.resultado == Recepcion::Falla)
-            Falla_Comm(n);
     } catch (const RuntimeError &) {
         Falla_Comm(n);
     }
+}
+
+void frmPeso::Error_Comm(int n)
+{
+    Paso_Error = 400;
+    Msg_Error = n == 1 ? QStringLiteral("Error en la comunicación.(1)") : QStringLiteral(" Error en la comunicación. (2)");
+    Rutina_Error = n == 1 ? QStringLiteral("Rutina: Comm1_OnComm") : QStringLiteral("Rutina: Comm2_OnComm");
 }
 
 void frmPeso::Falla_Comm(int n)
@@ -252,26 +261,82 @@ void frmPeso::Falla_Comm(int n)
     if (port->PortOpen())
         port->setPortOpen(false);
     Error_Manager();
-    if (!port->PortOpen() && usaPuerto(n)) {
-        try {
-            port->setPortOpen(true);
-        } catch (const RuntimeError &) {
-            // The scale's watchdog shows the silence of a port that stays closed.
-        }
+    if (!port->PortOpen() && usaPuerto(n))
+        Reabrir_Puerto(n);
+}
+
+void frmPeso::Comm_Perdido(int n, const QString &reason)
+{
+    Error_Comm(n);
+    Rutina_Error += QStringLiteral("\r\nEl puerto ") + comm(n)->device() + QStringLiteral(" dejó de responder: ") + reason;
+    // The window goes on; the watchdog shows the silence while the port is tried again.
+    Anotar_Error();
+    reabrir(n)->restart();
+}
+
+void frmPeso::Tmr_Reabrir1_Timer()
+{
+    Reabrir_Puerto(1);
+}
+
+void frmPeso::Tmr_Reabrir2_Timer()
+{
+    Reabrir_Puerto(2);
+}
+
+void frmPeso::Reabrir_Puerto(int n)
+{
+    PuertoSerie *port = comm(n);
+    if (!usaPuerto(n) || port->PortOpen()) {
+        reabrir(n)->setEnabled(false);
+        return;
     }
+    try {
+        port->setPortOpen(true);
+        // A frame cut by the loss is not finished by what the new device sends.
+        (n == 1 ? EnTrama1 : EnTrama2) = false;
+        port->setRThreshold(1);
+        reabrir(n)->setEnabled(false);
+    } catch (const RuntimeError &) {
+        // Not back yet: the next tick tries again.
+        if (!reabrir(n)->Enabled())
+            reabrir(n)->restart();
+    }
+}
+
+void frmPeso::Peso_No_Numerico(int n, const QString &text)
+{
+    if (sinNumero_[size_t(n)])
+        return;
+    sinNumero_[size_t(n)] = true;
+    const QString rutina = Rutina_Error;
+    Rutina_Error += QStringLiteral("\r\nBalanza ") + QString::number(n) + QStringLiteral(": el indicador envía \"")
+                    + text + QStringLiteral("\" en lugar de un peso");
+    Anotar_Error();
+    Rutina_Error = rutina;
 }
 
 void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
 {
-    display(n)->setText(lectura.peso);
-    lamp(n)->setFillColor(lectura.verde ? Verde : Rojo);
-    if (!lamp(n)->isHidden()) {
-        PesoActivo = float(lectura.valor);
-        if (pasoxCero() == 0 || PesoActivo == 0) {
-            cmdActualizar1->setEnabled(true);
-            cmdActualizar2->setEnabled(true);
+    if (lectura.numero) {
+        sinNumero_[size_t(n)] = false;
+        display(n)->setText(lectura.peso);
+        lamp(n)->setFillColor(lectura.verde ? Verde : Rojo);
+        if (!lamp(n)->isHidden()) {
+            PesoActivo = float(lectura.valor);
+            if (pasoxCero() == 0 || PesoActivo == 0) {
+                cmdActualizar1->setEnabled(true);
+                cmdActualizar2->setEnabled(true);
+            }
         }
+    } else {
+        // An overload, an under-range or motion: shown as it came, with a red lamp set first so
+        // that nothing taking the display's change sees a good status; never a weight to capture.
+        lamp(n)->setFillColor(Rojo);
+        display(n)->setText(lectura.peso);
+        Peso_No_Numerico(n, lectura.peso);
     }
+    // The link is alive either way.
     if (comunicacion(n) != 0)
         (n == 1 ? TimerWin1 : TimerWin2)->restart();
     else

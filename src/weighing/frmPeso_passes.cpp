@@ -40,6 +40,13 @@ void frmPeso::Aviso_Error()
 
 void frmPeso::Registrar_Error(int icono)
 {
+    Anotar_Error();
+    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(Paso_Error) + QStringLiteral(".\r") + Msg_Error,
+           Msg::OKOnly | icono, QStringLiteral("Error!!!"));
+}
+
+void frmPeso::Anotar_Error()
+{
     const QString crlf = QStringLiteral("\r\n");
     const QString header = QStringLiteral("******************* Nuevo Error *******************") + crlf
                            + QStringLiteral("Version ") + QStringLiteral(VORTA_VERSION);
@@ -52,8 +59,6 @@ void frmPeso::Registrar_Error(int icono)
         log.write(block.toLatin1());
         log.close();
     }
-    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(Paso_Error) + QStringLiteral(".\r") + Msg_Error,
-           Msg::OKOnly | icono, QStringLiteral("Error!!!"));
 }
 
 void frmPeso::BloqueaCombos()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -212,6 +213,76 @@ TEST_F(PreparedFolderTest, StartsOnItsOwnDatabase)
     EXPECT_FALSE(QImage(Paths::inProgramFolder("Gif\\CAM01.gif")).isNull());
     for (const QString &palabra : Palabras_Tabla())
         Fijar_Tabla(palabra, QString(), QString());
+}
+
+// The table addresses the folder script scrambles read back whole, whatever Latin-1 they hold.
+TEST_F(PreparedFolderTest, ScrambledAddressesReadBackWhole)
+{
+    const QString address = QStringLiteral("Provider=SQLite;Data Source=d\u00e4tos\u00a8\u00af\u00ac\u00f2.db");
+    QProcess prepare;
+    prepare.start(QStringLiteral(VORTA_SOURCE_DIR "/scripts/prepare-folder"), {folder.path(), address});
+    ASSERT_TRUE(prepare.waitForFinished(60000));
+    ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
+    for (const QString &palabra : Palabras_Tabla()) {
+        EXPECT_EQ(Leer_Config("BaseDeDatos", "DataCS" + palabra, "", true), address) << palabra.toStdString();
+        EXPECT_EQ(Leer_Config("BaseDeDatos", "DataTb" + palabra, "", true), palabra == "Global" ? "Tabla_Global" : palabra);
+    }
+}
+
+TEST(StartupLocale, SpanishWhereTheSystemNamesNoLocale)
+{
+    const std::pair<QLocale, QString> cases[] = {
+        {QLocale::c(), QStringLiteral("es_AR")},
+        {QLocale(QStringLiteral("POSIX")), QStringLiteral("es_AR")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("en_US")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("de_DE")},
+        {QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("es_ES")},
+    };
+    for (const auto &[sistema, programa] : cases)
+        EXPECT_EQ(Idioma_Programa(sistema).name(), programa) << sistema.name().toStdString();
+    EXPECT_EQ(Idioma_Programa(QLocale::c()).toString(QDate(2026, 12, 14), QLocale::ShortFormat), QStringLiteral("14/12/26"));
+}
+
+TEST(StartupDisplay, ThePlatformQtWouldUseNeedsItsDisplay)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        QList<std::pair<QString, QString>> environment;
+        bool missing;
+    };
+    const QList<Case> cases = {
+        {"nothing at all", {}, {}, true},
+        {"an X display", {}, {{"DISPLAY", ":0"}}, false},
+        {"a Wayland display", {}, {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        {"X asked, none there", {}, {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}, true},
+        {"a list falls back", {}, {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":1"}}, false},
+        {"no display needed", {}, {{"QT_QPA_PLATFORM", "offscreen"}}, false},
+        {"argument before the environment", {"vorta", "-platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}, true},
+    };
+    for (const Case &c : cases) {
+        QProcessEnvironment environment;
+        for (const auto &[key, value] : c.environment)
+            environment.insert(key, value);
+        EXPECT_EQ(!Falta_Sesion_Grafica(c.arguments, environment).isEmpty(), c.missing) << c.name;
+    }
+}
+
+// Started where there is no display, the program says so and ends with a failure code of its own.
+TEST(StartupDisplay, WithoutADisplayTheProgramSaysSoAndFails)
+{
+    QTemporaryDir folder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *key : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(key));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(VORTA_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "no abort";
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("sesión gráfica")));
 }
 
 } // namespace

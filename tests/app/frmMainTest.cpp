@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPageSetupDialog>
+#include <QFile>
 #include <QPushButton>
 #include <QMenu>
 #include <QSqlDatabase>
@@ -173,8 +175,17 @@ TEST_P(EntriesTest, ShowsExactlyTheEntriesAndButtonsTheLevelAndSettingsAllow)
         Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarCV"), QString::fromUtf8(caso.mostrarCV));
     Cargar();
 
+    // Hidden buttons take the separators that would stand with nothing after them.
     for (int boton = 1; boton <= 18; ++boton)
         EXPECT_EQ(main->Boton(boton)->isVisible(), !caso.botonesOcultos.count(boton)) << "button " << boton;
+    bool separadorAntes = false;
+    for (QAction *item : main->tbToolBar->actions()) {
+        if (!item->isVisible())
+            continue;
+        EXPECT_FALSE(separadorAntes && item->isSeparator()) << "two separators in a row at " << item->objectName().toStdString();
+        separadorAntes = item->isSeparator();
+    }
+    EXPECT_FALSE(separadorAntes) << "the toolbar ends in a separator";
     for (const QString &name : TODAS_LAS_ENTRADAS) {
         auto *entry = main->findChild<QAction *>(name);
         ASSERT_NE(entry, nullptr) << name.toStdString();
@@ -185,17 +196,17 @@ TEST_P(EntriesTest, ShowsExactlyTheEntriesAndButtonsTheLevelAndSettingsAllow)
 INSTANTIATE_TEST_SUITE_P(
     Table, EntriesTest,
     ::testing::Values(
-        CasoEntradas{"Operador", "1", nullptr, false, {9, 10, 14, 16},
+        CasoEntradas{"Operador", "1", nullptr, false, {8, 9, 10, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "operarios", "mnuControlV"}},
-        CasoEntradas{"Superior", "1", "0", false, {9, 10, 14, 16},
+        CasoEntradas{"Superior", "1", "0", false, {8, 9, 10, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "mnuControlV"}},
-        CasoEntradas{"Gerencia", nullptr, "1", false, {12, 14}, {"pesar", "mnuViewOptions"}},
-        CasoEntradas{"Gerencia", "0", "0", true, {12, 14, 16}, {"pesar", "mnuViewOptions", "mnuControlV"}},
-        CasoEntradas{"Instalador", "1", "1", true, {16}, {}},
-        CasoEntradas{"Instalador", "0", nullptr, false, {12}, {"pesar", "mnuControlV"}},
-        CasoEntradas{"Operador", "0", "1", true, {9, 10, 12, 14, 16},
+        CasoEntradas{"Gerencia", nullptr, "1", false, {11, 12, 13, 14}, {"pesar", "mnuViewOptions"}},
+        CasoEntradas{"Gerencia", "0", "0", true, {11, 12, 13, 14, 15, 16}, {"pesar", "mnuViewOptions", "mnuControlV"}},
+        CasoEntradas{"Instalador", "1", "1", true, {15, 16}, {}},
+        CasoEntradas{"Instalador", "0", nullptr, false, {11, 12}, {"pesar", "mnuControlV"}},
+        CasoEntradas{"Operador", "0", "1", true, {8, 9, 10, 11, 12, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "operarios", "pesar"}},
-        CasoEntradas{"Superior", "2", "1", true, {9, 10, 14, 16},
+        CasoEntradas{"Superior", "2", "1", true, {8, 9, 10, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase"}},
         // A level the program does not know hides nothing; the level is compared exactly.
         CasoEntradas{"operador", "1", nullptr, false, {}, {"mnuControlV"}}));
@@ -738,6 +749,28 @@ TEST_F(MainWindowTest, ProfileOfARepeatedNameIsItsHighestRow)
 
 // ---- Help --------------------------------------------------------------------------------
 
+TEST_F(MainWindowTest, PageSetupIsAPageSetupDialogOnTheDefaultPrinter)
+{
+    Cargar();
+    scripted().choose(QString());
+    main->mnuFilePageSetup->trigger();
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("page setup"));
+
+    // The real dialog.
+    ScreenDialogs screen;
+    Dialogs::install(&screen);
+    QString shown;
+    whenModal<QDialog>([&shown](QDialog &dialog) {
+        shown = QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ')
+                + (qobject_cast<QPageSetupDialog *>(&dialog) ? QStringLiteral("page setup") : QStringLiteral("other"));
+        dialog.reject();
+    });
+    main->mnuFilePageSetup_Click();
+    Dialogs::install(&scripted());
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("page setup"))) << shown.toStdString();
+}
+
 TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysItIsMissing)
 {
     Cargar();
@@ -746,6 +779,19 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileOrSaysItIsMissing)
     EXPECT_TRUE(desktop.opened.isEmpty());
     ASSERT_EQ(scripted().messages().size(), 1);
     EXPECT_TRUE(scripted().messages()[0].text.contains(QStringLiteral("Torvanes.html")));
+
+    // A desktop without a viewer: the program says the help is not available.
+    writeFile(QStringLiteral("Torvanes.html"), "<html></html>");
+    desktop.openSucceeds = false;
+    scripted().clear();
+    scripted().answer(Msg::OK);
+    main->mnuHelpSearch_Click();
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_TRUE(scripted().messages()[0].text.startsWith(QStringLiteral("La ayuda no está disponible")));
+    EXPECT_EQ(scripted().messages()[0].style, Msg::Exclamation);
+    QFile::remove(path(QStringLiteral("Torvanes.html")));
+    desktop.opened.clear();
+    desktop.openSucceeds = true;
 
     writeFile(QStringLiteral("torvanes.HTML"), "<html></html>");
     main->mnuHelpContents_Click();

@@ -35,6 +35,13 @@ Pty::~Pty()
         ::close(primary_);
 }
 
+void Pty::hangUp()
+{
+    if (primary_ >= 0)
+        ::close(primary_);
+    primary_ = -1;
+}
+
 void Pty::write(const QByteArray &data) const
 {
     qsizetype done = 0;

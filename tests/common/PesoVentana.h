@@ -22,6 +22,8 @@ public:
     Pty &operator=(const Pty &) = delete;
 
     bool ok() const { return primary_ >= 0; }
+    // Hangs the line up as an unplugged adapter does: the primary side goes.
+    void hangUp();
     QString device() const { return device_; }
     void write(const QByteArray &data) const;
     // What the program sent, waiting up to `ms` for the first byte.

@@ -73,6 +73,11 @@ bool ScriptedDialogs::printerSetup(QPrinter &)
     return !nextPath(QStringLiteral("printer")).isEmpty();
 }
 
+bool ScriptedDialogs::pageSetup(QPrinter &)
+{
+    return !nextPath(QStringLiteral("page setup")).isEmpty();
+}
+
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont &initial)
 {
     if (!fonts_.isEmpty()) {

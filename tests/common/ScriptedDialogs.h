@@ -41,6 +41,7 @@ public:
     QString saveFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString existingFolder(const QString &title, const QString &folder) override;
     bool printerSetup(QPrinter &printer) override;
+    bool pageSetup(QPrinter &printer) override;
     std::optional<QFont> chooseFont(const QFont &initial) override;
     QAction *popupMenu(QMenu &menu, const QPoint &globalPos) override;
 

@@ -14,7 +14,7 @@ public:
     bool openDocument(const QString &pathOrUrl) override
     {
         opened << pathOrUrl;
-        return true;
+        return openSucceeds;
     }
     bool startProgram(const QString &program, const QStringList &) override
     {
@@ -24,5 +24,6 @@ public:
 
     QStringList opened;
     QStringList started;
+    bool openSucceeds = true;
     bool startSucceeds = true;
 };

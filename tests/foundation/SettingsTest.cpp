@@ -118,7 +118,7 @@ TEST_F(SettingsFileTest, ScrambledValuesRoundTripAndHideTheirText)
     EXPECT_EQ(Leer_Config("BaseDeDatos", "Empty", "def", true), "");
 }
 
-TEST(Codificar, IsItsOwnInverseAndKeepsLinesIntact)
+TEST(Codificar, IsItsOwnInverse)
 {
     QString all;
     for (int c = 1; c < 256; ++c)
@@ -126,18 +126,32 @@ TEST(Codificar, IsItsOwnInverseAndKeepsLinesIntact)
     EXPECT_EQ(Codificar(Codificar(all)), all);
     EXPECT_EQ(Codificar(QVariant()), "");
     EXPECT_EQ(Codificar(42), Codificar("42"));
+}
+
+// Every printable Latin-1 character, alone, at either end and inside a text, is read back as
+// it was written scrambled: none turns into a line break, a carriage return, a tab or a blank
+// that the file would lose.
+TEST_F(SettingsFileTest, EveryPrintableCharacterSurvivesScrambledInTheFile)
+{
     QString printable;
-    for (int c = 0x20; c < 0x7F; ++c)
-        printable += QChar(c);
-    const QString scrambled = Codificar(printable);
-    EXPECT_EQ(scrambled.size(), printable.size());
-    for (const QChar c : scrambled) {
-        EXPECT_NE(c, QLatin1Char('\n'));
-        EXPECT_NE(c, QLatin1Char('\r'));
-        EXPECT_NE(c, QLatin1Char('='));
-        EXPECT_NE(c, QLatin1Char(' '));
-        EXPECT_NE(c, QLatin1Char('\t'));
+    for (int c = 0x20; c <= 0xFF; ++c) {
+        if (QChar(c).isPrint())
+            printable += QChar(c);
     }
+    ASSERT_EQ(printable.size(), 95 + 95);
+    QStringList failed;
+    for (const QChar c : printable) {
+        for (const QString &value : {QString(c), c + QStringLiteral("ab"), QStringLiteral("ab") + c,
+                                     QStringLiteral("a") + c + QStringLiteral("b")}) {
+            Guardar_Config("BaseDeDatos", "Valor", value, true);
+            if (Leer_Config("BaseDeDatos", "Valor", "<none>", true).toString() != value)
+                failed << value;
+        }
+    }
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(" | ").toStdString();
+    Guardar_Config("BaseDeDatos", "Valor", printable, true);
+    EXPECT_EQ(Leer_Config("BaseDeDatos", "Valor", "", true), printable);
+    EXPECT_EQ(Leer_Config("BaseDeDatos", "Otro", "", true), "") << "the value did not spill into other keys";
 }
 
 TEST(ValorLogico, ReadsYesNoSettingsAsTheProgramAlwaysHas)

@@ -47,7 +47,7 @@ protected:
     {
         frmLogin1 window;
         window.show();
-        window.DBCombo_Operarrio->setEditText(QStringLiteral("JUAN"));
+        window.DBCombo_Operarrio->setCurrentIndex(window.DBCombo_Operarrio->findText(QStringLiteral("JUAN")));
         QTest::keyClicks(window.txtPassword, password);
         scripted().answer(Msg::OK);  // taken by the refusal, if one comes
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);

@@ -7,6 +7,8 @@
 #include "foundation/frmLogin1.h"
 #include "foundation/frmLogin2.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,10 +51,13 @@ protected:
         Guardar_Config("Global", "Pass1", Hash_Contrasenia(pass1));
         Guardar_Config("Global", "Pass2", Hash_Contrasenia(pass2));
     }
-    // Picks a name (or none) and types a password as a user would, then presses "Aceptar".
+    // Picks a name from the list (or none) and types a password as a user would, then presses
+    // "Aceptar".
     static void attempt(frmLogin1 &window, const QString &name, const QString &password)
     {
-        window.DBCombo_Operarrio->setEditText(name);
+        const int index = window.DBCombo_Operarrio->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ASSERT_TRUE(name.isEmpty() || index >= 0) << name.toStdString() << " is not in the list";
+        window.DBCombo_Operarrio->setCurrentIndex(name.isEmpty() ? -1 : index);
         window.txtPassword->clear();
         QTest::keyClicks(window.txtPassword, password);
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
@@ -78,14 +83,12 @@ TEST_F(LoginTest, AdmitsAccountsAndMasterPasswordsAsTheRulesSay)
         {"operator master in other case", "", "OPER1", true, "Maestro", "Operador"},
         {"installer master", "", "super2", true, "Maestro", "Instalador"},
         {"account with its own password in other case", "JUAN", "cLAVE", true, "JUAN", "Superior"},
-        {"account name in other case", "juan", "Clave", true, "juan", "Superior"},
         {"account with a master password", "JUAN", "Oper1", false, "", ""},
         {"account with a wrong password", "JUAN", "Clave ", false, "", ""},
         {"both boxes empty", "", "", false, "", ""},
         {"account with an empty password box", "JUAN", "", false, "", ""},
         {"account without a stored password", "PEDRO", "", false, "", ""},
         {"account whose stored password is empty", "ROSA", "", false, "", ""},
-        {"name without an account", "NADIE", "Oper1", false, "", ""},
         {"an account's password without its name", "", "Clave", false, "", ""},
     };
     for (const Case &c : cases) {
@@ -223,30 +226,45 @@ TEST_F(LoginTest, ListsAccountsAndRemembersTheLastOne)
         attempt(window, QString(), QStringLiteral("oper1"));
         ASSERT_TRUE(window.OK);
     }
+    {
+        frmLogin1 window;
+        EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString()) << "a master login leaves no name";
+    }
+    Guardar_Config("Global", "User", "NADIE");
     frmLogin1 window;
-    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString()) << "a master login leaves no name";
+    EXPECT_EQ(window.DBCombo_Operarrio->currentIndex(), -1) << "a remembered name without an account";
+    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString());
 }
 
-TEST_F(LoginTest, NameBoxTakesNoTypingButEnterAndEscapeWork)
+TEST_F(LoginTest, NameBoxTakesNoTypingNorPastingButEnterAndEscapeWork)
 {
     masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
     account(QStringLiteral("ANA"), QStringLiteral("a"), QStringLiteral("Gerencia"));
+    account(QStringLiteral("ZOE"), QStringLiteral("z"), QStringLiteral("Operador"));
     Guardar_Config("Global", "User", "ANA");
     frmLogin1 window;
     window.show();
-    QLineEdit *nameText = window.DBCombo_Operarrio->lineEdit();
-    QTest::keyClicks(nameText, QStringLiteral("xY1 "));
-    QTest::keyClick(nameText, Qt::Key_Backspace);
-    QTest::keyClick(nameText, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QStringLiteral("ANA"));
-    nameText->selectAll();
-    QTest::keyClick(nameText, Qt::Key_Delete);
-    EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString()) << "the name can be removed";
+    QComboBox *name = window.DBCombo_Operarrio;
+    ASSERT_FALSE(name->isEditable()) << "a list, with no text of its own";
+    EXPECT_EQ(name->lineEdit(), nullptr);
+    name->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("ZOE"));
+    QApplication::clipboard()->setText(QStringLiteral("ZOE"), QClipboard::Selection);
+    // Keys as the keyboard delivers them: to the box that has the focus.
+    QTest::keyClicks(name, QStringLiteral("Zx1 "));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(name, Qt::MiddleButton);
+    EXPECT_EQ(name->currentText(), QStringLiteral("ANA"));
+    EXPECT_EQ(name->count(), 2);
 
+    QTest::keyClick(name, Qt::Key_Delete);
+    EXPECT_EQ(name->currentText(), QString()) << "the name can be removed";
     QTest::keyClicks(window.txtPassword, QStringLiteral("OPER1"));
-    QTest::keyClick(nameText, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Return);
     EXPECT_TRUE(window.OK) << "Enter presses Aceptar";
-    EXPECT_EQ(window.DBCombo_Operarrio->count(), 1) << "Enter adds nothing to the list";
+    EXPECT_EQ(Usuario_Actual, QStringLiteral("Maestro"));
 
     frmLogin1 cancelled;
     cancelled.show();

@@ -116,7 +116,7 @@ TEST(TramaFija, LampFromTheFlags)
         EXPECT_EQ(Lampara_Flags(QString::fromLatin1(c.flags)), c.verde) << c.flags;
 }
 
-TEST(TramaFija, AFrameThatCannotBeReadIsDroppedWhole)
+TEST(TramaFija, AFrameWhoseFlagsCannotBeReadIsDroppedWhole)
 {
     Linea linea;
     for (const QString &flags : {QStringLiteral("          "), QStringLiteral("12AB")}) {
@@ -125,9 +125,39 @@ TEST(TramaFija, AFrameThatCannotBeReadIsDroppedWhole)
         EXPECT_EQ(r[0].resultado, Recepcion::Incompleta) << flags.toStdString();
         EXPECT_FALSE(linea.enTrama);
     }
-    const QList<Recepcion> r = linea.completas(fija(QStringLiteral("12kg 45"), QStringLiteral("0")), Trama_Fija);
-    ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].resultado, Recepcion::Incompleta) << "a weight that is no number";
+}
+
+// What indicators send for an overload, an under-range or motion is a reading, not a failure:
+// its text as it came, a red lamp whatever the status says, and no weight.
+TEST(Recepcion, AWeightTextThatIsNoNumberIsAReadingWithoutWeight)
+{
+    Config_Trama c;
+    c.Longitud = 13;
+    c.Inicio_Status = 11;
+    c.Status_OK = 32;
+    struct Case {
+        int tipo;
+        QByteArray frame;
+        QString peso;
+    };
+    const Case cases[] = {
+        {Trama_Fija, fija(QStringLiteral("        OL"), QStringLiteral("0")), QStringLiteral("        OL")},
+        {Trama_Fija, fija(QStringLiteral("------"), QStringLiteral("2")), QStringLiteral("------    ")},
+        {Trama_Configurable, QByteArray("\x02") + "    OL    \x20\x03", QStringLiteral("    OL    ")},
+        {Trama_Configurable, QByteArray("\x02") + "  12kg 45  \x03", QStringLiteral("  12kg 45 ")},
+    };
+    for (const Case &k : cases) {
+        Linea linea;
+        const QList<Recepcion> r = linea.completas(k.frame, k.tipo, c);
+        ASSERT_EQ(r.size(), 1) << k.peso.toStdString();
+        EXPECT_EQ(r[0].resultado, Recepcion::Valida);
+        EXPECT_EQ(r[0].lectura.peso, k.peso);
+        EXPECT_FALSE(r[0].lectura.numero);
+        EXPECT_FALSE(r[0].lectura.verde);
+        EXPECT_EQ(r[0].lectura.valor, 0);
+        EXPECT_FALSE(linea.enTrama) << "the reader is ready for the next frame";
+        EXPECT_EQ(r[0].umbral, 1);
+    }
 }
 
 TEST(TramaConfigurable, TheExampleOfLength13)
@@ -167,18 +197,6 @@ TEST(TramaConfigurable, WithoutStatusPositionTheLampIsGreen)
     EXPECT_EQ(r[0].resultado, Recepcion::Valida);
     EXPECT_TRUE(r[0].lectura.verde);
     EXPECT_DOUBLE_EQ(r[0].lectura.valor, 740);
-}
-
-TEST(TramaConfigurable, AWeightThatCannotBeReadFailsAndKeepsTheState)
-{
-    Config_Trama c;
-    Linea linea;
-    const QList<Recepcion> r = linea.completas(QByteArray("\x02") + "   ERR    \x03", Trama_Configurable, c);
-    ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].resultado, Recepcion::Falla);
-    EXPECT_EQ(r[0].paso, 422);
-    EXPECT_TRUE(linea.enTrama);
-    EXPECT_EQ(r[0].umbral, 11);
 }
 
 TEST(TramaConfigurable, SettingsThatAddressNoCharacter)

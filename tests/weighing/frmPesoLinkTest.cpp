@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -348,14 +349,6 @@ TEST_F(PesoLinkTest, ConfigurableFramesAndTheDtrPoll)
     w->Tmr_encuesta1_Timer();
     EXPECT_EQ(w->Comm1->DTREnable(), dtr);
 
-    // A weight that is no number: reported, the port closed and opened again.
-    scripted().answer(Msg::OK);
-    enviar(pty, QByteArray("\x02") + "   ERROR   \x03", 2);
-    ASSERT_EQ(scripted().messages().size(), 1);
-    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº 422.\rError en la comunicación.(1)"));
-    EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Comm1_OnComm"));
-    EXPECT_TRUE(w->Comm1->PortOpen());
-    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("     860.0")) << "nothing of the failed frame shows";
 }
 
 TEST_F(PesoLinkTest, ConfigurableFramesWithoutStatusPositionShowGreen)
@@ -401,13 +394,122 @@ TEST_F(PesoLinkTest, ScaleTwoReadsItsOwnSectionAndReportsAsScaleTwo)
     EXPECT_EQ(w->Label_Peso_2->text(), QStringLiteral("  1500"));
     EXPECT_EQ(w->Shape_led_2->FillColor(), frmPeso::Verde);
 
-    scripted().answer(Msg::OK);
     enviar(pty2, "#  15X0\x03", 2, 2);
-    ASSERT_EQ(scripted().messages().size(), 1);
-    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº 422.\r Error en la comunicación. (2)"));
-    EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Comm2_OnComm"));
-    EXPECT_TRUE(w->Comm2->PortOpen()) << "opened again";
+    EXPECT_EQ(w->Label_Peso_2->text(), QStringLiteral("  15X0"));
+    const QString log = QString::fromLatin1(readFile("Datos.log"));
+    EXPECT_TRUE(log.contains(QStringLiteral(" Error en la comunicación. (2)\r\nRutina: Comm2_OnComm")));
+    EXPECT_TRUE(w->Comm2->PortOpen());
     EXPECT_TRUE(w->Comm1->PortOpen()) << "scale 1's port is not touched";
+}
+
+// Indicators send texts that are no number for an overload, an under-range or motion. Each
+// shows as it came with a red lamp, on either scale and in either frame; the weight stays the
+// last real one, no box opens, and "Datos.log" gets one block when such texts begin.
+TEST_F(PesoLinkTest, AWeightTextThatIsNoNumberShowsRedAndIsNeverAWeight)
+{
+    dosBalanzas();
+    ajuste(QStringLiteral("indicador_2"), 2);
+    abrir();
+    ASSERT_TRUE(w->Comm2->PortOpen());
+    enviar(pty, fija(QStringLiteral("      1200")), 2, 1);
+    ASSERT_EQ(w->PesoActivo, 1200.0f);
+    auto bloques = [this] { return readFile("Datos.log").count("Nuevo Error"); };
+
+    struct Case {
+        int scale;
+        QByteArray frame;
+        QString shown;
+    };
+    const Case cases[] = {
+        {1, fija(QStringLiteral("        OL")), QStringLiteral("        OL")},
+        {1, fija(QStringLiteral("    ------")), QStringLiteral("    ------")},
+        {2, QByteArray("\x02") + "    OL    \x03", QStringLiteral("    OL    ")},
+        {2, QByteArray("\x02") + "  -UNDER- \x03", QStringLiteral("  -UNDER- ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        w->cmdActualizar1->setEnabled(false);
+        w->cmdActualizar2->setEnabled(false);
+        w->watchdog(c.scale)->setEnabled(false);
+        for (int frame = 0; frame < 3; ++frame)
+            enviar(c.scale == 1 ? pty : pty2, c.frame, 2, c.scale);
+        EXPECT_EQ(w->display(c.scale)->text(), c.shown);
+        EXPECT_EQ(w->lamp(c.scale)->FillColor(), frmPeso::Rojo);
+        EXPECT_EQ(w->PesoActivo, 1200.0f) << "never the active weight";
+        EXPECT_FALSE(Habilitado(w->cmdActualizar1));
+        EXPECT_FALSE(Habilitado(w->cmdActualizar2));
+        EXPECT_TRUE(w->watchdog(c.scale)->running()) << "the link is alive";
+        EXPECT_TRUE(w->Comm1->PortOpen() && w->Comm2->PortOpen());
+    }
+    EXPECT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join(" | ").toStdString();
+    EXPECT_EQ(bloques(), 2) << "one block for each scale, when its texts began";
+    EXPECT_TRUE(readFile("Datos.log").contains("\"        OL\""));
+
+    // A real weight again ends the run; the next text that is no number begins another.
+    enviar(pty, fija(QStringLiteral("      1300")), 2, 1);
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde);
+    EXPECT_EQ(w->PesoActivo, 1300.0f);
+    enviar(pty, fija(QStringLiteral("        OL")), 2, 1);
+    EXPECT_EQ(bloques(), 3);
+}
+
+// An unplugged adapter: the port closes once, the watchdog shows the silence, one block goes
+// to "Datos.log", and the same device path is tried again until the adapter is back.
+TEST_F(PesoLinkTest, AnUnpluggedAdapterIsClosedLoggedOnceAndReopenedWhenBack)
+{
+    const QString device = path(QStringLiteral("ttyBalanza"));
+    ASSERT_TRUE(QFile::link(pty.device(), device));
+    ajuste(QStringLiteral("Com2"), device, QStringLiteral("Puertos"));
+    abrir();
+    ASSERT_TRUE(w->Comm1->PortOpen());
+    enviar(pty, fija(QStringLiteral("      2500")), 2);
+
+    pty.hangUp();
+    ASSERT_TRUE(Esperar([&] { return !w->Comm1->PortOpen(); })) << "the port of a device gone is closed";
+    Esperar([] { return false; }, 200);  // whatever else the loss raises
+    EXPECT_EQ(readFile("Datos.log").count("Nuevo Error"), 1);
+    EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Comm1_OnComm"));
+    EXPECT_TRUE(scripted().messages().isEmpty()) << "no box: the operator sees the display";
+    w->Timer1_Timer();
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso);
+    EXPECT_TRUE(w->Tmr_Reabrir1->running());
+
+    // Still unplugged: the tick fails quietly and keeps trying.
+    QFile::remove(device);
+    w->Tmr_Reabrir1_Timer();
+    EXPECT_FALSE(w->Comm1->PortOpen());
+    EXPECT_TRUE(w->Tmr_Reabrir1->running());
+    EXPECT_EQ(readFile("Datos.log").count("Nuevo Error"), 1);
+
+    // Plugged in again, under the same device path.
+    Pty again;
+    ASSERT_TRUE(QFile::link(again.device(), device));
+    w->Tmr_Reabrir1_Timer();
+    ASSERT_TRUE(w->Comm1->PortOpen());
+    EXPECT_FALSE(w->Tmr_Reabrir1->Enabled());
+    enviar(again, fija(QStringLiteral("      2600")), 2);
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("      2600"));
+    EXPECT_EQ(w->PesoActivo, 2600.0f);
+}
+
+// A frame layout refused at load, the window kept open: that scale's port is closed, not left
+// open and unread.
+TEST_F(PesoLinkTest, ARefusedLayoutLeavesThePortClosed)
+{
+    puerto(2, pty);
+    ajuste(QStringLiteral("indicador_1"), 2);
+    ajuste(QStringLiteral("Inicio_Peso"), 0, QStringLiteral("Comunicacion"));
+    cargarConFalla();
+    ASSERT_TRUE(w);
+    esperaFallaDeCarga(QStringLiteral("La referencia de datos es incorrecta."));
+    EXPECT_FALSE(w->Comm1->PortOpen());
+    EXPECT_FALSE(w->UsaPuerto1);
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso);
+    pty.write(QByteArray("\x02") + "      1000\x03");
+    w->Timer1_Timer();
+    w->Tmr_Reabrir1_Timer();
+    EXPECT_FALSE(w->Comm1->PortOpen()) << "nothing opens it again";
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso);
 }
 
 TEST_F(PesoLinkTest, SendAndFullEventsArePrintedOnTheWindow)
@@ -497,6 +599,19 @@ TEST_F(PesoLinkTest, ZeroGoesToTheActiveScale)
     w->Cmd_Cero_2->click();
     EXPECT_EQ(pty2.read(100), QByteArray()) << "a closed port sends nothing and says nothing";
     EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+TEST_F(PesoLinkTest, ZeroButtonsShowTheirWholeCaption)
+{
+    ajuste(QStringLiteral("indicador_1"), 3);
+    ajuste(QStringLiteral("TomaCero"), 1);
+    abrir();
+    w->show();
+    for (QPushButton *zero : {w->Cmd_Cero_1, w->Cmd_Cero_2}) {
+        EXPECT_EQ(zero->size(), QSize(81, 28)) << "the place the design gives it";
+        EXPECT_LE(zero->sizeHint().width(), zero->width()) << "the caption fits, nothing cut at its ends";
+        EXPECT_LT(zero->fontMetrics().horizontalAdvance(zero->text()), zero->width());
+    }
 }
 
 TEST_F(PesoLinkTest, ZeroThroughTheExchangeFile)
