@@ -7,9 +7,14 @@
 //     scale; frames per second and CPU time of the window's thread per frame.
 //   TwoIndicatorsAt115200: both scales streaming at once, each paced as a 115200-baud line
 //     (303 fixed frames a second); share of one core that the window's thread needs.
+//   SerialAndTcpAt115200: the same pace, scale 1 over a pseudo-terminal and scale 2 over
+//     loopback TCP (every fixed frame of it also relayed to "Tx.txt"), the window shown.
+//   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "weighing/frmPeso.h"
+#include "link/EnlaceTCP.h"
+#include "link/Intercambio.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -18,6 +23,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <sys/socket.h>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -84,11 +93,13 @@ QByteArray frame(int kg)
 struct Bench {
     QTemporaryDir folder;
     Line scale1, scale2;
+    QTcpServer network;          // the indicator of scale 2 when it is on TCP
+    QTcpSocket *network2 = nullptr;
     frmPeso *window = nullptr;
     std::atomic<int> frames1{0}, frames2{0};
     QString error;
 
-    Bench()
+    explicit Bench(bool tcp2 = false)
     {
         QDir::setCurrent(folder.path());
         Paths::setProgramFolder(folder.path());
@@ -115,10 +126,23 @@ struct Bench {
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("Comm_2"), 3);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("BzaOn_2"), 1);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("PasoxCero"), 0);
+        if (tcp2) {
+            network.listen(QHostAddress::LocalHost);
+            Guardar_Config(QStringLiteral("Global"), QStringLiteral("Comunicacion_2"), 1);
+            Guardar_Config(QStringLiteral("Global"), QStringLiteral("Host_2"), QStringLiteral("127.0.0.1"));
+            Guardar_Config(QStringLiteral("Global"), QStringLiteral("Port_2"), network.serverPort());
+        }
         window = new frmPeso;
-        if (!window->Form_Load() || !window->Comm1->PortOpen() || !window->Comm2->PortOpen()) {
+        if (!window->Form_Load() || !window->Comm1->PortOpen() || (!tcp2 && !window->Comm2->PortOpen())) {
             error = QStringLiteral("the window did not open its ports: ") + window->Msg_Error;
             return;
+        }
+        if (tcp2) {
+            if (!pump([&] { return network.hasPendingConnections(); }, 5)) {
+                error = QStringLiteral("scale 2 did not connect");
+                return;
+            }
+            network2 = network.nextPendingConnection();
         }
         if (!qEnvironmentVariableIsSet("BENCH_HIDDEN")) window->show();
         QObject::connect(window->Label_Peso_1, &Etiqueta::Change, [this] { ++frames1; });
@@ -149,13 +173,15 @@ struct Bench {
     }
 };
 
-// Made on first use, gone before the application object.
+// Made on first use, gone before the application object; one at a time.
 std::unique_ptr<Bench> shared;
 
-Bench &bench()
+Bench &bench(bool tcp2 = false)
 {
-    if (!shared)
-        shared = std::make_unique<Bench>();
+    if (!shared || (shared->network.isListening() != tcp2)) {
+        shared.reset();
+        shared = std::make_unique<Bench>(tcp2);
+    }
     return *shared;
 }
 
@@ -191,9 +217,11 @@ void FramesThroughTheReadingUpdate(benchmark::State &state)
 }
 BENCHMARK(FramesThroughTheReadingUpdate)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void TwoIndicatorsAt115200(benchmark::State &state)
+// Both scales streaming at once, each paced as a 115200-baud line; scale 2 on a
+// pseudo-terminal or over loopback TCP.
+void Streaming(benchmark::State &state, bool tcp2)
 {
-    Bench &b = bench();
+    Bench &b = bench(tcp2);
     if (!b.error.isEmpty()) {
         state.SkipWithError(qPrintable(b.error));
         return;
@@ -207,32 +235,92 @@ void TwoIndicatorsAt115200(benchmark::State &state)
     for (auto _ : state) {
         b.frames1 = 0;
         b.frames2 = 0;
-        auto stream = [&](const Line &line, int base) {
+        std::atomic<int> finished{0};
+        auto stream = [&](const std::function<void(const QByteArray &)> &write, int base) {
             auto next = std::chrono::steady_clock::now();
             for (int i = 0; i < perScale; ++i) {
-                line.write(frame(base + 10 * (i % 2)));
+                write(frame(base + 10 * (i % 2)));
                 next += interval;
                 std::this_thread::sleep_until(next);
             }
+            ++finished;
         };
+        // The network indicator writes on its end of the connection from a thread of its own,
+        // as the serial ones do.
+        const int socket = tcp2 ? int(b.network2->socketDescriptor()) : -1;
+        auto toLine = [](const Line &line) { return [&line](const QByteArray &data) { line.write(data); }; };
+        auto toNetwork = [socket](const QByteArray &data) { ::send(socket, data.constData(), size_t(data.size()), 0); };
         QElapsedTimer clock;
         clock.start();
         const double cpuBefore = threadCpuSeconds();
-        std::thread one(stream, std::cref(b.scale1), 12000);
-        std::thread two(stream, std::cref(b.scale2), 30000);
-        b.pump([&] { return b.frames1 >= perScale && b.frames2 >= perScale; }, seconds + 10);
+        std::thread one(stream, toLine(b.scale1), 12000);
+        std::thread two(stream, tcp2 ? std::function<void(const QByteArray &)>(toNetwork) : toLine(b.scale2), 30000);
+        // Every frame shown, or the writers done and what they sent taken in: frames that reach
+        // the TCP link in one packet are shown one per packet, the others dropped.
+        QElapsedTimer settled;
+        b.pump([&] {
+            if (b.frames1 >= perScale && b.frames2 >= perScale)
+                return true;
+            if (finished < 2)
+                return false;
+            if (!settled.isValid())
+                settled.start();
+            return settled.elapsed() > 300;
+        }, seconds + 10);
         one.join();
         two.join();
         cpu += threadCpuSeconds() - cpuBefore;
         wall += double(clock.nsecsElapsed()) / 1e9;
         lost += 2 * perScale - b.frames1 - b.frames2;
+        state.counters["frames_shown_scale2"] = double(b.frames2);
     }
     state.counters["frames_per_s_per_scale"] = double(perScale) / seconds;
     state.counters["core_percent"] = 100.0 * cpu / wall;
-    state.counters["cpu_us_per_frame"] = cpu * 1e6 / (2.0 * perScale * double(state.iterations()));
-    state.counters["frames_lost"] = lost;
+    state.counters["frames_not_shown"] = lost;
+}
+
+void TwoIndicatorsAt115200(benchmark::State &state)
+{
+    Streaming(state, false);
 }
 BENCHMARK(TwoIndicatorsAt115200)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+void SerialAndTcpAt115200(benchmark::State &state)
+{
+    Streaming(state, true);
+}
+BENCHMARK(SerialAndTcpAt115200)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// One poll of scale 1's "Rx.txt": unchanged (a look at its time and length), or changed (read,
+// and the reading shown through the window's reading update).
+void ExchangeFilePoll(benchmark::State &state)
+{
+    Bench &b = bench();
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(qPrintable(b.error));
+        return;
+    }
+    const bool changed = state.range(0) != 0;
+    Intercambio &files = *b.window->Intercambio1;
+    const QString rx = b.folder.filePath(QStringLiteral("Rx.txt"));
+    auto write = [&](int odd) {
+        QFile file(rx);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QByteArray("[I]OTRO\r\n[N]") + (odd ? "     10010" : "     10000") + (odd ? "\r\n[F]0\r\n" : "\r\n"));
+    };
+    write(0);
+    files.Timer_Rx_Timer();
+    int i = 0;
+    for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            write(++i % 2);  // another length each time
+            state.ResumeTiming();
+        }
+        files.Timer_Rx_Timer();
+    }
+}
+BENCHMARK(ExchangeFilePoll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

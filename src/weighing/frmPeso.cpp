@@ -1,6 +1,8 @@
 // The weighing window's design, its load (settings, links, lists), activation and closing.
 
 #include "weighing/frmPeso.h"
+#include "link/EnlaceTCP.h"
+#include "link/Intercambio.h"
 
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
@@ -155,17 +157,19 @@ frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::glo
     Comm1 = new PuertoSerie(QStringLiteral("Comm1"), this);
     Comm2 = new PuertoSerie(QStringLiteral("Comm2"), this);
     Comm3 = new PuertoSerie(QStringLiteral("Comm3"), this);
-    Winsock1 = new QTcpSocket(this);
-    Winsock1->setObjectName(QStringLiteral("Winsock1"));
-    Winsock2 = new QTcpSocket(this);
-    Winsock2->setObjectName(QStringLiteral("Winsock2"));
+    Intercambio1 = new Intercambio(QStringLiteral("Timer_Rx_1"), this);
+    Intercambio2 = new Intercambio(QStringLiteral("Timer_Rx_2"), this);
+    Tcp1 = new EnlaceTCP(1, Intercambio1, this);
+    Tcp2 = new EnlaceTCP(2, Intercambio2, this);
+    Winsock1 = Tcp1->Winsock;
+    Winsock2 = Tcp2->Winsock;
+    Timer_Rx_1 = Intercambio1->Timer_Rx;
+    Timer_Rx_2 = Intercambio2->Timer_Rx;
+    TimerWin1 = Tcp1->TimerWin;
+    TimerWin2 = Tcp2->TimerWin;
 
     Timer1 = new Temporizador(QStringLiteral("Timer1"), 5000, true, this);
     Timer2 = new Temporizador(QStringLiteral("Timer2"), 5000, true, this);
-    Timer_Rx_1 = new Temporizador(QStringLiteral("Timer_Rx_1"), 500, false, this);
-    Timer_Rx_2 = new Temporizador(QStringLiteral("Timer_Rx_2"), 500, false, this);
-    TimerWin1 = new Temporizador(QStringLiteral("TimerWin1"), 0, true, this);
-    TimerWin2 = new Temporizador(QStringLiteral("TimerWin2"), 0, true, this);
     Tmr_encuesta1 = new Temporizador(QStringLiteral("Tmr_encuesta1"), 0, true, this);
     Tmr_encuesta2 = new Temporizador(QStringLiteral("Tmr_encuesta2"), 0, true, this);
     Tmr_Neto = new Temporizador(QStringLiteral("Tmr_Neto"), 500, false, this);
@@ -495,6 +499,8 @@ void frmPeso::conectar()
     connect(Comm2, &PuertoSerie::Perdido, this, [this](const QString &reason) { Comm_Perdido(2, reason); });
     connect(Tmr_Reabrir1, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir1_Timer);
     connect(Tmr_Reabrir2, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir2_Timer);
+    conectarEnlaces(1);
+    conectarEnlaces(2);
     connect(Timer1, &Temporizador::Timer, this, &frmPeso::Timer1_Timer);
     connect(Timer2, &Temporizador::Timer, this, &frmPeso::Timer2_Timer);
     connect(Tmr_encuesta1, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta1_Timer);

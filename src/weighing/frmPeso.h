@@ -12,7 +12,9 @@
 #include <functional>
 #include <random>
 
+class EnlaceTCP;
 class Etiqueta;
+class Intercambio;
 class Lampara;
 class PuertoSerie;
 class Temporizador;
@@ -126,6 +128,10 @@ public:
     QLineEdit *Text_Aux_2(int n) const;
 
     // ---- Link objects and timers ----
+    // Each scale's TCP link and exchange files; their TCP clients and timers are also the
+    // window's controls of the same names below.
+    EnlaceTCP *Tcp1, *Tcp2;
+    Intercambio *Intercambio1, *Intercambio2;
     PuertoSerie *Comm1, *Comm2, *Comm3;
     QTcpSocket *Winsock1, *Winsock2;
     Temporizador *Timer1, *Timer2;
@@ -145,10 +151,6 @@ public:
     bool UsaPuerto1 = false, UsaPuerto2 = false;
     bool EnTrama1 = false, EnTrama2 = false;
     Config_Trama Config_Trama1, Config_Trama2;
-    QString BufferTCP, BufferTCP2;
-    QString CarpetaIntercambio1, CarpetaIntercambio2;
-    QDateTime FechaRx1, FechaRx2;
-    qint32 LargoRx1 = 0, LargoRx2 = 0;
     float BzaOn_2 = 0;
     float BalAuto = 0;
     qint32 PesoMax1 = 0, PesoMax2 = 0;
@@ -202,9 +204,20 @@ public:
     // Zero command to the active scale.
     void Cmd_Cero_1_Click();
     void Cmd_Cero_2_Click();
-    // Writers of the exchange file "Tx.txt" of scale 1 and 2 (text and one line end).
+    // Writers of the exchange file "Tx.txt" of scale 1 and 2 (text and one line end), and the
+    // readers of their "Rx.txt".
     int Rx_1(const QString &text);
     int Rx_2(const QString &text);
+    void Tx_1(QString &rx_id, QString &rx_neto, QString &rx_flags);
+    void Tx_2(QString &rx_id, QString &rx_neto, QString &rx_flags);
+    // Poll of scale 1's and scale 2's "Rx.txt".
+    void Timer_Rx_1_Timer();
+    void Timer_Rx_2_Timer();
+    // Events of the TCP links of scale 1 and 2.
+    void Winsock1_DataArrival();
+    void Winsock2_DataArrival();
+    void TimerWin1_Timer();
+    void TimerWin2_Timer();
 
     // ---- Weight display and active scale ----
     void Label_Peso_1_Change();
@@ -286,7 +299,8 @@ public:
 
     // Per-scale members by scale number (1 or 2).
     PuertoSerie *comm(int n) const { return n == 1 ? Comm1 : Comm2; }
-    QTcpSocket *winsock(int n) const { return n == 1 ? Winsock1 : Winsock2; }
+    EnlaceTCP *tcp(int n) const { return n == 1 ? Tcp1 : Tcp2; }
+    Intercambio *intercambio(int n) const { return n == 1 ? Intercambio1 : Intercambio2; }
     Etiqueta *display(int n) const { return n == 1 ? Label_Peso_1 : Label_Peso_2; }
     Lampara *lamp(int n) const { return n == 1 ? Shape_led_1 : Shape_led_2; }
     Temporizador *watchdog(int n) const { return n == 1 ? Timer1 : Timer2; }
@@ -346,12 +360,12 @@ private:
     void Reabrir_Puerto(int n);
     // One "Datos.log" block when scale n starts reading weight texts that are no number.
     void Peso_No_Numerico(int n, const QString &text);
+    void conectarEnlaces(int n);
     void Timer_Timer(int n);
     void Encuesta_Timer(int n);
     void Label_Peso_Change(int n);
     void Label_Peso_Click(int n);
     void Comando_Cero();
-    int Escribir_Tx(const QString &folder, const QString &text);
 
     // A setting of the window's, of section "Global" when no other is named.
     static QVariant Ajuste(const QString &key, const QVariant &defaultValue,

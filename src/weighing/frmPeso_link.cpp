@@ -4,6 +4,9 @@
 
 #include "weighing/frmPeso.h"
 
+#include "link/EnlaceTCP.h"
+#include "link/Intercambio.h"
+
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -31,12 +34,6 @@
 #include <cmath>
 
 namespace {
-
-// The folder of an exchange file: the current directory when none is set.
-QString carpeta(const QString &folder)
-{
-    return folder.isEmpty() ? Paths::currentDir() : folder;
-}
 
 // Characters waiting on a serial port, handed out as the port gives them.
 class EntradaPuerto : public Entrada
@@ -123,31 +120,27 @@ void frmPeso::Abrir_Intercambio(int n)
     const QString rx = UserStore::read(QStringLiteral("Vorta"), QStringLiteral("Options"), key, QStringLiteral("Rx.txt"));
     if (rx.size() < 6)
         throw RuntimeError(QStringLiteral("Llamada a procedimiento o argumento no válido"), 5);
-    QString &folder = n == 1 ? CarpetaIntercambio1 : CarpetaIntercambio2;
-    folder = rx.left(rx.size() - 6);
-    if (Paths::fileExistsNoCase(carpeta(folder), QStringLiteral("Rx.txt"))) {
-        const QFileInfo file(Paths::resolveNoCase(carpeta(folder), QStringLiteral("Rx.txt")));
-        (n == 1 ? FechaRx1 : FechaRx2) = file.lastModified();
-        (n == 1 ? LargoRx1 : LargoRx2) = qint32(file.size());
-    }
-    (n == 1 ? Timer_Rx_1 : Timer_Rx_2)->setEnabled(true);
+    Intercambio *files = intercambio(n);
+    files->Carpeta = rx.left(rx.size() - 6);
+    files->Marcar();
+    files->Timer_Rx->setEnabled(true);
 }
 
 void frmPeso::Abrir_TCP(int n)
 {
     // Each scale's set-up touches its own timers only: the serial watchdog and the exchange-file
     // poll of a TCP scale stop, its TCP watchdog runs from the connection on.
-    QTcpSocket *socket = winsock(n);
+    EnlaceTCP *link = tcp(n);
     const bool uno = n == 1;
     auto paso = [&](qint32 step) {
         if (uno)
             Paso_Error = step;
     };
     paso(200403114);
-    (uno ? BufferTCP : BufferTCP2).clear();
+    link->BufferTCP.clear();
     paso(200403115);
-    const QString host = Ajuste(uno ? QStringLiteral("Host_1") : QStringLiteral("Host_2"),
-                              uno ? QStringLiteral("192.168.1.100") : QStringLiteral("192.168.1.101")).toString();
+    link->Host = Ajuste(uno ? QStringLiteral("Host_1") : QStringLiteral("Host_2"),
+                        uno ? QStringLiteral("192.168.1.100") : QStringLiteral("192.168.1.101")).toString();
     paso(200403116);
     const qint32 puerto = CLng(Ajuste(uno ? QStringLiteral("Port_1") : QStringLiteral("Port_2"), QStringLiteral("3000")));
     paso(200403117);
@@ -155,18 +148,21 @@ void frmPeso::Abrir_TCP(int n)
     paso(200403119);
     if (puerto < 0 || puerto > 65535)
         throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
+    link->Port = quint16(puerto);
+    link->Comunicacion = comunicacion(n);
     paso(2004031110);
-    socket->abort();
     paso(2004031111);
-    socket->connectToHost(host, quint16(puerto));
+    // Text of a kind that no frame reads would pile up without end: such a link is refused.
+    if (indicador(n) != Trama_Fija && indicador(n) != Trama_Configurable)
+        throw RuntimeError(QStringLiteral("La balanza ") + QString::number(n)
+                               + QStringLiteral(" por TCP lee solo las tramas de tipo 1 o 2"), 380);
+    link->Tipo = int(indicador(n));
+    link->Conectar();
     paso(2004031112);
-    Temporizador *tcpWatchdog = uno ? TimerWin1 : TimerWin2;
-    tcpWatchdog->setInterval(5000);
-    tcpWatchdog->setEnabled(true);
     paso(2004031119);
     watchdog(n)->setEnabled(false);
     paso(2004031120);
-    (uno ? Timer_Rx_1 : Timer_Rx_2)->setEnabled(false);
+    intercambio(n)->Timer_Rx->setEnabled(false);
     paso(2004031123);
 }
 
@@ -181,6 +177,7 @@ void frmPeso::Leer_Config_Trama(int n)
     c.Longitud_Peso = CInt(Ajuste(QStringLiteral("Longitud_Peso"), QStringLiteral("10"), section));
     c.Inicio_Status = CInt(Ajuste(QStringLiteral("Inicio_Status"), QStringLiteral("0"), section));
     c.Status_OK = CInt(Ajuste(QStringLiteral("Status_OK"), QStringLiteral("0"), section));
+    tcp(n)->Config = c;
 
     // A scale that reads configurable frames with settings that address no character is refused
     // here, once, instead of failing at every frame.
@@ -309,10 +306,21 @@ void frmPeso::Peso_No_Numerico(int n, const QString &text)
     if (sinNumero_[size_t(n)])
         return;
     sinNumero_[size_t(n)] = true;
-    const QString rutina = Rutina_Error;
-    Rutina_Error += QStringLiteral("\r\nBalanza ") + QString::number(n) + QStringLiteral(": el indicador envía \"")
-                    + text + QStringLiteral("\" en lugar de un peso");
+    // The serial receive event set the error variables; the other links leave them to the
+    // routine that may be running, so they are given back.
+    const QString mensaje = Msg_Error, rutina = Rutina_Error;
+    const QString s = QString::number(n);
+    if (comunicacion(n) != 0) {
+        Msg_Error = QStringLiteral("Error en la comunicación.");
+        Rutina_Error = QStringLiteral("Rutina: Winsock") + s + QStringLiteral("_DataArrival");
+    } else if (!usaPuerto(n)) {
+        Msg_Error = QStringLiteral("Error en la comunicación.");
+        Rutina_Error = QStringLiteral("Rutina: Timer_Rx_") + s + QStringLiteral("_Timer");
+    }
+    Rutina_Error += QStringLiteral("\r\nBalanza ") + s + QStringLiteral(": el indicador envía \"") + text
+                    + QStringLiteral("\" en lugar de un peso");
     Anotar_Error();
+    Msg_Error = mensaje;
     Rutina_Error = rutina;
 }
 
@@ -336,11 +344,67 @@ void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
         display(n)->setText(lectura.peso);
         Peso_No_Numerico(n, lectura.peso);
     }
-    // The link is alive either way.
-    if (comunicacion(n) != 0)
-        (n == 1 ? TimerWin1 : TimerWin2)->restart();
-    else
+    // The link is alive either way. A TCP link restarts its own watchdog once it relayed.
+    if (comunicacion(n) == 0)
         watchdog(n)->restart();
+}
+
+int frmPeso::Rx_1(const QString &text)
+{
+    return Intercambio1->Rx(text);
+}
+
+int frmPeso::Rx_2(const QString &text)
+{
+    return Intercambio2->Rx(text);
+}
+
+void frmPeso::Tx_1(QString &rx_id, QString &rx_neto, QString &rx_flags)
+{
+    Intercambio1->Tx(rx_id, rx_neto, rx_flags);
+}
+
+void frmPeso::Tx_2(QString &rx_id, QString &rx_neto, QString &rx_flags)
+{
+    Intercambio2->Tx(rx_id, rx_neto, rx_flags);
+}
+
+void frmPeso::Timer_Rx_1_Timer()
+{
+    Intercambio1->Timer_Rx_Timer();
+}
+
+void frmPeso::Timer_Rx_2_Timer()
+{
+    Intercambio2->Timer_Rx_Timer();
+}
+
+void frmPeso::Winsock1_DataArrival()
+{
+    Tcp1->DataArrival();
+}
+
+void frmPeso::Winsock2_DataArrival()
+{
+    Tcp2->DataArrival();
+}
+
+void frmPeso::TimerWin1_Timer()
+{
+    Tcp1->TimerWin_Timer();
+}
+
+void frmPeso::TimerWin2_Timer()
+{
+    Tcp2->TimerWin_Timer();
+}
+
+void frmPeso::conectarEnlaces(int n)
+{
+    auto leida = [this, n](const Lectura &lectura) { Lectura_Balanza(n, lectura); };
+    connect(tcp(n), &EnlaceTCP::Leida, this, leida);
+    connect(intercambio(n), &Intercambio::Leida, this, leida);
+    connect(tcp(n), &EnlaceTCP::Silencio, this, [this, n] { display(n)->setText(ErrorPeso); });
 }
 
 void frmPeso::Tmr_encuesta1_Timer()
@@ -424,36 +488,13 @@ void frmPeso::Comando_Cero()
             }
         } else {
             try {
-                n == 1 ? Rx_1(QString::fromLatin1(zero)) : Rx_2(QString::fromLatin1(zero));
+                intercambio(n)->Rx(QString::fromLatin1(zero));
             } catch (const RuntimeError &) {
             }
         }
         return;
     }
-    QTcpSocket *socket = winsock(n);
-    if (socket->state() == QAbstractSocket::ConnectedState)
-        socket->write(zero);
-}
-
-int frmPeso::Rx_1(const QString &text)
-{
-    return Escribir_Tx(CarpetaIntercambio1, text);
-}
-
-int frmPeso::Rx_2(const QString &text)
-{
-    return Escribir_Tx(CarpetaIntercambio2, text);
-}
-
-int frmPeso::Escribir_Tx(const QString &folder, const QString &text)
-{
-    QFile file(Paths::resolveNoCase(carpeta(folder), QStringLiteral("Tx.txt")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(QStringLiteral("No se encontró la ruta de acceso: ") + file.fileName(), 76);
-    const QByteArray data = text.toLatin1() + "\r\n";
-    if (file.write(data) != data.size())
-        throw RuntimeError(QStringLiteral("Error de E/S de dispositivo"), 57);
-    return 0;
+    tcp(n)->Cero();
 }
 
 // ---------------------------------------------------------------------------------------------

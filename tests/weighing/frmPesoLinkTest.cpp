@@ -1,4 +1,6 @@
 #include "common/PesoVentana.h"
+#include "link/EnlaceTCP.h"
+#include "link/Intercambio.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -601,6 +603,95 @@ TEST_F(PesoLinkTest, ZeroGoesToTheActiveScale)
     EXPECT_TRUE(scripted().messages().isEmpty());
 }
 
+// Both scales on TCP at once, each with its own server, watchdog, poll and reconnection.
+TEST_F(PesoLinkTest, BothScalesOnTcpAtOnce)
+{
+    QTcpServer one, two;
+    ASSERT_TRUE(one.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(two.listen(QHostAddress::LocalHost));
+    ajuste(QStringLiteral("BzaOn_2"), 1);
+    ajuste(QStringLiteral("indicador_2"), 2);
+    ajuste(QStringLiteral("Inicio_Status"), 11, QStringLiteral("Comunicacion2"));
+    ajuste(QStringLiteral("Longitud"), 13, QStringLiteral("Comunicacion2"));
+    ajuste(QStringLiteral("Status_OK"), 32, QStringLiteral("Comunicacion2"));
+    for (const auto &[n, server] : {std::pair{1, &one}, std::pair{2, &two}}) {
+        const QString s = QString::number(n);
+        ajuste(QStringLiteral("Comunicacion_") + s, 1);
+        ajuste(QStringLiteral("Host_") + s, QStringLiteral("127.0.0.1"));
+        ajuste(QStringLiteral("Port_") + s, server->serverPort());
+    }
+    abrir();
+    EXPECT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join(" | ").toStdString();
+    ASSERT_TRUE(Esperar([&] { return one.hasPendingConnections() && two.hasPendingConnections(); }));
+    QTcpSocket *indicator1 = one.nextPendingConnection();
+    QTcpSocket *indicator2 = two.nextPendingConnection();
+    EXPECT_TRUE(w->TimerWin1->running());
+    EXPECT_TRUE(w->TimerWin2->running()) << "scale 2's own watchdog";
+
+    indicator1->write(fija(QStringLiteral("      5100")));
+    indicator2->write(QByteArray("\x02") + "      7200 \x03");
+    ASSERT_TRUE(Esperar([&] {
+        return w->Label_Peso_1->text() == QLatin1String("      5100") && w->Label_Peso_2->text() == QLatin1String("      7200");
+    }));
+    EXPECT_EQ(w->PesoActivo, 5100.0f);
+    EXPECT_EQ(w->Shape_led_2->FillColor(), frmPeso::Verde);
+    EXPECT_EQ(readFile("Tx.txt"), QByteArray("[I]IND-7     \r\n[N]      5100\r\n[F]0000000000\r\n\r\n"))
+        << "the fixed frame is relayed, the configurable one is not";
+
+    // Scale 2's watchdog polls scale 2 only.
+    w->TimerWin2_Timer();
+    EXPECT_EQ(w->Label_Peso_2->text(), frmPeso::ErrorPeso);
+    ASSERT_TRUE(Esperar([&] { return indicator2->bytesAvailable() > 0; }));
+    EXPECT_EQ(indicator2->readAll(), QByteArray("P"));
+    EXPECT_EQ(indicator1->bytesAvailable(), 0);
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("      5100"));
+}
+
+TEST_F(PesoLinkTest, ATcpScaleOfAKindNoFrameReadsIsRefusedAtLoad)
+{
+    QTcpServer indicator;
+    ASSERT_TRUE(indicator.listen(QHostAddress::LocalHost));
+    ajuste(QStringLiteral("Comunicacion_1"), 1);
+    ajuste(QStringLiteral("indicador_1"), 3);
+    ajuste(QStringLiteral("Host_1"), QStringLiteral("127.0.0.1"));
+    ajuste(QStringLiteral("Port_1"), indicator.serverPort());
+    cargarConFalla();
+    esperaFallaDeCarga(QStringLiteral("No se pudo abrir el puerto."));
+    EXPECT_EQ(w->Winsock1->state(), QAbstractSocket::UnconnectedState);
+    Esperar([] { return false; }, 100);
+    EXPECT_FALSE(indicator.hasPendingConnections());
+}
+
+// Readings of another program through "Rx.txt", polled by the scale's timer.
+TEST_F(PesoLinkTest, ExchangeFileReadings)
+{
+    ajuste(QStringLiteral("indicador_1"), 4);
+    abrir();
+    w->Timer_Rx_1_Timer();
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso) << "no file, nothing shown";
+
+    writeFile("Rx.txt", "[I]OTRO\r\n[N]     01234\r\n[F]2\r\n");
+    w->Timer1->setEnabled(false);
+    w->Timer_Rx_1_Timer();
+    EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("     01234"));
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde);
+    EXPECT_EQ(w->PesoActivo, 1234.0f);
+    EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+    EXPECT_TRUE(w->Timer1->running()) << "the watchdog restarted";
+
+    writeFile("Rx.txt", "[n]      2000\r\n[f]4\r\n");
+    w->Timer_Rx_1_Timer();
+    EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Rojo);
+    EXPECT_EQ(w->PesoActivo, 2000.0f);
+
+    // Removed: the readings stop and the watchdog shows it.
+    QFile::remove(path("Rx.txt"));
+    w->Timer_Rx_1_Timer();
+    w->Timer1_Timer();
+    EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso);
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
 TEST_F(PesoLinkTest, ZeroButtonsShowTheirWholeCaption)
 {
     ajuste(QStringLiteral("indicador_1"), 3);
@@ -622,7 +713,7 @@ TEST_F(PesoLinkTest, ZeroThroughTheExchangeFile)
     ajuste(QStringLiteral("indicador_1"), 4);
     writeFile("intercambio/Tx.txt", "old command\r\nmore\r\n");
     abrir();
-    EXPECT_EQ(w->CarpetaIntercambio1, path("intercambio/"));
+    EXPECT_EQ(w->Intercambio1->Carpeta, path("intercambio/"));
     w->Cmd_Cero_1_Click();
     EXPECT_EQ(readFile("intercambio/Tx.txt"), QByteArray("Z\r\n"));
 }
@@ -716,9 +807,9 @@ TEST_F(PesoLinkTest, ExchangeFileSetUp)
 {
     ajuste(QStringLiteral("indicador_1"), 4);
     abrir();
-    EXPECT_EQ(w->CarpetaIntercambio1, QString());
-    EXPECT_FALSE(w->FechaRx1.isValid());
-    EXPECT_EQ(w->LargoRx1, 0);
+    EXPECT_EQ(w->Intercambio1->Carpeta, QString());
+    EXPECT_FALSE(w->Intercambio1->FechaRx.isValid());
+    EXPECT_EQ(w->Intercambio1->LargoRx, 0);
     EXPECT_TRUE(w->Timer_Rx_1->running());
     EXPECT_EQ(w->Timer_Rx_1->Interval(), 500);
     delete w.data();
@@ -726,8 +817,8 @@ TEST_F(PesoLinkTest, ExchangeFileSetUp)
     writeFile("rX.TXT", "[N]      1500\r\n");
     abrir();
     const QFileInfo rx(path("rX.TXT"));
-    EXPECT_EQ(w->FechaRx1, rx.lastModified());
-    EXPECT_EQ(w->LargoRx1, 15);
+    EXPECT_EQ(w->Intercambio1->FechaRx, rx.lastModified());
+    EXPECT_EQ(w->Intercambio1->LargoRx, 15);
 }
 
 // ---- Weight display and active scale ----

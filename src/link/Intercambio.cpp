@@ -1,0 +1,102 @@
+#include "link/Intercambio.h"
+
+#include "link/Conversion.h"
+#include "platform/Paths.h"
+#include "platform/RuntimeError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+Intercambio::Intercambio(const QString &timerName, QObject *parent) : QObject(parent)
+{
+    Timer_Rx = new Temporizador(timerName, 500, false, this);
+    connect(Timer_Rx, &Temporizador::Timer, this, &Intercambio::Timer_Rx_Timer);
+}
+
+QString Intercambio::archivo(const QString &name) const
+{
+    return Paths::resolveNoCase(Carpeta.isEmpty() ? Paths::currentDir() : Carpeta, name);
+}
+
+void Intercambio::Marcar()
+{
+    const QFileInfo rx(archivo(QStringLiteral("Rx.txt")));
+    if (!rx.isFile())
+        return;
+    FechaRx = rx.lastModified();
+    LargoRx = qint32(rx.size());
+}
+
+void Intercambio::Tx(QString &rx_id, QString &rx_neto, QString &rx_flags)
+{
+    rx_id.clear();
+    rx_neto.clear();
+    rx_flags.clear();
+    const QFileInfo rx(archivo(QStringLiteral("Rx.txt")));
+    if (!rx.isFile())
+        return;
+    const QDateTime fecha = rx.lastModified();
+    const qint32 largo = qint32(rx.size());
+    if (fecha == FechaRx && largo == LargoRx)
+        return;
+    QFile file(rx.filePath());
+    // Held by its writer or gone since the look: the next tick tries again.
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // A line ends at CR LF, at a CR alone, and at a line feed alone as the other program may
+    // write on this system.
+    QByteArray text = file.readAll();
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray tag = line.left(3).toUpper();
+        const QString value = QString::fromLatin1(line.mid(3, 10));
+        if (tag == "[I]")
+            rx_id = value;
+        else if (tag == "[N]")
+            rx_neto = value;
+        else if (tag == "[F]")
+            rx_flags = value;
+    }
+    FechaRx = fecha;
+    LargoRx = largo;
+}
+
+int Intercambio::Rx(const QString &text) const
+{
+    QFile file(archivo(QStringLiteral("Tx.txt")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw RuntimeError(QStringLiteral("No se encontró la ruta de acceso: ") + file.fileName(), 76);
+    const QByteArray data = text.toLatin1() + "\r\n";
+    if (file.write(data) != data.size())
+        throw RuntimeError(QStringLiteral("Error de E/S de dispositivo"), 57);
+    return 0;
+}
+
+void Intercambio::Timer_Rx_Timer()
+{
+    QString id, neto, flags;
+    Tx(id, neto, flags);
+    if (neto.isEmpty())
+        return;
+    if (const std::optional<Lectura> lectura = Lectura_Intercambio(neto, flags))
+        emit Leida(*lectura);
+}
+
+std::optional<Lectura> Lectura_Intercambio(const QString &neto, const QString &flags)
+{
+    bool verde = true;
+    if (!flags.trimmed().isEmpty()) {
+        const std::optional<bool> estado = Lampara_Flags(flags);
+        if (!estado)
+            return std::nullopt;
+        verde = *estado;
+    }
+    bool ok = false;
+    const double local = QLocale().toDouble(neto.trimmed(), &ok);
+    if (!ok)
+        return Lectura{neto, false, 0, false};
+    Lectura lectura = Leer_Peso(Texto_Numero(local), verde);
+    lectura.peso = neto;
+    return lectura;
+}

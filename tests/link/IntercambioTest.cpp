@@ -1,0 +1,139 @@
+#include "link/Intercambio.h"
+#include "platform/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IntercambioTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        files.Carpeta = folder.path() + QLatin1Char('/');
+    }
+    void escribir(const QByteArray &text, const QString &name = QStringLiteral("Rx.txt"))
+    {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QStringList leer()
+    {
+        QString id, neto, flags;
+        files.Tx(id, neto, flags);
+        return {id, neto, flags};
+    }
+
+    QTemporaryDir folder;
+    Intercambio files{QStringLiteral("Timer_Rx_1")};
+};
+
+// "Rx.txt" as the other program writes it: read only when its time or length changed, its
+// tags in any case, the last line of a tag counting, ten characters after the tag.
+TEST_F(IntercambioTest, RxIsReadWhenItChanged)
+{
+    struct Case {
+        const char *name;
+        QByteArray text;
+        QStringList read;  // identifier, weight, flags
+    };
+    const QList<Case> cases = {
+        {"CR LF", "[I]IND-7\r\n[N]      1500\r\n[F]0000000004\r\n", {"IND-7", "      1500", "0000000004"}},
+        {"bare LF and lower-case tags", "[i]A\n[n]   2000.5\n[f]2\n", {"A", "   2000.5", "2"}},
+        {"CR alone, last tag counts, long value cut", "[N]1\r[N]123456789012345\r", {"", "1234567890", ""}},
+        {"no weight line", "[I]X\r\n[F]1\r\n", {"X", "", "1"}},
+        {"other lines ignored", "hola\r\n [N]5\r\n[N]\r\n", {"", "", ""}},
+    };
+    for (const Case &c : cases) {
+        escribir(c.text);
+        EXPECT_EQ(leer(), c.read) << c.name;
+        EXPECT_EQ(leer(), QStringList({"", "", ""})) << c.name << ": unchanged, not read again";
+    }
+
+    // Rewritten with the same length and the same time: not read.
+    escribir("[N]      1500\r\n");
+    EXPECT_EQ(leer().at(1), QStringLiteral("      1500"));
+    const QDateTime time = QFileInfo(folder.filePath("Rx.txt")).lastModified();
+    escribir("[N]      1600\r\n");
+    QFile same(folder.filePath("Rx.txt"));
+    ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(same.setFileTime(time, QFileDevice::FileModificationTime));
+    same.close();
+    EXPECT_EQ(leer(), QStringList({"", "", ""}));
+
+    QFile::remove(folder.filePath("Rx.txt"));
+    EXPECT_EQ(leer(), QStringList({"", "", ""})) << "a missing file";
+    escribir("[N]      1600\r\n[F]\r\n");
+    EXPECT_EQ(leer().at(1), QStringLiteral("      1600")) << "back again";
+}
+
+TEST_F(IntercambioTest, AFilePresentAtSetUpShowsAfterItsNextChange)
+{
+    escribir("[N]       700\r\n");
+    files.Marcar();
+    EXPECT_EQ(files.LargoRx, 15);
+    QSignalSpy leidas(&files, &Intercambio::Leida);
+    files.Timer_Rx_Timer();
+    EXPECT_EQ(leidas.count(), 0);
+    escribir("[N]       710\r\n[F]\r\n");
+    files.Timer_Rx_Timer();
+    ASSERT_EQ(leidas.count(), 1);
+    const Lectura lectura = leidas.at(0).at(0).value<Lectura>();
+    EXPECT_EQ(lectura.peso, QStringLiteral("       710"));
+    EXPECT_TRUE(lectura.verde);
+    EXPECT_EQ(lectura.valor, 710);
+    files.Timer_Rx_Timer();
+    EXPECT_EQ(leidas.count(), 1);
+}
+
+TEST(LecturaIntercambio, FlagsAndTheWeightReadByTheLocale)
+{
+    struct Case {
+        const char *neto, *flags;
+        std::optional<bool> verde;  // nothing: the tick fails
+        double valor;
+        bool numero;
+    };
+    const Case cases[] = {
+        {"   01234", "", true, 1234, true},      {"1234", "2", true, 1234, true},
+        {"1234", "4", false, 1234, true},        {"1234", "0000000001", false, 1234, true},
+        {"1,234.5", "", true, 1234.5, true},     {"  -20", "0", true, -20, true},
+        {"1234", "x", std::nullopt, 0, true},    {"OL", "0", false, 0, false},
+    };
+    for (const Case &c : cases) {
+        const std::optional<Lectura> l = Lectura_Intercambio(QString::fromLatin1(c.neto), QString::fromLatin1(c.flags));
+        ASSERT_EQ(l.has_value(), c.verde.has_value()) << c.neto << " " << c.flags;
+        if (!l)
+            continue;
+        EXPECT_EQ(l->peso, QString::fromLatin1(c.neto)) << "shown as it came";
+        EXPECT_EQ(l->verde, *c.verde) << c.neto << " " << c.flags;
+        EXPECT_DOUBLE_EQ(l->valor, c.valor) << c.neto;
+        EXPECT_EQ(l->numero, c.numero) << c.neto;
+    }
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    const std::optional<Lectura> comma = Lectura_Intercambio(QStringLiteral(" 1.234,5"), QString());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(comma);
+    EXPECT_DOUBLE_EQ(comma->valor, 1234.5);
+}
+
+TEST_F(IntercambioTest, TxIsReplacedWholeWithOneLineEnd)
+{
+    escribir("old command\r\nmore\r\n", QStringLiteral("tx.TXT"));
+    EXPECT_EQ(files.Rx(QStringLiteral("Z")), 0);
+    QFile tx(folder.filePath("tx.TXT"));
+    ASSERT_TRUE(tx.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tx.readAll(), QByteArray("Z\r\n"));
+
+    files.Carpeta = folder.filePath(QStringLiteral("falta/"));
+    EXPECT_THROW(files.Rx(QStringLiteral("Z")), RuntimeError);
+}
+
+} // namespace
