@@ -15,6 +15,8 @@
 #include "weighing/frmPeso.h"
 #include "link/EnlaceTCP.h"
 #include "link/Intercambio.h"
+#include "foundation/Controles.h"
+#include "link/PuertoSerie.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
