@@ -45,6 +45,8 @@ public:
     ListaPaginada &Lista() { return lista_; }
     bool Paginada() const { return !Orden.isEmpty(); }
     const Conexion &Conexion_Datos() const { return conexion_; }
+    // The connection the rows are written through, for a transaction that spans them.
+    Conexion &Conexion_Datos() { return conexion_; }
 
     // Moves of the rows that raise MoveComplete; failures of the rows reach the caller.
     void MoveFirst();

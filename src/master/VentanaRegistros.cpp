@@ -187,18 +187,23 @@ void VentanaRegistros::Crear_Controles()
         }
     }
 
-    cmdAgregar = Crear_Boton("cmdAgregar", QStringLiteral("Agregar"), 0);
-    cmdEditar = Crear_Boton("cmdEditar", QStringLiteral("Editar"), 1);
-    cmdDelete = Crear_Boton("cmdDelete", QStringLiteral("Eliminar"), 2);
-    cmdImprimir = Crear_Boton("cmdImprimir", QStringLiteral("Imprimir"), 3);
-    cmdGrid = Crear_Boton("cmdGrid", QStringLiteral("Cuadrícula"), 4);
+    // Without the printed list and the grid the other three buttons take the last three places.
+    const bool listado = definicion_.listadoYGrilla;
+    const int primero = listado ? 0 : 2;
+    cmdAgregar = Crear_Boton("cmdAgregar", QStringLiteral("Agregar"), primero);
+    cmdEditar = Crear_Boton("cmdEditar", QStringLiteral("Editar"), primero + 1);
+    cmdDelete = Crear_Boton("cmdDelete", QStringLiteral("Eliminar"), primero + 2);
+    cmdImprimir = listado ? Crear_Boton("cmdImprimir", QStringLiteral("Imprimir"), 3) : nullptr;
+    cmdGrid = listado ? Crear_Boton("cmdGrid", QStringLiteral("Cuadrícula"), 4) : nullptr;
     cmdActualizar = Crear_Boton("cmdActualizar", QStringLiteral("Actualizar"), 3);
     cmdCancelar = Crear_Boton("cmdCancelar", QStringLiteral("Cancelar"), 4);
     connect(cmdAgregar, &QPushButton::clicked, this, &VentanaRegistros::cmdAgregar_Click);
     connect(cmdEditar, &QPushButton::clicked, this, &VentanaRegistros::cmdEditar_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &VentanaRegistros::cmdDelete_Click);
-    connect(cmdImprimir, &QPushButton::clicked, this, &VentanaRegistros::cmdImprimir_Click);
-    connect(cmdGrid, &QPushButton::clicked, this, &VentanaRegistros::cmdGrid_Click);
+    if (listado) {
+        connect(cmdImprimir, &QPushButton::clicked, this, &VentanaRegistros::cmdImprimir_Click);
+        connect(cmdGrid, &QPushButton::clicked, this, &VentanaRegistros::cmdGrid_Click);
+    }
     connect(cmdActualizar, &QPushButton::clicked, this, &VentanaRegistros::cmdActualizar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &VentanaRegistros::cmdCancelar_Click);
 
@@ -259,7 +264,8 @@ void VentanaRegistros::Colocar()
 {
     QRect area;
     if (!definicion_.centrada) {
-        move(px(definicion_.posicion.x()), px(definicion_.posicion.y()));
+        // The designed place is that of the inner area, below the title bar.
+        setGeometry(QRect(QPoint(px(definicion_.posicion.x()), px(definicion_.posicion.y())), size()));
         return;
     }
     if (QWidget *dueno = parentWidget())
@@ -299,6 +305,12 @@ QWidget *VentanaRegistros::Caja_De(CampoRegistro::Rol rol) const
 {
     const CampoRegistro *campo = Campo_De(rol);
     return campo ? txt_Dato.value(campo->indice) : nullptr;
+}
+
+const CampoRegistro *VentanaRegistros::Campo_Clave() const
+{
+    const CampoRegistro *codigo = Campo_De(CampoRegistro::Codigo);
+    return codigo ? codigo : Campo_De(CampoRegistro::Nombre);
 }
 
 bool VentanaRegistros::Form_Load()
@@ -387,7 +399,8 @@ void VentanaRegistros::Modo_Edicion(bool edicion)
             Fijar_Fondo(caja, abierta ? kAmarilloEdicion : Color_Ventana());
     }
     for (QPushButton *boton : {cmdAgregar, cmdEditar, cmdDelete, cmdImprimir, cmdGrid})
-        boton->setVisible(!edicion);
+        if (boton)
+            boton->setVisible(!edicion);
     cmdActualizar->setVisible(edicion);
     cmdCancelar->setVisible(edicion);
     Data1->setVisible(!edicion);
@@ -460,7 +473,7 @@ void VentanaRegistros::Mostrar_Registro()
     Recordset &registros = Data1->Registros();
     const bool actual = registros.IsOpen() && registros.EditMode() != Recordset::Agregando && Data1->Hay_Registro();
     for (const CampoRegistro &campo : std::as_const(definicion_.campos))
-        Mostrar_Valor(campo, actual ? registros.Fields(campo.columna) : QVariant());
+        Mostrar_Valor(campo, actual && !campo.columna.isEmpty() ? registros.Fields(campo.columna) : QVariant());
 }
 
 QVariant VentanaRegistros::Valor_Caja(const CampoRegistro &campo) const
@@ -488,8 +501,10 @@ void VentanaRegistros::Escribir_Campos()
 {
     Recordset &registros = Data1->Registros();
     for (const CampoRegistro &campo : std::as_const(definicion_.campos))
-        if (campo.editable && campo.rol != CampoRegistro::Operador)
+        if (campo.editable && campo.rol != CampoRegistro::Operador && !campo.columna.isEmpty())
             registros.SetField(campo.columna, Valor_Caja(campo));
+    if (!definicion_.sellarOperador)
+        return;
     const CampoRegistro *operador = Campo_De(CampoRegistro::Operador);
     registros.SetField(operador ? operador->columna : QStringLiteral("OPERADOR"), Usuario_Actual);
 }
@@ -543,8 +558,8 @@ bool VentanaRegistros::Validar()
 
 QVariant VentanaRegistros::Clave_Guardada() const
 {
-    const CampoRegistro *codigo = Campo_De(CampoRegistro::Codigo);
-    return codigo ? QVariant(Texto(codigo->indice).trimmed()) : QVariant();
+    const CampoRegistro *clave = Campo_Clave();
+    return clave ? QVariant(Texto(clave->indice).trimmed()) : QVariant();
 }
 
 bool VentanaRegistros::Buscar_Clave(const QString &columna, const QVariant &clave)
@@ -570,13 +585,13 @@ void VentanaRegistros::cmdActualizar_Click()
         const QVariant clave = Clave_Guardada();
         Data1->Registros().Update();
         Data1->Refresh();
-        if (const CampoRegistro *codigo = Campo_De(CampoRegistro::Codigo))
-            Buscar_Clave(codigo->columna, clave);
+        if (const CampoRegistro *campo = Campo_Clave())
+            Buscar_Clave(campo->columna, clave);
         Modo_Edicion(false);
         Despues_De_Guardar();
     } catch (const std::exception &e) {
         qCWarning(lcDatos) << "La fila no se guardó:" << e.what();
-        MsgBox(QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."), Msg::Exclamation, QStringLiteral("Error"));
+        MsgBox(definicion_.yaExiste, Msg::Exclamation, QStringLiteral("Error"));
         Modo_Edicion(true);
     }
 }
@@ -737,7 +752,7 @@ void VentanaRegistros::cmdGrid_Click()
 void VentanaRegistros::Lbl_Campo_DblClick(int index)
 {
     const CampoRegistro *campo = Campo(index);
-    if (En_Edicion() || !campo || campo->titulo.isEmpty())
+    if (En_Edicion() || !campo || campo->titulo.isEmpty() || campo->columna.isEmpty())
         return;
     try {
         Data1->RecordSource = Consulta(campo->columnaOrden.isEmpty() ? campo->columna : campo->columnaOrden);

@@ -29,7 +29,7 @@ struct CampoRegistro {
     static constexpr int SinFiltro = -1;
 
     int indice = 0;                    // index in the control array (one index space for all arrays)
-    QString columna;                   // bound column
+    QString columna;                   // bound column; empty: a box bound to no column
     QString titulo;                    // caption label; empty: no label, no sort
     QPoint etiqueta;                   // twips: top left of the caption label
     QRect caja;                        // twips: the box
@@ -87,6 +87,9 @@ struct DefinicionVentana {
     QString preguntaEliminar;         // "Desea eliminar el producto " (+ name + " ? ")
     ListadoRegistros listado;
     bool grillaTablaEntera = true;    // the grid reads the whole table; false: it gets the window's rows
+    bool listadoYGrilla = true;       // false: no printed list and no grid, the other three buttons at the right
+    bool sellarOperador = true;       // every save writes the user into OPERADOR
+    QString yaExiste = QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro.");  // a save the table refused
     Cancelacion cancelar = PrimeraFila;
 };
 
@@ -114,7 +117,7 @@ public:
     QPushButton *cmdAgregar;
     QPushButton *cmdEditar;
     QPushButton *cmdDelete;
-    QPushButton *cmdImprimir;
+    QPushButton *cmdImprimir;  // null in a window without printed list and grid
     QPushButton *cmdGrid;
     QPushButton *cmdActualizar;
     QPushButton *cmdCancelar;
@@ -152,6 +155,8 @@ protected:
     QString Tabla() const;
     const CampoRegistro *Campo_De(CampoRegistro::Rol rol) const;
     QWidget *Caja_De(CampoRegistro::Rol rol) const;
+    // The field that finds a saved row again: the code, or the name in a table without codes.
+    const CampoRegistro *Campo_Clave() const;
 
     // Hooks where a window differs; each default is the products window's behaviour.
     // Before Data1 is bound, while the window loads.
@@ -176,8 +181,8 @@ protected:
     virtual bool Validar();
     // After the boxes were written into the row and OPERADOR stamped, before the row is stored.
     virtual void Completar_Registro() {}
-    // The key that finds the saved row again (the code box's text without outer blanks),
-    // compared exactly with the code column of the rows read again.
+    // The key that finds the saved row again (the code box's text without outer blanks, or the
+    // name box's in a table without codes), compared exactly with that box's column.
     virtual QVariant Clave_Guardada() const;
     // After a successful save, in view mode.
     virtual void Despues_De_Guardar() {}

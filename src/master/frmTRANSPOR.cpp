@@ -1,7 +1,112 @@
 #include "master/frmTRANSPOR.h"
 
-frmTRANSPOR::frmTRANSPOR(QWidget *parent) : QDialog(parent)
+#include "foundation/CDatos.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Globals.h"
+#include "master/frmVehiculos.h"
+#include "platform/Conexion.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+DefinicionVentana Transportes()
 {
-    setObjectName(QStringLiteral("frmTRANSPOR"));
-    setWindowTitle(QStringLiteral("Transportistas"));
+    DefinicionVentana d = Definicion_Empresas(4730, 5150);
+    d.nombre = "frmTRANSPOR";
+    d.titulo = QStringLiteral("Transportistas");
+    d.tamanio = QSize(5955, 5880);
+    d.palabra = QStringLiteral("Transportes");
+    d.ordenInicial = QStringLiteral("NOMBRE");
+    d.contador = QStringLiteral("Transporte: ");
+    d.listado.pregunta = QStringLiteral("Desea imprimir la lista de transportes? ");
+    d.listado.titulo = QStringLiteral("Listado de Transportes");
+    return d;
+}
+
+QString Archivo_Base(const QString &archivo)
+{
+    const QFileInfo info(archivo);
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonico;
+}
+
+} // namespace
+
+bool Misma_Base(const QString &cadena1, const QString &cadena2)
+{
+    try {
+        const CadenaConexion a = CadenaConexion::leer(cadena1);
+        const CadenaConexion b = CadenaConexion::leer(cadena2);
+        if (a.motor != b.motor)
+            return false;
+        if (a.motor == Motor::SQLite)
+            return Archivo_Base(a.archivo) == Archivo_Base(b.archivo);
+        return a.servidor.compare(b.servidor, Qt::CaseInsensitive) == 0 && a.puerto == b.puerto && a.base == b.base
+               && a.usuario == b.usuario;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+frmTRANSPOR::frmTRANSPOR(QWidget *parent) : VentanaEmpresas(Transportes(), parent)
+{
+    Cmd_Vehiculos = new QPushButton(QStringLiteral("Vehiculos"), this);
+    Cmd_Vehiculos->setObjectName(QStringLiteral("Cmd_Vehiculos"));
+    Cmd_Vehiculos->setAutoDefault(false);
+    Cmd_Vehiculos->setGeometry(4680 / 15, 2280 / 15, 1095 / 15, 300 / 15);
+    connect(Cmd_Vehiculos, &QPushButton::clicked, this, &frmTRANSPOR::Cmd_Vehiculos_Click);
+}
+
+void frmTRANSPOR::Al_Cambiar_Modo(bool edicion)
+{
+    // The vehicles window reads the stored company from the boxes: never one being edited.
+    Cmd_Vehiculos->setVisible(!edicion);
+}
+
+void frmTRANSPOR::Cmd_Vehiculos_Click()
+{
+    frmVehiculos vehiculos(this);
+    vehiculos.exec();
+}
+
+void frmTRANSPOR::Eliminar_Combinaciones(Conexion &conexion, const QVariant &codigo) const
+{
+    conexion.Execute(QStringLiteral("DELETE FROM %1 WHERE TRANSPORTE = ?").arg(Tabla_SQL(QStringLiteral("Vehiculos"))),
+                     {codigo});
+}
+
+void frmTRANSPOR::Eliminar_Registro()
+{
+    const QVariant codigo = Data1->Registros().Fields(QStringLiteral("CODIGO"));
+    try {
+        if (Misma_Base(DataCS(QStringLiteral("Vehiculos")), DataCS(QStringLiteral("Transportes")))) {
+            Conexion &conexion = Data1->Conexion_Datos();
+            conexion.BeginTrans();
+            try {
+                Eliminar_Combinaciones(conexion, codigo);
+                VentanaRegistros::Eliminar_Registro();
+                conexion.CommitTrans();
+            } catch (const std::exception &) {
+                if (conexion.EnTransaccion())
+                    conexion.RollbackTrans();
+                // The rows read again show the company that stays.
+                Data1->Refresh();
+                Buscar_Clave(QStringLiteral("CODIGO"), codigo);
+                throw;
+            }
+        } else {
+            Conexion vehiculos;
+            vehiculos.Open(DataCS(QStringLiteral("Vehiculos")));
+            Eliminar_Combinaciones(vehiculos, codigo);
+            vehiculos.Close();
+            VentanaRegistros::Eliminar_Registro();
+        }
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("No se puede eliminar el registro."), Msg::Critical, QStringLiteral("Atención"));
+        throw;
+    }
 }

@@ -115,3 +115,12 @@ ScriptedDialogs &scripted()
     static ScriptedDialogs dialogs;
     return dialogs;
 }
+
+void expectLastMessage(const QString &text, int style, const QString &title)
+{
+    ASSERT_FALSE(scripted().messages().isEmpty()) << "no message was shown; expected " << text.toStdString();
+    const ScriptedDialogs::Message &m = scripted().messages().last();
+    EXPECT_EQ(m.text, text);
+    EXPECT_EQ(m.style, style);
+    EXPECT_EQ(m.title, title);
+}

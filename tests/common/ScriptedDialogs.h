@@ -58,3 +58,6 @@ private:
 
 // The scripted dialogs that the test main installs for every test.
 ScriptedDialogs &scripted();
+
+// Expects the last message shown to have this text, style and title.
+void expectLastMessage(const QString &text, int style, const QString &title);
