@@ -1,0 +1,374 @@
+#include "master/frmOperarios.h"
+
+#include "common/ModalDialogs.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestDatabase.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Contrasenias.h"
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/frmBusqueda.h"
+#include "foundation/frmLogin1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QColor kAmarillo(255, 255, 192);
+
+class OperariosTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Fijar_Iteraciones_Contrasenia(1000);
+        Usuario_Actual = QStringLiteral("ANA");
+        Nivel_Usuario = QStringLiteral("Superior");
+    }
+    void TearDown() override
+    {
+        Fijar_Iteraciones_Contrasenia(ITERACIONES_CONTRASENIA);
+        DatabaseTest::TearDown();
+    }
+
+    void cuenta(const char *nombre, const char *password, const char *nivel) const
+    {
+        base->ejecutar(QStringLiteral("INSERT INTO operarios (OPERADOR, PASSWORD, JERARQUIA) VALUES (?, ?, ?)"),
+                       {QString::fromLatin1(nombre), Hash_Contrasenia(QString::fromLatin1(password)),
+                        QString::fromLatin1(nivel)});
+    }
+
+    QVariant guardado(const char *columna, const char *nombre) const
+    {
+        return base->valor(QStringLiteral("SELECT %1 FROM operarios WHERE OPERADOR = ?").arg(QString::fromLatin1(columna)),
+                           {QString::fromLatin1(nombre)});
+    }
+
+    std::unique_ptr<frmOperarios> abrir() const
+    {
+        auto w = std::make_unique<frmOperarios>();
+        EXPECT_TRUE(w->Form_Load());
+        return w;
+    }
+
+    // Stands on the account of that name.
+    static void ir_a(frmOperarios &w, const char *nombre)
+    {
+        for (w.Data1->MoveFirst(); w.Texto(0) != QLatin1String(nombre); w.Data1->MoveNext())
+            ASSERT_FALSE(w.Data1->Registros().Eof()) << nombre;
+    }
+
+    static QStringList niveles(frmOperarios &w)
+    {
+        QStringList lista;
+        for (int i = 0; i < w.ListaJerarquias->count(); ++i)
+            lista << w.ListaJerarquias->itemText(i);
+        return lista;
+    }
+
+    static void guardar(frmOperarios &w, const QString &nombre, const QString &password)
+    {
+        w.Fijar_Texto(0, nombre);
+        w.Fijar_Texto(1, password);
+        w.cmdActualizar_Click();
+    }
+
+    // Whether the login window admits that name and password.
+    static bool entra(const QString &nombre, const QString &password)
+    {
+        frmLogin1 login;
+        login.show();
+        login.DBCombo_Operarrio->setEditText(nombre);
+        QTest::keyClicks(login.txtPassword, password);
+        if (scripted().pending() == 0)
+            scripted().answer(Msg::OK);  // the refusal, should it come
+        QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+        scripted().clear();
+        return login.OK;
+    }
+};
+
+TEST_F(OperariosTest, HasThreeButtonsAtTheRightNoListNoGridAndSwapsTheBoxesByMode)
+{
+    cuenta("LUIS", "A", "Operador");
+    cuenta("ANA", "B", "Superior");
+    auto w = abrir();
+    w->show();
+    w->activateWindow();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Operarios"));
+    EXPECT_EQ(w->size(), QSize(6015 / 15, 2220 / 15));
+    EXPECT_EQ(w->Texto(0), QStringLiteral("ANA"));
+    EXPECT_EQ(w->Texto(2), QStringLiteral("Superior"));
+    EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Operario: 1/2"));
+    EXPECT_EQ(w->cmdImprimir, nullptr);
+    EXPECT_EQ(w->cmdGrid, nullptr);
+    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("cmdImprimir")), nullptr);
+    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("cmdGrid")), nullptr);
+    EXPECT_EQ(w->cmdAgregar->x(), (120 + 2 * 1170) / 15);
+    EXPECT_LT(w->cmdAgregar->x(), w->cmdEditar->x());
+    EXPECT_LT(w->cmdEditar->x(), w->cmdDelete->x());
+
+    const auto visibles = [&] {
+        return std::vector<bool>{!w->txt_Dato[0]->isHidden(),  !w->txt_Dato[1]->isHidden(),
+                                 !w->Lbl_Campo[1]->isHidden(), !w->txt_Dato[2]->isHidden(),
+                                 !w->Lbl_Campo[2]->isHidden(), !w->ListaJerarquias->isHidden(),
+                                 !w->Data1->isHidden()};
+    };
+    EXPECT_EQ(visibles(), std::vector<bool>({true, false, false, true, true, false, true}));
+    w->cmdEditar_Click();
+    EXPECT_EQ(visibles(), std::vector<bool>({true, true, true, false, true, true, false}));
+    EXPECT_EQ(w->cmdActualizar->geometry(), w->cmdEditar->geometry());
+    EXPECT_EQ(w->cmdCancelar->geometry(), w->cmdDelete->geometry());
+    EXPECT_EQ(w->focusWidget(), w->txt_Dato[0]);
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(Bloqueado(w->txt_Dato[i])) << i;
+        EXPECT_EQ(Fondo(w->txt_Dato[i]), kAmarillo) << i;
+    }
+    EXPECT_TRUE(Bloqueado(w->txt_Dato[2]));
+    EXPECT_EQ(Fondo(w->ListaJerarquias), kAmarillo);
+    // The password shows as asterisks.
+    QTest::keyClicks(w->txt_Dato[1], QStringLiteral("ab1"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(w->txt_Dato[1])->displayText(), QStringLiteral("***"));
+    w->cmdCancelar_Click();
+    EXPECT_EQ(visibles(), std::vector<bool>({true, false, false, true, true, false, true}));
+}
+
+TEST_F(OperariosTest, TheLevelsOfferedAndTheInstallerAccountsFollowTheUsersLevel)
+{
+    cuenta("INST", "A", "Instalador");
+    cuenta("JEFE", "B", "Gerencia");
+    const QStringList sinInstalador{"Gerencia", "Operador", "Superior"};
+    const QStringList conInstalador{"Gerencia", "Instalador", "Operador", "Superior"};
+    enum Accion { Agregar, Editar, Eliminar };
+    const struct {
+        const char *usuario;
+        const char *cuenta;
+        Accion accion;
+        const char *rechazo;  // nullptr: allowed
+    } cases[] = {
+        {"Superior", "INST", Editar, "Su Jerarquia no le permite modificar este usuario"},
+        {"Gerencia", "INST", Editar, "Su Jerarquia no le permite modificar este usuario"},
+        {"Superior", "INST", Eliminar, "Su Jerarquia no le permite eliminar este usuario"},
+        {"Gerencia", "INST", Eliminar, "Su Jerarquia no le permite eliminar este usuario"},
+        {"instalador", "INST", Editar, "Su Jerarquia no le permite modificar este usuario"},  // exact case only
+        {"Instalador", "INST", Editar, nullptr},
+        {"Instalador", "INST", Eliminar, nullptr},
+        {"Superior", "JEFE", Editar, nullptr},
+        {"Superior", "JEFE", Eliminar, nullptr},
+        {"Superior", "", Agregar, nullptr},
+        {"Gerencia", "", Agregar, nullptr},
+        {"Instalador", "", Agregar, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.usuario) + " " + c.cuenta + " " + std::to_string(c.accion));
+        Nivel_Usuario = QString::fromLatin1(c.usuario);
+        auto w = abrir();
+        EXPECT_EQ(niveles(*w), Nivel_Usuario == QLatin1String("Instalador") ? conInstalador : sinInstalador);
+        scripted().clear();
+        if (c.accion != Agregar)
+            ir_a(*w, c.cuenta);
+        const QString nivelCuenta = w->Texto(2);
+        switch (c.accion) {
+        case Agregar:
+            w->cmdAgregar_Click();
+            break;
+        case Editar:
+            scripted().answer(Msg::OK);
+            w->cmdEditar_Click();
+            break;
+        case Eliminar:
+            scripted().answer(Msg::Cancel);
+            w->cmdDelete_Click();
+            break;
+        }
+        if (c.rechazo) {
+            ASSERT_EQ(scripted().messages().size(), 1) << "nothing else is asked";
+            expectLastMessage(QString::fromLatin1(c.rechazo), Msg::Exclamation, QStringLiteral("Error"));
+            EXPECT_FALSE(w->En_Edicion());
+            continue;
+        }
+        if (c.accion == Eliminar) {
+            ASSERT_EQ(scripted().messages().size(), 1);
+            EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Desea eliminar el usuario %1 ? ").arg(c.cuenta));
+            continue;
+        }
+        EXPECT_TRUE(scripted().messages().isEmpty());
+        scripted().clear();
+        EXPECT_TRUE(w->En_Edicion());
+        EXPECT_EQ(w->ListaJerarquias->currentText(), c.accion == Agregar ? QStringLiteral("Operador") : nivelCuenta);
+        EXPECT_TRUE(w->Texto(1).isEmpty()) << "the stored password is never shown";
+    }
+}
+
+TEST_F(OperariosTest, OnlyAnInstallerSavesTheInstallerLevelEvenPastTheList)
+{
+    cuenta("JEFE", "B", "Gerencia");
+    for (const char *usuario : {"Gerencia", "Superior", "Instalador"}) {
+        SCOPED_TRACE(usuario);
+        Nivel_Usuario = QString::fromLatin1(usuario);
+        auto w = abrir();
+        w->cmdEditar_Click();
+        if (w->ListaJerarquias->findText(QStringLiteral("Instalador")) < 0)
+            w->ListaJerarquias->addItem(QStringLiteral("Instalador"));
+        w->ListaJerarquias->setCurrentText(QStringLiteral("Instalador"));
+        const bool instalador = Nivel_Usuario == QLatin1String("Instalador");
+        if (!instalador)
+            scripted().answer(Msg::OK);
+        w->cmdActualizar_Click();
+        EXPECT_EQ(w->En_Edicion(), !instalador);
+        EXPECT_EQ(guardado("JERARQUIA", "JEFE").toString(), instalador ? "Instalador" : "Gerencia");
+        if (!instalador)
+            EXPECT_EQ(scripted().messages().last().text, QStringLiteral("Esta Jerarquia no es valida. Ingrese otra."));
+        base->ejecutar(QStringLiteral("UPDATE operarios SET JERARQUIA = 'Gerencia'"));
+    }
+}
+
+TEST_F(OperariosTest, PasswordsAreStoredHashedAndAnAccountSavedHereLogsIn)
+{
+    Usuario_Actual = QStringLiteral("Maestro");
+    auto w = abrir();
+    w->show();
+    w->activateWindow();
+    for (const char *nombre : {"LUIS", "EVA"}) {
+        w->cmdAgregar_Click();
+        QTest::keyClicks(w->txt_Dato[0], QString::fromLatin1(nombre));
+        QTest::keyClicks(w->txt_Dato[1], QStringLiteral(" clave 1 "));
+        w->cmdActualizar_Click();
+        ASSERT_FALSE(w->En_Edicion()) << nombre;
+        EXPECT_EQ(w->Texto(0), QString::fromLatin1(nombre)) << "the saved account is current";
+    }
+    const QString luis = guardado("PASSWORD", "LUIS").toString();
+    EXPECT_NE(luis, QStringLiteral("CLAVE 1"));
+    EXPECT_NE(luis, Codificar(QStringLiteral("CLAVE 1")));
+    EXPECT_NE(luis, guardado("PASSWORD", "EVA").toString()) << "each password has its own salt";
+    EXPECT_EQ(guardado("JERARQUIA", "LUIS").toString(), QStringLiteral("Operador"));
+    EXPECT_EQ(guardado("OPERADOR", "LUIS").toString(), QStringLiteral("LUIS")) << "no user is stamped";
+
+    EXPECT_TRUE(entra(QStringLiteral("LUIS"), QStringLiteral("clave 1")));
+    EXPECT_TRUE(entra(QStringLiteral("LUIS"), QStringLiteral("CLAVE 1")));
+    EXPECT_FALSE(entra(QStringLiteral("LUIS"), QStringLiteral("clave 2")));
+
+    // An edit with the box left empty keeps the password; one with a new password replaces it.
+    ir_a(*w, "LUIS");
+    w->cmdEditar_Click();
+    guardar(*w, QStringLiteral("LUIS"), QString());
+    EXPECT_EQ(guardado("PASSWORD", "LUIS").toString(), luis);
+    w->cmdEditar_Click();
+    guardar(*w, QStringLiteral("LUIS"), QStringLiteral("NUEVA"));
+    EXPECT_TRUE(Verifica_Contrasenia(QStringLiteral("nueva"), guardado("PASSWORD", "LUIS")));
+    EXPECT_FALSE(Verifica_Contrasenia(QStringLiteral("CLAVE 1"), guardado("PASSWORD", "LUIS")));
+}
+
+TEST_F(OperariosTest, TheSaveChecksNamePasswordAndLevelInOrderAndKeepsTheInput)
+{
+    cuenta("LUIS", "A", "Operador");
+    const struct {
+        const char *nombre;
+        const char *password;
+        bool conNivel;
+        const char *mensaje;
+    } cases[] = {
+        {" ", "", false, "Este Nombre no es valido. Ingrese otro."},
+        {"EVA", "  ", false, "Este Password no es valido. Ingrese otro."},
+        {"EVA", "X", false, "Esta Jerarquia no es valida. Ingrese otra."},
+        {"LUIS", "X", true, "Este Nombre ya existe. Ingrese otro."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mensaje);
+        auto w = abrir();
+        w->cmdAgregar_Click();
+        if (!c.conNivel)
+            w->ListaJerarquias->setCurrentIndex(-1);
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        guardar(*w, QString::fromLatin1(c.nombre), QString::fromLatin1(c.password));
+        ASSERT_EQ(scripted().messages().size(), 1);
+        expectLastMessage(QString::fromLatin1(c.mensaje), Msg::Exclamation, QStringLiteral("Error"));
+        EXPECT_TRUE(w->En_Edicion());
+        EXPECT_EQ(w->Texto(0), QString::fromLatin1(c.nombre));
+        EXPECT_EQ(w->Texto(1), QString::fromLatin1(c.password));
+        EXPECT_FALSE(w->ListaJerarquias->isHidden());
+    }
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM operarios")).toInt(), 1);
+}
+
+TEST_F(OperariosTest, NameAndPasswordTakeCapitalsDigitsAndBlanksOnlyAndTheListNoTyping)
+{
+    auto w = abrir();
+    w->show();
+    w->activateWindow();
+    w->cmdAgregar_Click();
+    for (int caja : {0, 1}) {
+        QWidget *box = w->txt_Dato[caja];
+        QTest::keyClicks(box, QStringLiteral("o'b-r"));
+        for (const char *letra : {"é", "ñ", "Ü"})
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString::fromUtf8(letra), Qt::NoModifier);
+        QTest::keyClicks(box, QStringLiteral("a 9"));
+        EXPECT_EQ(w->Texto(caja), QStringLiteral("OBRA 9")) << caja;
+    }
+    const int antes = w->ListaJerarquias->currentIndex();
+    QTest::keyClicks(w->ListaJerarquias, QStringLiteral("sg"));
+    EXPECT_EQ(w->ListaJerarquias->currentIndex(), antes);
+    int tecla = 'S';
+    w->ListaJerarquias_KeyPress(tecla);
+    EXPECT_EQ(tecla, 0);
+}
+
+TEST_F(OperariosTest, CancelOnAnEmptyTableAndEditarWithoutAnAccount)
+{
+    auto w = abrir();
+    w->cmdEditar_Click();
+    EXPECT_FALSE(w->En_Edicion());
+    w->cmdAgregar_Click();
+    w->cmdCancelar_Click();
+    EXPECT_FALSE(w->En_Edicion());
+    EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Operario: -1/0"));
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+TEST_F(OperariosTest, ChangingTheLoggedInAccountLeavesTheSessionAsItWas)
+{
+    cuenta("ANA", "A", "Superior");
+    auto w = abrir();
+    w->cmdEditar_Click();
+    w->ListaJerarquias->setCurrentText(QStringLiteral("Operador"));
+    guardar(*w, QStringLiteral("ANITA"), QString());
+    EXPECT_FALSE(w->En_Edicion());
+    EXPECT_EQ(guardado("JERARQUIA", "ANITA").toString(), QStringLiteral("Operador"));
+    EXPECT_EQ(Usuario_Actual, QStringLiteral("ANA"));
+    EXPECT_EQ(Nivel_Usuario, QStringLiteral("Superior"));
+}
+
+TEST_F(OperariosTest, SortsByNameOrLevelAndSearchesTheNameOnly)
+{
+    cuenta("BETO", "A", "Superior");
+    cuenta("ANA", "A", "Operador");
+    cuenta("CARLA", "A", "Gerencia");
+    auto w = abrir();
+    w->Lbl_Campo_DblClick(2);
+    EXPECT_EQ(w->Texto(0), QStringLiteral("CARLA"));
+    w->Lbl_Campo_DblClick(1);  // the password caption sorts nothing
+    EXPECT_EQ(w->Texto(0), QStringLiteral("CARLA"));
+    w->Lbl_Campo_DblClick(0);
+    EXPECT_EQ(w->Texto(0), QStringLiteral("ANA"));
+
+    whenModal<frmBusqueda>([](frmBusqueda &d) {
+        d.TxtDato->setText(QStringLiteral("ET"));
+        d.CmdOkDato->click();
+    });
+    w->txt_Dato_DblClick(0);
+    EXPECT_EQ(w->Texto(0), QStringLiteral("BETO"));
+    w->txt_Dato_DblClick(1);
+    w->txt_Dato_DblClick(2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(w->Texto(0), QStringLiteral("BETO"));
+}
+
+} // namespace
