@@ -67,6 +67,11 @@ QString Mascara_Fecha()
 
 } // namespace
 
+QRect Pixeles(const QRect &twips)
+{
+    return px(twips);
+}
+
 bool Mismo_Valor(const QVariant &guardado, const QVariant &clave)
 {
     if (guardado.isNull() || clave.isNull())
@@ -411,7 +416,8 @@ void VentanaRegistros::Modo_Edicion(bool edicion)
 
 void VentanaRegistros::Enfocar_Codigo()
 {
-    QWidget *codigo = Caja_De(CampoRegistro::Codigo);
+    QWidget *codigo = definicion_.indiceFoco >= 0 ? txt_Dato.value(definicion_.indiceFoco)
+                                                  : Caja_De(CampoRegistro::Codigo);
     if (!codigo && !definicion_.campos.isEmpty())
         codigo = txt_Dato.value(definicion_.campos.first().indice);
     if (codigo)
@@ -604,10 +610,11 @@ void VentanaRegistros::cmdCancelar_Click()
         registros.CancelUpdate();
     } catch (const std::exception &) {
     }
+    const DefinicionVentana::Cancelacion cancelar = Cancelacion();
     try {
-        if (definicion_.cancelar == DefinicionVentana::ReleerYPrimeraFila)
+        if (cancelar == DefinicionVentana::ReleerYPrimeraFila)
             Data1->Refresh();
-        if (definicion_.cancelar != DefinicionVentana::Quedarse && registros.RecordCount() > 0)
+        if (cancelar != DefinicionVentana::Quedarse && registros.RecordCount() > 0)
             registros.MoveFirst();
     } catch (const std::exception &) {
     }

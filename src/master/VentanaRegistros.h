@@ -91,6 +91,7 @@ struct DefinicionVentana {
     bool sellarOperador = true;       // every save writes the user into OPERADOR
     QString yaExiste = QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro.");  // a save the table refused
     Cancelacion cancelar = PrimeraFila;
+    int indiceFoco = -1;              // box that takes the focus in edit mode; -1: the code box
 };
 
 // The record window: one row of a table at a time in bound boxes, with the data control Data1
@@ -186,6 +187,8 @@ protected:
     virtual QVariant Clave_Guardada() const;
     // After a successful save, in view mode.
     virtual void Despues_De_Guardar() {}
+    // Where cmdCancelar leaves the window.
+    virtual DefinicionVentana::Cancelacion Cancelacion() const { return definicion_.cancelar; }
     // After the controls of a mode were set: a window's own controls of each mode.
     virtual void Al_Cambiar_Modo(bool edicion) { Q_UNUSED(edicion); }
     // When the window closes, before its rows are closed.
@@ -228,6 +231,9 @@ V &Ventana_Unica()
         ventana = new V;
     return *ventana;
 }
+
+// A rectangle in twips as pixels on the screen.
+QRect Pixeles(const QRect &twips);
 
 // Whether a stored value equals a key exactly: a number column compares as a number with a key
 // that reads wholly as one, a text column compares its text character for character.
