@@ -118,6 +118,18 @@ void Etiqueta::mousePressEvent(QMouseEvent *event)
         emit Click();
 }
 
+Imagen::Imagen(const QString &name, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(name);
+}
+
+void Imagen::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit Click();
+}
+
 namespace {
 QLineEdit *editorOf(QWidget *box)
 {

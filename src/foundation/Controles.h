@@ -3,6 +3,7 @@
 #include <QBasicTimer>
 #include <QColor>
 #include <QFrame>
+#include <QLabel>
 #include <QWidget>
 
 class QAbstractButton;
@@ -66,6 +67,20 @@ private:
     QLabel *pantalla_;  // what the screen shows
     QString caption_;
     QBasicTimer repintado_;
+};
+
+// A picture that answers a click.
+class Imagen : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Imagen(const QString &name, QWidget *parent = nullptr);
+
+signals:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // Locks a text box or an editable combo box against typing; it still shows its text.

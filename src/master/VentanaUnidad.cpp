@@ -133,8 +133,8 @@ VentanaUnidad::VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unid
     PicCamion->setGeometry(Pixeles({unidad_.bocina ? 3720 : 3690, arriba, 2055, 750}));
     PicCamion->setAutoFillBackground(true);
     PicCamion->setPalette(QPalette(QColor(192, 192, 192)));
-    ImgChasis = new Etiqueta(QStringLiteral("ImgChasis"), PicCamion);
-    connect(ImgChasis, &Etiqueta::Click, this, &VentanaUnidad::ImgChasis_Click);
+    ImgChasis = new Imagen(QStringLiteral("ImgChasis"), PicCamion);
+    connect(ImgChasis, &Imagen::Click, this, &VentanaUnidad::ImgChasis_Click);
 
     if (unidad_.bocina) {
         chkBocina = static_cast<QCheckBox *>(txt_Dato.value(kBocina));

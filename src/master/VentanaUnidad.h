@@ -3,6 +3,7 @@
 #include "master/VentanaRegistros.h"
 
 class Etiqueta;
+class Imagen;
 class QCheckBox;
 class QFrame;
 class QLineEdit;
@@ -59,7 +60,7 @@ public:
     QLineEdit *txtPMaximo;
     QLineEdit *txtDescripcion;
     QFrame *PicCamion;
-    Etiqueta *ImgChasis;
+    Imagen *ImgChasis;
     QCheckBox *chkBocina = nullptr;
 
     // Set by an opener before it shows the window: the warning dialog's opening and its

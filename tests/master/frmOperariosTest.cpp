@@ -85,7 +85,8 @@ protected:
     {
         frmLogin1 login;
         login.show();
-        login.DBCombo_Operarrio->setEditText(nombre);
+        login.DBCombo_Operarrio->setCurrentIndex(
+            login.DBCombo_Operarrio->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
         QTest::keyClicks(login.txtPassword, password);
         if (scripted().pending() == 0)
             scripted().answer(Msg::OK);  // the refusal, should it come
