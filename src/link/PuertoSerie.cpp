@@ -3,6 +3,7 @@
 #include "foundation/Settings.h"
 #include "platform/RuntimeError.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 namespace {
@@ -230,6 +231,38 @@ void PuertoSerie::Output(const QByteArray &data)
         if (!port_.waitForBytesWritten(1000))
             throw RuntimeError(QStringLiteral("No se pudo escribir en el puerto"), kPortNotOpen);
     }
+}
+
+void PuertoSerie::Enviar(const QByteArray &data)
+{
+    if (!port_.isOpen())
+        throw RuntimeError(QStringLiteral("Operación válida sólo con el puerto abierto"), kPortNotOpen);
+    if (port_.write(data) != data.size())
+        throw RuntimeError(QStringLiteral("No se pudo escribir en el puerto"), kPortNotOpen);
+}
+
+bool PuertoSerie::Esperar_Salida(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (port_.isOpen() && port_.bytesToWrite() > 0) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return false;
+        port_.waitForBytesWritten(int(left));
+    }
+    return port_.bytesToWrite() == 0;
+}
+
+void PuertoSerie::Cerrar_Enviando(int ms)
+{
+    while (port_.isOpen() && port_.bytesToWrite() > 0) {
+        const qint64 before = port_.bytesToWrite();
+        Esperar_Salida(ms);
+        if (port_.bytesToWrite() >= before)
+            break;
+    }
+    setPortOpen(false);
 }
 
 void PuertoSerie::dispatch()

@@ -52,6 +52,18 @@ public:
     // Sends `data` and waits until it has left.
     void Output(const QByteArray &data);
 
+    // ---- Sending without waiting (the label printer) ----
+    // Characters written and not yet handed to the device.
+    int OutBufferCount() const { return int(port_.bytesToWrite()); }
+    // Writes `data` and returns at once.
+    void Enviar(const QByteArray &data);
+    // Waits, handling no other event, until every character has left or `ms` have passed;
+    // true when none is left.
+    bool Esperar_Salida(int ms);
+    // Closes the port once the device has taken what the port still holds, for as long as it
+    // goes on taking it: only a device that takes nothing for `ms` loses the rest.
+    void Cerrar_Enviando(int ms);
+
     // The device path of the present port number.
     QString device() const { return Dispositivo_Puerto(commPort_); }
     // Whether the device took the last RTS and DTR states put on it.

@@ -191,7 +191,12 @@ void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nb
                 printer->KillDoc();
         } catch (const std::exception &) {
         }
-        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
-               Msg::OKOnly | Msg::Exclamation, QStringLiteral("Error!!!"));
+        Mensaje_Impresora();
     }
+}
+
+void Mensaje_Impresora()
+{
+    MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
+           Msg::OKOnly | Msg::Exclamation, QStringLiteral("Error!!!"));
 }

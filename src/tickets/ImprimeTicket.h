@@ -1,20 +1,21 @@
 #pragma once
 
+#include "tickets/ValoresTicket.h"
+
 #include <QString>
 #include <QVariant>
-#include <array>
 #include <optional>
 
 class Printer;
-
-// The printable values of one weighing, slots 0 to 45; an invalid QVariant is an empty slot.
-using ValoresTicket = std::array<QVariant, 46>;
 
 // Prints `pasada`'s ticket (0 single pass with manual tare, 1 first pass, 2 second pass; any
 // other kind prints as 1) with the active model, `copias` pages in one document, the logo of
 // scale `nbalanza`. A failure shows the printer message and drops the document; the caller
 // is never told.
 void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nbalanza = 1);
+
+// The printer message: the ticket could not be printed and the printer wants looking at.
+void Mensaje_Impresora();
 
 // Prints `texto` at (X, Y) twips, -1 keeping that coordinate, in the font given; a missing
 // font property stays as the printer has it. Failures pass to the caller.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Tramas.h"
+#include "tickets/ValoresTicket.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -283,16 +284,17 @@ public:
     void CargarValores1(float &bruto, float &Tara, float &neto);
     void CargarValores2(float &bruto, float &Tara, float &neto);
     // Prints the ticket of pass kind `pasada` (0 manual tare, 1 first pass, 2 second pass) in
-    // `copias` copies with the logo of scale `nbalanza`. Never fails towards its caller.
+    // `copias` copies with the logo of scale `nbalanza`, on the system printer or, with
+    // ModoIDAP, on the label printer. A failure shows the printer message; the caller is never
+    // told.
     void Imprime(int pasada, int copias, int nbalanza);
+    // The label printer on Comm3, from DatosEtiqueta. Failures reach the caller.
+    void ImpEltron(int pasada, int copias);
+    // The whole content of a file, byte for byte; empty when it is missing.
+    QByteArray Tx(const QString &archivo) const;
 
-    // The label printer's data of the last ticket built.
-    struct Datos_Etiqueta {
-        QString Ticket, Bruto, Tara, Neto, Fecha, Hora;
-        std::array<QString, 9> Codigo, Columna1, Columna2, LineaMemo;
-        QString Memo, Operador;
-    };
-    std::array<QVariant, 46> Valores_Ticket;
+    // The values and the label printer's data of the last ticket built.
+    ValoresTicket Valores_Ticket;
     Datos_Etiqueta DatosEtiqueta;
     // Appends the failure to "Datos.log" only.
     void Anotar_Error();

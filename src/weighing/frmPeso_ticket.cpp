@@ -7,40 +7,20 @@
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
+#include "link/PuertoSerie.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "tickets/Etiquetadora.h"
 #include "tickets/ImprimeTicket.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 
 namespace {
 
-// The last `n` characters of `n` blanks followed by `text`: right-aligned, cut on the left.
-QString derecha(const QString &text, int n = 8)
-{
-    return (QString(n, QLatin1Char(' ')) + text).right(n);
-}
-
-// A date text, " - " and a time text.
-QString fechaYHora(const QDate &date, const QTime &time)
-{
-    return Texto_Fecha(date) + QStringLiteral(" - ") + Texto_Hora(time);
-}
-
-// A slot as the label printer takes it: dates and times in the system's forms.
-QString textoSlot(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return Texto_Fecha(value.toDate());
-    if (value.typeId() == QMetaType::QTime)
-        return Texto_Hora(value.toTime());
-    return value.toString();
-}
-
-// Runs one step of a ticket build; a step that fails keeps what the last build left.
+// Runs one step of a ticket build; a step that fails leaves its slots empty and the build
+// goes on.
 void paso(const std::function<void()> &step)
 {
     try {
@@ -63,7 +43,11 @@ void frmPeso::CargarValores2(float &bruto, float &Tara, float &neto)
 
 void frmPeso::Cargar_Valores(bool segunda, float bruto, float tara, float neto)
 {
-    std::array<QVariant, 46> &v = Valores_Ticket;
+    // Every build starts from nothing, so that no ticket carries what an earlier truck left.
+    ValoresTicket &v = Valores_Ticket;
+    v.fill(QVariant());
+    DatosEtiqueta = Datos_Etiqueta();
+
     auto combo = [segunda](const QComboBox *primera, const QComboBox *otra, int n) {
         return (segunda ? otra : primera)->currentText().left(n);
     };
@@ -76,7 +60,7 @@ void frmPeso::Cargar_Valores(bool segunda, float bruto, float tara, float neto)
         v[1] = QString();
         v[2] = QString();
     });
-    paso([&] { v[3] = derecha(segunda ? Label_ticket_2->text() : QString::number(NroTicket)); });
+    paso([&] { v[3] = Derecha(segunda ? Label_ticket_2->text() : QString::number(NroTicket)); });
     paso([&] {
         v[4] = combo(DBCombo_Remitente, DBCombo_Remitente_2, 25);
         v[5] = linea(Text_CUIT_R, Text_CUIT_R_2, 15);
@@ -100,20 +84,22 @@ void frmPeso::Cargar_Valores(bool segunda, float bruto, float tara, float neto)
         if (cero) {
             v[15] = ahora.time();
             v[16] = ahora.date();
-        } else {
-            v[15] = fechaYHora(ahora.date(), ahora.time());
-            if (segunda)
-                v[16] = fechaYHora(Fecha_Pasada1.date(), Hora_Pasada1.time());
-            else if (BzaFiscal == 2)
-                v[16] = fechaYHora(Fecha_Multiple.date(), Hora_Multiple.time());
-            else
-                v[16] = fechaYHora(ahora.date(), ahora.time());
+            return;
         }
+        v[15] = Fecha_Y_Hora(ahora.date(), ahora.time());
+        if (segunda)
+            v[16] = Fecha_Y_Hora(Fecha_Pasada1.date(), Hora_Pasada1.time());
+        else if (BzaFiscal == 2 && CantMultiple > 0)
+            // The pass that ends a multiple weighing on the fiscal platform entered with its
+            // first weighing; any other pass enters now.
+            v[16] = Fecha_Y_Hora(Fecha_Multiple.date(), Hora_Multiple.time());
+        else
+            v[16] = Fecha_Y_Hora(ahora.date(), ahora.time());
     });
     paso([&] {
-        v[17] = derecha(Texto_Numero(bruto)) + QStringLiteral(" kg");
-        v[18] = derecha(Texto_Numero(tara)) + QStringLiteral(" kg");
-        v[19] = derecha(Texto_Numero(neto)) + QStringLiteral(" kg");
+        v[17] = Peso_Ticket(Texto_Numero(bruto));
+        v[18] = Peso_Ticket(Texto_Numero(tara));
+        v[19] = Peso_Ticket(Texto_Numero(neto));
         v[20] = QString();
     });
     paso([&] {
@@ -137,45 +123,13 @@ void frmPeso::Cargar_Valores(bool segunda, float bruto, float tara, float neto)
     });
     paso([&] {
         const QDateTime ahora = Clock::now();
-        (segunda ? Text_Aux10_2 : Text_Aux10)->setText(fechaYHora(ahora.date(), ahora.time()));
+        (segunda ? Text_Aux10_2 : Text_Aux10)->setText(Fecha_Y_Hora(ahora.date(), ahora.time()));
     });
     paso([&] {
         for (int n = 10; n <= 12; ++n)
             v[size_t(31 + n)] = aux(n);
     });
-    paso([&] {
-        Datos_Etiqueta &e = DatosEtiqueta;
-        auto sinKg = [](const QVariant &slot) { return slot.toString().remove(QStringLiteral(" kg")); };
-        e.Ticket = textoSlot(v[3]);
-        e.Bruto = sinKg(v[17]);
-        e.Tara = sinKg(v[18]);
-        e.Neto = sinKg(v[19]);
-        e.Fecha = textoSlot(v[16]);
-        e.Hora = textoSlot(v[15]);
-        constexpr int columna1[9] = {4, 6, 8, 11, 10, 29, 12, 14, 27};
-        constexpr int columna2[9] = {5, 7, 9, 32, 31, 30, 13, 26, 28};
-        for (int i = 0; i < 9; ++i) {
-            e.Codigo[size_t(i)] = QStringLiteral("0");
-            e.Columna1[size_t(i)] = textoSlot(v[size_t(columna1[i])]);
-            e.Columna2[size_t(i)] = textoSlot(v[size_t(columna2[i])]);
-        }
-    });
-    paso([&] {
-        Datos_Etiqueta &e = DatosEtiqueta;
-        const QString memo = textoSlot(v[34]);
-        e.LineaMemo.fill(QString());
-        size_t linea = 0;
-        for (qsizetype i = 0; i < memo.size(); ++i) {
-            if (memo.at(i) == QLatin1Char('\r')) {
-                ++linea;
-                ++i;  // the line feed of the line break
-            } else if (linea <= 8) {
-                e.LineaMemo[linea] += memo.at(i);
-            }
-        }
-        e.Memo = memo;
-        e.Operador = textoSlot(v[33]);
-    });
+    paso([&] { DatosEtiqueta = Datos_De_Ticket(v); });
 }
 
 void frmPeso::Imprime(int pasada, int copias, int nbalanza)
@@ -190,7 +144,25 @@ void frmPeso::Imprime(int pasada, int copias, int nbalanza)
             return;
         if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)
             Imprime_Ticket(pasada, copias, Valores_Ticket, nbalanza);
+        else
+            ImpEltron(pasada, copias);
     } catch (const std::exception &) {
-        // Printing never fails towards the pass: the weighing is stored whatever the printer does.
+        // The weighing is stored whatever the printer does; the operator hears that the ticket
+        // did not come out, and the port is free for the next one.
+        try {
+            Comm3->setPortOpen(false);
+        } catch (const std::exception &) {
+        }
+        Mensaje_Impresora();
     }
+}
+
+void frmPeso::ImpEltron(int pasada, int copias)
+{
+    ::ImpEltron(*Comm3, DatosEtiqueta, pasada, copias);
+}
+
+QByteArray frmPeso::Tx(const QString &archivo) const
+{
+    return ::Tx(archivo);
 }

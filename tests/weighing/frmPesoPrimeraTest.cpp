@@ -537,6 +537,8 @@ TEST_F(PrimeraTest, TheTicketPrintsFromTheActiveModelOnePageACopy)
 
     // The label printer is another device: nothing comes out on this one.
     ajuste(QStringLiteral("ModoIDAP"), 1);
+    ajuste(QStringLiteral("PuertoImp"), 9);
+    puerto(9, pty);
     papel.textos.clear();
     w->Imprime(1, 1, 1);
     EXPECT_TRUE(papel.textos.isEmpty());

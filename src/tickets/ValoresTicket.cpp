@@ -1,0 +1,53 @@
+#include "tickets/ValoresTicket.h"
+
+#include "foundation/TextHelpers.h"
+#include "tickets/ImprimeTicket.h"
+
+#include <QDate>
+#include <QTime>
+
+QString Derecha(const QString &text, int n)
+{
+    return (QString(n, QLatin1Char(' ')) + text).right(n);
+}
+
+QString Peso_Ticket(const QString &text)
+{
+    return Derecha(text) + QStringLiteral(" kg");
+}
+
+QString Fecha_Y_Hora(const QDate &date, const QTime &time)
+{
+    return Texto_Fecha(date) + QStringLiteral(" - ") + Texto_Hora(time);
+}
+
+Datos_Etiqueta Datos_De_Ticket(const ValoresTicket &v)
+{
+    Datos_Etiqueta e;
+    auto sinKg = [](const QVariant &slot) { return Texto_Ticket(slot).remove(QStringLiteral(" kg")); };
+    e.Ticket = Texto_Ticket(v[3]);
+    e.Bruto = sinKg(v[17]);
+    e.Tara = sinKg(v[18]);
+    e.Neto = sinKg(v[19]);
+    e.Fecha = Texto_Ticket(v[16]);
+    e.Hora = Texto_Ticket(v[15]);
+    constexpr size_t columna1[9] = {4, 6, 8, 11, 10, 29, 12, 14, 27};
+    constexpr size_t columna2[9] = {5, 7, 9, 32, 31, 30, 13, 26, 28};
+    for (size_t i = 0; i < 9; ++i) {
+        e.Codigo[i] = QStringLiteral("0");
+        e.Columna1[i] = Texto_Ticket(v[columna1[i]]);
+        e.Columna2[i] = Texto_Ticket(v[columna2[i]]);
+    }
+    e.Memo = Texto_Ticket(v[34]);
+    size_t linea = 0;
+    for (qsizetype i = 0; i < e.Memo.size(); ++i) {
+        if (e.Memo.at(i) == QLatin1Char('\r')) {
+            ++linea;
+            ++i;  // the line feed of the line break
+        } else if (linea < e.LineaMemo.size()) {
+            e.LineaMemo[linea] += e.Memo.at(i);
+        }
+    }
+    e.Operador = Texto_Ticket(v[33]);
+    return e;
+}
