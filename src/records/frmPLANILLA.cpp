@@ -225,6 +225,7 @@ frmPLANILLA::frmPLANILLA(QWidget *parent) : QDialog(parent)
     setFixedSize(px(kAncho), px(kAlto));
     setMouseTracking(true);
     Crear_Controles();
+    Conectar_Botones_Registro();
     // The window sees every key stroke before its controls do.
     for (QWidget *control : findChildren<QWidget *>())
         control->installEventFilter(this);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "records/ListaReporte.h"
+#include "tickets/ValoresTicket.h"
 
 #include <QDialog>
 #include <QMap>
 
 class ControlDatos;
+class PuertoSerie;
 class Etiqueta;
 class QLabel;
 class QPlainTextEdit;
@@ -74,6 +76,21 @@ public:
     // Whether the remarks box is open for editing.
     bool Editando_Observaciones() const;
 
+    // ---- Ticket reprint, deletion, product detail and grid ----
+    // The label printer's port and the label data of the last reprint.
+    PuertoSerie *Comm3;
+    Datos_Etiqueta DatosEtiqueta;
+    // Prints one copy of the shown weighing's ticket after asking, on the system printer or,
+    // with ModoIDAP, on the label printer; a failure shows the printer message.
+    void Cmd_Ticket_Click();
+    // In any list but the whole table in ticket order, brings that list back; in it, deletes
+    // the reports from the first to the shown one with their detail rows, after asking.
+    void cmdDelete_Click();
+    // The product-detail rows of the shown weighing in a grid window.
+    void cmdDetalle_Click();
+    // The browser's list in a grid window.
+    void cmdGrid_Click();
+
 protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,6 +100,7 @@ protected:
 
 private:
     void Crear_Controles();
+    void Conectar_Botones_Registro();
     // Reads the list again in its order and stands on its first row; false after the message
     // when it cannot be read.
     bool Leer_Lista();

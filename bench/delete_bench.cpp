@@ -1,0 +1,70 @@
+// Deleting the oldest 100,000 of 1,000,000 weighings, with their detail rows, from the report
+// browser: every tenth weighing has three detail rows (300,000 in all).
+#include "BenchDatabase.h"
+
+#include "foundation/Globals.h"
+#include "records/BorradoReportes.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kReportes = 1000000;
+constexpr int kBorrados = 100000;
+
+void Sembrar(Conexion &c)
+{
+    const QString reportes = QStringLiteral("INSERT INTO reporte (TICKET, PATENTE, BRUTO, TARA, NETO, INFO) ");
+    const QString detalles = QStringLiteral("INSERT INTO detalles (FICHA, TICKET, P_NOMBRE, P_CODIGO, REMITO, NETO) ");
+    if (c.motor() == Motor::SQLite) {
+        const QString serie = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) ");
+        c.Execute(reportes + serie.arg(kReportes)
+                  + QStringLiteral("SELECT x, 'P' || (x % 5000), 45000, 15000, 30000, 'observaciones' FROM n"));
+        c.Execute(detalles + serie.arg(kReportes / 10 * 3)
+                  + QStringLiteral("SELECT x, ((x - 1) / 3 + 1) * 10, 'PRODUCTO', 'C1', 'R-1', '10000' FROM n"));
+    } else {
+        c.Execute(reportes + QStringLiteral("SELECT g, 'P' || (g % 5000), 45000, 15000, 30000, 'observaciones' "
+                                            "FROM generate_series(1, %1) g")
+                                 .arg(kReportes));
+        c.Execute(detalles + QStringLiteral("SELECT g, ((g - 1) / 3 + 1) * 10, 'PRODUCTO', 'C1', 'R-1', '10000' "
+                                            "FROM generate_series(1, %1) g")
+                                 .arg(kReportes / 10 * 3));
+        c.Execute(QStringLiteral("ANALYZE reporte"));
+        c.Execute(QStringLiteral("ANALYZE detalles"));
+    }
+}
+
+void BM_BorrarLosMasAntiguos(benchmark::State &state)
+{
+    const Motor motor = Motor(state.range(0));
+    state.SetLabel(nombreMotor(motor));
+    const QString cs = benchDatabase(motor, QStringLiteral("bench_borrado"), Sembrar);
+    if (cs.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    Fijar_Tabla(QStringLiteral("Reporte"), cs, QStringLiteral("reporte"));
+    Fijar_Tabla(QStringLiteral("Detalles"), cs, QStringLiteral("detalles"));
+    for (auto _ : state)
+        Eliminar_Reportes_Hasta(kBorrados);
+    Conexion c;
+    c.Open(cs);
+    QSqlQuery q(c.db());
+    Consultar(q, QStringLiteral("SELECT COUNT(*) FROM reporte"), {});
+    q.next();
+    state.counters["reportes_restantes"] = q.value(0).toDouble();
+}
+
+} // namespace
+
+BENCHMARK(BM_BorrarLosMasAntiguos)
+    ->Arg(int(Motor::SQLite))
+    ->Arg(int(Motor::PostgreSQL))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    return benchMain(argc, argv);
+}

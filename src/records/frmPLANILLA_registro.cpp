@@ -1,0 +1,120 @@
+// The report browser's buttons on its shown record and its list: the ticket reprint, the
+// deletion up to the shown record, the product detail and the grid.
+
+#include "records/frmPLANILLA.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/Settings.h"
+#include "foundation/frmDataGrid.h"
+#include "link/Conversion.h"
+#include "link/PuertoSerie.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "records/BorradoReportes.h"
+#include "records/ReimpresionTicket.h"
+#include "tickets/Etiquetadora.h"
+#include "tickets/ImprimeTicket.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void frmPLANILLA::Conectar_Botones_Registro()
+{
+    Comm3 = new PuertoSerie(QStringLiteral("Comm3"), this);
+    connect(Cmd_Ticket, &QPushButton::clicked, this, &frmPLANILLA::Cmd_Ticket_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmPLANILLA::cmdDelete_Click);
+    connect(cmdDetalle, &QPushButton::clicked, this, &frmPLANILLA::cmdDetalle_Click);
+    connect(cmdGrid, &QPushButton::clicked, this, &frmPLANILLA::cmdGrid_Click);
+}
+
+void frmPLANILLA::Cmd_Ticket_Click()
+{
+    // Asked first, so that whatever fails afterwards is told to an operator who asked for it.
+    if (MsgBox(QStringLiteral("Desea imprimir Ticket? "), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Atencion"))
+        != Msg::Yes)
+        return;
+    try {
+        Reporte_Mostrado reporte;
+        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
+            reporte.dato.insert(it.key(), it.value()->text());
+        reporte.observaciones = txt_Dato_0->toPlainText();
+        const QVariant fechaHora = Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"));
+        const ValoresTicket valores =
+            Valores_Reimpresion(reporte, fechaHora, Info_Chofer(reporte.dato.value(22)), Clock::now());
+        DatosEtiqueta = Datos_De_Ticket(valores);
+        const int pasada = Label16->isHidden() ? 2 : 0;
+        if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)
+            Imprime_Ticket(pasada, 1, valores);
+        else
+            ImpEltron(*Comm3, DatosEtiqueta, pasada, 1);
+    } catch (const std::exception &) {
+        try {
+            Comm3->setPortOpen(false);
+        } catch (const std::exception &) {
+        }
+        Mensaje_Impresora();
+    }
+}
+
+void frmPLANILLA::cmdDelete_Click()
+{
+    Terminar_Edicion();
+    if (Lista.Limitada() || Lista.Campo_Orden != QLatin1String("TICKET")) {
+        // Deleting counts from the first ticket of all: first the whole table in ticket order.
+        Tecla_Shift = false;
+        Lista.condiciones.clear();
+        Lista.Campo_Orden = QStringLiteral("TICKET");
+        Lista.Filtro_Texto.clear();
+        setWindowTitle(QStringLiteral("Reporte General de Pesadas realizadas"));
+        Leer_Lista();
+        return;
+    }
+    if (!Data1->Hay_Registro())
+        return;
+    const int n = Data1->Posicion();
+    if (MsgBox(QStringLiteral("Desea eliminar los reportes del 1 al ") + QString::number(n) + QStringLiteral(" ? "),
+               Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, QStringLiteral("Atencion"))
+        != Msg::OK)
+        return;
+    try {
+        Eliminar_Reportes_Hasta(Data1->Lista().Fields(QStringLiteral("TICKET")).toLongLong());
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("No se puede eliminar el registro."), Msg::Critical, QStringLiteral("Atención"));
+    }
+    Leer_Lista();
+}
+
+void frmPLANILLA::cmdDetalle_Click()
+{
+    try {
+        const QVariant ticket = Data1->Lista().Fields(QStringLiteral("TICKET"));
+        Data_Reporte_Productos->RecordSource = QStringLiteral("SELECT P_NOMBRE,P_CODIGO,REMITO,NETO FROM ")
+                                               + Tabla_SQL(QStringLiteral("Detalles")) + QStringLiteral(" WHERE TICKET = ?");
+        Data_Reporte_Productos->Valores = {ticket};
+        Data_Reporte_Productos->Refresh();
+        frmDataGrid grid(this);
+        grid.Asignar_Registros(Data_Reporte_Productos->Registros());
+        grid.setWindowTitle(QStringLiteral("Detalle de Productos de Ticket ") + Texto_Dato(ticket));
+        grid.exec();
+    } catch (const std::exception &) {
+        // A detail that cannot be read is not shown.
+    }
+}
+
+void frmPLANILLA::cmdGrid_Click()
+{
+    try {
+        Recordset lista;  // outlives the grid that moves through it
+        lista.Open(Lista.Consulta(), Data1->Conexion_Datos(), Lista.Valores());
+        frmDataGrid grid(this);
+        grid.Asignar_Registros(lista);
+        grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
+        grid.exec();
+    } catch (const std::exception &) {
+        // A grid that cannot be prepared is not shown.
+    }
+}

@@ -1,0 +1,321 @@
+#include "records/frmPLANILLA.h"
+
+#include "common/ModalDialogs.h"
+#include "common/PesoVentana.h"
+#include "common/RecordingPrinter.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestDatabase.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/frmDataGrid.h"
+#include "link/PuertoSerie.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+const QString kImpresora = QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.");
+
+class RegistroTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        Lista_Abierta = false;
+        Nivel_Usuario = QStringLiteral("Instalador");
+        Fecha_Chr = QStringLiteral("#");
+        Clock::setNow(QDateTime(QDate(2026, 12, 14), QTime(16, 45, 30)));
+        Dialogs::install(&dialogos);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        Dialogs::install(&scripted());
+        Printer::instalar({});
+        Clock::setNow({});
+        Nivel_Usuario.clear();
+        DatabaseTest::TearDown();
+    }
+
+    // Reports of the tickets given, each with `detalle` detail rows of its own.
+    void reportes(const QList<int> &tickets, int detalle = 1)
+    {
+        for (int t : tickets) {
+            base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, TM, DNI, INFO) "
+                                          "VALUES (?, ?, 12345, 2345, 10000, ?, 123456789, ?)"),
+                           {t, QStringLiteral("P%1").arg(t, 2, 10, QLatin1Char('0')), t == 7,
+                            QStringLiteral("R%1").arg(t)});
+            for (int i = 0; i < detalle; ++i)
+                base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET, P_NOMBRE, P_CODIGO, REMITO, NETO) "
+                                              "VALUES (?, ?, ?, 'C1', 'R-1', '500')"),
+                               {t * 10 + i, t, QStringLiteral("PROD %1-%2").arg(t).arg(i)});
+        }
+    }
+    void abrir(int contador = 1)
+    {
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), contador, false, true);
+        w = std::make_unique<frmPLANILLA>();
+        ASSERT_TRUE(w->Form_Load());
+    }
+    // Shows the record at `posicion` of the list with the arrows.
+    void mostrar(int posicion)
+    {
+        w->Data1->cmdPrimero->click();
+        for (int i = 1; i < posicion; ++i)
+            w->Data1->cmdSiguiente->click();
+    }
+    QString tickets(const char *tabla)
+    {
+        QStringList lista;
+        Conexion c;
+        c.Open(base->cadena());
+        QSqlQuery q(c.db());
+        Consultar(q, QStringLiteral("SELECT DISTINCT TICKET FROM %1 ORDER BY TICKET").arg(QString::fromLatin1(tabla)), {});
+        while (q.next())
+            lista << q.value(0).toString();
+        return lista.join(QLatin1Char(' '));
+    }
+
+    ScriptedDialogs dialogos;
+    std::unique_ptr<frmPLANILLA> w;
+};
+
+// ---------------------------------------------------------------- deletion
+
+TEST_F(RegistroTest, DeletionFirstBringsBackTheWholeTableInTicketOrder)
+{
+    reportes({1, 2, 3, 4, 5, 6, 7, 8});
+    struct Case {
+        const char *name;
+        int contador;
+        std::function<void()> limitar;
+    };
+    const Case cases[] = {
+        {"load-time range", 105, [] {}},
+        {"sorted by plate", 1, [&] { w->Lbl_Campo_DblClick(10); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        abrir(c.contador);
+        c.limitar();
+        mostrar(3);
+        w->cmdDelete->click();
+        EXPECT_TRUE(dialogos.messages().isEmpty()) << "nothing asked";
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Reporte General de Pesadas realizadas"));
+        EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Reporte: 1/8  "));
+        EXPECT_EQ(tickets("reporte"), QStringLiteral("1 2 3 4 5 6 7 8"));
+    }
+    // Sorted by ticket through its caption, with no condition, it asks at once.
+    abrir();
+    w->Lbl_Campo_DblClick(3);
+    dialogos.answer(Msg::Cancel);
+    w->cmdDelete->click();
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Desea eliminar los reportes del 1 al 1 ? ")});
+}
+
+TEST_F(RegistroTest, DeletesFromTheFirstReportToTheShownOneWithTheirDetail)
+{
+    reportes({11, 12, 13, 14, 15, 16, 17});
+    base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET) VALUES (999, 12)"));
+    abrir();
+    mostrar(5);
+    dialogos.answer(Msg::Cancel);
+    w->cmdDelete->click();
+    ASSERT_EQ(dialogos.messages().size(), 1);
+    EXPECT_EQ(dialogos.messages().at(0).text, QStringLiteral("Desea eliminar los reportes del 1 al 5 ? "));
+    EXPECT_EQ(dialogos.messages().at(0).title, QStringLiteral("Atencion"));
+    EXPECT_EQ(dialogos.messages().at(0).style, Msg::OKCancel | Msg::Critical | Msg::DefaultButton2);
+    EXPECT_EQ(tickets("reporte"), QStringLiteral("11 12 13 14 15 16 17")) << "Cancel changes nothing";
+
+    dialogos.answer(Msg::OK);
+    w->cmdDelete->click();
+    EXPECT_EQ(tickets("reporte"), QStringLiteral("16 17"));
+    EXPECT_EQ(tickets("detalles"), QStringLiteral("16 17"));
+    EXPECT_EQ(w->Lbl_Dato.value(3)->text(), QStringLiteral("16"));
+    EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Reporte: 1/2  "));
+
+    // The first shown: exactly that one.
+    dialogos.answer(Msg::OK);
+    w->cmdDelete->click();
+    EXPECT_EQ(tickets("reporte"), QStringLiteral("17"));
+    EXPECT_EQ(tickets("detalles"), QStringLiteral("17"));
+}
+
+TEST_F(RegistroTest, ADeletionThatFailsSaysSoAndAnEmptyListAsksNothing)
+{
+    reportes({1, 2, 3, 4});
+    base->ejecutar(QStringLiteral("CREATE TRIGGER trabado BEFORE DELETE ON reporte WHEN OLD.TICKET = 3 "
+                                  "BEGIN SELECT RAISE(ABORT, 'trabado'); END"));
+    abrir();
+    mostrar(4);
+    dialogos.answer(Msg::OK);
+    dialogos.answer(Msg::OK);
+    w->cmdDelete->click();
+    ASSERT_EQ(dialogos.texts().size(), 2);
+    EXPECT_EQ(dialogos.messages().at(1).text, QStringLiteral("No se puede eliminar el registro."));
+    EXPECT_EQ(dialogos.messages().at(1).title, QStringLiteral("Atención"));
+    EXPECT_EQ(dialogos.messages().at(1).style, int(Msg::Critical));
+    EXPECT_EQ(tickets("reporte"), QStringLiteral("1 2 3 4"));
+    EXPECT_EQ(tickets("detalles"), QStringLiteral("1 2 3 4"));
+
+    base->ejecutar(QStringLiteral("DROP TRIGGER trabado"));
+    base->ejecutar(QStringLiteral("DELETE FROM reporte"));
+    w->Lbl_Campo_DblClick(3);  // read again, by ticket: no record
+    dialogos.clear();
+    w->cmdDelete->click();
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+}
+
+// ---------------------------------------------------------------- detail and grid
+
+// The rows of the grid window that the next press shows, with its caption first.
+QStringList filasDelGrid(const std::function<void()> &press)
+{
+    QStringList filas;
+    whenModal<frmDataGrid>([&filas](frmDataGrid &grid) {
+        filas << grid.windowTitle();
+        const QAbstractItemModel *m = grid.grdDataGrid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList celdas;
+            for (int c = 0; c < m->columnCount(); ++c)
+                celdas << m->index(r, c).data().toString();
+            filas << celdas.join(QLatin1Char('|'));
+        }
+        grid.reject();
+    });
+    press();
+    return filas;
+}
+
+TEST_F(RegistroTest, TheDetailOfTheShownTicketAndTheGridOfTheList)
+{
+    reportes({21, 22}, 2);
+    reportes({23}, 0);
+    abrir();
+    mostrar(2);
+    EXPECT_EQ(filasDelGrid([&] { w->cmdDetalle->click(); }),
+              (QStringList{QStringLiteral("Detalle de Productos de Ticket 22"), QStringLiteral("PROD 22-0|C1|R-1|500"),
+                           QStringLiteral("PROD 22-1|C1|R-1|500")}));
+    mostrar(3);
+    EXPECT_EQ(filasDelGrid([&] { w->cmdDetalle->click(); }), QStringList{QStringLiteral("Detalle de Productos de Ticket 23")});
+
+    // A filtered list sorted by plate: its rows in its order.
+    base->ejecutar(QStringLiteral("UPDATE Reporte SET PATENTE = 'ZZ' WHERE TICKET = 21"));
+    w->Lista.Filtrar({QStringLiteral("(TICKET BETWEEN ? AND ?)"), {21, 22}, QStringLiteral(" entre 21 y 22")},
+                     QStringLiteral("Ticket:"), false);
+    w->Lista.Campo_Orden = QStringLiteral("PATENTE");
+    w->setWindowTitle(QStringLiteral("Reporte Parcial de Pesadas realizadas"));
+    const QStringList grid = filasDelGrid([&] { w->cmdGrid->click(); });
+    ASSERT_EQ(grid.size(), 3);
+    EXPECT_EQ(grid[0], QStringLiteral("Tabla de Reporte Parcial de Pesadas realizadas"));
+    EXPECT_TRUE(grid[1].contains(QStringLiteral("|22|"))) << grid[1].toStdString();
+    EXPECT_TRUE(grid[2].contains(QStringLiteral("|21|"))) << grid[2].toStdString();
+}
+
+// ---------------------------------------------------------------- reprint
+
+TEST_F(RegistroTest, TheReprintGoesToTheEngineAsAManualTareOrASecondPass)
+{
+    for (int item = 0; item <= 43; ++item)
+        Guardar_Config(QStringLiteral("Ticket1"), QString::number(item) + QStringLiteral("_E"), item == 17 || item == 19);
+    for (int item : {17, 19}) {
+        auto clave = [item](const char *sufijo) { return QString::number(item) + QLatin1String(sufijo); };
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_Y"), 400 * item);
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_X"), 200);
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_C"), 1);
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_T"), item == 17 ? QStringLiteral("Tara:") : QStringLiteral("Tara ingresada manualmente"));
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_F"), QStringLiteral("Arial"));
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_S"), 10);
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_B"), 0);
+    }
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("ImpLogo"), 0);
+    reportes({6, 7});  // 7 is a manual-tare weighing
+    abrir();
+    struct Case {
+        int posicion;
+        QStringList impreso;
+    };
+    for (const Case &c : {Case{1, {"Tara:    2345 kg"}}, Case{2, {"Tara:    2345 kg", "Tara ingresada manualmente"}}}) {
+        RecordingDevice papel;
+        papel.instalar();
+        mostrar(c.posicion);
+        dialogos.answer(Msg::Yes);
+        w->Cmd_Ticket->click();
+        QStringList impreso;
+        for (const RecordingDevice::Texto &t : papel.textos)
+            impreso << t.texto;
+        EXPECT_EQ(impreso, c.impreso) << c.posicion;
+        EXPECT_EQ(papel.paginas, 1) << "one copy";
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Desea imprimir Ticket? ")});
+        EXPECT_EQ(dialogos.messages().value(0).style, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
+        dialogos.clear();
+    }
+}
+
+TEST_F(RegistroTest, TheReprintOnTheLabelPrinter)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com5"), pty.device());
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("PuertoImp"), 5);
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 1);
+    writeFile(QStringLiteral("Ticket.txt"), "T[I 087]{ N[N 080][M]}|[L103]|[L203]|[L303]|[E609]");
+    base->ejecutar(QStringLiteral("INSERT INTO Choferes (DNI, INFO) VALUES (123456789, 'DNI-ARG')"));
+    reportes({6, 7});
+    base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = ? WHERE TICKET = 6"), {QStringLiteral("A\r\nB\r\nC\r\nD\r\nE")});
+    base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = ? WHERE TICKET = 7"), {QStringLiteral("X\r\nY")});
+    abrir();
+
+    mostrar(1);
+    dialogos.answer(Msg::Yes);
+    w->Cmd_Ticket->click();
+    EXPECT_EQ(pty.read(), QByteArray("T00000006 N   10000|A  |B  |C  |123456789"));
+    EXPECT_EQ(w->DatosEtiqueta.LineaMemo[4], QStringLiteral("E"));
+    EXPECT_FALSE(w->Comm3->PortOpen());
+
+    // A manual-tare record, two remark lines after five.
+    mostrar(2);
+    dialogos.answer(Msg::Yes);
+    w->Cmd_Ticket->click();
+    EXPECT_EQ(pty.read(), QByteArray("T00000007 N   10000Tara ingresada manualmente|X  |Y  |   |123456789"));
+    for (size_t i = 2; i < 9; ++i)
+        EXPECT_EQ(w->DatosEtiqueta.LineaMemo[i], QString()) << i;
+
+    // No prints nothing; a port that cannot be opened is told.
+    Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com5"), path(QStringLiteral("no-such-tty")));
+    dialogos.clear();
+    dialogos.answer(Msg::No);
+    w->Cmd_Ticket->click();
+    EXPECT_EQ(dialogos.texts().size(), 1);
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->Cmd_Ticket->click();
+    EXPECT_EQ(dialogos.texts().value(2), kImpresora);
+    EXPECT_EQ(dialogos.messages().value(2).title, QStringLiteral("Error!!!"));
+    EXPECT_FALSE(w->Comm3->PortOpen());
+    EXPECT_TRUE(pty.read(50).isEmpty());
+}
+
+TEST_F(RegistroTest, AReprintThatCannotBeBuiltIsToldAfterTheOperatorAsked)
+{
+    reportes({6});
+    abrir();
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("x"));
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->Cmd_Ticket->click();
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Desea imprimir Ticket? "), kImpresora}));
+    EXPECT_EQ(w->Lbl_Dato.value(3)->text(), QStringLiteral("6")) << "the browser stays as it was";
+}
+
+} // namespace
