@@ -10,6 +10,7 @@
 #include "foundation/frmDataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "platform/RuntimeError.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,6 +261,30 @@ int VentanaRegistros::Mostrar(Apertura apertura, QWidget *dueno)
     return QDialog::exec();
 }
 
+int VentanaRegistros::Elegir(QLineEdit *caja, QWidget *dueno)
+{
+    eleccion_ = caja;
+    const int resultado = Mostrar(Apertura::Selector, dueno);
+    eleccion_ = nullptr;
+    return resultado;
+}
+
+void VentanaRegistros::Ubicar_Eleccion()
+{
+    const CampoRegistro *clave = Campo_Clave();
+    const QString texto = eleccion_ ? eleccion_->text() : QString();
+    if (!clave || texto.isEmpty())
+        return;
+    // A number key cannot be looked for with a text that is no number: the opening fails.
+    bool numero = true;
+    if (clave->busqueda == 0)
+        texto.toDouble(&numero);
+    if (!numero)
+        throw RuntimeError(QStringLiteral("La clave buscada no es un número: ") + texto);
+    if (!Buscar_Clave(clave->columna, texto))
+        Data1->MoveFirst();
+}
+
 int VentanaRegistros::exec()
 {
     return Mostrar(Apertura::Normal);
@@ -332,6 +357,8 @@ bool VentanaRegistros::Form_Load()
         if (Data1->Cantidad() > 0) {
             Data1->MoveLast();
             Data1->MoveFirst();
+            if (apertura_ == Apertura::Selector)
+                Ubicar_Eleccion();
         } else {
             Restaurar_Puntero();
         }
@@ -350,6 +377,11 @@ void VentanaRegistros::Form_Unload()
     if (descargada_)
         return;
     descargada_ = true;
+    // A picker hands back the key it shows, whatever the mode: an empty table gives "".
+    if (eleccion_ && apertura_ == Apertura::Selector) {
+        const CampoRegistro *clave = Campo_Clave();
+        eleccion_->setText(clave ? Texto(clave->indice) : QString());
+    }
     Al_Cerrar();
     // Changes still pending when the window closes are dropped.
     try {

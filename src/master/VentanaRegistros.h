@@ -13,6 +13,7 @@
 class ControlDatos;
 class Listado;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // How a record window was opened. It decides where the window starts and what it hands back
@@ -111,6 +112,11 @@ public:
     int Mostrar(Apertura apertura = Apertura::Normal, QWidget *dueno = nullptr);
     int exec() override;
     Apertura Abierta_Como() const { return apertura_; }
+
+    // Opened by a "..." button of another window to pick a row: the window starts on the row
+    // whose key equals the text of `caja` (the first row when it is empty or no row matches)
+    // and, when it closes, writes the text of its own key box into `caja`.
+    int Elegir(QLineEdit *caja, QWidget *dueno);
 
     // The boxes of every control array and their caption labels, by index.
     QMap<int, QWidget *> txt_Dato;
@@ -214,10 +220,13 @@ private:
     void Mostrar_Valor(const CampoRegistro &campo, const QVariant &valor);
     void Volver_A(int posicion);
     void Enfocar_Codigo();
+    // The picker's start: the row whose key equals the text of the opener's box.
+    void Ubicar_Eleccion();
 
     DefinicionVentana definicion_;
     Apertura apertura_ = Apertura::Normal;
     bool descargada_ = true;
+    QPointer<QLineEdit> eleccion_;  // the opener's box while the window is a picker
 };
 
 // The one window of class V for the run, made on first use. Every Mostrar loads it afresh, while

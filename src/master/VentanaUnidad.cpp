@@ -45,6 +45,16 @@ void ArribaAbajo::Paso(int paso)
     companero_->setText(QString::number(siguiente));
 }
 
+bool Cargar_Imagen_Tipo(QLabel *imagen, const QString &prefijo, const QString &tipo)
+{
+    QPixmap dibujo;
+    if (!dibujo.load(Paths::inProgramFolder(QStringLiteral("Gif/") + prefijo + tipo + QStringLiteral(".gif"))))
+        return false;
+    imagen->setPixmap(dibujo);
+    imagen->adjustSize();
+    return true;
+}
+
 DefinicionVentana Definicion_Unidad(const QString &palabra, const DefinicionUnidad &unidad)
 {
     const int izquierdaEtiqueta = unidad.bocina ? 810 : 800;
@@ -165,11 +175,8 @@ void VentanaUnidad::txtTipo_Change()
         return;
     bool entero = false;
     tipo.toInt(&entero);
-    QPixmap imagen;
-    if (entero && imagen.load(Paths::inProgramFolder(QStringLiteral("Gif/") + unidad_.prefijoImagen + tipo + QStringLiteral(".gif")))) {
-        ImgChasis->setPixmap(imagen);
-        ImgChasis->adjustSize();
-    }
+    if (entero)
+        Cargar_Imagen_Tipo(ImgChasis, unidad_.prefijoImagen, tipo);
     txtPMaximo->setText(QString::number(Peso_Max()));
 }
 

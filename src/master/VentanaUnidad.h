@@ -94,3 +94,8 @@ private:
 // The window of a vehicle part as laid out for its table: the fields, texts and list; the
 // caller sets name, caption, size, place and button row.
 DefinicionVentana Definicion_Unidad(const QString &palabra, const DefinicionUnidad &unidad);
+
+// Loads the picture of a type, the file "Gif/" + prefix + type + ".gif" of the program folder
+// ("CAM0" and 12 give Gif/CAM012.gif), into `imagen`. A file that cannot be loaded leaves the
+// picture as it was; false then.
+bool Cargar_Imagen_Tipo(QLabel *imagen, const QString &prefijo, const QString &tipo);

@@ -69,7 +69,12 @@ void frmTRANSPOR::Al_Cambiar_Modo(bool edicion)
 
 void frmTRANSPOR::Cmd_Vehiculos_Click()
 {
+    // The company is the stored current record; none when the list is empty.
     frmVehiculos vehiculos(this);
+    if (Data1->Hay_Registro()) {
+        vehiculos.Codigo_Transporte = Data1->Registros().Fields(QStringLiteral("CODIGO"));
+        vehiculos.Nombre_Transporte = Data1->Registros().Fields(QStringLiteral("NOMBRE")).toString();
+    }
     vehiculos.exec();
 }
 
