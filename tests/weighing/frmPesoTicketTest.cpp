@@ -11,6 +11,9 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QDateTime kMomento(QDate(2026, 12, 14), QTime(9, 5, 7));
@@ -296,6 +299,30 @@ TEST_F(EtiquetaTest, AnOutputBeyondThePrintersBufferIsSaidAndSentWhole)
         llegado += parte;
     }
     EXPECT_EQ(llegado, QByteArray(9000, 'x'));
+}
+
+TEST_F(EtiquetaTest, APrinterSlowerThanTheWaitStillGetsEveryByteBeforeThePortCloses)
+{
+    // Far more than the line holds, to a printer that starts taking data only after the 2 s
+    // wait of the copy is over.
+    const QByteArray salida(200000, 'z');
+    writeFile(QStringLiteral("Ticket.txt"), salida);
+    QByteArray llegado;
+    std::thread impresora([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        while (llegado.size() < salida.size()) {
+            const QByteArray parte = pty.read(1000);
+            if (parte.isEmpty())
+                break;
+            llegado += parte;
+        }
+    });
+    dialogos.answer(Msg::OK);
+    w->Imprime(1, 1, 1);
+    impresora.join();
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Buffer de salida lleno")});
+    EXPECT_EQ(llegado.size(), salida.size());
+    EXPECT_FALSE(w->Comm3->PortOpen());
 }
 
 TEST_F(EtiquetaTest, APrintThatCannotBeDoneSaysSoAndLeavesNothingOpen)
