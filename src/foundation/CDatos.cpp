@@ -230,3 +230,53 @@ QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QSt
     datos.CerrarBase();
     return resultado;
 }
+
+namespace {
+
+// The engine refused a row for a key another row holds already.
+bool esConflictoClave(const QSqlError &error)
+{
+    const QString codigo = error.nativeErrorCode();
+    return codigo == QLatin1String("23505")                                   // PostgreSQL unique_violation
+           || codigo == QLatin1String("19") || codigo == QLatin1String("2067")  // SQLite constraint, unique
+           || codigo == QLatin1String("1555");                                 // SQLite primary key
+}
+
+} // namespace
+
+qint64 Agregar_Con_Codigo(const QString &palabra, const QString &campo, const QList<CampoValor> &campos)
+{
+    const QString tabla = Tabla_SQL(palabra);
+    const QString clave = Identificador(campo);
+    QStringList columnas{clave};
+    QStringList marcas;
+    QVariantList valores;
+    for (const CampoValor &c : campos) {
+        columnas << Identificador(c.first);
+        marcas << QStringLiteral("?");
+        valores << c.second;
+    }
+    // The values stand in a VALUES list, where both engines type each one by its column.
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ((SELECT COALESCE(MAX(%3), 0) + 1 FROM %1)%4) RETURNING %3")
+                            .arg(tabla, columnas.join(QStringLiteral(", ")), clave,
+                                 marcas.isEmpty() ? QString() : QStringLiteral(", ") + marcas.join(QStringLiteral(", ")));
+    Conexion conexion;
+    conexion.Open(DataCS(palabra));
+    constexpr int kIntentos = 100;
+    for (int intento = 1;; ++intento) {
+        QSqlQuery q(conexion.db());
+        if (!q.prepare(sql))
+            throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        if (q.exec() && q.next()) {
+            const qint64 numero = q.value(0).toLongLong();
+            q.finish();
+            conexion.Close();
+            return numero;
+        }
+        const QSqlError error = q.lastError();
+        if (!esConflictoClave(error) || intento == kIntentos)
+            throw RuntimeError(TextoError(error), ErrorDatos::Operacion);
+    }
+}

@@ -72,3 +72,11 @@ QString Tabla_SQL(const QString &palabra);
 // The next value of a numeric key column: the largest value plus one, 1 for a table without
 // rows, the empty text when the top value is not a number.
 QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo);
+
+// ---- Rows under a running number ----
+// Adds one row to the table of `palabra` whose key column `campo` takes the largest stored
+// value plus one (1 on an empty table), drawn inside the insert itself, so two workstations
+// adding at the same moment never store one number: the one that loses the number to the
+// other's row draws again. Gives the number stored. The values are bound as given (typed as
+// their columns). Throws RuntimeError when the row is refused for another reason.
+qint64 Agregar_Con_Codigo(const QString &palabra, const QString &campo, const QList<CampoValor> &campos);

@@ -195,3 +195,16 @@ void Ajustar_Fuente_Al_Ancho(QAbstractButton *button)
         button->setFont(font);
     }
 }
+
+QColor Color_Letra(const QWidget *box)
+{
+    return box->palette().color(QPalette::Text);
+}
+
+void Fijar_Color_Letra(QWidget *box, const QColor &color)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::WindowText, color);
+    box->setPalette(palette);
+}

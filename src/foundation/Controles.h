@@ -116,3 +116,10 @@ inline void Fijar_Tag(QWidget *control, const QString &tag)
 {
     control->setProperty("Tag", tag);
 }
+
+// ---- Text colour of an entry box ----
+// A lookup draws a box whose text matched a master record in dark blue; the passes test that
+// colour before they store the weighing.
+inline const QColor AZUL_ENCONTRADO{0, 0, 192};
+QColor Color_Letra(const QWidget *box);
+void Fijar_Color_Letra(QWidget *box, const QColor &color);

@@ -105,6 +105,17 @@ QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, float peso, qint32 
     return c;
 }
 
+void Deshacer_Alta(Recordset &registro, Conexion &conexion)
+{
+    try {
+        if (registro.EditMode() != Recordset::SinEdicion)
+            registro.CancelUpdate();
+        if (conexion.EnTransaccion())
+            conexion.RollbackTrans();
+    } catch (const RuntimeError &) {
+    }
+}
+
 void Guardar_Pendiente(const QList<CampoValor> &campos)
 {
     const QString palabra = QStringLiteral("Pendientes");
@@ -126,12 +137,7 @@ void Guardar_Pendiente(const QList<CampoValor> &campos)
         conexion.CommitTrans();
     } catch (...) {
         // No half-written row: the transaction goes back whole.
-        try {
-            registro.CancelUpdate();
-            if (conexion.EnTransaccion())
-                conexion.RollbackTrans();
-        } catch (const RuntimeError &) {
-        }
+        Deshacer_Alta(registro, conexion);
         throw;
     }
     registro.Close();

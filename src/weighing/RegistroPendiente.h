@@ -42,6 +42,10 @@ QString Patente_Registro(const QString &texto);
 QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &datos, float peso, qint32 ticket, const QString &balanza,
                                    const QString &operador, const QDateTime &momento);
 
+// Gives up a row being added and the transaction it was added in; their own failures are
+// ignored, as the caller is already failing.
+void Deshacer_Alta(class Recordset &registro, class Conexion &conexion);
+
 // Adds one row to the pending table in one transaction. Throws RuntimeError when it cannot be
 // stored, and then no row is left.
 void Guardar_Pendiente(const QList<CampoValor> &campos);

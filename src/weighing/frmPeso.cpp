@@ -519,6 +519,11 @@ void frmPeso::conectar()
     connect(Chk_PMultiples_2, &QCheckBox::toggled, this, &frmPeso::Chk_PMultiples_2_Click);
     connect(Chk_Repesada_2, &QCheckBox::toggled, this, &frmPeso::Chk_Repesada_2_Click);
     connect(cmdActualizar1, &QPushButton::clicked, this, &frmPeso::cmdActualizar1_Click);
+    // The second pass.
+    connect(cmdActualizar2, &QPushButton::clicked, this, &frmPeso::cmdActualizar2_Click);
+    connect(DBCombo_Patente_2, &QComboBox::editTextChanged, this, &frmPeso::DBCombo_Patente_2_Change);
+    connect(DBCombo_Patente_2, &QComboBox::activated, this, &frmPeso::DBCombo_Patente_2_Click);
+    connect(Tmr_Neto, &Temporizador::Timer, this, &frmPeso::Tmr_Neto_Timer);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmPeso::focoCambiado);
     for (QObject *watched : {static_cast<QObject *>(Text_Tara), static_cast<QObject *>(Text_PesoManual),
                              static_cast<QObject *>(Check_tara), static_cast<QObject *>(tbsOptions->tabBar())})

@@ -32,6 +32,7 @@ class QTabWidget;
 class QTcpSocket;
 class QWindow;
 struct Datos_Pendiente;
+struct Datos_Reporte;
 
 // The weighing window: the scale panel with the live weight of each scale, the indicator links
 // that feed it, and the two pass tabs below. Its code is split by concern: frmPeso.cpp the
@@ -277,6 +278,34 @@ public:
     void Pausar_Enlaces();
     void Reanudar_Enlaces();
 
+    // ---- Second pass and single pass with manual tare ----
+    // Loads the pending record of the plate in DBCombo_Patente_2 into the second-pass tab.
+    void Cambia_Patente_2();
+    // Maximum gross weight of the vehicle on the second-pass tab, from its chassis and trailer types.
+    void Actualiza_Peso_Max();
+    // Live net of the second-pass tab.
+    void Tmr_Neto_Timer();
+    // Capture of the second-pass tab: completes the loaded pending weighing.
+    void cmdActualizar2_Click();
+    // Records a second pass that the load-plan check refused on the plate's pending row.
+    void Actualiza_Pendientes(double &neto, QString &patente);
+    // Report record of a second pass (from the second-pass tab, under the loaded ticket) and of a
+    // single pass with manual tare (from the first-pass tab, under a new ticket); `indice`
+    // receives the ticket once the row is stored.
+    void saveReporte(float &bruto, float &Tara, float &neto, QString &indice);
+    void saveReporteTM(float &bruto, float &Tara, float &neto, QString &indice, bool PesoIManual);
+    // Registers a new vehicle combination and its driver (`Chofer`: the driver's name on the
+    // tab of the pass that registers it).
+    void Vehiculos(qint32 Codigo, const QString &Patente, const QString &Acoplado, qint32 CH_DNI, const QString &Chofer);
+    // Shows or hides the data controls of the second-pass tab and runs or stops the live net.
+    void Datos_2(bool valor);
+    void DBCombo_Patente_2_Change();
+    void DBCombo_Patente_2_Click();
+    // Type picture of the chassis on the second-pass tab.
+    void Imagen_Chasis();
+    // The pending row the second-pass tab shows: none while its data are hidden.
+    qint64 ID_Pendiente = 0;
+
     // ---- Ticket ----
     // Ticket values of the first-pass tab and of the second-pass tab.
     void CargarValores1(float &bruto, float &Tara, float &neto);
@@ -336,10 +365,25 @@ private:
     // The texts of a pass tab that a pending record is written from.
     Datos_Pendiente Datos_Pasada(bool segunda) const;
     void Registrar_Error(int icono);
+    // The second pass and the manual-tare pass.
+    // The active scale has no good reading: a capture does nothing.
+    bool Sin_Lectura() const;
+    // Asks whether to add another partial weighing; true when the operator goes on adding.
+    bool Acumular_Multiple(QCheckBox *casilla);
+    void Tras_Guardar(const std::function<void()> &paso);
+    bool Comprobar_Datos_Segunda();
+    bool Control_Plan_Carga(double neto, bool segunda);
+    void Restaurar_Segunda();
+    void Reinicio_Segunda();
+    void Detalle_Productos(const QString &ticket, float neto);
+    bool Requisitos_Tara_Manual();
+    bool Tara_Manual(int balanza, bool &guardado);
+    Datos_Reporte Datos_Reporte_Pasada(bool segunda) const;
+    void Limpiar_Segunda();
     // Puts the first-pass tab back after a failure before the weighing was stored.
     void Falla_Primera();
     void Limpiar_Primera();
-    void Salida_Vehiculo();
+    void Salida_Vehiculo(int tab = 0);
     void Cargar_Valores(bool segunda, float bruto, float tara, float neto);
 
     void crearPanel();

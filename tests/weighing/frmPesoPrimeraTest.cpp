@@ -1,3 +1,4 @@
+#include "weighing/PasadaTest.h"
 #include "common/PesoVentana.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
@@ -18,103 +19,10 @@
 #include <QTabWidget>
 
 namespace {
+using namespace pasadas;
 
-const QDateTime kMomento(QDate(2026, 12, 14), QTime(9, 5, 7));
-
-// Scripted dialogs that also note what the link was doing while each question was open.
-class DialogosObservados : public ScriptedDialogs
+class PrimeraTest : public PasadaTest
 {
-public:
-    std::function<QString()> estado;
-    QStringList vistos;
-
-    int msgBox(const QString &prompt, int style, const QString &title) override
-    {
-        if (estado)
-            vistos << estado();
-        return ScriptedDialogs::msgBox(prompt, style, title);
-    }
-};
-
-class PrimeraTest : public PesoTest
-{
-protected:
-    void SetUp() override
-    {
-        PesoTest::SetUp();
-        Clock::setNow(kMomento);
-        Usuario_Actual = QStringLiteral("ANA");
-        Resultado_Control = true;
-        Dialogs::install(&dialogos);
-        ajuste(QStringLiteral("CtrlModulo"), 0, QStringLiteral("Control_Vehicular"));
-        ajuste(QStringLiteral("CtrlChofer"), 0, QStringLiteral("Control_Vehicular"));
-        ajuste(QStringLiteral("CtrlChasis"), 0, QStringLiteral("Control_Vehicular"));
-        ajuste(QStringLiteral("CtrlAcoplado"), 0, QStringLiteral("Control_Vehicular"));
-        ajuste(QStringLiteral("Copias"), 0);
-        ajuste(QStringLiteral("D_AUX2"), QStringLiteral("LOTE"));
-        ajuste(QStringLiteral("BalCam1"), QStringLiteral("BALANZA A"));
-        // Training weights, so that no serial port is needed unless a test asks for one.
-        ajuste(QStringLiteral("indicador_1"), 3);
-    }
-    void TearDown() override
-    {
-        delete w.data();
-        Dialogs::install(&scripted());
-        Clock::setNow({});
-        Usuario_Actual.clear();
-        Resultado_Control = false;
-        PesoTest::TearDown();
-    }
-
-    // The window as the operator finds it: loaded and active, the first-pass panel enabled.
-    frmPeso *abrir()
-    {
-        PesoTest::abrir();
-        w->Form_Activate();
-        return w.data();
-    }
-    // A window with scale 1 on the pseudo-terminal, showing a good reading of `peso`.
-    void abrirConLectura(double peso = 12000)
-    {
-        ajuste(QStringLiteral("indicador_1"), 1);
-        puerto(2, pty);
-        abrir();
-        ASSERT_TRUE(w->Comm1->PortOpen());
-        leer(peso);
-        dialogos.estado = [this] {
-            return QStringLiteral("%1%2").arg(w->Comm1->PortOpen() ? "abierto" : "cerrado",
-                                              w->Timer1->Enabled() ? "+perro" : "");
-        };
-    }
-    void leer(double peso)
-    {
-        w->Lectura_Balanza(1, Lectura{QString::number(peso), true, peso});
-    }
-    void describir(const QString &patente)
-    {
-        w->DBCombo_Patente->setEditText(patente);
-        w->DBCombo_Acoplado->setEditText(QStringLiteral("ACO1"));
-        w->DBCombo_Transportista->setEditText(QStringLiteral("TRANSPORTES SUR"));
-        w->DBC_T_Codigo->setEditText(QStringLiteral("4"));
-        w->DBCombo_Producto->setEditText(QStringLiteral("MAIZ"));
-        w->DBCombo_Chofer->setEditText(QStringLiteral("JUAN"));
-        w->DBCombo_DNI->setEditText(QStringLiteral("0012345"));
-        w->Text_Aux7->setText(QStringLiteral("X7"));
-        w->Text_memo->setPlainText(QStringLiteral("NOTA"));
-    }
-    void sql(const QString &statement, const QVariantList &values = {}) { base->ejecutar(statement, values); }
-    QVariant valor(const QString &query) { return base->valor(query); }
-    QString tabla(const char *palabra) { return TestDatabase::tablaDe(QString::fromLatin1(palabra)); }
-    qint64 pendientes() { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Pendientes")).toLongLong(); }
-    void controlado(const QString &patente)
-    {
-        sql(QStringLiteral("INSERT INTO ") + tabla("Controlados") + QStringLiteral(" (PATENTE, TICKET, CONTROLV) VALUES (?, 1, ?)"),
-            {patente, true});
-    }
-    QString linkState() { return dialogos.estado(); }
-
-    DialogosObservados dialogos;
-    Pty pty;
 };
 
 TEST_F(PrimeraTest, ManualTareShowsTheTypedGrossOnlyWhereTheSettingAllows)

@@ -1,0 +1,406 @@
+#include "weighing/RegistroReporte.h"
+
+#include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
+#include "link/Conversion.h"
+#include "platform/Conexion.h"
+#include "platform/Recordset.h"
+#include "platform/RuntimeError.h"
+
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Load plan and weights
+
+Banda_Plan Banda_Plan_Carga(qint32 plan)
+{
+    const double p = plan;
+    Banda_Plan banda{p * 0.997, p * 1.003};
+    if (p * 0.003 < 20) {
+        banda.inferior -= 20;
+        banda.superior += 20;
+    }
+    return banda;
+}
+
+std::optional<qint32> Plan_Tecleado(const QString &respuesta)
+{
+    if (respuesta.trimmed().isEmpty())
+        return std::nullopt;
+    return CLng(Numero_Con_Signo(respuesta));
+}
+
+Pesos_Pasada Pesos_Segunda(float capturado, float primera)
+{
+    if (capturado >= primera)
+        return {capturado, primera, capturado - primera};
+    return {primera, capturado, primera - capturado};
+}
+
+Pesos_Manual Pesos_Tara_Manual(float bruto, float tara, int bzaFiscal, bool contenedor, float aux8)
+{
+    Pesos_Manual r;
+    Pesos_Pasada &p = r.pesos;
+    p.bruto = bruto;
+    p.tara = tara;
+    if (bzaFiscal == 2) {
+        // The platform weighs the load alone: its reading is the net.
+        p.neto = p.bruto;
+        if (contenedor) {
+            p.tara = aux8 + p.tara;
+            p.bruto = p.neto + p.tara;
+            r.aux9 = aux8 + p.neto;
+        } else {
+            p.neto = aux8 + p.neto;
+            p.bruto = p.neto + p.tara;
+            r.aux9 = p.neto;
+        }
+        return r;
+    }
+    if (p.bruto < p.tara)
+        std::swap(p.bruto, p.tara);
+    p.neto = p.bruto - p.tara;
+    if (bzaFiscal == 1)
+        r.aux9 = contenedor ? aux8 + p.neto : p.neto;
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Direction and client
+
+QString Direccion_Pesada(bool partesEncontradas, double tagRemitente, double tagDestinatario, int cliDefecto)
+{
+    if (!partesEncontradas)
+        return QString();
+    const bool remitente = tagRemitente == cliDefecto;
+    const bool destinatario = tagDestinatario == cliDefecto;
+    if (remitente && !destinatario)
+        return QStringLiteral("E");
+    if (destinatario && !remitente)
+        return QStringLiteral("I");
+    return QString();
+}
+
+Cliente_Reporte Cliente_Balance(const QString &direccion, const QString &remitente, const QString &codigoRemitente,
+                                const QString &destinatario, const QString &codigoDestinatario, float neto)
+{
+    auto codigo = [](const QString &texto) {
+        if (texto.trimmed().isEmpty())
+            throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+        return CDbl(texto);
+    };
+    Cliente_Reporte c;
+    if (direccion == QLatin1String("E")) {
+        c.nombre = destinatario;
+        c.codigo = codigo(codigoDestinatario);
+        c.egreso = neto;
+        c.balance = -double(neto);
+    } else if (direccion == QLatin1String("I")) {
+        c.nombre = remitente;
+        c.codigo = codigo(codigoRemitente);
+        c.ingreso = neto;
+        c.balance = neto;
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The report row
+
+namespace {
+
+QVariant texto(const QString &s, int n = -1)
+{
+    return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(n < 0 ? s : s.left(n));
+}
+
+// A trace line of a second pass ("Cargo ...") and of a manual tare ("Guardar ...").
+struct Linea {
+    const char *segunda;
+    const char *manual;
+};
+
+} // namespace
+
+QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
+{
+    const Datos_Pendiente &t = d.tab;
+    QList<Grupo_Reporte> g;
+    auto grupo = [&](Linea l, QList<CampoValor> campos) {
+        const char *linea = d.segunda ? l.segunda : l.manual;
+        if (linea)
+            g.append({QString::fromUtf8(linea), campos, false});
+        else if (!g.isEmpty())
+            g.last().campos += campos;
+    };
+    grupo({"Cargo patente.", "Guardar la patente."}, {{QStringLiteral("PATENTE"), texto(t.Patente, 8)}});
+    g.first().lineaDespues = d.segunda;
+    grupo({"Cargo nombre del Trasporte.", "Guardar el nombre del transporte."},
+          {{QStringLiteral("T_NOMBRE"), texto(t.Transportista, 30)}});
+    grupo({"Cargo codigo del Trasporte.", "Guardar el codigo del transporte."},
+          {{QStringLiteral("T_CODIGO"), Numero_Registro(t.T_Codigo)}});
+    grupo({"Cargo cuit del Trasporte.", "Guardar el cuit del transporte."}, {{QStringLiteral("T_CUIT"), texto(t.T_Cuit, 15)}});
+    grupo({"Cargo nombre del Remitente.", "Guardar nombre del remitente."},
+          {{QStringLiteral("R_NOMBRE"), texto(t.Remitente, 30)}});
+    grupo({"Cargo codigo del Remitente.", "Guardar el codigo del remitente."},
+          {{QStringLiteral("R_CODIGO"), Numero_Registro(t.R_Codigo)}});
+    grupo({"Cargo cuit del Remitente.", "Guardar el cuit del remitente."}, {{QStringLiteral("R_CUIT"), texto(t.R_Cuit, 15)}});
+    grupo({"Cargo nombre del Destinatario.", "Guardar el nombre del destinatario."},
+          {{QStringLiteral("D_NOMBRE"), texto(t.Destinatario, 30)}});
+    grupo({"Cargo codigo del Destinatario.", "Guardar el codigo del destinatario."},
+          {{QStringLiteral("D_CODIGO"), Numero_Registro(t.D_Codigo)}});
+    grupo({"Cargo cuit del Destinatario.", "Guardar el cuit del destinatario."},
+          {{QStringLiteral("D_CUIT"), texto(t.D_Cuit, 15)}});
+    grupo({"Cargo codigo del Producto.", "Guardar el codigo del producto."},
+          {{QStringLiteral("P_CODIGO"), Numero_Registro(t.P_Codigo)}});
+    grupo({"Cargo nombre del Producto.", "Guardar el nombre del producto."},
+          {{QStringLiteral("P_NOMBRE"), texto(t.Producto, 30)}});
+    for (int n = 1; n <= 9; ++n) {
+        const QString campo = QStringLiteral("AUX%1").arg(n);
+        g.append({d.segunda ? QStringLiteral("Cargo el campo auxiliar %1.").arg(n) : QStringLiteral("Guardar el aux%1.").arg(n),
+                  {{campo, texto(t.Aux[size_t(n - 1)], 30)}}});
+    }
+    grupo({"Cargo la fecha 1.", "Guardar la fecha 1."}, {{QStringLiteral("FECHA_1"), d.fecha1}});
+    grupo({"Cargo la hora 1.", "Guardar la hora 1."}, {{QStringLiteral("HORA_1"), d.hora1}});
+    grupo({"Cargo la balanza de paso 1.", "Guardar la balanza 1."}, {{QStringLiteral("BALPAS1"), texto(d.balpas1)}});
+    if (d.segunda) {
+        grupo({"Cargo cantidad de repesadas.", nullptr}, {{QStringLiteral("CANTPASADASMALAS"), d.pasadasMalas}});
+        grupo({"Cargo la última pesada erronea.", nullptr}, {{QStringLiteral("ULTIMALECTURAMALA"), d.lecturaMala}});
+    }
+    grupo({"Cargo el nombre de la planta.", "Guardar la planta."}, {{QStringLiteral("PLANTA"), texto(d.planta)}});
+    grupo({"Cargo la balanza de paso 2.", "Guardar la balanza 2."}, {{QStringLiteral("BALPAS2"), texto(d.balpas2)}});
+    grupo({"Cargo la fecha 2.", "Guardar la fecha 2."}, {{QStringLiteral("FECHA_2"), d.fecha2}});
+    grupo({"Cargo la hora 2.", "Guardar la hora 2."}, {{QStringLiteral("HORA_2"), d.hora2}});
+    grupo({"Cargo nº de ticket.", "Guardar el ticket."}, {{QStringLiteral("TICKET"), d.ticket}});
+    grupo({"Cargo si fue tara manual.", "Guardar la tara manual."},
+          {{QStringLiteral("TM"), !d.segunda}, {QStringLiteral("OPCION1"), !d.segunda && d.pesoManual}});
+    grupo({"Cargo si fue ingreso o egreso.", "Guardar el ingreso o el egreso."},
+          {{QStringLiteral("ING_EGR"), QString(t.Ing_Egr + QLatin1Char('-')).left(1)}});
+    grupo({"Cargo el bruto.", "Guardar el bruto."}, {{QStringLiteral("BRUTO"), double(d.pesos.bruto)}});
+    grupo({"Cargo la tara.", "Guardar la tara."}, {{QStringLiteral("TARA"), double(d.pesos.tara)}});
+    grupo({"Cargo el neto.", "Guardar el neto."}, {{QStringLiteral("NETO"), double(d.pesos.neto)}});
+    grupo({"Cargo las observaciones.", "Guardar la info."}, {{QStringLiteral("INFO"), texto(t.Memo)}});
+    grupo({"Cargo el operador.", "Guardar el operador."}, {{QStringLiteral("OPERADOR"), texto(d.operador)}});
+    grupo({"Cargo nombre del cliente.", "Guardar nombre del cliente."}, {{QStringLiteral("C_NOMBRE"), texto(d.cliente.nombre)}});
+    grupo({"Cargo codigo del cliente.", "Guardar codigo del cliente."}, {{QStringLiteral("C_CODIGO"), d.cliente.codigo}});
+    grupo({"Cargo si fue egreso.", "Guardar el egreso."}, {{QStringLiteral("EGRESO"), d.cliente.egreso}});
+    grupo({"Cargo si fue ingreso.", "Guardar el ingreso."}, {{QStringLiteral("INGRESO"), d.cliente.ingreso}});
+    grupo({"Cargo el balance.", "Guardar el balance."}, {{QStringLiteral("BALANCE"), d.cliente.balance}});
+    grupo({"Cargo si fue pesada multiple.", "Guardar si fue pesada multiple."}, {{QStringLiteral("PM"), t.PM}});
+    if (d.segunda)
+        grupo({"Cargo si fue pesada intermedia.", nullptr}, {{QStringLiteral("PI"), d.intermedia}});
+    grupo({"Cargo si paso el control vehicular.", "Guardar si paso el control vehicular."},
+          {{QStringLiteral("CONTROLV"), t.ControlV}});
+    grupo({"Cargo el peso del plan de carga.", "Guardar el peso del plan de carga."}, {{QStringLiteral("PESOTEORICO"), d.plan}});
+    grupo({"Cargo la diferencia entre el peso y el plan de carga.", "Guardar si difiere del plan de carga."},
+          {{QStringLiteral("DIFIEREPT"), d.difierePlan}});
+    grupo({"Cargo si paso el ctrl de plan de carga.", "Guardar si paso el control del peso teorico."},
+          {{QStringLiteral("CTRLPESOTEORICO"), d.dentroPlan}});
+    grupo({"Cargo el nombre del chofer.", "Guardar el nombre del chofer."},
+          {{QStringLiteral("CHOFER"), t.Chofer.isEmpty() ? QStringLiteral("-") : t.Chofer.left(30)}});
+    grupo({"Cargo el dni del chofer.", "Guardar el dni."}, {{QStringLiteral("DNI"), Numero_Registro(t.DNI.left(9))}});
+    grupo({"Cargo el acoplado.", "Guardar el acoplado."}, {{QStringLiteral("ACOPLADO"), texto(t.Acoplado, 8)}});
+    QList<CampoValor> maximo = {{QStringLiteral("CTRLPESOMAX"), d.ctrlPesoMax}};
+    if (d.segunda)
+        maximo.append({QStringLiteral("VALOR1"), 0.0});
+    grupo({"Cargo si paso el control de peso maximo.", "Guardar si paso el control del peso maximo."}, maximo);
+    if (d.segunda)
+        grupo({"Actualizo el recorset.", nullptr}, {{QStringLiteral("OPCION2"), qint16(t.Contenedor ? 1 : 0)}});
+    else
+        g.append({QStringLiteral("actualiso el recorset de la tara manual."), {}});
+    return g;
+}
+
+QString Traza_Datos_Segunda(const Datos_Reporte &d)
+{
+    const Datos_Pendiente &t = d.tab;
+    const QStringList lineas = {
+        QStringLiteral("Datos del Pendiente."),
+        QStringLiteral("Chasis: ") + t.Patente,
+        QStringLiteral("Transporte: ") + t.Transportista,
+        QStringLiteral("Remitente: ") + t.Remitente,
+        QStringLiteral("Destinatario: ") + t.Destinatario,
+        QStringLiteral("Producto: ") + t.Producto,
+        QStringLiteral("Fecha1: ") + Texto_Fecha(d.fecha1),
+        QStringLiteral("Hora1: ") + Texto_Hora(d.hora1),
+        QStringLiteral("Tara: ") + Texto_Numero(d.pesos.tara),
+        QStringLiteral("Acoplado: ") + t.Acoplado,
+        QStringLiteral("Chofer: ") + t.Chofer,
+    };
+    return QStringLiteral("\r\n") + lineas.join(QStringLiteral("\r\n"));
+}
+
+QString Mensaje_Ticket_Duplicado(const QString &ticket)
+{
+    return QStringLiteral("Ya existe el Ticket ") + ticket + QStringLiteral(" en la tabla Reporte.");
+}
+
+namespace {
+
+QString consultaTicket()
+{
+    return QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Reporte")) + QStringLiteral(" WHERE TICKET = ?");
+}
+
+} // namespace
+
+bool Existe_Ticket(qint32 ticket)
+{
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Reporte")));
+    datos.AbreRegistro(consultaTicket(), {ticket});
+    // A table that could not be opened fails here, as the caller's error.
+    const bool existe = !datos.registro.Eof();
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    return existe;
+}
+
+void Guardar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
+{
+    if (Existe_Ticket(d.ticket)) {
+        mensaje = Mensaje_Ticket_Duplicado(QString::number(d.ticket));
+        throw RuntimeError(mensaje);
+    }
+    Insertar_Reporte(d, pendiente, mensaje, traza);
+}
+
+void Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
+{
+    auto linea = [&traza](const QString &texto) { traza += QStringLiteral("\r\n") + texto; };
+    const QString ticket = QString::number(d.ticket);
+    const QString palabra = QStringLiteral("Reporte");
+    const QString pendientes = QStringLiteral("Pendientes");
+    linea(d.segunda ? QStringLiteral("Abro la base y el registro para dar el alta del reporte de 2º pasada.")
+                    : QStringLiteral("Abro la base para guardar el reporte de la tara manual."));
+    Conexion conexion;
+    conexion.Open(DataCS(palabra));
+    if (!d.segunda)
+        linea(QStringLiteral("abro el recorset para guaradar el reporte de la tara manual."));
+    Recordset registro;
+    registro.Open(consultaTicket(), conexion, {d.ticket});
+    if (!d.segunda)
+        linea(QStringLiteral("Verifico que el recorset venga vacio."));
+    // Another workstation may have stored the ticket since the check.
+    auto duplicado = [&] {
+        mensaje = Mensaje_Ticket_Duplicado(ticket);
+        throw RuntimeError(mensaje);
+    };
+    if (!registro.Eof())
+        duplicado();
+    const bool juntos = pendiente && DataCS(pendientes) == DataCS(palabra);
+    conexion.BeginTrans();
+    try {
+        if (!d.segunda)
+            linea(QStringLiteral("Comienzo a guardar el reporte."));
+        registro.AddNew();
+        for (const Grupo_Reporte &g : Campos_Reporte(d)) {
+            if (!g.lineaDespues)
+                linea(g.linea);
+            for (const CampoValor &campo : g.campos)
+                registro.SetField(campo.first, campo.second);
+            if (g.lineaDespues)
+                linea(g.linea);
+        }
+        try {
+            registro.Update();
+        } catch (const RuntimeError &) {
+            // The unique ticket refused the row: another workstation stored it meanwhile.
+            Deshacer_Alta(registro, conexion);
+            if (Existe_Ticket(d.ticket))
+                duplicado();
+            throw;
+        }
+        linea(d.segunda ? QStringLiteral("Cierro el recorset del reporte.") : QStringLiteral("Cierro el recorset de la tara manual."));
+        linea(d.segunda ? QStringLiteral("Cierro la base de reporte.") : QStringLiteral("Cierro la base de la tara manual."));
+        if (juntos) {
+            mensaje = QStringLiteral("No se pude eliminar el vehiculo de la tabla de pendientes.");
+            traza = QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)");
+            Eliminar_Pendiente(conexion, *pendiente, traza);
+        }
+        conexion.CommitTrans();
+    } catch (...) {
+        Deshacer_Alta(registro, conexion);
+        throw;
+    }
+    registro.Close();
+    conexion.Close();
+    if (pendiente && !juntos) {
+        mensaje = QStringLiteral("No se pude eliminar el vehiculo de la tabla de pendientes.");
+        traza = QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)");
+        Conexion otra;
+        otra.Open(DataCS(pendientes));
+        Eliminar_Pendiente(otra, *pendiente, traza);
+        otra.Close();
+    }
+}
+
+void Eliminar_Pendiente(Conexion &conexion, const Pendiente_Cargado &pendiente, QString &traza)
+{
+    auto linea = [&traza](const char *texto) { traza += QStringLiteral("\r\n") + QString::fromUtf8(texto); };
+    const QString tabla = Tabla_SQL(QStringLiteral("Pendientes"));
+    linea("Abro la base para eliminar pendientes.");
+    linea("Abro el registro para eliminar pendientes.");
+    Recordset registro;
+    registro.Open(QStringLiteral("SELECT ID FROM ") + tabla + QStringLiteral(" WHERE ID = ? AND TICKET = ?"), conexion,
+                  {pendiente.id, pendiente.ticket});
+    linea("Verifico que el registro no este vacio.");
+    if (!registro.Eof()) {
+        linea("Elimino el registro  pendiente.");
+        conexion.Execute(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ID = ?"), {pendiente.id});
+    }
+    linea("Cierro el registro de pendientes.");
+    registro.Close();
+    linea("Cierro la base de pendientes.");
+}
+
+qint32 PlanCarga = 0;
+
+// ---------------------------------------------------------------------------------------------
+// Vehicle combinations
+
+void Registrar_Vehiculo(qint32 transporte, const QString &patente, const QString &acoplado, qint32 dni,
+                        const QString &chofer)
+{
+    const QString vehiculos = QStringLiteral("Vehiculos");
+    // No trailer is stored as the empty text, never as no value.
+    const QString remolque = acoplado.isNull() ? QStringLiteral("") : acoplado;
+    CDatos datos;
+    datos.AbrirBase(DataCS(vehiculos));
+    // The vehicles window may leave an empty trailer or driver as no value at all.
+    datos.AbreRegistro(QStringLiteral("SELECT ID FROM ") + Tabla_SQL(vehiculos)
+                           + QStringLiteral(" WHERE TRANSPORTE = ? AND UPPER(PATENTE) = UPPER(?) AND UPPER(COALESCE(ACOPLADO, '')) = "
+                                            "UPPER(?) AND COALESCE(CHOFER, 0) = ?"),
+                       {transporte, patente, remolque, dni});
+    const bool existe = !datos.registro.Eof();
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    if (!existe)
+        Agregar_Con_Codigo(vehiculos, QStringLiteral("FICHA"),
+                           {{QStringLiteral("PATENTE"), patente},
+                            {QStringLiteral("TRANSPORTE"), transporte},
+                            {QStringLiteral("ACOPLADO"), remolque},
+                            {QStringLiteral("CHOFER"), dni}});
+
+    // A document number is one driver: a second name for it, a number 0 or a blank name make
+    // no driver.
+    if (dni == 0 || chofer.trimmed().isEmpty())
+        return;
+    const QString choferes = QStringLiteral("Choferes");
+    CDatos otro;
+    otro.AbrirBase(DataCS(choferes));
+    otro.AbreRegistro(QStringLiteral("SELECT ID FROM ") + Tabla_SQL(choferes) + QStringLiteral(" WHERE DNI = ?"), {dni});
+    const bool conocido = !otro.registro.Eof();
+    otro.CierraRegistro();
+    if (!conocido) {
+        otro.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(choferes) + QStringLiteral(" WHERE DNI = ?"), {dni});
+        if (!otro.AgregaRegistros({{QStringLiteral("DNI"), dni},
+                                   {QStringLiteral("NOMBRE"), chofer.left(30)},
+                                   {QStringLiteral("VPOLIZA"), Fec_Defecto},
+                                   {QStringLiteral("VRECIBO"), Fec_Defecto},
+                                   {QStringLiteral("CARNET"), Fec_Defecto}}))
+            throw RuntimeError(otro.UltimoError());
+        otro.CierraRegistro();
+    }
+    otro.CerrarBase();
+}

@@ -1,0 +1,240 @@
+#include "weighing/PasadaTest.h"
+
+#include "foundation/Controles.h"
+#include "foundation/Settings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+using namespace pasadas;
+
+class TaraManualTest : public PasadaTest
+{
+protected:
+    void SetUp() override
+    {
+        PasadaTest::SetUp();
+        ajuste(QStringLiteral("TaraManual"), 1);
+        ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
+        ajuste(QStringLiteral("CliDefecto"), 1);
+        ajuste(QStringLiteral("BalCam1"), QStringLiteral("BALANZA A"));
+        sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
+    }
+    // A truck on the first-pass tab with a typed tare.
+    void tarar(const QString &tara = QStringLiteral("14000"))
+    {
+        describir(QStringLiteral("AB123"));
+        w->Check_tara->setChecked(true);
+        w->Text_Tara->setText(tara);
+    }
+    QString contador() { return valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(); }
+};
+
+TEST_F(TaraManualTest, ASinglePassStoresTheReportUnderANewTicket)
+{
+    controlado(QStringLiteral("AB123"));
+    abrirConLectura(12000);
+    tarar(QStringLiteral("14000"));
+    Fijar_Tag(w->DBCombo_Transportista, QStringLiteral("4"));
+    w->PesoMax1 = 14000;
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+
+    ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: 12000 kg")});
+    EXPECT_EQ(dialogos.vistos, QStringList{QStringLiteral("cerrado")});
+    EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+    // A typed tare above the capture: the two are exchanged.
+    EXPECT_EQ(reporte(QStringLiteral("PATENTE || '|' || TICKET || '|' || BRUTO || '|' || TARA || '|' || NETO || '|' || TM || '|' || "
+                                     "OPCION1 || '|' || BALPAS1 || '|' || BALPAS2 || '|' || FECHA_1 || '|' || FECHA_2 || '|' || "
+                                     "CTRLPESOMAX || '|' || ING_EGR || '|' || CHOFER || '|' || DNI")),
+              QStringLiteral("AB123|41|14000.0|12000.0|2000.0|1|0|BALANZA A|BALANZA A|2026-12-14|2026-12-14|1|-|JUAN|12345.0"));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT CANTPASADASMALAS FROM ") + tabla("Reporte")).isNull());
+    EXPECT_EQ(contador(), QStringLiteral("42"));
+    EXPECT_EQ(pendientes(), 0) << "a single pass leaves nothing pending";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Controlados")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || ACOPLADO || '|' || CHOFER FROM ") + tabla("Vehiculos")).toString(),
+              QStringLiteral("AB123|ACO1|12345"));
+    // The tab is cleared for the next truck.
+    EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty());
+    EXPECT_TRUE(w->Text_Tara->text().isEmpty());
+    EXPECT_FALSE(w->Check_tara->isChecked());
+    EXPECT_TRUE(w->tbsOptions->isTabVisible(1));
+}
+
+TEST_F(TaraManualTest, RequirementRefusalsKeepTheTab)
+{
+    struct Case {
+        const char *ajuste;
+        const char *remitente;  // tag of the sender
+        const char *mensaje;
+    };
+    const Case cases[] = {
+        {"TBD", "0", "¡No se ha seleccionado un Transportista de la base de datos!"},
+        {"CBD", "0", "¡No se ha seleccionado un Remitente de la base de datos!"},
+        {"CBD", "5", "¡No se ha seleccionado un Destinatario de la base de datos!"},
+        {"PBD", "0", "¡No se ha seleccionado un Producto de la base de datos!"},
+        {"CLIENTEP", "5", "¡No se ha seleccionado el Cliente por defecto!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mensaje);
+        for (const char *clave : {"TBD", "CBD", "PBD", "CLIENTEP"})
+            ajuste(QString::fromLatin1(clave), QString::fromLatin1(clave) == QLatin1String(c.ajuste) ? 1 : 0);
+        delete w.data();
+        dialogos.clear();
+        dialogos.vistos.clear();
+        abrirConLectura(12000);
+        tarar();
+        Fijar_Tag(w->DBCombo_Remitente, QString::fromLatin1(c.remitente));
+        dialogos.answer(Msg::OK);
+        w->cmdActualizar1->click();
+        ASSERT_EQ(dialogos.texts(), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(dialogos.messages().at(0).style, Msg::OKOnly | Msg::Exclamation);
+        EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+        EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14000"));
+        EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
+        EXPECT_EQ(reportes(), 0);
+        EXPECT_EQ(contador(), QStringLiteral("41"));
+    }
+    // The plant as the sender is the default client.
+    Fijar_Tag(w->DBCombo_Remitente, QStringLiteral("1"));
+    dialogos.answer(Msg::No);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Acepta Peso: 12000 kg"));
+}
+
+TEST_F(TaraManualTest, TypedGrossAndDirection)
+{
+    ajuste(QStringLiteral("PesoManual"), 1);
+    abrirConLectura(500);
+    tarar(QStringLiteral("12000"));
+    w->Check_PesoManual->setChecked(true);
+    w->Text_PesoManual->setText(QStringLiteral("30000"));
+    w->DBC_R_Codigo->setEditText(QStringLiteral("1"));
+    w->DBCombo_Destinatario->setEditText(QStringLiteral("CLIENTE"));
+    w->DBC_D_Codigo->setEditText(QStringLiteral("7"));
+    for (QComboBox *box : {w->DBCombo_Remitente, w->DBC_R_Codigo, w->DBCombo_Destinatario, w->DBC_D_Codigo})
+        Fijar_Color_Letra(box, AZUL_ENCONTRADO);
+    Fijar_Tag(w->DBCombo_Remitente, QStringLiteral("1"));
+    Fijar_Tag(w->DBCombo_Destinatario, QStringLiteral("7"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso Manual: 30000 kg")});
+    EXPECT_EQ(dialogos.messages().at(0).title, QStringLiteral("Peso Ingresado Manualmente"));
+    EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || TARA || '|' || NETO || '|' || OPCION1 || '|' || ING_EGR || '|' || C_NOMBRE || "
+                                     "'|' || EGRESO || '|' || BALANCE")),
+              QStringLiteral("30000.0|12000.0|18000.0|1|E|CLIENTE|18000.0|-18000.0"));
+}
+
+TEST_F(TaraManualTest, FiscalPlatformWeighsTheLoadAlone)
+{
+    ajuste(QStringLiteral("BzaFiscal"), 2);
+    for (bool contenedor : {true, false}) {
+        SCOPED_TRACE(contenedor);
+        delete w.data();
+        sql(QStringLiteral("DELETE FROM ") + tabla("Reporte"));
+        abrirConLectura(800);
+        EXPECT_TRUE(w->Check_tara->isChecked()) << "every first-tab pass is a single pass here";
+        EXPECT_FALSE(w->tbsOptions->isTabVisible(1));
+        describir(QStringLiteral("AB123"));
+        w->Text_Tara->setText(QStringLiteral("10000"));
+        w->Text_Aux8->setText(QStringLiteral("50"));
+        w->Chk_Contenedor->setChecked(contenedor);
+        dialogos.answer(Msg::Yes);
+        w->cmdActualizar1->click();
+        EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || TARA || '|' || NETO || '|' || AUX9")),
+                  contenedor ? QStringLiteral("10850.0|10050.0|800.0|850") : QStringLiteral("10850.0|10000.0|850.0|850"));
+        EXPECT_TRUE(w->Check_tara->isChecked()) << "the box stays ticked";
+        EXPECT_FALSE(w->tbsOptions->isTabVisible(1));
+    }
+}
+
+TEST_F(TaraManualTest, LoadPlanCancelledDeclinedOrZero)
+{
+    ajuste(QStringLiteral("EncuestarPT"), 1, QStringLiteral("Control_Vehicular"));
+    abrirConLectura(12000);
+    // Declined: nothing stored, the tab and the link as before the press.
+    tarar();
+    dialogos.answer(Msg::Yes);
+    dialogos.type(QStringLiteral("10000"));
+    dialogos.answer(Msg::No);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("El peso del camión difiere del plan de carga\r¿Desea Continuar?"));
+    EXPECT_EQ(reportes(), 0);
+    EXPECT_EQ(contador(), QStringLiteral("41"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14000"));
+    EXPECT_TRUE(Habilitado(w->picPrimera[0]));
+    EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+    EXPECT_TRUE(w->tbsOptions->isTabVisible(1));
+    EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+
+    // Cancelled: no check. A plan of 0 is compared all the same (band -20 to 20 kg).
+    struct Case {
+        std::optional<QString> plan;
+        const char *esperado;
+    };
+    for (const Case &c : {Case{std::nullopt, "0|0|0"}, Case{QStringLiteral("0"), "0|0|1"}}) {
+        sql(QStringLiteral("DELETE FROM ") + tabla("Reporte"));
+        leer(12000);
+        tarar();
+        dialogos.answer(Msg::Yes);
+        dialogos.type(c.plan);
+        if (c.plan)
+            dialogos.answer(Msg::Yes);
+        w->cmdActualizar1->click();
+        EXPECT_EQ(reporte(QStringLiteral("PESOTEORICO || '|' || CTRLPESOTEORICO || '|' || DIFIEREPT")), QString::fromLatin1(c.esperado));
+    }
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+TEST_F(TaraManualTest, ADuplicateTicketPrintsNothingAndKeepsTheFields)
+{
+    ajuste(QStringLiteral("Copias"), 1);
+    sql(QStringLiteral("INSERT INTO ") + tabla("Reporte") + QStringLiteral(" (TICKET, PATENTE) VALUES (41, 'VIEJO')"));
+    abrirConLectura(12000);
+    tarar();
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->cmdActualizar1->click();
+    ASSERT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
+                                             QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte.")}));
+    EXPECT_EQ(reportes(), 1);
+    EXPECT_EQ(contador(), QStringLiteral("42")) << "the number taken is not given back";
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14000"));
+    EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+    EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+
+    // The next press takes the next number and stores the truck.
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::No);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toString(),
+              QStringLiteral("AB123"));
+}
+
+TEST_F(TaraManualTest, AFailureAfterTheSaveDoesNotStoreTheTruckTwice)
+{
+    ajuste(QStringLiteral("Copias"), 1);
+    abrirConLectura(12000);
+    Fijar_Tabla(QStringLiteral("Controlados"), base->cadena(), QStringLiteral("NoHay"));
+    tarar();
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    dialogos.answer(Msg::No);
+    w->cmdActualizar1->click();
+    ASSERT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
+                           QStringLiteral("Error de validacion Nº 120.\rNo se pude eliminar el vehiculo de la tabla de Controlados."),
+                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+    EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Exclamation);
+    EXPECT_EQ(reportes(), 1);
+    EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the pass completed";
+    leer(12000);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(reportes(), 1) << "a second press has no truck to store";
+}
+
+} // namespace
