@@ -494,16 +494,20 @@ void frmPeso::Datos_2(bool valor)
              DBCombo_Transportista_2, DBCombo_Remitente_2, DBCombo_Destinatario_2, DBCombo_Producto_2, DBCombo_Chofer_2,
              DBCombo_DNI_2, DBCombo_Acoplado_2, Label_Neto, Label_NetoAux, Text_memo_2})
         control->setVisible(valor);
+    // Hiding needs no setting: everything goes.
+    auto muestra = [valor](const QString &clave, const QString &porDefecto) {
+        return valor && CSng(Ajuste(clave, porDefecto)) != 0;
+    };
     for (int n = 1; n <= 9; ++n) {
-        const QString ajuste = Ajuste(QStringLiteral("A_AUX") + QString::number(n), n <= 6 ? QStringLiteral("10") : QStringLiteral("00"))
-                                   .toString();
-        const bool muestra = !ajuste.isEmpty() && ajuste.front().isDigit() && ajuste.front() != QLatin1Char('0');
-        Text_Aux_2(n)->setVisible(valor && muestra);
+        const QString ajuste =
+            valor ? Ajuste(QStringLiteral("A_AUX") + QString::number(n), n <= 6 ? QStringLiteral("10") : QStringLiteral("00")).toString()
+                  : QString();
+        Text_Aux_2(n)->setVisible(!ajuste.isEmpty() && ajuste.front().isDigit() && ajuste.front() != QLatin1Char('0'));
     }
-    const bool cuit = valor && CSng(Ajuste(QStringLiteral("MCUIT"), QStringLiteral("0"))) != 0;
+    const bool cuit = muestra(QStringLiteral("MCUIT"), QStringLiteral("0"));
     for (QWidget *box : std::initializer_list<QWidget *>{Text_CUIT_T_2, Text_CUIT_R_2, Text_CUIT_D_2})
         box->setVisible(cuit);
-    const bool codigos = valor && CSng(Ajuste(QStringLiteral("MCODIGOS"), QStringLiteral("0"))) != 0;
+    const bool codigos = muestra(QStringLiteral("MCODIGOS"), QStringLiteral("0"));
     for (QWidget *box : std::initializer_list<QWidget *>{DBC_T_Codigo_2, DBC_R_Codigo_2, DBC_D_Codigo_2, DBC_P_Codigo_2})
         box->setVisible(codigos);
     Tmr_Neto->setEnabled(valor);

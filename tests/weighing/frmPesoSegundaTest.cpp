@@ -103,6 +103,9 @@ TEST_F(SegundaTest, PlateLoadShowsThePendingWeighing)
     EXPECT_TRUE(w->PesadaMultiple2);
     EXPECT_FALSE(w->Chk_Contenedor2->isChecked()) << "an empty OPCION2";
     EXPECT_TRUE(w->Tmr_Neto->Enabled());
+    EXPECT_FALSE(w->Text_Aux6_2->isHidden());
+    EXPECT_TRUE(w->Text_Aux7_2->isHidden()) << "A_AUX7 hides its row unless set";
+    EXPECT_TRUE(w->Text_CUIT_T_2->isHidden()) << "MCUIT 0";
 
     // The live net follows the active scale and keeps its figure while the display shows no weight.
     w->Label_Peso_1->setText(QStringLiteral("12000"));
