@@ -91,6 +91,9 @@ void Printer::instalar(Fabrica fabrica)
 void Printer::setFontName(const QString &name)
 {
     font_.setFamily(name);
+    // Lists in Courier count character columns: where the face is missing, a fixed-pitch one stands in.
+    font_.setStyleHint(name.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive) ? QFont::TypeWriter
+                                                                                      : QFont::AnyStyle);
 }
 
 void Printer::setFontSize(double points)

@@ -668,6 +668,7 @@ struct Spreadsheet::Impl
 
     void findParts(const Archive &archive, const QString &sheet);
     QVariant templateValue(int row, int column) const;
+    mutable int templateLastRow = -1;  // -1 not read yet
     QString sharedString(const Archive &archive, int index) const;
     void writeSheet(const Archive &archive, const QString &outputPath, int firstAddedFormat);
 };
@@ -1222,6 +1223,27 @@ QVariant Spreadsheet::value(int row, int column) const
     }
     }
     return {};
+}
+
+int Spreadsheet::lastTemplateRow() const
+{
+    if (d->templateLastRow >= 0)
+        return d->templateLastRow;
+    Archive archive(d->templatePath, ZIP_RDONLY);
+    EntryDevice input(archive, d->sheetPart);
+    QXmlStreamReader reader(&input);
+    int last = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != u"row")
+            continue;
+        const auto number = reader.attributes().value(QLatin1String("r"));
+        last = number.isEmpty() ? last + 1 : number.toInt();
+        skipElement(reader);
+    }
+    checkReader(reader, d->sheetPart);
+    d->templateLastRow = last;
+    return last;
 }
 
 void Spreadsheet::save(const QString &target)

@@ -47,6 +47,9 @@ public:
     // Booleans; a formula's last computed value), or a null QVariant for an empty cell.
     // Reading a template cell streams the template's sheet: meant for a few cells.
     QVariant value(int row, int column) const;
+    // The number of the last row the template's sheet holds (0 for none): cells below it are
+    // empty in the template. Read once.
+    int lastTemplateRow() const;
 
     // Writes the filled workbook to `target`: a temporary file in the target's folder that
     // replaces the target only once it is complete, so a failure leaves the target as it was.

@@ -3,7 +3,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -39,4 +42,27 @@ QVariant Valor_Celda(const QString &texto)
     if (numero.match(comoPunto).hasMatch())
         return comoPunto.trimmed().toDouble();
     return texto;
+}
+
+CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar, const QString &etiqueta,
+                                            const QString &texto)
+{
+    CuadroExportacion cuadro;
+    cuadro.CUADRO = new QFrame(ventana);
+    cuadro.CUADRO->setObjectName(QStringLiteral("CUADRO"));
+    cuadro.CUADRO->setFrameShape(QFrame::Box);
+    cuadro.CUADRO->setAutoFillBackground(true);
+    QPalette paleta = cuadro.CUADRO->palette();
+    paleta.setColor(QPalette::Window, paleta.color(QPalette::ToolTipBase));
+    cuadro.CUADRO->setPalette(paleta);
+    cuadro.CUADRO->setGeometry(lugar);
+    cuadro.Label = new QLabel(texto, cuadro.CUADRO);
+    cuadro.Label->setObjectName(etiqueta);
+    cuadro.Label->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    cuadro.Label->setGeometry(8, 4, lugar.width() - 16, 16);
+    cuadro.BARRA = new QProgressBar(cuadro.CUADRO);
+    cuadro.BARRA->setObjectName(QStringLiteral("BARRA"));
+    cuadro.BARRA->setGeometry(8, 22, lugar.width() - 16, lugar.height() - 30);
+    cuadro.CUADRO->hide();
+    return cuadro;
 }

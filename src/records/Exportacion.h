@@ -1,7 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QRect>
 #include <QVariant>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QWidget;
 
 // What every export of a list into a spreadsheet template shares.
 
@@ -21,3 +27,14 @@ QString Plantilla_Exportacion(const QString &nombre);
 // A grid text as typing it into a spreadsheet would store it: a number when it reads as one
 // (with the user's decimal separator or a point), else the text.
 QVariant Valor_Celda(const QString &texto);
+
+// The export progress box of a window: a status label over a bar, hidden until an export runs.
+struct CuadroExportacion {
+    QFrame *CUADRO = nullptr;
+    QLabel *Label = nullptr;
+    QProgressBar *BARRA = nullptr;
+};
+// The box at `lugar` (pixels) with its label named `etiqueta` showing `texto`.
+CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar,
+                                           const QString &etiqueta = QStringLiteral("Label6"),
+                                           const QString &texto = QStringLiteral("EXPORTANDO"));

@@ -155,28 +155,6 @@ void RejillaTotales::Normal_Tag()
         Normal(Tag.toInt());
 }
 
-CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar)
-{
-    CuadroExportacion cuadro;
-    cuadro.CUADRO = new QFrame(ventana);
-    cuadro.CUADRO->setObjectName(QStringLiteral("CUADRO"));
-    cuadro.CUADRO->setFrameShape(QFrame::Box);
-    cuadro.CUADRO->setAutoFillBackground(true);
-    QPalette paleta = cuadro.CUADRO->palette();
-    paleta.setColor(QPalette::Window, paleta.color(QPalette::ToolTipBase));
-    cuadro.CUADRO->setPalette(paleta);
-    cuadro.CUADRO->setGeometry(lugar);
-    cuadro.Label6 = new QLabel(QStringLiteral("EXPORTANDO"), cuadro.CUADRO);
-    cuadro.Label6->setObjectName(QStringLiteral("Label6"));
-    cuadro.Label6->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-    cuadro.Label6->setGeometry(8, 4, lugar.width() - 16, 16);
-    cuadro.BARRA = new QProgressBar(cuadro.CUADRO);
-    cuadro.BARRA->setObjectName(QStringLiteral("BARRA"));
-    cuadro.BARRA->setGeometry(8, 22, lugar.width() - 16, lugar.height() - 30);
-    cuadro.CUADRO->hide();
-    return cuadro;
-}
-
 void Exportar_Totales(const RejillaTotales &tabla, const CuadroExportacion &cuadro, const QString &plantilla,
                       const std::function<std::optional<QString>(const QString &)> &tituloA4)
 {
@@ -205,9 +183,9 @@ void Exportar_Totales(const RejillaTotales &tabla, const CuadroExportacion &cuad
         }
         QCoreApplication::processEvents();
         libro.save(destino);
-        cuadro.Label6->setText(QStringLiteral("LISTO"));
+        cuadro.Label->setText(QStringLiteral("LISTO"));
         cuadro.CUADRO->hide();
-        cuadro.Label6->setText(QStringLiteral("EXPORTANDO"));
+        cuadro.Label->setText(QStringLiteral("EXPORTANDO"));
     } catch (const RuntimeError &) {
         cuadro.CUADRO->hide();
         Informar_Fallo_Exportacion();

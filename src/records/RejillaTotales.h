@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/Exportacion.h"
 #include "records/Totales.h"
 
 #include <QTableWidget>
@@ -50,14 +51,6 @@ signals:
 private:
     void Formato(int fila, bool resaltada);
 };
-
-// The export progress box of both windows: "EXPORTANDO" over a bar.
-struct CuadroExportacion {
-    QFrame *CUADRO;
-    QLabel *Label6;
-    QProgressBar *BARRA;
-};
-CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar);
 
 // Exports the data rows of `tabla` into a copy of the template `plantilla` of the program
 // folder, from row 8 and column A of its sheet "REPORTE", after the operator's yes and choice

@@ -61,7 +61,7 @@ VentanaTotales::VentanaTotales(const QString &name, const QString &caption, int 
     lblEtiqueta->hide();
     cuadro_ = Crear_Cuadro_Exportacion(this, {51, arriba + 44, 5520 / 15, 735 / 15});
     CUADRO = cuadro_.CUADRO;
-    Label6 = cuadro_.Label6;
+    Label6 = cuadro_.Label;
     BARRA = cuadro_.BARRA;
 }
 

@@ -226,6 +226,7 @@ frmPLANILLA::frmPLANILLA(QWidget *parent) : QDialog(parent)
     setMouseTracking(true);
     Crear_Controles();
     Conectar_Botones_Registro();
+    Crear_Controles_Listas();
     // The window sees every key stroke before its controls do.
     for (QWidget *control : findChildren<QWidget *>())
         control->installEventFilter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/Exportacion.h"
 #include "records/ListaReporte.h"
 #include "tickets/ValoresTicket.h"
 
@@ -11,6 +12,8 @@ class PuertoSerie;
 class Etiqueta;
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
+class QFrame;
 class QPushButton;
 
 // The report browser: the completed weighings one at a time in value labels under their
@@ -91,6 +94,13 @@ public:
     // The browser's list in a grid window.
     void cmdGrid_Click();
 
+    // The printed list and the export of the listed weighings, with the export's progress box.
+    void cmd_Imprimir_Click();
+    void Cmd_Exportar_Click();
+    QFrame *CUADRO;
+    QProgressBar *BARRA;
+    QLabel *Label1;
+
 protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,6 +111,7 @@ protected:
 private:
     void Crear_Controles();
     void Conectar_Botones_Registro();
+    void Crear_Controles_Listas();
     // Reads the list again in its order and stands on its first row; false after the message
     // when it cannot be read.
     bool Leer_Lista();

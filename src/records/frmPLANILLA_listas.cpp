@@ -1,0 +1,67 @@
+// The report browser's printed list and spreadsheet export.
+#include "records/frmPLANILLA.h"
+
+#include "foundation/ControlDatos.h"
+#include "foundation/Listado.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/RuntimeError.h"
+#include "records/Columnas.h"
+#include "records/ExportaReporte.h"
+#include "records/ListadoReporte.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+void frmPLANILLA::Crear_Controles_Listas()
+{
+    const CuadroExportacion cuadro = Crear_Cuadro_Exportacion(this, {120 / 15, 8040 / 15, 4800 / 15, 555 / 15},
+                                                              QStringLiteral("Label1"), QStringLiteral("Exportando:"));
+    CUADRO = cuadro.CUADRO;
+    BARRA = cuadro.BARRA;
+    Label1 = cuadro.Label;
+    QPalette blanco = CUADRO->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    CUADRO->setPalette(blanco);
+    BARRA->setTextVisible(false);
+    connect(cmd_Imprimir, &QPushButton::clicked, this, &frmPLANILLA::cmd_Imprimir_Click);
+    connect(Cmd_Exportar, &QPushButton::clicked, this, &frmPLANILLA::Cmd_Exportar_Click);
+}
+
+void frmPLANILLA::cmd_Imprimir_Click()
+{
+    if (MsgBox(QStringLiteral("Desea imprimir un reporte? "), Msg::OKCancel | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Atencion"))
+        != Msg::OK)
+        return;
+    Carga_Columnas(QStringLiteral("Reporte"));
+    const FormatoReporte formato = Leer_Formato_Reporte();
+    Listado listado;
+    try {
+        listado = Armar_Listado_Reporte(windowTitle(), Lista, Data1->Lista());
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        return;
+    }
+    std::unique_ptr<Printer> impresora;
+    try {
+        impresora = Printer::Predeterminada();
+        impresora->setOrientation(formato.orientacion);
+        Imprimir_Listado(listado, *impresora, formato.listado);
+    } catch (const std::exception &) {
+        try {
+            if (impresora)
+                impresora->KillDoc();
+        } catch (const std::exception &) {
+        }
+        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
+               Msg::Exclamation, QStringLiteral("Error!!!"));
+    }
+}
+
+void frmPLANILLA::Cmd_Exportar_Click()
+{
+    Exportar_Reporte(Lista, {CUADRO, Label1, BARRA});
+}
