@@ -29,16 +29,6 @@ struct Avance {
     int columna = 0;
 };
 
-void Copiar_Plantilla(const QString &plantilla, const QString &destino)
-{
-    if (!QFile::exists(plantilla))
-        throw RuntimeError(QStringLiteral("No se encuentra la plantilla %1").arg(plantilla));
-    if (QFile::exists(destino) && !QFile::remove(destino))
-        throw RuntimeError(QStringLiteral("No se puede reemplazar %1").arg(destino));
-    if (!QFile::copy(plantilla, destino))
-        throw RuntimeError(QStringLiteral("No se puede copiar la plantilla a %1").arg(destino));
-}
-
 void Limitar_Filas(const Avance &avance, int cantidad)
 {
     if (avance.fila + cantidad - 1 > kUltimaFilaHoja)

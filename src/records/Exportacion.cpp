@@ -2,8 +2,11 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/RuntimeError.h"
 
+#include <QFile>
 #include <QFrame>
+#include <QSaveFile>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -32,6 +35,31 @@ void Informar_Fallo_Exportacion()
 QString Plantilla_Exportacion(const QString &nombre)
 {
     return Paths::inProgramFolder(nombre);
+}
+
+void Copiar_Plantilla(const QString &plantilla, const QString &destino)
+{
+    if (!QFile::exists(plantilla))
+        throw RuntimeError(QStringLiteral("No se encuentra la plantilla %1").arg(plantilla));
+    if (QFile::exists(destino) && !QFile::remove(destino))
+        throw RuntimeError(QStringLiteral("No se puede reemplazar %1").arg(destino));
+    if (!QFile::copy(plantilla, destino))
+        throw RuntimeError(QStringLiteral("No se puede copiar la plantilla a %1").arg(destino));
+}
+
+void Copiar_Plantilla_Entera(const QString &plantilla, const QString &destino)
+{
+    QFile origen(plantilla);
+    QSaveFile copia(destino);
+    if (!origen.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly))
+        throw RuntimeError(QStringLiteral("No se puede copiar la plantilla a %1").arg(destino));
+    while (!origen.atEnd()) {
+        const QByteArray parte = origen.read(1 << 16);
+        if (parte.isEmpty() || copia.write(parte) != parte.size())
+            throw RuntimeError(QStringLiteral("No se puede copiar la plantilla a %1").arg(destino));
+    }
+    if (!copia.commit())
+        throw RuntimeError(QStringLiteral("No se puede copiar la plantilla a %1").arg(destino));
 }
 
 QVariant Valor_Celda(const QString &texto)
@@ -64,5 +92,16 @@ CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar,
     cuadro.BARRA->setObjectName(QStringLiteral("BARRA"));
     cuadro.BARRA->setGeometry(8, 22, lugar.width() - 16, lugar.height() - 30);
     cuadro.CUADRO->hide();
+    return cuadro;
+}
+
+CuadroExportacion Crear_Cuadro_Navegador(QWidget *ventana, const QRect &lugar)
+{
+    const CuadroExportacion cuadro =
+        Crear_Cuadro_Exportacion(ventana, lugar, QStringLiteral("Label1"), QStringLiteral("Exportando:"));
+    QPalette blanco = cuadro.CUADRO->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    cuadro.CUADRO->setPalette(blanco);
+    cuadro.BARRA->setTextVisible(false);
     return cuadro;
 }

@@ -24,6 +24,11 @@ void Informar_Fallo_Exportacion();
 // The path of a template of the program folder ("TOTPRO.xlsx"), found without regard to case.
 QString Plantilla_Exportacion(const QString &nombre);
 
+// The template copied byte for byte over `destino`, replacing it.
+void Copiar_Plantilla(const QString &plantilla, const QString &destino);
+// The same through a temporary file beside `destino` that replaces it only once complete.
+void Copiar_Plantilla_Entera(const QString &plantilla, const QString &destino);
+
 // A grid text as typing it into a spreadsheet would store it: a number when it reads as one
 // (with the user's decimal separator or a point), else the text.
 QVariant Valor_Celda(const QString &texto);
@@ -38,3 +43,5 @@ struct CuadroExportacion {
 CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar,
                                            const QString &etiqueta = QStringLiteral("Label6"),
                                            const QString &texto = QStringLiteral("EXPORTANDO"));
+// The box of the browsers: white, "Exportando:" in Label1 over a bar without its figure.
+CuadroExportacion Crear_Cuadro_Navegador(QWidget *ventana, const QRect &lugar);

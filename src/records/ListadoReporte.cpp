@@ -33,7 +33,9 @@ QString Hora_Texto(const QVariant &valor)
     return valor.typeId() == QMetaType::QTime ? Texto_Hora(valor.toTime()) : valor.toString();
 }
 
-void Lineas_Iniciales(Listado &l, const QString &titulo, const ListaReporte &lista)
+} // namespace
+
+void Lineas_Iniciales(Listado &l, const QString &titulo, const QString &lineaFecha)
 {
     l.Fin_Linea();
     l.Regla();
@@ -43,18 +45,13 @@ void Lineas_Iniciales(Listado &l, const QString &titulo, const ListaReporte &lis
     l.Fin_Linea();
     l.Regla();
     l.Fin_Linea();
-    l.Texto_En(3, Fecha_Sistema() + QStringLiteral(" - ") + Hora_Sistema() + QStringLiteral("  ") + lista.Filtro_Texto);
+    l.Texto_En(3, lineaFecha);
     l.Fin_Linea();
     l.Fin_Linea();
 }
 
-void Lineas_Finales(Listado &l)
-{
-    l.Fin_Linea();
-    l.Regla();
-    l.Fin_Linea();
-    l.Fin_Linea();
-}
+
+namespace {
 
 void Lista_Fija(Listado &l, ListaPaginada &filas)
 {
@@ -192,6 +189,14 @@ void Lista_Columnas(Listado &l, const ListaReporte &lista)
 
 } // namespace
 
+void Lineas_Finales(Listado &l)
+{
+    l.Fin_Linea();
+    l.Regla();
+    l.Fin_Linea();
+    l.Fin_Linea();
+}
+
 FormatoReporte Leer_Formato_Reporte()
 {
     FormatoReporte formato;
@@ -208,7 +213,7 @@ FormatoReporte Leer_Formato_Reporte()
 Listado Armar_Listado_Reporte(const QString &titulo, const ListaReporte &lista, ListaPaginada &filas)
 {
     Listado l;
-    Lineas_Iniciales(l, titulo, lista);
+    Lineas_Iniciales(l, titulo, Fecha_Sistema() + QStringLiteral(" - ") + Hora_Sistema() + QStringLiteral("  ") + lista.Filtro_Texto);
     if (CantColumnas == 0)
         Lista_Fija(l, filas);
     else

@@ -7,6 +7,11 @@
 class ListaPaginada;
 struct ListaReporte;
 
+// The opening lines of a printed list: a rule, `titulo` at column 2, a rule, `lineaFecha` at
+// column 3; and its closing lines: a rule between empty lines.
+void Lineas_Iniciales(Listado &l, const QString &titulo, const QString &lineaFecha);
+void Lineas_Finales(Listado &l);
+
 // How the report list is printed, from section "Reporte": Orientation (1 portrait, 2
 // landscape; anything else landscape), Font ("Courier") and Size (10 points; a size that is not
 // a number gives 10).

@@ -1,11 +1,101 @@
 #pragma once
 
-#include <QDialog>
+#include "tickets/ValoresTicket.h"
 
-// The pending browser: the weighings waiting for their second pass.
+#include <QDate>
+#include <QDialog>
+#include <QMap>
+
+class ControlDatos;
+class Etiqueta;
+class PuertoSerie;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The pending browser: the weighings waiting for their second pass, one at a time in value
+// labels under their captions, with the data control Data1 along the bottom. A double-click on
+// a caption sorts by its column; on the plate it searches, on the first-pass time it lists
+// the trucks in the plant for more than five hours, on the sixth auxiliary value it asks for it.
 class frmPENDFILE : public QDialog
 {
     Q_OBJECT
 public:
     explicit frmPENDFILE(QWidget *parent = nullptr);
+    ~frmPENDFILE() override;
+
+    // Loads the window and shows it modally; Rejected without showing when it could not load.
+    int exec() override;
+
+    QMap<int, Etiqueta *> Lbl_Dato;
+    QMap<int, QLabel *> Lbl_Campo;
+    QMap<int, QLabel *> Label_2;
+    Etiqueta *Label5;   // the shown row's ING_EGR, hidden
+    QLabel *Label12;    // the direction text
+    QLabel *lblCV;
+    QLabel *lblCV2;
+    QPushButton *cmdDelete;
+    QPushButton *Cmd_Ticket;
+    QPushButton *cmd_Imprimir;
+    QPushButton *cmdGrid;
+    QPushButton *Cmd_Exportar;
+    ControlDatos *Data1;
+    PuertoSerie *Comm3;
+
+    // False (after its message, with Lista_Abierta cleared) when the window cannot open.
+    bool Form_Load();
+    void Form_Unload();
+    void cargar_labels();
+    void Data1_MoveComplete();
+    void Label5_Change();
+    void Lbl_Campo_DblClick(int index);
+    void Lbl_Dato_DblClick(int index);
+    void Lbl_Dato_MouseMove(int index);
+    void Form_MouseMove();
+    void cmdDelete_Click();
+    void cmdGrid_Click();
+
+    // The first-pass ticket of the shown record printed again.
+    void Cmd_Ticket_Click();
+    // The ticket values of the shown record as its labels show it.
+    ValoresTicket Valores_Reimpresion() const;
+
+    // The list and the export of the pending records, with the export's progress box.
+    void cmd_Imprimir_Click();
+    void Cmd_Exportar_Click();
+    QFrame *CUADRO;
+    QProgressBar *BARRA;
+    QLabel *Label1;
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void Crear_Controles();
+    void Crear_Controles_Listas();
+    // Reads the rows of `consulta` (with its bound values), standing on the first.
+    void Leer(const QString &condicion, const QVariantList &valores, const QString &orden);
+    void Busqueda_Patente();
+    void Cinco_Horas();
+    void Ingreso_Aux6();
+
+    bool descargada_ = true;
 };
+
+// The five-hour condition at `ahora`: the limit day and the limit minute of the day.
+struct LimiteCincoHoras {
+    QDate dia;
+    int minuto;
+};
+LimiteCincoHoras Limite_Cinco_Horas(const QDateTime &ahora);
+
+// A number at the start of a typed text: blanks anywhere skipped, a sign, digits, a point and
+// an exponent; 0 when the text does not begin with one.
+double Numero_Inicial(const QString &texto);
+
+// Whether `valor` holds `patron` without regard to case, "*" standing for any run of
+// characters and every other character for itself.
+bool Contiene_Patron(const QString &valor, const QString &patron);

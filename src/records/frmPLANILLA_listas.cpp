@@ -17,15 +17,10 @@
 
 void frmPLANILLA::Crear_Controles_Listas()
 {
-    const CuadroExportacion cuadro = Crear_Cuadro_Exportacion(this, {120 / 15, 8040 / 15, 4800 / 15, 555 / 15},
-                                                              QStringLiteral("Label1"), QStringLiteral("Exportando:"));
+    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(this, {120 / 15, 8040 / 15, 4800 / 15, 555 / 15});
     CUADRO = cuadro.CUADRO;
     BARRA = cuadro.BARRA;
     Label1 = cuadro.Label;
-    QPalette blanco = CUADRO->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    CUADRO->setPalette(blanco);
-    BARRA->setTextVisible(false);
     connect(cmd_Imprimir, &QPushButton::clicked, this, &frmPLANILLA::cmd_Imprimir_Click);
     connect(Cmd_Exportar, &QPushButton::clicked, this, &frmPLANILLA::Cmd_Exportar_Click);
 }

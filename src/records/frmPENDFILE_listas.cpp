@@ -1,0 +1,55 @@
+// The pending browser's printed list and spreadsheet export.
+#include "records/frmPENDFILE.h"
+
+#include "foundation/ControlDatos.h"
+#include "foundation/Listado.h"
+#include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "records/ListaPendientes.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+void frmPENDFILE::Crear_Controles_Listas()
+{
+    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(this, {120 / 15, 5520 / 15, 3360 / 15, 495 / 15});
+    CUADRO = cuadro.CUADRO;
+    BARRA = cuadro.BARRA;
+    Label1 = cuadro.Label;
+    connect(cmd_Imprimir, &QPushButton::clicked, this, &frmPENDFILE::cmd_Imprimir_Click);
+    connect(Cmd_Exportar, &QPushButton::clicked, this, &frmPENDFILE::Cmd_Exportar_Click);
+}
+
+void frmPENDFILE::cmd_Imprimir_Click()
+{
+    if (MsgBox(QStringLiteral("¿Desea imprimir la lista de pendientes? "),
+               Msg::OKCancel | Msg::Information | Msg::DefaultButton2, QStringLiteral("Atencion"))
+        != Msg::OK)
+        return;
+    std::unique_ptr<Printer> impresora;
+    try {
+        const Listado listado = Armar_Listado_Pendientes(Data1->Registros());
+        impresora = Printer::Predeterminada();
+        impresora->setOrientation(2);
+        FormatoListado formato;
+        formato.puntos = 10;
+        formato.grosorRegla = 2;
+        Imprimir_Listado(listado, *impresora, formato);
+    } catch (const std::exception &) {
+        try {
+            if (impresora)
+                impresora->KillDoc();
+        } catch (const std::exception &) {
+        }
+        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
+               Msg::Exclamation, QStringLiteral("Error!!!"));
+    }
+    Data1->Movido();
+}
+
+void frmPENDFILE::Cmd_Exportar_Click()
+{
+    Exportar_Pendientes({CUADRO, Label1, BARRA});
+}

@@ -1,0 +1,70 @@
+// The pending browser's reprint of the shown record's first-pass ticket.
+#include "records/frmPENDFILE.h"
+
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
+#include "link/PuertoSerie.h"
+#include "platform/Dialogs.h"
+#include "tickets/Etiquetadora.h"
+#include "tickets/ImprimeTicket.h"
+
+ValoresTicket frmPENDFILE::Valores_Reimpresion() const
+{
+    ValoresTicket v;
+    auto texto = [this](int i) { return Lbl_Dato.value(i)->text(); };
+    v[1] = QString();
+    v[2] = QString();
+    v[3] = Derecha(texto(3));
+    for (int i : {4, 6, 8, 11})
+        v[size_t(i)] = texto(i).left(25);
+    for (int i : {5, 7, 9})
+        v[size_t(i)] = texto(i).left(15);
+    v[10] = texto(10).left(8);
+    for (int i : {12, 13, 14, 26, 27, 28})
+        v[size_t(i)] = texto(i).left(30);
+    const bool juntas = Numero_Texto(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")).toString()) != 0;
+    v[15] = juntas ? QString() : texto(15);
+    v[16] = juntas ? texto(16) + QStringLiteral(" - ") + texto(15) : texto(16);
+    for (size_t i : {17, 18, 19})
+        v[i] = Peso_Ticket(texto(17));
+    v[20] = QString();
+    v[29] = texto(40).left(25);
+    // The document number and the trailer as the weighing window prints them: the records keep
+    // nine digits of the one and eight characters of the other.
+    v[30] = texto(1).left(25);
+    v[31] = texto(0).left(8);
+    v[33] = Usuario_Actual.left(15);
+    v[34] = texto(34).left(255);
+    return v;
+}
+
+void frmPENDFILE::Cmd_Ticket_Click()
+{
+    ValoresTicket valores;
+    int modo = 0;
+    try {
+        valores = Valores_Reimpresion();
+        modo = int(Numero_Texto(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0).toString()));
+    } catch (const std::exception &) {
+        return;
+    }
+    if (MsgBox(QStringLiteral("Desea imprimir Ticket? "), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Atencion"))
+        != Msg::Yes)
+        return;
+    if (modo == 0) {
+        Imprime_Ticket(1, 1, valores);
+        return;
+    }
+    try {
+        ImpEltron(*Comm3, Datos_De_Ticket(valores), 1, 1);
+    } catch (const std::exception &) {
+        try {
+            Comm3->setPortOpen(false);
+        } catch (const std::exception &) {
+        }
+        Mensaje_Impresora();
+    }
+}
