@@ -78,11 +78,11 @@ const QList<Dato> &Datos()
     static const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
     static const Qt::Alignment centro = Qt::AlignCenter;
     static const QList<Dato> datos = {
-        {10, "PATENTE", nullptr, 9, V(1080, kFila1, 1100), {120, kFila1}},
-        {0, "ACOPLADO", nullptr, 0, V(2220, kFila1, 1100), kSinTitulo},
-        {3, "TICKET", nullptr, 2, V(4260, kFila1, 1000), {3420, kFila1}, derecha},
-        {16, "FECHA_1", "F&H 1º pasada:", 0, V(6420, kFila1, 1200), {5340, kFila1}, centro},
-        {15, "HORA_1", nullptr, 0, V(7650, kFila1, 900), kSinTitulo, centro},
+        {10, "PATENTE", nullptr, 9, V(1080, kFila1, 1000), {120, kFila1}},
+        {0, "ACOPLADO", nullptr, 0, V(2160, kFila1, 1000), kSinTitulo},
+        {3, "TICKET", nullptr, 2, V(3960, kFila1, 800), {3240, kFila1}, derecha},
+        {16, "FECHA_1", "F&H 1º pasada:", 0, V(6300, kFila1, 1080), {4830, kFila1}, centro},
+        {15, "HORA_1", nullptr, 0, V(7430, kFila1, 1150), kSinTitulo, centro},
         {8, "T_NOMBRE", nullptr, 7, V(kNombre, kFila2, 3060), {120, kFila2}},
         {31, "T_CODIGO", nullptr, 0, V(kCodigo, kFila2, 1020), kSinTitulo},
         {9, "T_CUIT", nullptr, 0, V(kCuit, kFila2, 1650), kSinTitulo},
