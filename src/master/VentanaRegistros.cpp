@@ -266,6 +266,8 @@ int VentanaRegistros::Elegir(QLineEdit *caja, QWidget *dueno)
     eleccion_ = caja;
     const int resultado = Mostrar(Apertura::Selector, dueno);
     eleccion_ = nullptr;
+    // The window outlives its opener: what it keeps for the run stays.
+    setParent(nullptr, windowFlags());
     return resultado;
 }
 
