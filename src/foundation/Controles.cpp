@@ -172,6 +172,25 @@ QColor Fondo(const QWidget *box)
     return box->palette().color(QPalette::Base);
 }
 
+void Fijar_Color_Texto(QWidget *box, const QColor &color)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, color);
+    box->setPalette(p);
+    if (QLineEdit *edit = editorOf(box))
+        edit->setPalette(p);
+}
+
+QColor Color_Texto(const QWidget *box)
+{
+    return box->palette().color(QPalette::Text);
+}
+
+QColor Color_Texto_Ventana()
+{
+    return QApplication::palette().color(QPalette::Text);
+}
+
 QColor Color_Boton()
 {
     return QApplication::palette().color(QPalette::Button);

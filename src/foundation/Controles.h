@@ -95,10 +95,16 @@ void Ajustar_Fuente_Al_Ancho(QAbstractButton *button);
 void Fijar_Fondo(QWidget *box, const QColor &color);
 QColor Fondo(const QWidget *box);
 
+// Text colour of a box (a combo box's typed text included).
+void Fijar_Color_Texto(QWidget *box, const QColor &color);
+QColor Color_Texto(const QWidget *box);
+
 // System colours: button face, window background (of entry boxes), highlight text.
 QColor Color_Boton();
 QColor Color_Ventana();
 QColor Color_Texto_Resaltado();
+// The system's window-text colour, the colour of text in entry boxes.
+QColor Color_Texto_Ventana();
 
 // A control's own enabled switch, whatever the state of the panel that holds it.
 inline bool Habilitado(const QWidget *control)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "master/VentanaRegistros.h"
+#include "weighing/frmAdvertencia.h"
 
 class Etiqueta;
 class Imagen;
@@ -63,10 +64,10 @@ public:
     Imagen *ImgChasis;
     QCheckBox *chkBocina = nullptr;
 
-    // Set by an opener before it shows the window: the warning dialog's opening and its
-    // search condition ("Nuevo" or a condition on the plate).
+    // Set by an opener before it shows the window: the warning dialog's opening and the
+    // record to start on (a new one, or a column and the value it holds).
     bool Llama_Advertencia = false;
-    QString Filtro;
+    Filtro_Advertencia Filtro;
 
     // Maximum weight of the type in the type box; fills the description box.
     int Peso_Max();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "master/VentanaRegistros.h"
+#include "weighing/frmAdvertencia.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,10 +24,10 @@ public:
     QLabel *lblSancionado;
     QLabel *Lbl_Sancionado;
 
-    // Set by an opener before it shows the window: the warning dialog's opening and its
-    // search condition ("Nuevo" or a condition on the name).
+    // Set by an opener before it shows the window: the warning dialog's opening and the
+    // record to start on (a new one, or a column and the value it holds).
     bool Llama_Advertencia = false;
-    QString Filtro;
+    Filtro_Advertencia Filtro;
 
     void DBC_Tipo_7_Click(int index);
     void DBC_Nac_6_Click(int index);

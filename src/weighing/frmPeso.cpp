@@ -1,7 +1,6 @@
 // The weighing window's design, its load (settings, links, lists), activation and closing.
 
 #include "weighing/frmPeso.h"
-#include "link/EnlaceSerie.h"
 #include "link/EnlaceTCP.h"
 #include "link/Intercambio.h"
 
@@ -13,6 +12,7 @@
 #include "link/Temporizador.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
+#include "weighing/EstadoControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,14 +155,8 @@ frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::glo
     crearPanel();
     crearPestanias();
 
-    Serie1 = new EnlaceSerie(1, this);
-    Serie2 = new EnlaceSerie(2, this);
-    Comm1 = Serie1->Comm;
-    Comm2 = Serie2->Comm;
-    Tmr_encuesta1 = Serie1->Tmr_encuesta;
-    Tmr_encuesta2 = Serie2->Tmr_encuesta;
-    Tmr_Reabrir1 = Serie1->Tmr_Reabrir;
-    Tmr_Reabrir2 = Serie2->Tmr_Reabrir;
+    Comm1 = new PuertoSerie(QStringLiteral("Comm1"), this);
+    Comm2 = new PuertoSerie(QStringLiteral("Comm2"), this);
     Comm3 = new PuertoSerie(QStringLiteral("Comm3"), this);
     Intercambio1 = new Intercambio(QStringLiteral("Timer_Rx_1"), this);
     Intercambio2 = new Intercambio(QStringLiteral("Timer_Rx_2"), this);
@@ -177,9 +171,14 @@ frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::glo
 
     Timer1 = new Temporizador(QStringLiteral("Timer1"), 5000, true, this);
     Timer2 = new Temporizador(QStringLiteral("Timer2"), 5000, true, this);
+    Tmr_encuesta1 = new Temporizador(QStringLiteral("Tmr_encuesta1"), 0, true, this);
+    Tmr_encuesta2 = new Temporizador(QStringLiteral("Tmr_encuesta2"), 0, true, this);
     Tmr_Neto = new Temporizador(QStringLiteral("Tmr_Neto"), 500, false, this);
+    Tmr_Reabrir1 = new Temporizador(QStringLiteral("Tmr_Reabrir1"), IntervaloReabrir, false, this);
+    Tmr_Reabrir2 = new Temporizador(QStringLiteral("Tmr_Reabrir2"), IntervaloReabrir, false, this);
 
     conectar();
+    conectarEntrada();
 }
 
 frmPeso::~frmPeso() = default;
@@ -241,8 +240,10 @@ void frmPeso::crearPanel()
     Lbl_Flags_1 = make<QLabel>(this, QStringLiteral("Lbl_Flags_1"), tw(1440, 8400, 1215, 255));
     Lbl_ID_2 = make<QLabel>(this, QStringLiteral("Lbl_ID_2"), tw(2760, 8400, 1215, 255));
     Lbl_Flags_2 = make<QLabel>(this, QStringLiteral("Lbl_Flags_2"), tw(4080, 8400, 1215, 255));
-    ImageOK = make<QLabel>(this, QStringLiteral("ImageOK"), tw(5400, 8400, 300, 300));
-    ImageMal = make<QLabel>(this, QStringLiteral("ImageMal"), tw(5760, 8400, 300, 300));
+    ImageOK = make<QLabel>(this, QStringLiteral("ImageOK"), tw(5400, 8400, 480, 480));
+    ImageMal = make<QLabel>(this, QStringLiteral("ImageMal"), tw(5880, 8400, 480, 480));
+    ImageOK->setPixmap(Imagen_Control(true));
+    ImageMal->setPixmap(Imagen_Control(false));
     for (QWidget *hidden : {static_cast<QWidget *>(Lbl_ID_1), static_cast<QWidget *>(Lbl_Flags_1),
                             static_cast<QWidget *>(Lbl_ID_2), static_cast<QWidget *>(Lbl_Flags_2),
                             static_cast<QWidget *>(ImageOK), static_cast<QWidget *>(ImageMal)})
@@ -291,8 +292,11 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     caption(10, QStringLiteral("PATENTE:"), kCaptionLeft, 0);
     QComboBox *patente = nombre(QStringLiteral("DBCombo_Patente"), 0, kNameLeft, kPlateWidth);
     QComboBox *acoplado = nombre(QStringLiteral("DBCombo_Acoplado"), 0, kTrailerLeft, kPlateWidth);
-    QLabel *imagen = make<QLabel>(p, QStringLiteral("ImageControl") + sufijo, tw(kCodeLeft, 0, 297, 295));
+    // The check result stands at the left of the tab's vehicle pictures, above them.
+    QLabel *imagen = make<QLabel>(segunda ? PicCamion_2 : PicCamion, QStringLiteral("ImageControl") + sufijo,
+                                  tw(0, 135, 480, 480));
     imagen->setScaledContents(true);
+    imagen->raise();
     caption(29, QStringLiteral("CODIGO:"), 5640, 0);
     caption(9, QStringLiteral("CUIT:"), kCuitLeft, 0);
 
@@ -496,10 +500,18 @@ QLineEdit *frmPeso::Text_Aux_2(int n) const
 
 void frmPeso::conectar()
 {
+    connect(Comm1, &PuertoSerie::OnComm, this, &frmPeso::Comm1_OnComm);
+    connect(Comm2, &PuertoSerie::OnComm, this, &frmPeso::Comm2_OnComm);
+    connect(Comm1, &PuertoSerie::Perdido, this, [this](const QString &reason) { Comm_Perdido(1, reason); });
+    connect(Comm2, &PuertoSerie::Perdido, this, [this](const QString &reason) { Comm_Perdido(2, reason); });
+    connect(Tmr_Reabrir1, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir1_Timer);
+    connect(Tmr_Reabrir2, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir2_Timer);
     conectarEnlaces(1);
     conectarEnlaces(2);
     connect(Timer1, &Temporizador::Timer, this, &frmPeso::Timer1_Timer);
     connect(Timer2, &Temporizador::Timer, this, &frmPeso::Timer2_Timer);
+    connect(Tmr_encuesta1, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta1_Timer);
+    connect(Tmr_encuesta2, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta2_Timer);
     connect(Label_Peso_1, &Etiqueta::Change, this, &frmPeso::Label_Peso_1_Change);
     connect(Label_Peso_2, &Etiqueta::Change, this, &frmPeso::Label_Peso_2_Change);
     connect(Label_Peso_1, &Etiqueta::Click, this, &frmPeso::Label_Peso_1_Click);
@@ -588,16 +600,16 @@ bool frmPeso::Form_Load()
         Msg_Error = QStringLiteral("No se pudo abrir el puerto.");
         Label_Peso_1->setText(ErrorPeso);
         Label_Peso_2->setText(ErrorPeso);
-        Serie1->EnTrama = false;
-        Serie2->EnTrama = false;
+        EnTrama1 = false;
+        EnTrama2 = false;
 
         Indicador_1 = CSng(Ajuste(QStringLiteral("indicador_1"), QStringLiteral("1")));
         Indicador_2 = CSng(Ajuste(QStringLiteral("indicador_2"), QStringLiteral("1")));
         Comunicacion_1 = CInt(Ajuste(QStringLiteral("Comunicacion_1"), 0));
         Comunicacion_2 = CInt(Ajuste(QStringLiteral("Comunicacion_2"), 0));
         TotalMultiple = 0;
-        Serie1->UsaPuerto = false;
-        Serie2->UsaPuerto = false;
+        UsaPuerto1 = false;
+        UsaPuerto2 = false;
 
         if (Comunicacion_1 != 0)
             Abrir_TCP(1);
@@ -619,7 +631,8 @@ bool frmPeso::Form_Load()
                 Abrir_TCP(2);
             }
         } else {
-            Serie2->Pausar();
+            if (Comm2->PortOpen())
+                Comm2->setPortOpen(false);
             Frm_Peso_2->hide();
             BalAuto = 0;
         }
@@ -733,10 +746,12 @@ void frmPeso::Form_Unload(int &Cancel)
     }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    for (EnlaceSerie *link : {Serie1, Serie2}) {
-        link->Tmr_Reabrir->setEnabled(false);
+    Tmr_Reabrir1->setEnabled(false);
+    Tmr_Reabrir2->setEnabled(false);
+    for (PuertoSerie *port : {Comm1, Comm2}) {
         try {
-            link->Pausar();
+            if (port->PortOpen())
+                port->setPortOpen(false);
         } catch (const RuntimeError &) {
         }
     }

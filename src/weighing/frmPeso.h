@@ -4,6 +4,7 @@
 #include "tickets/ValoresTicket.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -11,9 +12,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <random>
 
-class EnlaceSerie;
 class EnlaceTCP;
 class Etiqueta;
 class Intercambio;
@@ -23,6 +24,7 @@ class Temporizador;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -131,9 +133,8 @@ public:
     QLineEdit *Text_Aux_2(int n) const;
 
     // ---- Link objects and timers ----
-    // Each scale's serial link, TCP link and exchange files; their ports, clients and timers
-    // are also the window's controls of the same names below.
-    EnlaceSerie *Serie1, *Serie2;
+    // Each scale's TCP link and exchange files; their TCP clients and timers are also the
+    // window's controls of the same names below.
     EnlaceTCP *Tcp1, *Tcp2;
     Intercambio *Intercambio1, *Intercambio2;
     PuertoSerie *Comm1, *Comm2, *Comm3;
@@ -143,12 +144,17 @@ public:
     Temporizador *TimerWin1, *TimerWin2;
     Temporizador *Tmr_encuesta1, *Tmr_encuesta2;
     Temporizador *Tmr_Neto;
+    // Reopening of a serial port whose device went away (an adapter unplugged), every few
+    // seconds until it is back.
     Temporizador *Tmr_Reabrir1, *Tmr_Reabrir2;
+    static constexpr int IntervaloReabrir = 3000;
 
     // ---- Form variables ----
     float PesoActivo = 0;
     float Indicador_1 = 0, Indicador_2 = 0;
     qint16 Comunicacion_1 = 0, Comunicacion_2 = 0;
+    bool UsaPuerto1 = false, UsaPuerto2 = false;
+    bool EnTrama1 = false, EnTrama2 = false;
     Config_Trama Config_Trama1, Config_Trama2;
     float BzaOn_2 = 0;
     float BalAuto = 0;
@@ -195,8 +201,7 @@ public:
     // DTR poll of scale 1 and 2.
     void Tmr_encuesta1_Timer();
     void Tmr_encuesta2_Timer();
-    // The device of scale n's serial port went away: the port is closed, the loss logged, and
-    // the link tries it again.
+    // The device of scale n's serial port went away: the port is closed, the loss logged.
     void Comm_Perdido(int n, const QString &reason);
     // Another try at opening the serial port of scale 1 and 2.
     void Tmr_Reabrir1_Timer();
@@ -239,6 +244,52 @@ public:
     void cargar_labels();
     void PreControlado(bool Activar);
     void Controlado(bool Activar);
+
+    // ---- Plate entry and the second-pass panel ----
+    // Fills the first-pass tab from the plate's control-station record or its vehicle
+    // combinations.
+    void Cambia_Patente_1();
+    // The type pictures of the plate and of the trailer of the tab shown.
+    void Imagen_Chasis();
+    void Imagen_Acoplado();
+    // Shows (true) or hides (false) the data controls of the second-pass tab and runs or stops
+    // the live net. Failures of the settings reach the caller.
+    void Datos_2(bool valor);
+    void DBCombo_Patente_KeyPress(int &KeyAscii);
+    void DBCombo_Patente_Change();
+    void DBCombo_Patente_Click();
+    void DBCombo_Patente_2_KeyPress(int &KeyAscii);
+
+    // ---- Party, product, transport-company, driver and trailer lookups ----
+    // Each runs on a change of its field's text and when the field loses the focus.
+    void Cambia_Nombre_Transportista1();
+    void Cambia_Nombre_Remitente1();
+    void Cambia_Nombre_Destinatario1();
+    void Cambia_Nombre_Producto1();
+    void Cambia_Nombre_Transportista2();
+    void Cambia_Nombre_Remitente2();
+    void Cambia_Nombre_Destinatario2();
+    void Cambia_Nombre_Producto2();
+    void Cambia_Codigo_Transportista1();
+    void Cambia_Codigo_Remitente1();
+    void Cambia_Codigo_Destinatario1();
+    void Cambia_Codigo_Producto1();
+    void Cambia_Codigo_Transportista2();
+    void Cambia_Codigo_Remitente2();
+    void Cambia_Codigo_Destinatario2();
+    void Cambia_Codigo_Producto2();
+    void Cambia_Chofer();
+    void Cambia_Chofer_2();
+    void Cambia_DNI();
+    void Cambia_DNI_2();
+
+    // ---- Document check ----
+    // Checks the documents of the first-pass vehicle; true when none failed. A failure to
+    // read them is reported and counts as failed.
+    bool Control_Vehicular();
+    // Checks (with the warning dialog when the check fails) and locks the vehicle, or, in the
+    // controlled state, unlocks it without a check.
+    void cmdCtrlVec_Click();
     void HScroll_copias_Change();
     void HScroll_copias_2_Change();
     void tbsOptions_Click();
@@ -327,16 +378,16 @@ public:
     void Anotar_Error();
 
     // Per-scale members by scale number (1 or 2).
-    EnlaceSerie *serie(int n) const { return n == 1 ? Serie1 : Serie2; }
     PuertoSerie *comm(int n) const { return n == 1 ? Comm1 : Comm2; }
     EnlaceTCP *tcp(int n) const { return n == 1 ? Tcp1 : Tcp2; }
     Intercambio *intercambio(int n) const { return n == 1 ? Intercambio1 : Intercambio2; }
     Etiqueta *display(int n) const { return n == 1 ? Label_Peso_1 : Label_Peso_2; }
     Lampara *lamp(int n) const { return n == 1 ? Shape_led_1 : Shape_led_2; }
     Temporizador *watchdog(int n) const { return n == 1 ? Timer1 : Timer2; }
+    Temporizador *reabrir(int n) const { return n == 1 ? Tmr_Reabrir1 : Tmr_Reabrir2; }
     float indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
     qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
-    bool usaPuerto(int n) const;
+    bool usaPuerto(int n) const { return n == 1 ? UsaPuerto1 : UsaPuerto2; }
 
     // Text that the window prints on its own surface.
     void Print(const QString &text);
@@ -361,6 +412,45 @@ private:
                                       const QList<QComboBox *> &codes);
 
     void Tecla_Peso(const QLineEdit *box, int &KeyAscii);
+
+    // Plate entry.
+    void conectarEntrada();
+    void Patente_Controlada(const QString &patente);
+    void Patente_Combinaciones(const QString &patente);
+    // Shows the pick list `titulo` when it has entries; the chosen entry, empty when cancelled.
+    QString Elegir(const QString &titulo, const QStringList &entradas);
+    // Key handlers and focus-loss handlers of the entry fields by the widget that takes their
+    // keys.
+    QHash<QObject *, std::function<void(int &)>> teclas_;
+    QHash<QObject *, std::function<void()>> perdidas_;
+    void Al_Cambiar(QComboBox *box, void (frmPeso::*lookup)());
+    // A typed key as the field's handler left it: swallowed, changed or passed on.
+    bool Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::function<void(int &)> &handler);
+
+    // Lookups.
+    enum class Rol { Transportista, Remitente, Destinatario, Producto };
+    struct Campos_Parte;
+    Campos_Parte Parte(Rol rol, bool segunda) const;
+    void Buscar_Nombre(Rol rol, bool segunda);
+    void Buscar_Codigo(Rol rol, bool segunda);
+    void Buscar_Chofer(bool segunda);
+    void Buscar_DNI(bool segunda);
+    // The driver boxes of a tab: whether the DNI shown was written by a name lookup (and what
+    // the box held before it), and the DNI whose lookup is writing the name.
+    struct Estado_Chofer {
+        bool dniDeNombre = false;
+        QString dniAnterior;
+        bool escribiendoDni = false;
+        std::optional<qint32> nombreDesdeDni;
+    };
+    std::array<Estado_Chofer, 2> choferes_{};
+    // A list refill is writing back the texts it kept: no default party is proposed.
+    bool restaurando_ = false;
+    // Keeps the code, name and CUIT texts of the fields of `roles` on both tabs, runs `refill`
+    // and writes them back in that order.
+    void Conservar_Textos(const QList<Rol> &roles, const std::function<void()> &refill);
+    // Enter moves on as a Tab typed after it.
+    void Siguiente_Campo();
 
     // The texts of a pass tab that a pending record is written from.
     Datos_Pendiente Datos_Pasada(bool segunda) const;
@@ -397,14 +487,16 @@ private:
     void Abrir_TCP(int n);
     void Leer_Config_Trama(int n);
 
+    void Comm_OnComm(int n, int CommEvent);
     // The error variables of scale n's serial port at the start of its receive event.
     void Error_Comm(int n);
-    // What scale n's serial link received.
-    void Recepcion_Serie(int n, const Recepcion &r);
+    void Falla_Comm(int n);
+    void Reabrir_Puerto(int n);
     // One "Datos.log" block when scale n starts reading weight texts that are no number.
     void Peso_No_Numerico(int n, const QString &text);
     void conectarEnlaces(int n);
     void Timer_Timer(int n);
+    void Encuesta_Timer(int n);
     void Label_Peso_Change(int n);
     void Label_Peso_Click(int n);
     void Comando_Cero();

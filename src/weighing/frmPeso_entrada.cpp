@@ -10,22 +10,36 @@
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
+#include "link/Temporizador.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "records/frmPENDFILE.h"
 #include "records/frmPLANILLA.h"
+#include "foundation/frmMenu.h"
+#include "weighing/Busquedas.h"
+#include "weighing/Combinaciones.h"
+#include "weighing/ControlDocumentos.h"
+#include "weighing/frmAdvertencia.h"
+#include "weighing/EstadoControl.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -222,10 +236,20 @@ void frmPeso::Text_PesoManual_KeyPress(int &KeyAscii)
 
 bool frmPeso::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving a field runs its lookup; a message box or a list opening over it does not.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (const auto perdida = perdidas_.value(watched))
+                perdida();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (const auto handler = teclas_.value(watched))
+        return Filtrar_Tecla(watched, key, handler);
     if (watched == tbsOptions->tabBar()) {
         if (enter) {
             focusNextChild();
@@ -322,15 +346,19 @@ void frmPeso::Llena_Nombres_Codigos(const QString &word, const QList<QComboBox *
 
 void frmPeso::Llena_Lista_Clientes()
 {
-    Llena_Nombres_Codigos(QStringLiteral("Clientes"),
-                          {DBCombo_Remitente, DBCombo_Remitente_2, DBCombo_Destinatario, DBCombo_Destinatario_2},
-                          {DBC_D_Codigo, DBC_D_Codigo_2, DBC_R_Codigo, DBC_R_Codigo_2});
+    Conservar_Textos({Rol::Remitente, Rol::Destinatario}, [this] {
+        Llena_Nombres_Codigos(QStringLiteral("Clientes"),
+                              {DBCombo_Remitente, DBCombo_Remitente_2, DBCombo_Destinatario, DBCombo_Destinatario_2},
+                              {DBC_D_Codigo, DBC_D_Codigo_2, DBC_R_Codigo, DBC_R_Codigo_2});
+    });
 }
 
 void frmPeso::Llena_Lista_Transportes()
 {
-    Llena_Nombres_Codigos(QStringLiteral("Transportes"), {DBCombo_Transportista, DBCombo_Transportista_2},
-                          {DBC_T_Codigo, DBC_T_Codigo_2});
+    Conservar_Textos({Rol::Transportista}, [this] {
+        Llena_Nombres_Codigos(QStringLiteral("Transportes"), {DBCombo_Transportista, DBCombo_Transportista_2},
+                              {DBC_T_Codigo, DBC_T_Codigo_2});
+    });
 }
 
 void frmPeso::Llena_Lista_Acoplados()
@@ -350,6 +378,8 @@ void frmPeso::Llena_Lista_Choferes()
 {
     const QString kept = DBCombo_DNI->currentText();
     const QString kept2 = DBCombo_DNI_2->currentText();
+    const QString nombre = DBCombo_Chofer->currentText();
+    const QString nombre2 = DBCombo_Chofer_2->currentText();
     const QList<QStringList> rows = Leer_Columnas(
         QStringLiteral("Choferes"),
         QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Choferes")) + QStringLiteral(" ORDER BY NOMBRE"), 2);
@@ -357,12 +387,741 @@ void frmPeso::Llena_Lista_Choferes()
         Llenar_Lista(box, rows.value(1), true);
     for (QComboBox *box : {DBCombo_DNI, DBCombo_DNI_2})
         Llenar_Lista(box, rows.value(0), true);
+    // A known DNI brings its driver's name back through its lookup; a name it did not bring
+    // back (typed, or of a DNI without a row) is written back too.
     DBCombo_DNI->setEditText(kept);
     DBCombo_DNI_2->setEditText(kept2);
+    if (DBCombo_Chofer->currentText() != nombre)
+        DBCombo_Chofer->setEditText(nombre);
+    if (DBCombo_Chofer_2->currentText() != nombre2)
+        DBCombo_Chofer_2->setEditText(nombre2);
 }
 
 void frmPeso::Llena_Lista_Productos()
 {
-    Llena_Nombres_Codigos(QStringLiteral("Productos"), {DBCombo_Producto, DBCombo_Producto_2},
-                          {DBC_P_Codigo, DBC_P_Codigo_2});
+    Conservar_Textos({Rol::Producto}, [this] {
+        Llena_Nombres_Codigos(QStringLiteral("Productos"), {DBCombo_Producto, DBCombo_Producto_2},
+                              {DBC_P_Codigo, DBC_P_Codigo_2});
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry-field events
+
+namespace {
+
+int Mayuscula(int KeyAscii)
+{
+    const QChar upper = QChar(KeyAscii).toUpper();
+    return upper.unicode() < 256 ? upper.unicode() : KeyAscii;
+}
+
+} // namespace
+
+void frmPeso::Al_Cambiar(QComboBox *box, void (frmPeso::*lookup)())
+{
+    connect(box, &QComboBox::editTextChanged, this, lookup);
+    perdidas_.insert(box->lineEdit(), [this, lookup] { (this->*lookup)(); });
+}
+
+void frmPeso::conectarEntrada()
+{
+    connect(DBCombo_Patente, &QComboBox::editTextChanged, this, &frmPeso::DBCombo_Patente_Change);
+    connect(DBCombo_Patente, &QComboBox::activated, this, &frmPeso::DBCombo_Patente_Click);
+    connect(cmdCtrlVec, &QPushButton::clicked, this, &frmPeso::cmdCtrlVec_Click);
+    teclas_.insert(DBCombo_Patente->lineEdit(), [this](int &k) { DBCombo_Patente_KeyPress(k); });
+    teclas_.insert(DBCombo_Patente_2->lineEdit(), [this](int &k) { DBCombo_Patente_2_KeyPress(k); });
+
+    Al_Cambiar(DBCombo_Transportista, &frmPeso::Cambia_Nombre_Transportista1);
+    Al_Cambiar(DBCombo_Remitente, &frmPeso::Cambia_Nombre_Remitente1);
+    Al_Cambiar(DBCombo_Destinatario, &frmPeso::Cambia_Nombre_Destinatario1);
+    Al_Cambiar(DBCombo_Producto, &frmPeso::Cambia_Nombre_Producto1);
+    Al_Cambiar(DBCombo_Transportista_2, &frmPeso::Cambia_Nombre_Transportista2);
+    Al_Cambiar(DBCombo_Remitente_2, &frmPeso::Cambia_Nombre_Remitente2);
+    Al_Cambiar(DBCombo_Destinatario_2, &frmPeso::Cambia_Nombre_Destinatario2);
+    Al_Cambiar(DBCombo_Producto_2, &frmPeso::Cambia_Nombre_Producto2);
+    Al_Cambiar(DBC_T_Codigo, &frmPeso::Cambia_Codigo_Transportista1);
+    Al_Cambiar(DBC_R_Codigo, &frmPeso::Cambia_Codigo_Remitente1);
+    Al_Cambiar(DBC_D_Codigo, &frmPeso::Cambia_Codigo_Destinatario1);
+    Al_Cambiar(DBC_P_Codigo, &frmPeso::Cambia_Codigo_Producto1);
+    Al_Cambiar(DBC_T_Codigo_2, &frmPeso::Cambia_Codigo_Transportista2);
+    Al_Cambiar(DBC_R_Codigo_2, &frmPeso::Cambia_Codigo_Remitente2);
+    Al_Cambiar(DBC_D_Codigo_2, &frmPeso::Cambia_Codigo_Destinatario2);
+    Al_Cambiar(DBC_P_Codigo_2, &frmPeso::Cambia_Codigo_Producto2);
+    Al_Cambiar(DBCombo_Chofer, &frmPeso::Cambia_Chofer);
+    Al_Cambiar(DBCombo_Chofer_2, &frmPeso::Cambia_Chofer_2);
+    Al_Cambiar(DBCombo_DNI, &frmPeso::Cambia_DNI);
+    Al_Cambiar(DBCombo_DNI_2, &frmPeso::Cambia_DNI_2);
+    // Any write of a DNI but a name lookup's own makes it the operator's.
+    for (int tab : {0, 1}) {
+        connect(tab == 0 ? DBCombo_DNI : DBCombo_DNI_2, &QComboBox::editTextChanged, this, [this, tab] {
+            if (!choferes_[size_t(tab)].escribiendoDni)
+                choferes_[size_t(tab)].dniDeNombre = false;
+        });
+    }
+
+    // The trailer picture follows the trailer: on the first tab once the plate is long enough.
+    connect(DBCombo_Acoplado, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (text.size() > 5)
+            Imagen_Acoplado();
+    });
+    connect(DBCombo_Acoplado_2, &QComboBox::editTextChanged, this, [this] { Imagen_Acoplado(); });
+    for (QComboBox *box : {DBCombo_Acoplado, DBCombo_Acoplado_2})
+        perdidas_.insert(box->lineEdit(), [this] { Imagen_Acoplado(); });
+
+    auto siguiente = [this](int &k) {
+        if (k == 13)
+            Siguiente_Campo();
+    };
+    auto mayusculas = [siguiente](int &k) {
+        k = Mayuscula(k);
+        siguiente(k);
+    };
+    auto digitos = [siguiente](QComboBox *box) {
+        return [siguiente, box](int &k) {
+            siguiente(k);
+            Valida_Tecla(box->currentText(), k, 1);
+        };
+    };
+    auto acoplado = [siguiente](bool mayuscula) {
+        return [siguiente, mayuscula](int &k) {
+            if (k == ' ') {
+                k = 0;
+                return;
+            }
+            if (mayuscula)
+                k = Mayuscula(k);
+            siguiente(k);
+        };
+    };
+    for (QComboBox *box : {DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario, DBCombo_Producto,
+                           DBCombo_Transportista_2, DBCombo_Remitente_2, DBCombo_Destinatario_2, DBCombo_Producto_2,
+                           DBCombo_Chofer})
+        teclas_.insert(box->lineEdit(), mayusculas);
+    teclas_.insert(DBCombo_Chofer_2->lineEdit(), siguiente);
+    for (QComboBox *box : {DBC_T_Codigo, DBC_R_Codigo, DBC_D_Codigo, DBC_P_Codigo, DBC_T_Codigo_2, DBC_R_Codigo_2,
+                           DBC_D_Codigo_2, DBC_P_Codigo_2, DBCombo_DNI, DBCombo_DNI_2})
+        teclas_.insert(box->lineEdit(), digitos(box));
+    teclas_.insert(DBCombo_Acoplado->lineEdit(), acoplado(true));
+    teclas_.insert(DBCombo_Acoplado_2->lineEdit(), acoplado(false));
+
+    // The boxes take what is typed as typed: a text completed from the list would be looked up
+    // as if the operator had typed it.
+    for (QComboBox *box : findChildren<QComboBox *>())
+        box->setCompleter(nullptr);
+    for (QObject *watched : teclas_.keys())
+        watched->installEventFilter(this);
+    for (QObject *watched : perdidas_.keys())
+        watched->installEventFilter(this);
+    for (QComboBox *box : {DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario, DBCombo_Transportista_2,
+                           DBCombo_Remitente_2, DBCombo_Destinatario_2})
+        Fijar_Tag(box, QStringLiteral("0"));
+}
+
+bool frmPeso::Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::function<void(int &)> &handler)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const int codigo = enter ? 13 : Codigo_Tecla(key->text());
+    // Tab, Delete and keys without a character keep their own work.
+    if (codigo == 0 || codigo == '\t' || codigo == 127)
+        return false;
+    int KeyAscii = codigo;
+    handler(KeyAscii);
+    // Enter has done its work in the handler; the box itself does nothing with it.
+    if (KeyAscii == 0 || KeyAscii == 13)
+        return true;
+    if (KeyAscii != codigo) {
+        QKeyEvent cambiada(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(KeyAscii)));
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, &cambiada);
+        watched->installEventFilter(this);
+        return true;
+    }
+    return false;
+}
+
+void frmPeso::Siguiente_Campo()
+{
+    QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+}
+
+void frmPeso::DBCombo_Patente_KeyPress(int &KeyAscii)
+{
+    if (Habilitado(DBCombo_Patente))
+        PreControlado(false);
+    if (KeyAscii == ' ') {
+        KeyAscii = 0;
+        return;
+    }
+    KeyAscii = Mayuscula(KeyAscii);
+    if (KeyAscii == 13) {
+        Cambia_Patente_1();
+        if (!Vehiculo_Nuevo)
+            Imagen_Chasis();
+        Siguiente_Campo();
+        DBCombo_Acoplado->setFocus();
+    }
+}
+
+void frmPeso::DBCombo_Patente_2_KeyPress(int &KeyAscii)
+{
+    KeyAscii = Mayuscula(KeyAscii);
+    if (KeyAscii == 13)
+        Siguiente_Campo();
+}
+
+void frmPeso::DBCombo_Patente_Change()
+{
+    if (Habilitado(DBCombo_Patente))
+        PreControlado(false);
+}
+
+void frmPeso::DBCombo_Patente_Click()
+{
+    if (Habilitado(DBCombo_Patente))
+        PreControlado(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plate entry
+
+QString frmPeso::Elegir(const QString &titulo, const QStringList &entradas)
+{
+    if (entradas.isEmpty())
+        return QString();
+    frmMenu menu(this);
+    menu.setWindowTitle(titulo);
+    menu.Lista->clear();
+    menu.Lista->addItems(entradas);
+    menu.exec();
+    return menu.Dato;
+}
+
+void frmPeso::Cambia_Patente_1()
+{
+    auto contexto = [this] {
+        Msg_Error = QStringLiteral("Error al cambiar la patente en la 1º pasada.");
+        Rutina_Error = QStringLiteral("Rutina: Cambia_Patente_1");
+        Paso_Error = 300;
+    };
+    contexto();
+    const QString patente = DBCombo_Patente->currentText();
+    if (patente.isEmpty())
+        return;
+    bool combinaciones = false;
+    try {
+        if (CInt(Leer_Config(SECCION_CONTROL, QStringLiteral("CtrlModulo"), 1)) != 0) {
+            Patente_Controlada(patente);
+        } else {
+            combinaciones = true;
+            Patente_Combinaciones(patente);
+        }
+    } catch (const std::exception &) {
+        // A vehicle whose limits could not be read all the way is weighed against the
+        // default maximum and described as nothing, never as the truck before it.
+        if (combinaciones) {
+            PesoMax1 = PESO_MAXIMO_DEFECTO;
+            Peso_Maximo = PESO_MAXIMO_DEFECTO;
+            Descripcion_Vehiculo.clear();
+        }
+        // The lookups the filled fields ran may have left their own context.
+        contexto();
+        Error_Manager();
+    }
+}
+
+void frmPeso::Patente_Controlada(const QString &patente)
+{
+    const std::optional<Registro_Controlado> registro = Leer_Controlado(patente);
+    if (!registro) {
+        for (QComboBox *box : {DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI})
+            box->setEditText(QString());
+        return;
+    }
+    DBCombo_Transportista->setEditText(registro->T_Nombre);
+    DBCombo_Remitente->setEditText(registro->R_Nombre);
+    DBCombo_Destinatario->setEditText(registro->D_Nombre);
+    DBCombo_Producto->setEditText(registro->P_Nombre);
+    for (int n = 1; n <= 9; ++n)
+        Text_Aux(n)->setText(registro->Aux[size_t(n - 1)]);
+    Text_memo->setPlainText(registro->Info);
+    DBCombo_Acoplado->setEditText(registro->Acoplado);
+    DBCombo_Chofer->setEditText(registro->Chofer);
+    if (registro->ControlV.isNull())
+        throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
+    Resultado_Control = CBool(registro->ControlV);
+    ImageControl->setPixmap((Resultado_Control ? ImageOK : ImageMal)->pixmap());
+    PreControlado(true);
+}
+
+void frmPeso::Patente_Combinaciones(const QString &patente)
+{
+    Vehiculo_Nuevo = false;
+    PesoMax1 = PESO_MAXIMO_DEFECTO;
+    Peso_Maximo = PESO_MAXIMO_DEFECTO;
+    Descripcion_Vehiculo.clear();
+
+    const QVariantList transportes = Valores_Combinacion(patente, QStringLiteral("TRANSPORTE"));
+    if (transportes.isEmpty())
+        return;
+    auto numero = [](const QVariant &valor) -> qint64 { return valor.isNull() ? 0 : qint64(CDbl(valor)); };
+
+    if (transportes.size() > 1) {
+        QStringList nombres;
+        for (const QVariant &codigo : transportes) {
+            if (const auto nombre = Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), numero(codigo))) {
+                if (nombre->isNull())
+                    throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
+                nombres << nombre->toString();
+            }
+        }
+        if (const QString elegido = Elegir(QStringLiteral("TRANSPORTES"), nombres); !elegido.isEmpty())
+            DBCombo_Transportista->setEditText(elegido);
+    } else if (const auto nombre =
+                   Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), numero(transportes.first()))) {
+        DBCombo_Transportista->setEditText(Texto_Valor(*nombre));
+    }
+
+    const QVariantList acoplados = Valores_Combinacion(patente, QStringLiteral("ACOPLADO"));
+    if (acoplados.size() > 1) {
+        QStringList entradas;
+        for (const QVariant &acoplado : acoplados)
+            entradas << Texto_Valor(acoplado);
+        if (const QString elegido = Elegir(QStringLiteral("ACOPLADOS"), entradas); !elegido.isEmpty())
+            DBCombo_Acoplado->setEditText(elegido);
+    } else if (acoplados.size() == 1) {
+        DBCombo_Acoplado->setEditText(Texto_Valor(acoplados.first()));
+    }
+
+    const QVariantList choferes = Valores_Combinacion(patente, QStringLiteral("CHOFER"));
+    if (choferes.size() > 1) {
+        QStringList nombres;
+        for (const QVariant &dni : choferes) {
+            if (const auto nombre = Nombre_Por_Numero(QStringLiteral("Choferes"), QStringLiteral("DNI"), numero(dni)))
+                nombres << Texto_Valor(*nombre);
+        }
+        if (const QString elegido = Elegir(QStringLiteral("CHOFERES"), nombres); !elegido.isEmpty())
+            DBCombo_Chofer->setEditText(elegido);
+    } else if (choferes.size() == 1) {
+        const qint64 dni = numero(choferes.first());
+        if (const auto nombre = Nombre_Por_Numero(QStringLiteral("Choferes"), QStringLiteral("DNI"), dni))
+            DBCombo_Chofer->setEditText(Texto_Valor(*nombre));
+        else if (dni != 0)
+            DBCombo_DNI->setEditText(QString::number(dni));
+    }
+
+    const Unidad chasis = Leer_Unidad(QStringLiteral("Chasis"), patente);
+    const QString patenteAcoplado = DBCombo_Acoplado->currentText();
+    const Unidad acoplado = patenteAcoplado.isEmpty() ? Unidad{} : Leer_Unidad(QStringLiteral("Acoplados"), patenteAcoplado);
+    const double tara = chasis.Tara + acoplado.Tara;
+
+    double maximo = 0;
+    QString descripcion;
+    if (chasis.Tipo != 0) {
+        const Tipo_Unidad tipo = Leer_Tipo(QStringLiteral("TChasis"), chasis.Tipo);
+        if (tipo.Descripcion.isNull())
+            throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
+        maximo += tipo.Peso_Max;
+        descripcion = tipo.Descripcion.toString();
+        Descripcion_Vehiculo = descripcion;
+    }
+    if (acoplado.Tipo != 0) {
+        const Tipo_Unidad tipo = Leer_Tipo(QStringLiteral("TAcoplados"), acoplado.Tipo);
+        maximo += tipo.Peso_Max;
+        // Without a chassis type the trailer's description stands alone.
+        Descripcion_Vehiculo = chasis.Tipo != 0 ? descripcion + QStringLiteral(" con ") + Texto_Valor(tipo.Descripcion)
+                                                : Texto_Valor(tipo.Descripcion);
+    }
+    const double redondeado = std::nearbyint(maximo);
+    PesoMax1 = redondeado == 0 ? PESO_MAXIMO_DEFECTO : qint32(redondeado);
+    Peso_Maximo = PesoMax1;
+    Text_Tara->setText(tara == 0 ? QString() : Texto_Numero(tara));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Type pictures
+
+namespace {
+
+// Loads the type picture of the unit of plate `patente` into `imagen`. A type that cannot be
+// read or a picture that cannot be loaded keeps the picture shown.
+void Cargar_Imagen_Tipo(bool chasis, const QString &patente, QLabel *imagen)
+{
+    qint16 tipo = 0;
+    try {
+        tipo = Leer_Unidad(chasis ? QStringLiteral("Chasis") : QStringLiteral("Acoplados"), patente).Tipo;
+    } catch (const std::exception &) {
+        return;
+    }
+    QPixmap picture;
+    if (picture.load(Archivo_Imagen_Tipo(chasis, tipo)))
+        imagen->setPixmap(picture);
+}
+
+} // namespace
+
+void frmPeso::Imagen_Chasis()
+{
+    const bool segunda = tbsOptions->currentIndex() == 1;
+    Cargar_Imagen_Tipo(true, (segunda ? DBCombo_Patente_2 : DBCombo_Patente)->currentText(),
+                       segunda ? ImgChasis_2 : ImgChasis);
+}
+
+void frmPeso::Imagen_Acoplado()
+{
+    const bool segunda = tbsOptions->currentIndex() == 1;
+    Cargar_Imagen_Tipo(false, (segunda ? DBCombo_Acoplado_2 : DBCombo_Acoplado)->currentText(),
+                       segunda ? ImgAcoplado_2 : ImgAcoplado);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Second-pass plate and data panel
+
+namespace {
+
+// Whether the flags of aux row n show its box: the first character, a digit.
+bool Aux_Visible(int n)
+{
+    const QString text = Leer_Config(SECCION_GLOBAL, QStringLiteral("A_AUX") + QString::number(n),
+                                     n <= 6 ? QStringLiteral("10") : QStringLiteral("00")).toString();
+    if (text.isEmpty() || text.front().unicode() > 127 || !text.front().isDigit())
+        throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+    return text.front() != QLatin1Char('0');
+}
+
+} // namespace
+
+void frmPeso::Datos_2(bool valor)
+{
+    Tmr_Neto->setEnabled(valor);
+    for (QWidget *w : std::initializer_list<QWidget *>{DBCombo_Transportista_2, DBCombo_Destinatario_2, DBCombo_Remitente_2,
+                                                       DBCombo_Producto_2, DBCombo_Chofer_2, DBCombo_DNI_2, DBCombo_Acoplado_2,
+                                                       Label_Neto, Label_NetoAux, Text_memo_2})
+        w->setVisible(valor);
+    const std::initializer_list<QWidget *> cuits = {Text_CUIT_T_2, Text_CUIT_R_2, Text_CUIT_D_2};
+    const std::initializer_list<QWidget *> codigos = {DBC_T_Codigo_2, DBC_R_Codigo_2, DBC_D_Codigo_2, DBC_P_Codigo_2};
+    if (valor) {
+        for (int n = 1; n <= 9; ++n)
+            Text_Aux_2(n)->setVisible(Aux_Visible(n));
+        for (QWidget *w : cuits)
+            w->setVisible(shownBy(QStringLiteral("MCUIT")));
+        for (QWidget *w : codigos)
+            w->setVisible(shownBy(QStringLiteral("MCODIGOS")));
+        return;
+    }
+    for (int n = 1; n <= 9; ++n)
+        Text_Aux_2(n)->hide();
+    for (QWidget *w : cuits)
+        w->hide();
+    for (QWidget *w : codigos)
+        w->hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Party, product and transport-company lookups
+
+struct frmPeso::Campos_Parte {
+    QComboBox *nombre;
+    QComboBox *codigo;
+    QLineEdit *cuit;       // none for a product
+    QLabel *direccion;     // sender and recipient only
+    QChar letra;           // the direction when this party is the default client
+    QComboBox *otra;       // the other party's name, filled with the default client
+    QString palabra;
+    int paso;              // 0: the lookup reports nothing
+    QString mensaje, rutina;
+};
+
+frmPeso::Campos_Parte frmPeso::Parte(Rol rol, bool segunda) const
+{
+    const QString tab = segunda ? QStringLiteral("2") : QStringLiteral("1");
+    const int base = segunda ? 400 : 300;
+    QLabel *direccion = segunda ? Lbl_Ing_Egr_2 : Lbl_Ing_Egr;
+    switch (rol) {
+    case Rol::Transportista:
+        return {segunda ? DBCombo_Transportista_2 : DBCombo_Transportista, segunda ? DBC_T_Codigo_2 : DBC_T_Codigo,
+                segunda ? Text_CUIT_T_2 : Text_CUIT_T, nullptr, QChar(), nullptr, QStringLiteral("Transportes"), base + 1,
+                segunda ? QStringLiteral("No se pudo actualizar los datos del transportista.    ")
+                        : QStringLiteral("No se pudo actualizar los datos del transportista."),
+                QStringLiteral("Rutina: Cambia_Nombre_Transportista") + tab};
+    case Rol::Remitente:
+        return {segunda ? DBCombo_Remitente_2 : DBCombo_Remitente, segunda ? DBC_R_Codigo_2 : DBC_R_Codigo,
+                segunda ? Text_CUIT_R_2 : Text_CUIT_R, direccion, QLatin1Char('E'),
+                segunda ? DBCombo_Destinatario_2 : DBCombo_Destinatario, QStringLiteral("Clientes"), base + 2,
+                QStringLiteral("No se pudo actualizar los datos del remitente.(") + tab + QLatin1Char(')'),
+                QStringLiteral("Rutina: Cambia_Nombre_Remitente") + tab};
+    case Rol::Destinatario:
+        return {segunda ? DBCombo_Destinatario_2 : DBCombo_Destinatario, segunda ? DBC_D_Codigo_2 : DBC_D_Codigo,
+                segunda ? Text_CUIT_D_2 : Text_CUIT_D, direccion, QLatin1Char('I'),
+                segunda ? DBCombo_Remitente_2 : DBCombo_Remitente, QStringLiteral("Clientes"), base + 3,
+                QStringLiteral("No se pudo actualizar los datos del destinatario.(") + tab + QLatin1Char(')'),
+                QStringLiteral("Rutina: Cambia_Nombre_Destinatario") + tab};
+    case Rol::Producto:
+        break;
+    }
+    return {segunda ? DBCombo_Producto_2 : DBCombo_Producto, segunda ? DBC_P_Codigo_2 : DBC_P_Codigo, nullptr, nullptr,
+            QChar(), nullptr, QStringLiteral("Productos"), 0, QString(), QString()};
+}
+
+void frmPeso::Buscar_Nombre(Rol rol, bool segunda)
+{
+    const Campos_Parte p = Parte(rol, segunda);
+    if (rol == Rol::Producto) {
+        try {
+            Fijar_Color_Texto(p.nombre, Color_Texto_Ventana());
+            const QString nombre = p.nombre->currentText();
+            if (nombre.trimmed().isEmpty())
+                return;
+            if (const auto fila = Buscar_Por_Nombre(p.palabra, nombre)) {
+                p.codigo->setEditText(QString::number(fila->Codigo));
+                Fijar_Color_Texto(p.nombre, COLOR_ENCONTRADO);
+            }
+        } catch (const std::exception &) {
+            // A product that cannot be looked up stays unmatched, without a message.
+        }
+        return;
+    }
+    auto contexto = [this, &p] {
+        Msg_Error = p.mensaje;
+        Rutina_Error = p.rutina;
+        Paso_Error = p.paso;
+    };
+    contexto();
+    try {
+        p.cuit->clear();
+        Fijar_Color_Texto(p.nombre, Color_Texto_Ventana());
+        Fijar_Tag(p.nombre, QStringLiteral("0"));
+        const auto fila = Buscar_Por_Nombre(p.palabra, p.nombre->currentText());
+        if (!fila) {
+            Fijar_Color_Texto(p.codigo, Color_Texto_Ventana());
+            return;
+        }
+        p.codigo->setEditText(QString::number(fila->Codigo));
+        if (p.direccion) {
+            if (fila->Codigo == CliDefecto)
+                p.direccion->setText(QString(p.letra));
+            else if (p.direccion->text() == QString(p.letra))
+                p.direccion->clear();
+        }
+        p.cuit->setText(Texto_Valor(fila->Cuit));
+        Fijar_Color_Texto(p.nombre, COLOR_ENCONTRADO);
+        Fijar_Color_Texto(p.codigo, COLOR_ENCONTRADO);
+        Fijar_Tag(p.nombre, QString::number(fila->Codigo));
+        if (p.otra && !restaurando_ && p.otra->currentText().isEmpty() && fila->Codigo != CliDefecto) {
+            if (const auto defecto = Buscar_Por_Codigo(QStringLiteral("Clientes"), CliDefecto))
+                p.otra->setEditText(Texto_Valor(defecto->Nombre));
+        }
+    } catch (const std::exception &) {
+        // A nested lookup may have set its own context before this one failed.
+        contexto();
+        Error_Manager();
+    }
+}
+
+void frmPeso::Buscar_Codigo(Rol rol, bool segunda)
+{
+    const Campos_Parte p = Parte(rol, segunda);
+    try {
+        Fijar_Color_Texto(p.codigo, Color_Texto_Ventana());
+        if (p.cuit)
+            p.cuit->clear();
+        const QString texto = p.codigo->currentText();
+        if (texto.trimmed().isEmpty())
+            return;
+        const std::optional<qint32> codigo = Numero_Clave(texto);
+        if (!codigo)
+            return;
+        const auto fila = Buscar_Por_Codigo(p.palabra, *codigo);
+        if (!fila)
+            return;
+        if (fila->Nombre.isNull())
+            return;
+        p.nombre->setEditText(fila->Nombre.toString());
+        if (p.cuit)
+            p.cuit->setText(Texto_Valor(fila->Cuit));
+        Fijar_Color_Texto(p.codigo, COLOR_ENCONTRADO);
+    } catch (const std::exception &) {
+        // A code that cannot be looked up stays unmatched, without a message.
+    }
+}
+
+void frmPeso::Cambia_Nombre_Transportista1() { Buscar_Nombre(Rol::Transportista, false); }
+void frmPeso::Cambia_Nombre_Remitente1() { Buscar_Nombre(Rol::Remitente, false); }
+void frmPeso::Cambia_Nombre_Destinatario1() { Buscar_Nombre(Rol::Destinatario, false); }
+void frmPeso::Cambia_Nombre_Producto1() { Buscar_Nombre(Rol::Producto, false); }
+void frmPeso::Cambia_Nombre_Transportista2() { Buscar_Nombre(Rol::Transportista, true); }
+void frmPeso::Cambia_Nombre_Remitente2() { Buscar_Nombre(Rol::Remitente, true); }
+void frmPeso::Cambia_Nombre_Destinatario2() { Buscar_Nombre(Rol::Destinatario, true); }
+void frmPeso::Cambia_Nombre_Producto2() { Buscar_Nombre(Rol::Producto, true); }
+void frmPeso::Cambia_Codigo_Transportista1() { Buscar_Codigo(Rol::Transportista, false); }
+void frmPeso::Cambia_Codigo_Remitente1() { Buscar_Codigo(Rol::Remitente, false); }
+void frmPeso::Cambia_Codigo_Destinatario1() { Buscar_Codigo(Rol::Destinatario, false); }
+void frmPeso::Cambia_Codigo_Producto1() { Buscar_Codigo(Rol::Producto, false); }
+void frmPeso::Cambia_Codigo_Transportista2() { Buscar_Codigo(Rol::Transportista, true); }
+void frmPeso::Cambia_Codigo_Remitente2() { Buscar_Codigo(Rol::Remitente, true); }
+void frmPeso::Cambia_Codigo_Destinatario2() { Buscar_Codigo(Rol::Destinatario, true); }
+void frmPeso::Cambia_Codigo_Producto2() { Buscar_Codigo(Rol::Producto, true); }
+
+// ---------------------------------------------------------------------------------------------
+// Driver lookups
+
+void frmPeso::Buscar_Chofer(bool segunda)
+{
+    QComboBox *nombre = segunda ? DBCombo_Chofer_2 : DBCombo_Chofer;
+    QComboBox *dni = segunda ? DBCombo_DNI_2 : DBCombo_DNI;
+    Estado_Chofer &estado = choferes_[segunda ? 1 : 0];
+    // A DNI that a name lookup wrote goes with that name: when the name no longer finds a
+    // driver, the box gets back what it held before, so the weighing never keeps another
+    // driver's document.
+    auto devolverDni = [&] {
+        if (!estado.dniDeNombre)
+            return;
+        estado.dniDeNombre = false;
+        dni->setEditText(estado.dniAnterior);
+    };
+    try {
+        Fijar_Color_Texto(nombre, Color_Texto_Ventana());
+        Fijar_Tag(dni, QString());
+        if (nombre->currentText().trimmed().isEmpty()) {
+            devolverDni();
+            return;
+        }
+        // Started by the DNI lookup's own write: the row is that DNI's, and the DNI stays.
+        const std::optional<qint32> desdeDni = estado.nombreDesdeDni;
+        const auto fila = desdeDni ? Buscar_Chofer_Por_DNI(*desdeDni) : Buscar_Chofer_Por_Nombre(nombre->currentText());
+        if (!fila) {
+            devolverDni();
+            return;
+        }
+        if (!desdeDni) {
+            const QString anterior = dni->currentText();
+            const QString nuevo = QString::number(fila->DNI);
+            if (nuevo != anterior) {
+                if (!estado.dniDeNombre)
+                    estado.dniAnterior = anterior;
+                estado.escribiendoDni = true;
+                dni->setEditText(nuevo);
+                estado.escribiendoDni = false;
+                estado.dniDeNombre = true;
+            }
+        }
+        Fijar_Color_Texto(nombre, COLOR_ENCONTRADO);
+        Fijar_Tag(dni, fila->Info);
+        if (!segunda && fila->Sancionado)
+            Fijar_Color_Texto(nombre, COLOR_SANCIONADO);
+    } catch (const std::exception &) {
+        estado.escribiendoDni = false;
+        // A driver that cannot be looked up stays unmatched, without a message.
+    }
+}
+
+void frmPeso::Buscar_DNI(bool segunda)
+{
+    QComboBox *nombre = segunda ? DBCombo_Chofer_2 : DBCombo_Chofer;
+    QComboBox *dni = segunda ? DBCombo_DNI_2 : DBCombo_DNI;
+    Estado_Chofer &estado = choferes_[segunda ? 1 : 0];
+    try {
+        Fijar_Color_Texto(dni, Color_Texto_Ventana());
+        const std::optional<qint32> numero = Numero_Clave(dni->currentText());
+        if (!numero)
+            return;
+        const auto fila = Buscar_Chofer_Por_DNI(*numero);
+        if (!fila)
+            return;
+        const std::optional<qint32> antes = estado.nombreDesdeDni;
+        estado.nombreDesdeDni = numero;
+        nombre->setEditText(Texto_Valor(fila->Nombre));
+        estado.nombreDesdeDni = antes;
+        Fijar_Color_Texto(dni, COLOR_ENCONTRADO);
+    } catch (const std::exception &) {
+        estado.nombreDesdeDni.reset();
+        // A document number that cannot be looked up stays unmatched, without a message.
+    }
+}
+
+void frmPeso::Cambia_Chofer() { Buscar_Chofer(false); }
+void frmPeso::Cambia_Chofer_2() { Buscar_Chofer(true); }
+void frmPeso::Cambia_DNI() { Buscar_DNI(false); }
+void frmPeso::Cambia_DNI_2() { Buscar_DNI(true); }
+
+// ---------------------------------------------------------------------------------------------
+// List refills keep what the fields show
+
+void frmPeso::Conservar_Textos(const QList<Rol> &roles, const std::function<void()> &refill)
+{
+    struct Texto_Campo {
+        Campos_Parte parte;
+        QString codigo, nombre, cuit;
+    };
+    QList<Texto_Campo> guardados;
+    for (bool segunda : {false, true}) {
+        for (Rol rol : roles) {
+            const Campos_Parte p = Parte(rol, segunda);
+            guardados.append({p, p.codigo->currentText(), p.nombre->currentText(), p.cuit ? p.cuit->text() : QString()});
+        }
+    }
+    const QString direccion = Lbl_Ing_Egr->text();
+    const QString direccion2 = Lbl_Ing_Egr_2->text();
+    refill();
+    // Written back as a pending weighing is loaded: code, name, then the CUIT box, which may
+    // hold a CUIT of its own.
+    restaurando_ = true;
+    for (const Texto_Campo &t : guardados) {
+        t.parte.codigo->setEditText(t.codigo);
+        t.parte.nombre->setEditText(t.nombre);
+        if (t.parte.cuit)
+            t.parte.cuit->setText(t.cuit);
+    }
+    restaurando_ = false;
+    if (roles.contains(Rol::Remitente)) {
+        Lbl_Ing_Egr->setText(direccion);
+        Lbl_Ing_Egr_2->setText(direccion2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document check
+
+bool frmPeso::Control_Vehicular()
+{
+    Paso_Error = 966;
+    Msg_Error = QStringLiteral("No se pudo realizar el control vehicular.");
+    try {
+        const Vehiculo_Control vehiculo{DBCombo_Patente->currentText(), DBCombo_Acoplado->currentText(),
+                                        DBCombo_Chofer->currentText(), DBCombo_DNI->currentText()};
+        return Controlar_Documentos(vehiculo, Clock::today(), Rutina_Error);
+    } catch (const std::exception &) {
+        // Documents that cannot be read do not pass.
+        Error_Manager();
+        return false;
+    }
+}
+
+void frmPeso::cmdCtrlVec_Click()
+{
+    try {
+        if (Es_Controlado) {
+            Controlado(false);
+            return;
+        }
+        if (DBCombo_Patente->currentText().isEmpty())
+            return;
+        bool paso = Control_Vehicular();
+        if (!paso) {
+            Advertencia_Datos = {DBCombo_Transportista->currentText(), DBCombo_Patente->currentText(),
+                                 DBCombo_Acoplado->currentText(), DBCombo_Chofer->currentText()};
+            {
+                frmAdvertencia advertencia;
+                advertencia.exec();
+            }
+            // The verdict is the check's: pictures marked from whatever a master window showed
+            // when it closed never make a failing vehicle pass.
+            paso = Control_Vehicular();
+        }
+        Resultado_Control = paso;
+        ImageControl->setPixmap((paso ? ImageOK : ImageMal)->pixmap());
+        Controlado(true);
+    } catch (const std::exception &) {
+        Error_Manager();
+    }
 }

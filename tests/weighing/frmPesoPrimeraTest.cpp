@@ -137,6 +137,13 @@ TEST_F(PrimeraTest, AFirstPassStoresThePendingRecordAndClearsTheTab)
     controlado(QStringLiteral("OTRO"));
     describir(QStringLiteral("ABC1234567"));
     dialogos.answer(Msg::Yes);
+    // The trace as the record writers leave it, before the emptied fields run their lookups
+    // (each of which sets a trace of its own).
+    QString traza;
+    QObject::connect(w->DBCombo_Patente, &QComboBox::editTextChanged, w, [&](const QString &text) {
+        if (text.isEmpty())
+            traza = w->Rutina_Error;
+    });
     w->cmdActualizar1->click();
 
     ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: 12000 kg")});
@@ -154,7 +161,7 @@ TEST_F(PrimeraTest, AFirstPassStoresThePendingRecordAndClearsTheTab)
                   .toString(),
               QStringLiteral("ABC12345|41|12000.0|BALANZA A|ANA|12345.0|X7|NOTA|1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(PATENTE) FROM ") + tabla("Controlados")).toString(), QStringLiteral("OTRO"));
-    EXPECT_EQ(w->Rutina_Error.count(QStringLiteral("Elimino el registro controlado.")), 1);
+    EXPECT_EQ(traza.count(QStringLiteral("Elimino el registro controlado.")), 1);
 
     // The tab is ready for the next truck.
     for (QComboBox *box : {w->DBCombo_Patente, w->DBCombo_Transportista, w->DBC_T_Codigo, w->DBCombo_Producto,
@@ -355,8 +362,9 @@ TEST_F(PrimeraTest, MissingDocumentCheckAndTheTestsThatEndAPressSilently)
     w->DBCombo_Patente->setEditText(QStringLiteral("   "));
     dialogos.answer(Msg::Yes);
     w->cmdActualizar1->click();
-    w->PreControlado(true);
+    // (A plate written into the box leaves the controlled state: the plate comes first.)
     w->DBCombo_Patente->setEditText(QStringLiteral("AB123"));
+    w->PreControlado(true);
     w->Label_Peso_1->setText(frmPeso::ErrorPeso);
     w->cmdActualizar1->click();
     EXPECT_EQ(dialogos.texts().size(), 2) << "no question while the vehicle is controlled";

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <array>
+#include <optional>
+
+// The plate entry's queries: the control-station record of a plate, the known vehicle
+// combinations, the tares, types and maxima of chassis and trailers. Each opens its table
+// through its own address, binds the plate, code or type and closes again; failures (a table
+// that cannot be opened or read) reach the caller as RuntimeError. Plates compare without
+// regard to case.
+
+// The control-station record of a plate, as the columns read (a Null as the empty text).
+struct Registro_Controlado {
+    QString T_Nombre, R_Nombre, D_Nombre, P_Nombre;
+    std::array<QString, 9> Aux;  // AUX1 to AUX9
+    QString Info, Acoplado, Chofer;
+    QVariant ControlV;  // Null when the column is empty
+};
+
+// The first control-station row of the plate, none when it has no row.
+std::optional<Registro_Controlado> Leer_Controlado(const QString &patente);
+
+// The distinct values of one column of the plate's vehicle combinations ("TRANSPORTE",
+// "ACOPLADO" or "CHOFER"), a Null as an invalid value; empty when the plate has no combination.
+QVariantList Valores_Combinacion(const QString &patente, const QString &columna);
+
+// NOMBRE of the first row of table `palabra` whose numeric key column equals `valor`: none when
+// there is no such row, an invalid value when the row has no name.
+std::optional<QVariant> Nombre_Por_Numero(const QString &palabra, const QString &columna, qint64 valor);
+
+// Tare (kg) and type of a chassis ("Chasis") or trailer ("Acoplados") by plate; 0 and 0 when it
+// has no row, each empty column counting as 0.
+struct Unidad {
+    double Tara = 0;
+    qint16 Tipo = 0;
+};
+Unidad Leer_Unidad(const QString &palabra, const QString &patente);
+
+// The type row of "TChasis" or "TAcoplados": its maximum gross weight (an empty one counts as
+// 0) and its description (an invalid value when empty). Throws when the type has no row.
+struct Tipo_Unidad {
+    double Peso_Max = 0;
+    QVariant Descripcion;
+};
+Tipo_Unidad Leer_Tipo(const QString &palabra, qint16 tipo);
+
+// The file of a type picture in the program folder: "Gif/CAM0<type>.gif" for a chassis,
+// "Gif/ACO0<type>.gif" for a trailer, found without regard to case.
+QString Archivo_Imagen_Tipo(bool chasis, qint16 tipo);

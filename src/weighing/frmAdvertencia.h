@@ -1,0 +1,78 @@
+#pragma once
+
+#include "weighing/EstadoControl.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// What the driver, chassis and trailer windows opened from the warning dialog report back to it
+// when they close.
+class Informe_Advertencia
+{
+public:
+    virtual ~Informe_Advertencia() = default;
+    // Caption of a part's frame: 0 driver, 1 chassis, 2 trailer.
+    virtual void Titulo_Parte(int parte, const QString &titulo) = 0;
+    // Marks document picture `indice` (0 to 8, 9 the horn) passed or failed.
+    virtual void Marcar_Documento(int indice, bool ok) = 0;
+};
+
+// The warning dialog being shown, for the windows it opens; none while no dialog is up.
+extern Informe_Advertencia *Advertencia_Abierta;
+
+// The record a window opened from the dialog starts on: a new one, or the first whose column
+// holds exactly the value (handed over as a value, never as query text).
+struct Filtro_Advertencia {
+    bool Nuevo = false;
+    QString Columna, Valor;
+};
+
+// "Control Vehicular": one pass or fail picture per document of the last check, the company,
+// plates, driver, vehicle type and maximum weight. A double-click on a picture opens the part's
+// master window on its record (or a new one) to correct it; "Aceptar" (Enter and Escape too)
+// turns the pictures into Resultado_Control.
+class frmAdvertencia : public QDialog, public Informe_Advertencia
+{
+    Q_OBJECT
+public:
+    enum Parte { Chofer = 0, Chasis = 1, Acoplado = 2 };
+
+    explicit frmAdvertencia(QWidget *parent = nullptr);
+    ~frmAdvertencia() override;
+
+    std::array<QGroupBox *, 3> Frame{};  // by part
+    std::array<QLabel *, 10> Lbl_Campo{};
+    std::array<QLabel *, 10> Image1{};
+    QGroupBox *Frame_Descripcion, *Frame_PM;
+    QLabel *lblDescripcion, *lblPM, *lblAnuncio;
+    QLabel *ImageOK, *ImageMal;
+    QPushButton *cmdAceptar;
+
+    void Form_Load();
+    void Image1_DblClick(int index);
+    void cmdAceptar_Click();
+
+    // The tag of a picture: "OK" or "ERROR".
+    QString Tag_Imagen(int index) const;
+
+    void Titulo_Parte(int parte, const QString &titulo) override;
+    void Marcar_Documento(int indice, bool ok) override;
+
+    // Opens the master window of a part modally on `filtro`. The real windows by default.
+    std::function<void(Parte parte, const Filtro_Advertencia &filtro)> Abrir_Ventana;
+
+    // The part a picture belongs to.
+    static Parte Parte_De(int index);
+
+    void reject() override;  // Escape presses "Aceptar"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
