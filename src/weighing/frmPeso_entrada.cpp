@@ -234,8 +234,30 @@ void frmPeso::Text_PesoManual_KeyPress(int &KeyAscii)
     Tecla_Peso(Text_PesoManual, KeyAscii);
 }
 
+namespace {
+
+// A locked box is read-only: it takes no typing and opens no list, by mouse, wheel or key.
+bool Abre_Lista_Bloqueada(QObject *watched, QEvent *event)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(watched)) {
+        const QEvent::Type t = event->type();
+        return (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::Wheel) && Bloqueado(combo);
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *combo = qobject_cast<QComboBox *>(watched->parent());
+    if (!combo || !Bloqueado(combo))
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_F4;
+}
+
+} // namespace
+
 bool frmPeso::eventFilter(QObject *watched, QEvent *event)
 {
+    if (Abre_Lista_Bloqueada(watched, event))
+        return true;
     // Leaving a field runs its lookup; a message box or a list opening over it does not.
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -507,8 +529,11 @@ void frmPeso::conectarEntrada()
 
     // The boxes take what is typed as typed: a text completed from the list would be looked up
     // as if the operator had typed it.
-    for (QComboBox *box : findChildren<QComboBox *>())
+    for (QComboBox *box : findChildren<QComboBox *>()) {
         box->setCompleter(nullptr);
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     for (QObject *watched : teclas_.keys())
         watched->installEventFilter(this);
     for (QObject *watched : perdidas_.keys())

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -298,6 +299,17 @@ TEST_F(PatenteTest, PlateBoxKeysAndTheControlledState)
         }
     }
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("LISTA1"));
+
+    // Locked boxes open no list and take no arrow keys; free ones do.
+    w->DBCombo_Patente->addItem(QStringLiteral("LISTA2"));
+    w->Controlado(true);
+    QTest::mouseClick(w->DBCombo_Patente, Qt::LeftButton, {}, QPoint(w->DBCombo_Patente->width() - 5, 5));
+    EXPECT_FALSE(w->DBCombo_Patente->view()->isVisible());
+    QTest::keyClick(plate, Qt::Key_Down);
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("LISTA1"));
+    w->Controlado(false);
+    QTest::keyClick(plate, Qt::Key_Down);
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("LISTA2"));
 
     // A disabled plate box leaves the state alone.
     w->PreControlado(true);
