@@ -283,6 +283,15 @@ public:
     void Cambia_DNI();
     void Cambia_DNI_2();
 
+    // ---- Captions and logo ----
+    // A double-click on a caption opens its master window and refills the lists it feeds.
+    void Label_1_DblClick(int Index);
+    void Label_2_DblClick(int Index);
+    // The logo shrinks about its centre to nothing and grows back, one frame a tick.
+    void Img_Vorta_DblClick();
+    void Tmr_Logo_Timer();
+    Temporizador *Tmr_Logo = nullptr;
+
     // ---- Document check ----
     // Checks the documents of the first-pass vehicle; true when none failed. A failure to
     // read them is reported and counts as failed.
@@ -427,6 +436,11 @@ private:
     // A typed key as the field's handler left it: swallowed, changed or passed on.
     bool Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::function<void(int &)> &handler);
 
+    // The master window of a caption (by tab and index) and the lists refilled after it.
+    void Abrir_Maestro(int tab, int Index);
+    // A refill after a master window: a failure is reported and the window stays open.
+    void Rellenar(const std::function<void()> &refill);
+
     // Lookups.
     enum class Rol { Transportista, Remitente, Destinatario, Producto };
     struct Campos_Parte;
@@ -444,6 +458,8 @@ private:
         std::optional<qint32> nombreDesdeDni;
     };
     std::array<Estado_Chofer, 2> choferes_{};
+    QRect logoDisenio_;  // the logo's designed place
+    int logoCuadro_ = 0;  // the next frame of its animation, 0 to 40
     // A list refill is writing back the texts it kept: no default party is proposed.
     bool restaurando_ = false;
     // Keeps the code, name and CUIT texts of the fields of `roles` on both tabs, runs `refill`

@@ -16,6 +16,12 @@
 #include "platform/RuntimeError.h"
 #include "records/frmPENDFILE.h"
 #include "records/frmPLANILLA.h"
+#include "master/frmAcoplados.h"
+#include "master/frmCLIENTES.h"
+#include "master/frmChasis.h"
+#include "master/frmChoferes.h"
+#include "master/frmPRODUCTO.h"
+#include "master/frmTRANSPOR.h"
 #include "foundation/frmMenu.h"
 #include "weighing/Busquedas.h"
 #include "weighing/Combinaciones.h"
@@ -258,6 +264,15 @@ bool frmPeso::eventFilter(QObject *watched, QEvent *event)
 {
     if (Abre_Lista_Bloqueada(watched, event))
         return true;
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Img_Vorta)
+            Img_Vorta_DblClick();
+        else if (const int i = Label_1.key(qobject_cast<QLabel *>(watched), -1); i >= 0)
+            Label_1_DblClick(i);
+        else if (const int j = Label_2.key(qobject_cast<QLabel *>(watched), -1); j >= 0)
+            Label_2_DblClick(j);
+        return false;
+    }
     // Leaving a field runs its lookup; a message box or a list opening over it does not.
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -520,6 +535,38 @@ void frmPeso::conectarEntrada()
                            DBCombo_Transportista_2, DBCombo_Remitente_2, DBCombo_Destinatario_2, DBCombo_Producto_2,
                            DBCombo_Chofer})
         teclas_.insert(box->lineEdit(), mayusculas);
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
+        teclas_.insert(Text_Aux(n), mayusculas);
+        teclas_.insert(Text_Aux_2(n), mayusculas);
+    }
+    for (QLineEdit *box : {Text_CUIT_T, Text_CUIT_R, Text_CUIT_D, Text_CUIT_T_2, Text_CUIT_R_2, Text_CUIT_D_2})
+        teclas_.insert(box, mayusculas);
+    // On a fiscal scale the eighth aux box holds a number.
+    for (QLineEdit *box : {Text_Aux8, Text_Aux8_2}) {
+        teclas_.insert(box, [this, box, mayusculas](int &k) {
+            mayusculas(k);
+            if (BzaFiscal != 0)
+                Valida_Tecla(box->text(), k, 1);
+        });
+    }
+    // Remarks: Enter moves on from an empty box and starts a new line in one with text.
+    for (QPlainTextEdit *memo : {Text_memo, Text_memo_2}) {
+        teclas_.insert(memo, [this, memo](int &k) {
+            k = Mayuscula(k);
+            if (k == 13 && memo->toPlainText().trimmed().isEmpty()) {
+                k = 0;
+                Siguiente_Campo();
+            }
+        });
+    }
+    logoDisenio_ = Img_Vorta->geometry();
+    Tmr_Logo = new Temporizador(QStringLiteral("Tmr_Logo"), 15, false, this);
+    connect(Tmr_Logo, &Temporizador::Timer, this, &frmPeso::Tmr_Logo_Timer);
+    Img_Vorta->installEventFilter(this);
+    for (auto *captions : {&Label_1, &Label_2}) {
+        for (QLabel *caption : *captions)
+            caption->installEventFilter(this);
+    }
     teclas_.insert(DBCombo_Chofer_2->lineEdit(), siguiente);
     for (QComboBox *box : {DBC_T_Codigo, DBC_R_Codigo, DBC_D_Codigo, DBC_P_Codigo, DBC_T_Codigo_2, DBC_R_Codigo_2,
                            DBC_D_Codigo_2, DBC_P_Codigo_2, DBCombo_DNI, DBCombo_DNI_2})
@@ -552,8 +599,9 @@ bool frmPeso::Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::functio
         return false;
     int KeyAscii = codigo;
     handler(KeyAscii);
-    // Enter has done its work in the handler; the box itself does nothing with it.
-    if (KeyAscii == 0 || KeyAscii == 13)
+    // Enter has done its work in the handler; the box itself does nothing with it, but for a
+    // remarks box that takes it as a new line.
+    if (KeyAscii == 0 || (KeyAscii == 13 && !qobject_cast<QPlainTextEdit *>(watched)))
         return true;
     if (KeyAscii != codigo) {
         QKeyEvent cambiada(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(KeyAscii)));
@@ -1148,5 +1196,117 @@ void frmPeso::cmdCtrlVec_Click()
         Controlado(true);
     } catch (const std::exception &) {
         Error_Manager();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caption double-clicks
+
+namespace {
+
+template <class Ventana>
+void Mostrar()
+{
+    Ventana ventana;
+    ventana.exec();
+}
+
+} // namespace
+
+void frmPeso::Label_1_DblClick(int Index)
+{
+    Abrir_Maestro(0, Index);
+}
+
+void frmPeso::Label_2_DblClick(int Index)
+{
+    Abrir_Maestro(1, Index);
+}
+
+void frmPeso::Rellenar(const std::function<void()> &refill)
+{
+    try {
+        refill();
+    } catch (const std::exception &) {
+        // The lists keep what they held; the texts were written back by each filler.
+        Paso_Error = 450;
+        Msg_Error = QStringLiteral("No se pudo actualizar las listas.");
+        Rutina_Error = QStringLiteral("Rutina: Llena_Listas (Doble click en la etiqueta)");
+        Error_Manager();
+    }
+}
+
+void frmPeso::Abrir_Maestro(int tab, int Index)
+{
+    const bool primera = tab == 0;
+    switch (Index) {
+    case 0:
+        if (!primera)
+            return;
+        Mostrar<frmChoferes>();
+        Rellenar([this] { Llena_Lista_Choferes(); });
+        return;
+    case 1:
+        if (!primera)
+            return;
+        Mostrar<frmAcoplados>();
+        Rellenar([this] { Llena_Lista_Acoplados(); });
+        return;
+    case 4:
+    case 6:
+        Mostrar<frmCLIENTES>();
+        Rellenar([this] { Llena_Lista_Clientes(); });
+        return;
+    case 8:
+        Mostrar<frmTRANSPOR>();
+        Rellenar([this] {
+            Llena_Lista_Transportes();
+            Llena_Lista_Acoplados();
+            Llena_Lista_Choferes();
+        });
+        return;
+    case 10:
+        if (!primera)
+            return;
+        Mostrar<frmChasis>();
+        Rellenar([this] { Llena_Lista_Patentes(); });
+        return;
+    case 11:
+        Mostrar<frmPRODUCTO>();
+        Rellenar([this] { Llena_Lista_Productos(); });
+        return;
+    default:
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Logo
+
+void frmPeso::Img_Vorta_DblClick()
+{
+    // A double-click during the animation starts it again; it always ends at the designed place.
+    logoCuadro_ = 0;
+    Tmr_Logo->setEnabled(true);
+    Tmr_Logo_Timer();
+}
+
+void frmPeso::Tmr_Logo_Timer()
+{
+    constexpr int kCuadros = 41;
+    if (logoCuadro_ >= kCuadros) {
+        Tmr_Logo->setEnabled(false);
+        Img_Vorta->setGeometry(logoDisenio_);
+        return;
+    }
+    const double t = std::abs(-1.0 + 0.05 * logoCuadro_);
+    const QRect &d = logoDisenio_;
+    const int ancho = int(std::lround(t * d.width()));
+    const int alto = int(std::lround(t * d.height()));
+    Img_Vorta->setGeometry(d.left() + (d.width() - ancho) / 2, d.top() + (d.height() - alto) / 2, ancho, alto);
+    ++logoCuadro_;
+    if (logoCuadro_ >= kCuadros) {
+        Tmr_Logo->setEnabled(false);
+        Img_Vorta->setGeometry(logoDisenio_);
     }
 }
