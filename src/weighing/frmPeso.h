@@ -357,12 +357,8 @@ public:
     // Registers a new vehicle combination and its driver (`Chofer`: the driver's name on the
     // tab of the pass that registers it).
     void Vehiculos(qint32 Codigo, const QString &Patente, const QString &Acoplado, qint32 CH_DNI, const QString &Chofer);
-    // Shows or hides the data controls of the second-pass tab and runs or stops the live net.
-    void Datos_2(bool valor);
     void DBCombo_Patente_2_Change();
     void DBCombo_Patente_2_Click();
-    // Type picture of the chassis on the second-pass tab.
-    void Imagen_Chasis();
     // The pending row the second-pass tab shows: none while its data are hidden.
     qint64 ID_Pendiente = 0;
 

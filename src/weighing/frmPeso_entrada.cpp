@@ -866,6 +866,9 @@ bool Aux_Visible(int n)
 
 void frmPeso::Datos_2(bool valor)
 {
+    // Hidden data are no loaded weighing: nothing can be completed from them.
+    if (!valor)
+        ID_Pendiente = 0;
     Tmr_Neto->setEnabled(valor);
     for (QWidget *w : std::initializer_list<QWidget *>{DBCombo_Transportista_2, DBCombo_Destinatario_2, DBCombo_Remitente_2,
                                                        DBCombo_Producto_2, DBCombo_Chofer_2, DBCombo_DNI_2, DBCombo_Acoplado_2,

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "weighing/Combinaciones.h"
 #include "weighing/LineaAuditoria.h"
 #include "weighing/RegistroPendiente.h"
 #include "weighing/RegistroReporte.h"
@@ -488,34 +489,6 @@ void frmPeso::savePendiente_2(float &peso)
 // ---------------------------------------------------------------------------------------------
 // Second-pass data panel: the data controls of the second-pass tab and its plate box
 
-void frmPeso::Datos_2(bool valor)
-{
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             DBCombo_Transportista_2, DBCombo_Remitente_2, DBCombo_Destinatario_2, DBCombo_Producto_2, DBCombo_Chofer_2,
-             DBCombo_DNI_2, DBCombo_Acoplado_2, Label_Neto, Label_NetoAux, Text_memo_2})
-        control->setVisible(valor);
-    // Hiding needs no setting: everything goes.
-    auto muestra = [valor](const QString &clave, const QString &porDefecto) {
-        return valor && CSng(Ajuste(clave, porDefecto)) != 0;
-    };
-    for (int n = 1; n <= 9; ++n) {
-        const QString ajuste =
-            valor ? Ajuste(QStringLiteral("A_AUX") + QString::number(n), n <= 6 ? QStringLiteral("10") : QStringLiteral("00")).toString()
-                  : QString();
-        Text_Aux_2(n)->setVisible(!ajuste.isEmpty() && ajuste.front().isDigit() && ajuste.front() != QLatin1Char('0'));
-    }
-    const bool cuit = muestra(QStringLiteral("MCUIT"), QStringLiteral("0"));
-    for (QWidget *box : std::initializer_list<QWidget *>{Text_CUIT_T_2, Text_CUIT_R_2, Text_CUIT_D_2})
-        box->setVisible(cuit);
-    const bool codigos = muestra(QStringLiteral("MCODIGOS"), QStringLiteral("0"));
-    for (QWidget *box : std::initializer_list<QWidget *>{DBC_T_Codigo_2, DBC_R_Codigo_2, DBC_D_Codigo_2, DBC_P_Codigo_2})
-        box->setVisible(codigos);
-    Tmr_Neto->setEnabled(valor);
-    // Hidden data are no loaded weighing: nothing can be completed from them.
-    if (!valor)
-        ID_Pendiente = 0;
-}
-
 void frmPeso::DBCombo_Patente_2_Change()
 {
     if (DBCombo_Patente_2->currentText().size() < 6) {
@@ -540,33 +513,10 @@ namespace {
 // The type of the chassis or trailer of a plate: 0 without a row or without a type.
 qint16 Tipo_Vehiculo(const QString &palabra, const QString &patente)
 {
-    CDatos datos;
-    datos.AbrirBase(DataCS(palabra));
-    datos.AbreRegistro(QStringLiteral("SELECT TIPO FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?)"),
-                       {patente});
-    qint16 tipo = 0;
-    if (!datos.registro.Eof() && !datos.registro.Fields(QStringLiteral("TIPO")).isNull())
-        tipo = CInt(datos.registro.Fields(QStringLiteral("TIPO")));
-    datos.CierraRegistro();
-    datos.CerrarBase();
-    return tipo;
+    return Leer_Unidad(palabra, patente).Tipo;
 }
 
 } // namespace
-
-void frmPeso::Imagen_Chasis()
-{
-    try {
-        const qint16 tipo = Tipo_Vehiculo(QStringLiteral("Chasis"), DBCombo_Patente_2->currentText());
-        const QPixmap imagen(Paths::inProgramFolder(QStringLiteral("Gif/CAM0") + QString::number(tipo) + QStringLiteral(".gif")));
-        if (imagen.isNull())
-            ImgChasis_2->clear();
-        else
-            ImgChasis_2->setPixmap(imagen);
-    } catch (const std::exception &) {
-        // The picture only illustrates the truck: without it the pass goes on.
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Second-pass plate load, maximum weight and live net
