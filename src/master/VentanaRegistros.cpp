@@ -367,6 +367,8 @@ bool VentanaRegistros::Form_Load()
         Al_Abrir();
     } catch (const std::exception &) {
         MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        // The window closes unshown: what it does on closing still runs.
+        Al_Cerrar();
         Data1->Cerrar();
         descargada_ = true;
         return false;
@@ -654,6 +656,7 @@ void VentanaRegistros::cmdCancelar_Click()
     }
     Modo_Edicion(false);
     Data1->Movido();
+    Despues_De_Cancelar();
 }
 
 QString VentanaRegistros::Pregunta_Eliminar() const

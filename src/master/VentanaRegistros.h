@@ -193,11 +193,13 @@ protected:
     virtual QVariant Clave_Guardada() const;
     // After a successful save, in view mode.
     virtual void Despues_De_Guardar() {}
+    // After cmdCancelar came back to view mode.
+    virtual void Despues_De_Cancelar() {}
     // Where cmdCancelar leaves the window.
     virtual DefinicionVentana::Cancelacion Cancelacion() const { return definicion_.cancelar; }
     // After the controls of a mode were set: a window's own controls of each mode.
     virtual void Al_Cambiar_Modo(bool edicion) { Q_UNUSED(edicion); }
-    // When the window closes, before its rows are closed.
+    // When the window closes, before its rows are closed; also when it could not open.
     virtual void Al_Cerrar() {}
 
     void Modo_Edicion(bool edicion);

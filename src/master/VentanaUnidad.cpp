@@ -107,8 +107,8 @@ DefinicionVentana Definicion_Unidad(const QString &palabra, const DefinicionUnid
     return d;
 }
 
-VentanaUnidad::VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unidad, QWidget *parent)
-    : VentanaRegistros(std::move(definicion), parent), unidad_(std::move(unidad))
+VentanaUnidad::VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unidad, Parte parte, QWidget *parent)
+    : VentanaDocumentos(std::move(definicion), std::move(parte), parent), unidad_(std::move(unidad))
 {
     const int arriba = 4680 - unidad_.corrimiento;
     const int izquierdaTipo = unidad_.bocina ? kIzquierdaCampo : 2160;

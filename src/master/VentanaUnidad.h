@@ -1,7 +1,6 @@
 #pragma once
 
-#include "master/VentanaRegistros.h"
-#include "weighing/frmAdvertencia.h"
+#include "master/VentanaDocumentos.h"
 
 class Etiqueta;
 class Imagen;
@@ -47,7 +46,7 @@ struct DefinicionUnidad {
 // insurance, tare, remarks, three due-date boxes and a type. The type box shows the type's
 // picture, maximum weight and description from the part's own type table; a click on the
 // picture repairs empty values from the current row on.
-class VentanaUnidad : public VentanaRegistros
+class VentanaUnidad : public VentanaDocumentos
 {
     Q_OBJECT
 public:
@@ -64,10 +63,6 @@ public:
     Imagen *ImgChasis;
     QCheckBox *chkBocina = nullptr;
 
-    // Set by an opener before it shows the window: the warning dialog's opening and the
-    // record to start on (a new one, or a column and the value it holds).
-    bool Llama_Advertencia = false;
-    Filtro_Advertencia Filtro;
 
     // Maximum weight of the type in the type box; fills the description box.
     int Peso_Max();
@@ -75,7 +70,7 @@ public:
     void ImgChasis_Click();
 
 protected:
-    VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unidad, QWidget *parent);
+    VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unidad, Parte parte, QWidget *parent);
 
     bool Validar() override;
     QVariant Clave_Guardada() const override;
@@ -83,8 +78,6 @@ protected:
     QString Pregunta_Eliminar() const override;
     void Al_Cambiar_Modo(bool edicion) override;
 
-    // Whether the warning dialog's opening is in force (kept by that opening).
-    bool Desde_Advertencia = false;
 
 private:
     void chkBocina_Click();

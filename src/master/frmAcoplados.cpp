@@ -28,9 +28,15 @@ DefinicionVentana Acoplados()
     return d;
 }
 
+// Policy, receipt and technical revision, as the warning dialog is told of them.
+VentanaDocumentos::Parte Documentos()
+{
+    return {2, QStringLiteral("Acoplado: "), 0, {{100, 7}, {101, 8}, {102, 6}}, &Editar_Acoplado};
+}
+
 } // namespace
 
-frmAcoplados::frmAcoplados(QWidget *parent) : VentanaUnidad(Acoplados(), Unidad(), parent) {}
+frmAcoplados::frmAcoplados(QWidget *parent) : VentanaUnidad(Acoplados(), Unidad(), Documentos(), parent) {}
 
 bool frmAcoplados::Puede_Editar()
 {

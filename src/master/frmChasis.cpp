@@ -32,9 +32,15 @@ DefinicionVentana Chasis()
     return d;
 }
 
+// Policy, horn, receipt and technical revision, as the warning dialog is told of them.
+VentanaDocumentos::Parte Documentos()
+{
+    return {1, QStringLiteral("Chasis: "), 0, {{100, 4}, {VentanaUnidad::kBocina, 9}, {101, 5}, {102, 3}}, &Editar_Chasis};
+}
+
 } // namespace
 
-frmChasis::frmChasis(QWidget *parent) : VentanaUnidad(Chasis(), Unidad(), parent)
+frmChasis::frmChasis(QWidget *parent) : VentanaUnidad(Chasis(), Unidad(), Documentos(), parent)
 {
     Q_INIT_RESOURCE(master);
     // The truck drawn into the window until a type picture replaces it.

@@ -70,9 +70,15 @@ DefinicionVentana Choferes()
     return d;
 }
 
+// Licence, policy and receipt, as the warning dialog is told of them; the name is the key it knows.
+VentanaDocumentos::Parte Documentos()
+{
+    return {0, QStringLiteral("Chofer: "), 1, {{102, 0}, {100, 1}, {101, 2}}, &Editar_Chofer};
+}
+
 } // namespace
 
-frmChoferes::frmChoferes(QWidget *parent) : VentanaRegistros(Choferes(), parent)
+frmChoferes::frmChoferes(QWidget *parent) : VentanaDocumentos(Choferes(), Documentos(), parent)
 {
     txt_Dato.value(4)->hide();
     QLineEdit *tipo = Crear_Parte(7, QStringLiteral("Tipo Documento:"), {2078, 480, 2535, 285}, {705, 540});

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "master/VentanaRegistros.h"
-#include "weighing/frmAdvertencia.h"
+#include "master/VentanaDocumentos.h"
 
 class QCheckBox;
 class QComboBox;
@@ -10,7 +9,7 @@ class QLineEdit;
 // The drivers window: table Choferes by document number, with the document type and the
 // nationality chosen from two lists (or typed after "OTRO" and "OTRA") and kept joined in INFO,
 // the sanction box and the due dates of licence, policy and premium receipt.
-class frmChoferes : public VentanaRegistros
+class frmChoferes : public VentanaDocumentos
 {
     Q_OBJECT
 public:
@@ -24,10 +23,6 @@ public:
     QLabel *lblSancionado;
     QLabel *Lbl_Sancionado;
 
-    // Set by an opener before it shows the window: the warning dialog's opening and the
-    // record to start on (a new one, or a column and the value it holds).
-    bool Llama_Advertencia = false;
-    Filtro_Advertencia Filtro;
 
     void DBC_Tipo_7_Click(int index);
     void DBC_Nac_6_Click(int index);
@@ -41,8 +36,6 @@ protected:
     void Registro_Cambiado() override;
     void Al_Cambiar_Modo(bool edicion) override;
 
-    // Whether the warning dialog's opening is in force (kept by that opening).
-    bool Desde_Advertencia = false;
 
 private:
     QLineEdit *Crear_Parte(int indice, const QString &titulo, const QRect &caja, const QPoint &etiqueta);
