@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 
 namespace {
 
@@ -92,13 +92,14 @@ void KeyToSettledChain(benchmark::State &state)
     const bool coincide = state.range(2) == 1;
     QComboBox *box = chofer ? v.w->DBCombo_Chofer : v.w->DBCombo_Destinatario;
     const QString base = chofer ? QStringLiteral("CHOFER 10500") : QStringLiteral("CLIENTE 10500");
-    const char ultima = coincide ? '7' : 'X';
+    const char ultima = coincide ? '7' : 'X';  // as the key's code and its text
     for (auto _ : state) {
         state.PauseTiming();
         box->setEditText(base);
         box->lineEdit()->setCursorPosition(int(base.size()));
         state.ResumeTiming();
-        QTest::keyClick(box->lineEdit(), ultima);
+        QKeyEvent pulsada(QEvent::KeyPress, ultima, Qt::NoModifier, QString(QChar(ultima)));
+        QCoreApplication::sendEvent(box->lineEdit(), &pulsada);
     }
     state.SetLabel(chofer ? (coincide ? "driver, found" : "driver, not found") : (coincide ? "client, found" : "client, not found"));
 }
