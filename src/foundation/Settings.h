@@ -65,3 +65,9 @@ void Guardar_Config_Tabla(const QString &key, const QVariant &value);
 qint32 Tomar_Numero(const QString &contador);
 // The same on a connection the caller keeps open to the database of the settings table.
 qint32 Tomar_Numero(class Conexion &conexion, const QString &contador);
+
+// Sets a counter of the settings table to `nuevo` only while it still holds `esperado`, the
+// value read from it before (a missing row holds "1", the number a take would give). False
+// when another workstation changed the counter in between: it then keeps its value, which
+// `actual` receives. Failures throw RuntimeError.
+bool Fijar_Contador(const QString &contador, const QVariant &esperado, qint32 nuevo, QVariant &actual);

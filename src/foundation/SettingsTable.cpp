@@ -185,3 +185,32 @@ qint32 Tomar_Numero(Conexion &conexion, const QString &contador)
     }
     throw RuntimeError(QStringLiteral("No se pudo tomar un número del contador ") + contador, ErrorDatos::Operacion);
 }
+
+bool Fijar_Contador(const QString &contador, const QVariant &esperado, qint32 nuevo, QVariant &actual)
+{
+    Conexion conexion;
+    conexion.Open(DataCS(QStringLiteral("Global")));
+    const QString tabla = Tabla_SQL(QStringLiteral("Global"));
+    const QString clave = QStringLiteral("UPPER(VARIABLE) = UPPER(?)");
+    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tabla, clave);
+    const QString valor = QString::number(nuevo);
+    // One statement compares and sets, so no take of another workstation falls in between.
+    const int cambiadas = esperado.isNull()
+        ? conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE %2 AND VALOR IS NULL").arg(tabla, fila),
+                           {valor, contador})
+        : conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE %2 AND VALOR = ?").arg(tabla, fila),
+                           {valor, contador, Texto_Valor(esperado)});
+    if (cambiadas == 1)
+        return true;
+    if (!esperado.isNull() && Texto_Valor(esperado) == QLatin1String("1")) {
+        const QString sql = QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) SELECT ?, ?, ? "
+                                           "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                                .arg(tabla, clave);
+        if (conexion.Execute(sql, {contador, valor, QStringLiteral("-"), contador}) == 1)
+            return true;
+    }
+    QSqlQuery q(conexion.db());
+    Consultar(q, QStringLiteral("SELECT VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1").arg(tabla, clave), {contador});
+    actual = q.next() ? q.value(0) : QVariant(QStringLiteral("1"));
+    return false;
+}

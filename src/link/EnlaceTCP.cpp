@@ -20,6 +20,11 @@ std::optional<QByteArray> candidata(QByteArray &buffer, int largo)
 
 } // namespace
 
+QString Host_Por_Defecto(int scale)
+{
+    return scale == 1 ? QStringLiteral("192.168.1.100") : QStringLiteral("192.168.1.101");
+}
+
 std::optional<TramaTCP> Cortar_Trama_TCP(QByteArray &buffer, int tipo, const Config_Trama &config)
 {
     const bool fija = tipo == Trama_Fija;

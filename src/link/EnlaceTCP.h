@@ -26,6 +26,9 @@ struct TramaTCP {
 // Nothing when no frame came out.
 std::optional<TramaTCP> Cortar_Trama_TCP(QByteArray &buffer, int tipo, const Config_Trama &config);
 
+// The indicator address of scale 1 or 2 while its settings name none.
+QString Host_Por_Defecto(int scale);
+
 // The TCP link of one scale: a client of an indicator on the network. It decodes the fixed and
 // the configurable frame from what arrives, relays each fixed frame to "Tx.txt", and keeps its
 // own 5-second watchdog, which shows the silence, polls the indicator with "P" and reconnects a

@@ -139,8 +139,7 @@ void frmPeso::Abrir_TCP(int n)
     paso(200403114);
     link->BufferTCP.clear();
     paso(200403115);
-    link->Host = Ajuste(uno ? QStringLiteral("Host_1") : QStringLiteral("Host_2"),
-                        uno ? QStringLiteral("192.168.1.100") : QStringLiteral("192.168.1.101")).toString();
+    link->Host = Ajuste(uno ? QStringLiteral("Host_1") : QStringLiteral("Host_2"), Host_Por_Defecto(n)).toString();
     paso(200403116);
     const qint32 puerto = CLng(Ajuste(uno ? QStringLiteral("Port_1") : QStringLiteral("Port_2"), QStringLiteral("3000")));
     paso(200403117);
