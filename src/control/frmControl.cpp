@@ -1,7 +1,676 @@
+// The control station window: its fields and places, loading with the captions of the ticket
+// model and the field settings, the hide-data layout, the lists, the key rules, the caption
+// double-click, activation, closing and the controlled state.
+
 #include "control/frmControl.h"
 
-frmControl::frmControl(QWidget *parent) : QWidget(parent)
+#include "foundation/CDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
+#include "master/frmAcoplados.h"
+#include "master/frmCLIENTES.h"
+#include "master/frmChasis.h"
+#include "master/frmChoferes.h"
+#include "master/frmPRODUCTO.h"
+#include "master/frmTRANSPOR.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/RuntimeError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+QRect tw(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+template <typename W>
+W *make(QWidget *parent, const QString &name, const QRect &place)
+{
+    auto *w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(place);
+    return w;
+}
+
+// The product logo and the picture of the check button: drawn, so the window needs no files.
+QPixmap logo(const QSize &size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(0x1F, 0x3A, 0x5F));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(std::max(1, size.height() / 3));
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("VORTA"));
+    return pixmap;
+}
+
+QIcon marcaControl()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 128, 0), 2.5));
+    painter.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(7, 12), QPointF(13, 3)}));
+    return QIcon(pixmap);
+}
+
+// Windows of Qt's own making (message boxes, file dialogs, popups) are not windows of the
+// program: coming back from one of them is no activation.
+bool ventanaDeQt(QWindow *window)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window)
+            return QByteArray(top->metaObject()->className()).startsWith('Q');
+    }
+    return true;
+}
+
+// A setting read as a Boolean: "0" is false, any other number true; anything else fails.
+bool logico(const QVariant &value)
+{
+    bool ok = false;
+    const double n = Texto_Valor(value).trimmed().toDouble(&ok);
+    if (!ok)
+        throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+    return n != 0;
+}
+
+qint32 entero32(const QVariant &value)
+{
+    bool ok = false;
+    const double n = Texto_Valor(value).trimmed().toDouble(&ok);
+    if (!ok || n < -2147483648.0 || n > 2147483647.0)
+        throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+    return qint32(std::nearbyint(n));
+}
+
+const QString kReferencia = QStringLiteral("La referencia de datos es incorrecta.");
+
+// Rows of the field panel and the ticket-model items of the captions.
+struct Rotulo {
+    int index;
+    int item;  // 0: keeps its design text
+    const char *texto;
+    int left, top;
+};
+constexpr Rotulo kRotulos[] = {
+    {10, 9, "PATENTE:", 0, 0},    {1, 0, "Ac.:", 2760, 0},       {29, 0, "CODIGO:", 5160, 0},
+    {9, 8, "CUIT:", 6960, 0},     {8, 7, "TRANSPORTE:", 0, 360}, {4, 3, "REMITENTE:", 0, 720},
+    {6, 5, "DESTINO:", 0, 1080},  {11, 10, "PRODUCTO:", 0, 1440}, {0, 28, "CHOFER:", 0, 1800},
+    {12, 11, "AUX1:", 0, 2280},   {13, 12, "AUX2:", 0, 2640},     {14, 13, "AUX3:", 0, 3000},
+    {26, 25, "AUX4:", 4320, 2280}, {27, 26, "AUX5:", 4320, 2640}, {28, 27, "AUX6:", 4320, 3000},
+};
+// The captions in the order the ticket model sets them.
+constexpr int kOrdenRotulos[] = {0, 4, 6, 8, 9, 10, 11, 12, 13, 14, 26, 27, 28};
+
+} // namespace
+
+const QColor frmControl::AzulOscuro(0, 0, 192);
+const QColor frmControl::Rojo(255, 0, 0);
+
+frmControl::Fabrica &frmControl::Abrir_Maestro()
+{
+    static Fabrica fabrica = [](const QString &nombre, QWidget *dueno) {
+        std::unique_ptr<QDialog> ventana;
+        if (nombre == QLatin1String("frmChoferes"))
+            ventana = std::make_unique<frmChoferes>(dueno);
+        else if (nombre == QLatin1String("frmAcoplados"))
+            ventana = std::make_unique<frmAcoplados>(dueno);
+        else if (nombre == QLatin1String("frmCLIENTES"))
+            ventana = std::make_unique<frmCLIENTES>(dueno);
+        else if (nombre == QLatin1String("frmTRANSPOR"))
+            ventana = std::make_unique<frmTRANSPOR>(dueno);
+        else if (nombre == QLatin1String("frmChasis"))
+            ventana = std::make_unique<frmChasis>(dueno);
+        else if (nombre == QLatin1String("frmPRODUCTO"))
+            ventana = std::make_unique<frmPRODUCTO>(dueno);
+        if (ventana)
+            ventana->exec();
+    };
+    return fabrica;
+}
+
+frmControl::frmControl(QWidget *parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmControl"));
     setWindowTitle(QStringLiteral("Control Vehicular"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // The outer size less the borders, and room for the button row below the field panel.
+    setFixedSize(px(8655) - 8, px(5160 + 420 + 90));
+    construir();
+    conectar();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmControl::focoCambiado);
+}
+
+QLineEdit *frmControl::Text_Aux(int n) const
+{
+    QLineEdit *const boxes[] = {Text_Aux1, Text_Aux2, Text_Aux3, Text_Aux4, Text_Aux5, Text_Aux6};
+    return boxes[n - 1];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void frmControl::construir()
+{
+    Img_Vorta = make<QLabel>(this, QStringLiteral("Img_Vorta"), tw(120, 120, 1185, 705));
+    Img_Vorta->setScaledContents(true);
+    Img_Vorta->setPixmap(logo(Img_Vorta->size()));
+    PicCamion = make<QLabel>(this, QStringLiteral("PicCamion"), tw(5025, 120, 3375, 750));
+    ImgChasis = make<QLabel>(PicCamion, QStringLiteral("ImgChasis"), tw(0, 30, 1950, 630));
+    ImgAcoplado = make<QLabel>(PicCamion, QStringLiteral("ImgAcoplado"), tw(1185, 30, 1950, 630));
+    ImageControl = make<QLabel>(PicCamion, QStringLiteral("ImageControl"), tw(30, 120, 480, 480));
+    ImageControl->hide();
+    ImageOK = make<QLabel>(this, QStringLiteral("ImageOK"), tw(0, 0, 480, 480));
+    ImageMal = make<QLabel>(this, QStringLiteral("ImageMal"), tw(0, 0, 480, 480));
+    ImageOK->hide();
+    ImageMal->hide();
+
+    picPrimera = make<QWidget>(this, QStringLiteral("picPrimera_0"), tw(120, 1080, 8475, 4035));
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPointSizeF(9.75);
+    for (const Rotulo &r : kRotulos) {
+        auto *label = make<QLabel>(picPrimera, QStringLiteral("Label_1_%1").arg(r.index), tw(r.left, r.top + 45, 1300, 285));
+        label->setText(QString::fromLatin1(r.texto));
+        label->setFont(courier);
+        label->installEventFilter(this);
+        Label_1[r.index] = label;
+    }
+    Label_1[1]->resize(px(480), px(285));
+
+    auto combo = [this](const char *name, int left, int top, int width) {
+        auto *box = make<QComboBox>(picPrimera, QString::fromLatin1(name), tw(left, top, width, 315));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+        return box;
+    };
+    auto texto = [this](const char *name, int left, int top, int width, int length) {
+        auto *box = make<QLineEdit>(picPrimera, QString::fromLatin1(name), tw(left, top, width, 315));
+        box->setMaxLength(length);
+        box->installEventFilter(this);
+        return box;
+    };
+    DBCombo_Patente = combo("DBCombo_Patente", 1320, 0, 1286);
+    DBCombo_Acoplado = combo("DBCombo_Acoplado", 3240, 0, 1286);
+    cmdCtrlVec = make<QPushButton>(picPrimera, QStringLiteral("cmdCtrlVec"), tw(4680, 0, 297, 295));
+    cmdCtrlVec->setIcon(marcaControl());
+    DBCombo_Transportista = combo("DBCombo_Transportista", 1320, 360, 3675);
+    DBC_T_Codigo = combo("DBC_T_Codigo", 5160, 360, 1635);
+    Text_CUIT_T = texto("Text_CUIT_T", 6960, 360, 1395, 15);
+    DBCombo_Remitente = combo("DBCombo_Remitente", 1320, 720, 3675);
+    DBC_R_Codigo = combo("DBC_R_Codigo", 5160, 720, 1635);
+    Text_CUIT_R = texto("Text_CUIT_R", 6960, 720, 1395, 15);
+    DBCombo_Destinatario = combo("DBCombo_Destinatario", 1320, 1080, 3675);
+    DBC_D_Codigo = combo("DBC_D_Codigo", 5160, 1080, 1635);
+    Text_CUIT_D = texto("Text_CUIT_D", 6960, 1080, 1395, 15);
+    DBCombo_Producto = combo("DBCombo_Producto", 1320, 1440, 3675);
+    DBC_P_Codigo = combo("DBC_P_Codigo", 5160, 1440, 1635);
+    Lbl_Ing_Egr = make<QLabel>(picPrimera, QStringLiteral("Lbl_Ing_Egr"), tw(6960, 1440, 555, 315));
+    Lbl_Ing_Egr->hide();
+    DBCombo_Chofer = combo("DBCombo_Chofer", 1320, 1800, 3675);
+    DBCombo_DNI = combo("DBCombo_DNI", 5160, 1800, 1635);
+    Text_Aux1 = texto("Text_Aux1", 1320, 2280, 1635, 8);
+    Text_Aux4 = texto("Text_Aux4", 5640, 2280, 1635, 8);
+    Text_Aux2 = texto("Text_Aux2", 1320, 2640, 2770, 30);
+    Text_Aux5 = texto("Text_Aux5", 5640, 2640, 2770, 30);
+    Text_Aux3 = texto("Text_Aux3", 1320, 3000, 2770, 30);
+    Text_Aux6 = texto("Text_Aux6", 5640, 3000, 2770, 30);
+    Text_memo = make<QPlainTextEdit>(picPrimera, QStringLiteral("Text_memo"), tw(0, 3480, 8415, 495));
+    Text_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text_memo->setTabChangesFocus(true);
+    Text_memo->installEventFilter(this);
+
+    cmdControlados = make<QPushButton>(this, QStringLiteral("cmdControlados"), tw(120, 5160, 1215, 420));
+    cmdControlados->setText(QStringLiteral("Controlados"));
+    cmdActualizar1 = make<QPushButton>(this, QStringLiteral("cmdActualizar1"), tw(7320, 5160, 1215, 420));
+    cmdActualizar1->setText(QStringLiteral("Actualizar"));
+    cmdActualizar1->setToolTip(QStringLiteral("Capturar Peso"));
+
+    // The tab order follows the rows.
+    QWidget *orden[] = {DBCombo_Patente, DBCombo_Acoplado, cmdCtrlVec, DBCombo_Transportista, DBC_T_Codigo,
+                        Text_CUIT_T, DBCombo_Remitente, DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario,
+                        DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto, DBC_P_Codigo, DBCombo_Chofer, DBCombo_DNI,
+                        Text_Aux1, Text_Aux4, Text_Aux2, Text_Aux5, Text_Aux3, Text_Aux6, Text_memo,
+                        cmdActualizar1, cmdControlados};
+    for (size_t i = 1; i < std::size(orden); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+}
+
+void frmControl::conectar()
+{
+    for (QComboBox *field : findChildren<QComboBox *>()) {
+        const std::function<void()> regla = reglaDe(field);
+        if (!regla)
+            continue;
+        // Typing changes the text; a pick from the list does not (it is looked up on leaving).
+        connect(field->lineEdit(), &QLineEdit::textEdited, this, [regla] { regla(); });
+    }
+}
+
+std::function<void()> frmControl::reglaDe(QComboBox *field)
+{
+    const QMap<QComboBox *, void (frmControl::*)()> reglas = {
+        {DBC_T_Codigo, &frmControl::Cambia_Codigo_Transportista1},
+        {DBC_R_Codigo, &frmControl::Cambia_Codigo_Remitente1},
+        {DBC_D_Codigo, &frmControl::Cambia_Codigo_Destinatario1},
+        {DBC_P_Codigo, &frmControl::Cambia_Codigo_Producto1},
+        {DBCombo_Transportista, &frmControl::Cambia_Nombre_Transportista1},
+        {DBCombo_Remitente, &frmControl::Cambia_Nombre_Remitente1},
+        {DBCombo_Destinatario, &frmControl::Cambia_Nombre_Destinatario1},
+        {DBCombo_Producto, &frmControl::Cambia_Nombre_Producto1},
+        {DBCombo_DNI, &frmControl::Cambia_DNI},
+        {DBCombo_Chofer, &frmControl::Cambia_Chofer},
+    };
+    const auto regla = reglas.value(field, nullptr);
+    if (!regla)
+        return {};
+    return [this, regla] { (this->*regla)(); };
+}
+
+void frmControl::Poner(QComboBox *field, const QString &text)
+{
+    if (field->currentText() == text)
+        return;
+    field->setEditText(text);
+    if (const std::function<void()> regla = reglaDe(field))
+        regla();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void frmControl::setVisible(bool visible)
+{
+    if (visible && !cargado_) {
+        cargado_ = true;
+        if (!Form_Load()) {
+            close();
+            if (cerrado_)
+                return;
+        }
+    }
+    QWidget::setVisible(visible);
+    if (visible && primeraActivacion_) {
+        primeraActivacion_ = false;
+        Form_Activate();
+    }
+}
+
+bool frmControl::Form_Load()
+{
+    BalCam1 = Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("BalCam1"), QStringLiteral("1")));
+    Msg_Error = kReferencia;
+    try {
+        CliDefecto = entero32(Leer_Config(SECCION_GLOBAL, QStringLiteral("CliDefecto"), 1));
+        TBD = logico(Leer_Config(SECCION_GLOBAL, QStringLiteral("TBD"), QStringLiteral("0")));
+        CBD = logico(Leer_Config(SECCION_GLOBAL, QStringLiteral("CBD"), QStringLiteral("0")));
+        Llena_Listas();
+        cargar_labels();
+        if (logico(Leer_Config(SECCION_CONTROL, QStringLiteral("OcultarDatos"), 1)))
+            ocultarDatos();
+    } catch (const RuntimeError &) {
+        Error_Manager();
+        return false;
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2,
+             area.y() + (area.height() - frameGeometry().height()) / 2);
+    }
+    return true;
+}
+
+void frmControl::cargar_labels()
+{
+    const QString model = QStringLiteral("Ticket")
+                          + Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("ModTicket"), QStringLiteral("1")));
+    for (const int index : kOrdenRotulos) {
+        const Rotulo &r = *std::find_if(std::begin(kRotulos), std::end(kRotulos),
+                                        [index](const Rotulo &x) { return x.index == index; });
+        Label_1[index]->setText(Texto_Valor(Leer_Config(model, QString::number(r.item) + QStringLiteral("_T"), 1)));
+    }
+    const int captions[] = {12, 13, 14, 26, 27, 28};
+    for (int n = 1; n <= 6; ++n) {
+        const QString flags = Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("A_AUX%1").arg(n), QStringLiteral("10")));
+        if (flags.isEmpty())
+            throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+        const bool visible = logico(flags.left(1));
+        Label_1[captions[n - 1]]->setVisible(visible);
+        Text_Aux(n)->setVisible(visible);
+        Bloquear(Text_Aux(n), logico(flags.right(1)));
+        Text_Aux(n)->setText(Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("D_AUX%1").arg(n), QStringLiteral(" "))));
+    }
+    const bool cuit = logico(Leer_Config(SECCION_GLOBAL, QStringLiteral("MCUIT"), QStringLiteral("0")));
+    for (QWidget *w : std::initializer_list<QWidget *>{Label_1[9], Text_CUIT_T, Text_CUIT_R, Text_CUIT_D})
+        w->setVisible(cuit);
+    const bool codigos = logico(Leer_Config(SECCION_GLOBAL, QStringLiteral("MCODIGOS"), QStringLiteral("0")));
+    for (QWidget *w : std::initializer_list<QWidget *>{Label_1[29], DBC_T_Codigo, DBC_R_Codigo, DBC_D_Codigo, DBC_P_Codigo})
+        w->setVisible(codigos);
+    Bloquear(Text_CUIT_T, TBD);
+    Bloquear(Text_CUIT_R, CBD);
+    Bloquear(Text_CUIT_D, CBD);
+}
+
+void frmControl::ocultarDatos()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Label_1[12], Label_1[13], Label_1[14], Label_1[26], Label_1[27], Label_1[28], Text_Aux1, Text_Aux2,
+             Text_Aux3, Text_Aux4, Text_Aux5, Text_Aux6, Label_1[4], DBCombo_Remitente, DBC_R_Codigo, Text_CUIT_R,
+             Label_1[6], DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, Label_1[11], DBCombo_Producto, DBC_P_Codigo})
+        w->hide();
+    Label_1[0]->move(Label_1[0]->x(), Label_1[4]->y());
+    DBCombo_Chofer->move(DBCombo_Chofer->x(), DBCombo_Remitente->y());
+    DBCombo_DNI->move(DBCombo_DNI->x(), DBC_R_Codigo->y());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+QList<QStringList> frmControl::leerColumnas(const QString &word, const QString &sql, int columns, int limit)
+{
+    QList<QStringList> result(columns);
+    CDatos datos;
+    datos.AbrirBase(DataCS(word));
+    datos.AbreRegistro(sql);
+    int leidas = 0;
+    while ((limit < 0 || leidas <= limit) && !datos.registro.Eof()) {
+        for (int i = 0; i < columns; ++i)
+            result[i] << Texto_Valor(datos.registro.Fields(i));
+        ++leidas;
+        datos.registro.MoveNext();
+    }
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    // More rows than the limit leave the lists empty.
+    if (limit >= 0 && leidas > limit)
+        return QList<QStringList>(columns);
+    return result;
+}
+
+void frmControl::llenar(QComboBox *box, QStringList entries, bool sorted)
+{
+    if (sorted)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    box->clear();
+    box->addItems(entries);
+    box->setEditText(QString());
+}
+
+void frmControl::Llena_Listas()
+{
+    Llena_Lista_Patentes();
+    Llena_Lista_Clientes();
+    Llena_Lista_Transportes();
+    Llena_Lista_Acoplados();
+    Llena_Lista_Choferes();
+    Llena_Lista_Productos();
+}
+
+void frmControl::Llena_Lista_Patentes()
+{
+    const QString kept = DBCombo_Patente->currentText();
+    DBCombo_Patente->setEditText(QString());
+    const QString word = QStringLiteral("Vehiculos");
+    const QList<QStringList> rows = leerColumnas(
+        word, QStringLiteral("SELECT DISTINCT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1, 50);
+    llenar(DBCombo_Patente, rows.value(0), true);
+    Poner(DBCombo_Patente, kept);
+}
+
+void frmControl::Llena_Lista_Clientes()
+{
+    const QString word = QStringLiteral("Clientes");
+    const QList<QStringList> rows = leerColumnas(
+        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    for (QComboBox *box : {DBCombo_Remitente, DBCombo_Destinatario})
+        llenar(box, rows.value(1), true);
+    for (QComboBox *box : {DBC_D_Codigo, DBC_R_Codigo})
+        llenar(box, rows.value(0), false);
+}
+
+void frmControl::Llena_Lista_Transportes()
+{
+    const QString word = QStringLiteral("Transportes");
+    const QList<QStringList> rows = leerColumnas(
+        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    llenar(DBCombo_Transportista, rows.value(1), true);
+    llenar(DBC_T_Codigo, rows.value(0), false);
+}
+
+void frmControl::Llena_Lista_Acoplados()
+{
+    const QString kept = DBCombo_Acoplado->currentText();
+    DBCombo_Acoplado->setEditText(QString());
+    const QString word = QStringLiteral("Acoplados");
+    const QList<QStringList> rows = leerColumnas(
+        word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1, 50);
+    llenar(DBCombo_Acoplado, rows.value(0), true);
+    Poner(DBCombo_Acoplado, kept);
+}
+
+void frmControl::Llena_Lista_Choferes()
+{
+    const QString kept = DBCombo_DNI->currentText();
+    DBCombo_DNI->setEditText(QString());
+    const QString word = QStringLiteral("Choferes");
+    const QList<QStringList> rows = leerColumnas(
+        word, QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY NOMBRE"), 2, 50);
+    llenar(DBCombo_Chofer, rows.value(1), true);
+    llenar(DBCombo_DNI, rows.value(0), true);
+    Poner(DBCombo_DNI, kept);
+}
+
+void frmControl::Llena_Lista_Productos()
+{
+    const QString word = QStringLiteral("Productos");
+    const QList<QStringList> rows = leerColumnas(
+        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    llenar(DBCombo_Producto, rows.value(1), true);
+    llenar(DBC_P_Codigo, rows.value(0), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys, focus and caption double-clicks
+
+bool frmControl::teclaDe(QObject *watched, QKeyEvent *key)
+{
+    QWidget *field = qobject_cast<QWidget *>(watched);
+    if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && qobject_cast<QComboBox *>(edit->parentWidget()))
+        field = edit->parentWidget();
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter) {
+        if (field == Text_memo && !Text_memo->toPlainText().trimmed().isEmpty())
+            return false;
+        if (field == DBCombo_Patente || field == Text_memo || qobject_cast<QComboBox *>(field)
+            || qobject_cast<QLineEdit *>(field)) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
+    int KeyAscii = Codigo_Tecla(key->text());
+    if (KeyAscii == 0 || KeyAscii == '\t' || KeyAscii == 127)
+        return false;
+    const bool numerico = field == DBC_T_Codigo || field == DBC_R_Codigo || field == DBC_D_Codigo
+                          || field == DBC_P_Codigo || field == DBCombo_DNI;
+    if (numerico) {
+        Valida_Tecla(QString(), KeyAscii, 1);
+        return KeyAscii == 0;
+    }
+    if ((field == DBCombo_Patente || field == DBCombo_Acoplado) && KeyAscii == ' ')
+        return true;
+    if (field == Text_memo && Text_memo->toPlainText().size() >= 255 && KeyAscii != 8)
+        return true;
+    const QString upper = key->text().toUpper();
+    if (upper == key->text())
+        return false;
+    // The field gets the key in upper case.
+    QKeyEvent cambiada(QEvent::KeyPress, key->key(), key->modifiers(), upper);
+    watched->removeEventFilter(this);
+    QCoreApplication::sendEvent(watched, &cambiada);
+    watched->installEventFilter(this);
+    return true;
+}
+
+bool frmControl::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return teclaDe(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *field = qobject_cast<QComboBox *>(watched);
+        if (field && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (const std::function<void()> regla = reglaDe(field))
+                regla();
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (const int index = Label_1.key(qobject_cast<QLabel *>(watched), -1); index >= 0)
+            Label_1_DblClick(index);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void frmControl::Label_1_DblClick(int index)
+{
+    struct Maestro {
+        const char *ventana;
+        QList<void (frmControl::*)()> listas;
+    };
+    const QMap<int, Maestro> maestros = {
+        {0, {"frmChoferes", {&frmControl::Llena_Lista_Choferes}}},
+        {1, {"frmAcoplados", {&frmControl::Llena_Lista_Acoplados}}},
+        {4, {"frmCLIENTES", {&frmControl::Llena_Lista_Clientes}}},
+        {6, {"frmCLIENTES", {&frmControl::Llena_Lista_Clientes}}},
+        {8, {"frmTRANSPOR",
+             {&frmControl::Llena_Lista_Transportes, &frmControl::Llena_Lista_Acoplados, &frmControl::Llena_Lista_Choferes}}},
+        {10, {"frmChasis", {&frmControl::Llena_Lista_Patentes}}},
+        {11, {"frmPRODUCTO", {&frmControl::Llena_Lista_Productos}}},
+    };
+    if (!maestros.contains(index))
+        return;
+    const Maestro m = maestros.value(index);
+    Abrir_Maestro()(QString::fromLatin1(m.ventana), nullptr);
+    // A refill that fails here is not reported: the lists stay as the failure left them.
+    try {
+        for (auto lista : m.listas)
+            (this->*lista)();
+    } catch (const RuntimeError &) {
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation, closing, controlled state, error report
+
+void frmControl::focoCambiado(QWindow *window)
+{
+    if (!window)
+        return;
+    if (window == windowHandle()) {
+        if (desdeOtraVentana_)
+            Form_Activate();
+        desdeOtraVentana_ = false;
+        return;
+    }
+    desdeOtraVentana_ = !ventanaDeQt(window);
+}
+
+void frmControl::Form_Activate()
+{
+    if (!Vehiculo_Nuevo)
+        return;
+    try {
+        Llena_Lista_Patentes();
+        Llena_Lista_Choferes();
+        Llena_Lista_Acoplados();
+    } catch (const RuntimeError &) {
+    }
+}
+
+void frmControl::Form_Unload(int &Cancel)
+{
+    if (MsgBox(QStringLiteral("Desea cerrar la ventana?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Salir"))
+        != Msg::Yes) {
+        Cancel = 1;
+        return;
+    }
+    cerrado_ = true;
+    if (frmMainInstance)
+        frmMainInstance->show();
+}
+
+void frmControl::closeEvent(QCloseEvent *event)
+{
+    int Cancel = 0;
+    Form_Unload(Cancel);
+    if (Cancel != 0)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmControl::Controlado(bool Activar)
+{
+    Es_Controlado = Activar;
+    ImageControl->setVisible(Activar);
+    for (QComboBox *field : {DBCombo_Patente, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI}) {
+        Bloquear(field, Activar);
+        Fijar_Fondo(field, Activar ? Color_Boton() : Color_Ventana());
+    }
+}
+
+void frmControl::Error_Manager()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QFile log(Paths::inProgramFolder(QStringLiteral("Datos.log")));
+    // A log that cannot be written loses the block; the operator still sees the box.
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const QString block = QStringLiteral("******************* Nuevo Error *******************") + crlf
+                              + QStringLiteral("Version ") + QStringLiteral(VORTA_VERSION) + crlf
+                              + QString::number(Paso_Error) + crlf + QStringLiteral("Fecha y Hora: ")
+                              + Texto_Momento(Clock::now()) + crlf + Msg_Error + crlf + Rutina_Error + crlf + crlf;
+        log.write(block.toLatin1());
+    }
+    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(Paso_Error) + QStringLiteral(".\r") + Msg_Error,
+           Msg::OKOnly | Msg::Critical, QStringLiteral("Error!!!"));
 }

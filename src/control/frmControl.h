@@ -1,11 +1,152 @@
 #pragma once
 
+#include <QColor>
+#include <QMap>
+#include <QString>
+#include <QVariant>
 #include <QWidget>
 
-// The vehicle control station, where vehicles are checked before they are weighed.
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWindow;
+
+// The vehicle control station: a truck, its driver, its parties and its load data are taken
+// down before it reaches the scale. Each field that names a party, product or driver looks its
+// other half up in the master data as it changes.
 class frmControl : public QWidget
 {
     Q_OBJECT
 public:
     explicit frmControl(QWidget *parent = nullptr);
+
+    QLabel *Img_Vorta;
+    QLabel *PicCamion;
+    QLabel *ImgChasis;
+    QLabel *ImgAcoplado;
+    QLabel *ImageControl;
+    QLabel *ImageOK;
+    QLabel *ImageMal;
+    QWidget *picPrimera;
+    // Field captions by index: 0 driver, 1 trailer, 4 sender, 6 recipient, 8 transport company,
+    // 9 tax-number heading, 10 plate, 11 product, 12 to 14 and 26 to 28 Aux 1 to 6, 29 code heading.
+    QMap<int, QLabel *> Label_1;
+    QComboBox *DBCombo_Patente;
+    QComboBox *DBCombo_Acoplado;
+    QPushButton *cmdCtrlVec;
+    QComboBox *DBCombo_Transportista;
+    QComboBox *DBC_T_Codigo;
+    QLineEdit *Text_CUIT_T;
+    QComboBox *DBCombo_Remitente;
+    QComboBox *DBC_R_Codigo;
+    QLineEdit *Text_CUIT_R;
+    QComboBox *DBCombo_Destinatario;
+    QComboBox *DBC_D_Codigo;
+    QLineEdit *Text_CUIT_D;
+    QComboBox *DBCombo_Producto;
+    QComboBox *DBC_P_Codigo;
+    QLabel *Lbl_Ing_Egr;  // direction mark, never shown: "I" entry, "E" exit
+    QComboBox *DBCombo_Chofer;
+    QComboBox *DBCombo_DNI;
+    QLineEdit *Text_Aux1, *Text_Aux2, *Text_Aux3, *Text_Aux4, *Text_Aux5, *Text_Aux6;
+    QPlainTextEdit *Text_memo;
+    QPushButton *cmdControlados;
+    QPushButton *cmdActualizar1;
+
+    // Window values.
+    QString BalCam1;
+    qint32 CliDefecto = 1;
+    bool TBD = false;
+    bool CBD = false;
+    bool Es_Controlado = false;
+    qint32 Nro_Control = 0;
+    QString Msg_Error;
+    QString Rutina_Error;
+    qint32 Paso_Error = 0;
+
+    QLineEdit *Text_Aux(int n) const;
+
+    // Load, activation and closing.
+    bool Form_Load();
+    void Form_Activate();
+    void Form_Unload(int &Cancel);
+    void cargar_labels();
+    void Controlado(bool Activar);
+    // Appends the failure to "Datos.log" and shows it.
+    void Error_Manager();
+
+    // Lists.
+    void Llena_Listas();
+    void Llena_Lista_Patentes();
+    void Llena_Lista_Clientes();
+    void Llena_Lista_Transportes();
+    void Llena_Lista_Acoplados();
+    void Llena_Lista_Choferes();
+    void Llena_Lista_Productos();
+
+    // Lookups of parties, products and drivers.
+    void Cambia_Codigo_Transportista1();
+    void Cambia_Codigo_Remitente1();
+    void Cambia_Codigo_Destinatario1();
+    void Cambia_Codigo_Producto1();
+    void Cambia_Nombre_Transportista1();
+    void Cambia_Nombre_Remitente1();
+    void Cambia_Nombre_Destinatario1();
+    void Cambia_Nombre_Producto1();
+    void Cambia_DNI();
+    void Cambia_Chofer();
+
+    // A double-click on a field caption.
+    void Label_1_DblClick(int index);
+
+    // Opens a master-data window modally by its class name; tests put a stand-in in its place.
+    using Fabrica = std::function<void(const QString &nombre, QWidget *dueno)>;
+    static Fabrica &Abrir_Maestro();
+
+    // Dark blue: the field matched its master record; red: a sanctioned driver.
+    static const QColor AzulOscuro;
+    static const QColor Rojo;
+
+    // Writes a text into a field as the program does: a text that differs runs the field's
+    // change rule at once; the same text runs nothing.
+    void Poner(QComboBox *field, const QString &text);
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void construir();
+    void conectar();
+    void ocultarDatos();
+    // The rule that a change of the field's text runs; none for the plate.
+    std::function<void()> reglaDe(QComboBox *field);
+    bool teclaDe(QObject *watched, QKeyEvent *key);
+
+    // A party: its name, code and tax-number fields, its table and its texts.
+    struct Parte;
+    void Cambia_Codigo_Parte(const Parte &p);
+    void Cambia_Nombre_Parte(const Parte &p);
+    const Parte &parte(int n) const;
+
+    // Reads the first row of `sql` on the table of `word`; nothing when there is none.
+    std::optional<QVariantList> primeraFila(const QString &word, const QString &sql, const QVariantList &values,
+                                            int columns);
+    // Fills the list of a field; sorted lists show their entries in alphabetical order.
+    static void llenar(QComboBox *box, QStringList entries, bool sorted);
+    QList<QStringList> leerColumnas(const QString &word, const QString &sql, int columns, int limit = -1);
+
+    void focoCambiado(QWindow *window);
+
+    bool cargado_ = false;
+    bool cerrado_ = false;
+    bool primeraActivacion_ = true;
+    bool desdeOtraVentana_ = false;
 };

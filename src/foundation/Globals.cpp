@@ -55,5 +55,6 @@ QString Usuario_Actual;
 QString Nivel_Usuario;
 bool Lista_Abierta = false;
 bool Resultado_Control = false;
+bool Vehiculo_Nuevo = false;
 
 QPointer<QMainWindow> frmMainInstance;

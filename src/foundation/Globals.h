@@ -32,6 +32,9 @@ extern QString Nivel_Usuario;
 extern bool Lista_Abierta;
 // The vehicle on the first-pass tab passed the document check.
 extern bool Resultado_Control;
+// The vehicle being taken down enters for the first time: the control station's activation
+// then reads its plate, driver and trailer lists again.
+extern bool Vehiculo_Nuevo;
 
 // The one main window of the run.
 extern QPointer<QMainWindow> frmMainInstance;

@@ -8,7 +8,8 @@
 std::array<QDate, 9> Vencimientos{};
 bool Bocina_OK = false;
 bool Chofer_Nuevo = false, Chasis_Nuevo = false, Acoplado_Nuevo = false;
-bool Vehiculo_Nuevo = false;
+// Vehiculo_Nuevo is defined with the process-wide values in foundation/Globals.cpp, where the
+// control station reaches it too.
 std::array<QString, 4> Advertencia_Datos{};
 std::array<qint32, 9> Colores_Documento{};
 bool Editar_Chofer = false, Editar_Chasis = false, Editar_Acoplado = false;

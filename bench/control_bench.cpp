@@ -1,0 +1,78 @@
+// One keystroke at the control station: a sender code typed in full runs the chain of lookups
+// that fills the sender's name and tax number and brings in the plant as recipient, each
+// lookup on a connection of its own, over 10,000 clients; on SQLite and on PostgreSQL.
+// PostgreSQL runs need a server: scripts/with-postgres build/bench/control_bench
+#include "BenchDatabase.h"
+#include "control/frmControl.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+constexpr int kClientes = 10000;
+
+QString database(Motor motor)
+{
+    return benchDatabase(motor, QStringLiteral("vorta_bench_control"), [](Conexion &c) {
+        c.BeginTrans();
+        for (int i = 1; i <= kClientes; ++i)
+            c.Execute(QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) VALUES (?, ?, ?)"),
+                      {i, QStringLiteral("CLIENTE %1").arg(i), QStringLiteral("30-%1").arg(i)});
+        c.CommitTrans();
+    });
+}
+
+void SenderCodeKeystroke(benchmark::State &state)
+{
+    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
+    const QString cs = database(motor);
+    if (cs.isEmpty()) {
+        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+        return;
+    }
+    QTemporaryDir carpeta;
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(carpeta.path());
+    Paths::setProgramFolder(carpeta.path());
+    for (const QString &palabra : Palabras_Tabla())
+        Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
+    Guardar_Config(SECCION_CONTROL, QStringLiteral("OcultarDatos"), 0);
+    {
+        frmControl w;
+        w.Form_Load();
+        int codigo = 1;
+        bool bien = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            codigo = codigo % (kClientes - 1) + 2;
+            for (QComboBox *c : {w.DBC_R_Codigo, w.DBCombo_Remitente, w.DBC_D_Codigo, w.DBCombo_Destinatario})
+                c->setEditText(QString());
+            state.ResumeTiming();
+            w.Poner(w.DBC_R_Codigo, QString::number(codigo));
+            bien = bien && w.DBCombo_Destinatario->currentText() == QLatin1String("CLIENTE 1");
+        }
+        if (!bien)
+            state.SkipWithError("the chain did not bring the plant as recipient");
+    }
+    state.SetLabel(nombreMotor(motor));
+    QDir::setCurrent(anterior);
+}
+BENCHMARK(SenderCodeKeystroke)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
