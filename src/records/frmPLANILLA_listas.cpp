@@ -17,7 +17,7 @@
 
 void frmPLANILLA::Crear_Controles_Listas()
 {
-    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(this, {120 / 15, 8040 / 15, 4800 / 15, 555 / 15});
+    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(this, {120 / 15, 8040 / 15, 4800 / 15, 465 / 15});
     CUADRO = cuadro.CUADRO;
     BARRA = cuadro.BARRA;
     Label1 = cuadro.Label;

@@ -1,0 +1,194 @@
+// The browsers' long list operations on SQLite: the report export of 100,000 weighings in the
+// fixed layout and the pending export of 100,000 records through the spreadsheet filler (time
+// and the peak memory of the process), the printed report list of 100,000 weighings built and
+// rendered on a page in memory, and the printed pending list of 10,000 records to PDF.
+#include "BenchDatabase.h"
+
+#include "foundation/Globals.h"
+#include "foundation/ListaPaginada.h"
+#include "foundation/Listado.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "platform/Recordset.h"
+#include "records/ExportaReporte.h"
+#include "records/ListaPendientes.h"
+#include "records/ListaReporte.h"
+#include "records/ListadoReporte.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace {
+
+constexpr int kFilas = 100000;
+
+class Exportar : public ScreenDialogs
+{
+public:
+    QString destino;
+    int msgBox(const QString &, int, const QString &) override { return Msg::Yes; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return destino; }
+};
+
+void Sembrar(Conexion &c)
+{
+    c.Execute(QStringLiteral(
+                  "INSERT INTO reporte (TICKET, PATENTE, FECHA_2, HORA_2, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, BRUTO, "
+                  "TARA, NETO, AUX4, PESOTEORICO, DIFIEREPT, FECHA_1, HORA_1, INFO) "
+                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                  "SELECT x, 'P' || (x % 5000), date('2020-01-01', '+' || (x / 1000) || ' days'), '09:30:00', "
+                  "'TRANSPORTE ' || (x % 50), 'CLIENTE ' || (x % 300), 'DESTINO', 'PRODUCTO ' || (x % 40), 45000, "
+                  "15000, 30000, 'aux', 29000, 1, date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', "
+                  "'observaciones' FROM n")
+                  .arg(kFilas));
+    c.Execute(QStringLiteral(
+                  "INSERT INTO pendientes (TICKET, PATENTE, FECHA_1, HORA_1, VALOR3, T_NOMBRE, R_NOMBRE, D_NOMBRE, "
+                  "P_NOMBRE, PESO, CONTROLV, BALPAS1) "
+                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                  "SELECT x, 'P' || x, date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', 480, "
+                  "'TRANSPORTE', 'CLIENTE', 'DESTINO', 'PRODUCTO', 15000 + x % 100, 0, 'B1' FROM n")
+                  .arg(kFilas));
+}
+
+long PicoMemoriaKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : status.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The program folder with the templates and every table of the benchmark's database.
+struct Carpeta {
+    QTemporaryDir dir;
+    QString cs;
+    Carpeta()
+    {
+        cs = benchDatabase(Motor::SQLite, QStringLiteral("vorta_bench_listas"), Sembrar);
+        Paths::setProgramFolder(dir.path());
+        QDir::setCurrent(dir.path());
+        for (const char *plantilla : {"REPORTE.xlsx", "PENDIENTES.xlsx"})
+            QFile::copy(QStringLiteral(VORTA_SOURCE_DIR "/assets/") + QLatin1String(plantilla),
+                        dir.filePath(QLatin1String(plantilla)));
+        for (const char *palabra : {"Reporte", "Pendientes"})
+            Fijar_Tabla(QLatin1String(palabra), cs, QString::fromLatin1(palabra).toLower());
+    }
+};
+
+Carpeta &carpeta()
+{
+    static Carpeta c;
+    return c;
+}
+
+void BM_ExportaReporte(benchmark::State &state)
+{
+    if (carpeta().cs.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    Exportar dialogos;
+    dialogos.destino = carpeta().dir.filePath(QStringLiteral("reporte-salida.xlsx"));
+    Dialogs::install(&dialogos);
+    QWidget ventana;
+    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
+    ListaReporte lista;  // every row in ticket order
+    for (auto _ : state)
+        Exportar_Reporte(lista, cuadro);
+    Dialogs::install(nullptr);
+    state.counters["filas"] = kFilas;
+    state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
+    state.counters["archivo_MB"] = double(QFileInfo(dialogos.destino).size()) / (1024 * 1024);
+}
+
+void BM_ExportaPendientes(benchmark::State &state)
+{
+    if (carpeta().cs.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    Exportar dialogos;
+    dialogos.destino = carpeta().dir.filePath(QStringLiteral("pendientes-salida.xlsx"));
+    Dialogs::install(&dialogos);
+    QWidget ventana;
+    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
+    for (auto _ : state)
+        Exportar_Pendientes(cuadro);
+    Dialogs::install(nullptr);
+    state.counters["filas"] = kFilas;
+    state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
+}
+
+void BM_ListadoReporte(benchmark::State &state)
+{
+    if (carpeta().cs.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    Conexion conexion;
+    conexion.Open(carpeta().cs);
+    ListaReporte lista;
+    ListaPaginada filas;
+    filas.Abrir(conexion, lista.Seleccion(), lista.Columnas_Orden());
+    QImage hoja(1100, 800, QImage::Format_RGB32);
+    int paginas = 0;
+    for (auto _ : state) {
+        Printer impresora(&hoja, [&paginas] {
+            ++paginas;
+            return true;
+        });
+        FormatoListado formato;
+        formato.puntos = 10;
+        Imprimir_Listado(Armar_Listado_Reporte(QStringLiteral("Reporte General de Pesadas realizadas"), lista, filas),
+                         impresora, formato);
+    }
+    state.counters["filas"] = kFilas;
+    state.counters["paginas"] = paginas;
+}
+
+void BM_ListadoPendientesPdf(benchmark::State &state)
+{
+    if (carpeta().cs.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    Conexion conexion;
+    conexion.Open(carpeta().cs);
+    Recordset filas;
+    filas.Open(QStringLiteral("SELECT * FROM pendientes WHERE TICKET <= 10000 ORDER BY TICKET"), conexion);
+    const QString pdf = carpeta().dir.filePath(QStringLiteral("pendientes.pdf"));
+    for (auto _ : state) {
+        std::unique_ptr<Printer> impresora = Printer::Pdf(pdf);
+        impresora->setOrientation(2);
+        FormatoListado formato;
+        formato.puntos = 10;
+        formato.grosorRegla = 2;
+        Imprimir_Listado(Armar_Listado_Pendientes(filas), *impresora, formato);
+    }
+    state.counters["filas"] = 10000;
+}
+
+} // namespace
+
+BENCHMARK(BM_ExportaReporte)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportaPendientes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListadoReporte)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListadoPendientesPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
