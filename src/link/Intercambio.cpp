@@ -65,10 +65,13 @@ void Intercambio::Tx(QString &rx_id, QString &rx_neto, QString &rx_flags)
 int Intercambio::Rx(const QString &text) const
 {
     QFile file(archivo(QStringLiteral("Tx.txt")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written over in place and cut to its new length, never emptied first: the file system
+    // flushes a file emptied and written again to the disk at every close, and a network
+    // indicator relays several frames a second through here.
+    if (!file.open(QIODevice::ReadWrite))
         throw RuntimeError(QStringLiteral("No se encontró la ruta de acceso: ") + file.fileName(), 76);
     const QByteArray data = text.toLatin1() + "\r\n";
-    if (file.write(data) != data.size())
+    if (file.write(data) != data.size() || !file.resize(data.size()))
         throw RuntimeError(QStringLiteral("Error de E/S de dispositivo"), 57);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The weighing window's design, its load (settings, links, lists), activation and closing.
 
 #include "weighing/frmPeso.h"
+#include "link/EnlaceSerie.h"
 #include "link/EnlaceTCP.h"
 #include "link/Intercambio.h"
 
@@ -155,8 +156,14 @@ frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::glo
     crearPanel();
     crearPestanias();
 
-    Comm1 = new PuertoSerie(QStringLiteral("Comm1"), this);
-    Comm2 = new PuertoSerie(QStringLiteral("Comm2"), this);
+    Serie1 = new EnlaceSerie(1, this);
+    Serie2 = new EnlaceSerie(2, this);
+    Comm1 = Serie1->Comm;
+    Comm2 = Serie2->Comm;
+    Tmr_encuesta1 = Serie1->Tmr_encuesta;
+    Tmr_encuesta2 = Serie2->Tmr_encuesta;
+    Tmr_Reabrir1 = Serie1->Tmr_Reabrir;
+    Tmr_Reabrir2 = Serie2->Tmr_Reabrir;
     Comm3 = new PuertoSerie(QStringLiteral("Comm3"), this);
     Intercambio1 = new Intercambio(QStringLiteral("Timer_Rx_1"), this);
     Intercambio2 = new Intercambio(QStringLiteral("Timer_Rx_2"), this);
@@ -171,11 +178,7 @@ frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::glo
 
     Timer1 = new Temporizador(QStringLiteral("Timer1"), 5000, true, this);
     Timer2 = new Temporizador(QStringLiteral("Timer2"), 5000, true, this);
-    Tmr_encuesta1 = new Temporizador(QStringLiteral("Tmr_encuesta1"), 0, true, this);
-    Tmr_encuesta2 = new Temporizador(QStringLiteral("Tmr_encuesta2"), 0, true, this);
     Tmr_Neto = new Temporizador(QStringLiteral("Tmr_Neto"), 500, false, this);
-    Tmr_Reabrir1 = new Temporizador(QStringLiteral("Tmr_Reabrir1"), IntervaloReabrir, false, this);
-    Tmr_Reabrir2 = new Temporizador(QStringLiteral("Tmr_Reabrir2"), IntervaloReabrir, false, this);
 
     conectar();
     conectarEntrada();
@@ -500,18 +503,10 @@ QLineEdit *frmPeso::Text_Aux_2(int n) const
 
 void frmPeso::conectar()
 {
-    connect(Comm1, &PuertoSerie::OnComm, this, &frmPeso::Comm1_OnComm);
-    connect(Comm2, &PuertoSerie::OnComm, this, &frmPeso::Comm2_OnComm);
-    connect(Comm1, &PuertoSerie::Perdido, this, [this](const QString &reason) { Comm_Perdido(1, reason); });
-    connect(Comm2, &PuertoSerie::Perdido, this, [this](const QString &reason) { Comm_Perdido(2, reason); });
-    connect(Tmr_Reabrir1, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir1_Timer);
-    connect(Tmr_Reabrir2, &Temporizador::Timer, this, &frmPeso::Tmr_Reabrir2_Timer);
     conectarEnlaces(1);
     conectarEnlaces(2);
     connect(Timer1, &Temporizador::Timer, this, &frmPeso::Timer1_Timer);
     connect(Timer2, &Temporizador::Timer, this, &frmPeso::Timer2_Timer);
-    connect(Tmr_encuesta1, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta1_Timer);
-    connect(Tmr_encuesta2, &Temporizador::Timer, this, &frmPeso::Tmr_encuesta2_Timer);
     connect(Label_Peso_1, &Etiqueta::Change, this, &frmPeso::Label_Peso_1_Change);
     connect(Label_Peso_2, &Etiqueta::Change, this, &frmPeso::Label_Peso_2_Change);
     connect(Label_Peso_1, &Etiqueta::Click, this, &frmPeso::Label_Peso_1_Click);
@@ -600,16 +595,16 @@ bool frmPeso::Form_Load()
         Msg_Error = QStringLiteral("No se pudo abrir el puerto.");
         Label_Peso_1->setText(ErrorPeso);
         Label_Peso_2->setText(ErrorPeso);
-        EnTrama1 = false;
-        EnTrama2 = false;
+        Serie1->EnTrama = false;
+        Serie2->EnTrama = false;
 
         Indicador_1 = CSng(Ajuste(QStringLiteral("indicador_1"), QStringLiteral("1")));
         Indicador_2 = CSng(Ajuste(QStringLiteral("indicador_2"), QStringLiteral("1")));
         Comunicacion_1 = CInt(Ajuste(QStringLiteral("Comunicacion_1"), 0));
         Comunicacion_2 = CInt(Ajuste(QStringLiteral("Comunicacion_2"), 0));
         TotalMultiple = 0;
-        UsaPuerto1 = false;
-        UsaPuerto2 = false;
+        Serie1->UsaPuerto = false;
+        Serie2->UsaPuerto = false;
 
         if (Comunicacion_1 != 0)
             Abrir_TCP(1);
@@ -631,8 +626,7 @@ bool frmPeso::Form_Load()
                 Abrir_TCP(2);
             }
         } else {
-            if (Comm2->PortOpen())
-                Comm2->setPortOpen(false);
+            Serie2->Pausar();
             Frm_Peso_2->hide();
             BalAuto = 0;
         }
@@ -746,12 +740,10 @@ void frmPeso::Form_Unload(int &Cancel)
     }
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    Tmr_Reabrir1->setEnabled(false);
-    Tmr_Reabrir2->setEnabled(false);
-    for (PuertoSerie *port : {Comm1, Comm2}) {
+    for (EnlaceSerie *link : {Serie1, Serie2}) {
+        link->Tmr_Reabrir->setEnabled(false);
         try {
-            if (port->PortOpen())
-                port->setPortOpen(false);
+            link->Pausar();
         } catch (const RuntimeError &) {
         }
     }

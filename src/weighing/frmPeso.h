@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 
+class EnlaceSerie;
 class EnlaceTCP;
 class Etiqueta;
 class Intercambio;
@@ -133,8 +134,9 @@ public:
     QLineEdit *Text_Aux_2(int n) const;
 
     // ---- Link objects and timers ----
-    // Each scale's TCP link and exchange files; their TCP clients and timers are also the
-    // window's controls of the same names below.
+    // Each scale's serial link, TCP link and exchange files; their ports, clients and timers
+    // are also the window's controls of the same names below.
+    EnlaceSerie *Serie1, *Serie2;
     EnlaceTCP *Tcp1, *Tcp2;
     Intercambio *Intercambio1, *Intercambio2;
     PuertoSerie *Comm1, *Comm2, *Comm3;
@@ -144,17 +146,12 @@ public:
     Temporizador *TimerWin1, *TimerWin2;
     Temporizador *Tmr_encuesta1, *Tmr_encuesta2;
     Temporizador *Tmr_Neto;
-    // Reopening of a serial port whose device went away (an adapter unplugged), every few
-    // seconds until it is back.
     Temporizador *Tmr_Reabrir1, *Tmr_Reabrir2;
-    static constexpr int IntervaloReabrir = 3000;
 
     // ---- Form variables ----
     float PesoActivo = 0;
     float Indicador_1 = 0, Indicador_2 = 0;
     qint16 Comunicacion_1 = 0, Comunicacion_2 = 0;
-    bool UsaPuerto1 = false, UsaPuerto2 = false;
-    bool EnTrama1 = false, EnTrama2 = false;
     Config_Trama Config_Trama1, Config_Trama2;
     float BzaOn_2 = 0;
     float BalAuto = 0;
@@ -201,7 +198,8 @@ public:
     // DTR poll of scale 1 and 2.
     void Tmr_encuesta1_Timer();
     void Tmr_encuesta2_Timer();
-    // The device of scale n's serial port went away: the port is closed, the loss logged.
+    // The device of scale n's serial port went away: the port is closed, the loss logged, and
+    // the link tries it again.
     void Comm_Perdido(int n, const QString &reason);
     // Another try at opening the serial port of scale 1 and 2.
     void Tmr_Reabrir1_Timer();
@@ -383,16 +381,16 @@ public:
     void Anotar_Error();
 
     // Per-scale members by scale number (1 or 2).
+    EnlaceSerie *serie(int n) const { return n == 1 ? Serie1 : Serie2; }
     PuertoSerie *comm(int n) const { return n == 1 ? Comm1 : Comm2; }
     EnlaceTCP *tcp(int n) const { return n == 1 ? Tcp1 : Tcp2; }
     Intercambio *intercambio(int n) const { return n == 1 ? Intercambio1 : Intercambio2; }
     Etiqueta *display(int n) const { return n == 1 ? Label_Peso_1 : Label_Peso_2; }
     Lampara *lamp(int n) const { return n == 1 ? Shape_led_1 : Shape_led_2; }
     Temporizador *watchdog(int n) const { return n == 1 ? Timer1 : Timer2; }
-    Temporizador *reabrir(int n) const { return n == 1 ? Tmr_Reabrir1 : Tmr_Reabrir2; }
     float indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
     qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
-    bool usaPuerto(int n) const { return n == 1 ? UsaPuerto1 : UsaPuerto2; }
+    bool usaPuerto(int n) const;
 
     // Text that the window prints on its own surface.
     void Print(const QString &text);
@@ -499,16 +497,14 @@ private:
     void Abrir_TCP(int n);
     void Leer_Config_Trama(int n);
 
-    void Comm_OnComm(int n, int CommEvent);
     // The error variables of scale n's serial port at the start of its receive event.
     void Error_Comm(int n);
-    void Falla_Comm(int n);
-    void Reabrir_Puerto(int n);
+    // What scale n's serial link received.
+    void Recepcion_Serie(int n, const Recepcion &r);
     // One "Datos.log" block when scale n starts reading weight texts that are no number.
     void Peso_No_Numerico(int n, const QString &text);
     void conectarEnlaces(int n);
     void Timer_Timer(int n);
-    void Encuesta_Timer(int n);
     void Label_Peso_Change(int n);
     void Label_Peso_Click(int n);
     void Comando_Cero();

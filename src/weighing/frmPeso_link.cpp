@@ -4,6 +4,7 @@
 
 #include "weighing/frmPeso.h"
 
+#include "link/EnlaceSerie.h"
 #include "link/EnlaceTCP.h"
 #include "link/Intercambio.h"
 
@@ -34,21 +35,6 @@
 #include <cmath>
 
 namespace {
-
-// Characters waiting on a serial port, handed out as the port gives them.
-class EntradaPuerto : public Entrada
-{
-public:
-    explicit EntradaPuerto(PuertoSerie &port) : port_(port) {}
-    QByteArray tomar(int k) override
-    {
-        port_.setInputLen(k);
-        return port_.Input();
-    }
-
-private:
-    PuertoSerie &port_;
-};
 
 // A text read as a number under the user's locale.
 std::optional<double> lecturaLocal(const QString &text)
@@ -87,12 +73,9 @@ QString textoBaudios(qint16 code)
 
 void frmPeso::Abrir_Serie(int n)
 {
-    PuertoSerie *port = comm(n);
+    EnlaceSerie *link = serie(n);
     const QString s = QString::number(n);
-    (n == 1 ? UsaPuerto1 : UsaPuerto2) = true;
-    port->setRTSEnable(false);
-    port->setCommPort(CInt(Ajuste(QStringLiteral("Comm_") + s, 2)));
-    port->setRThreshold(1);
+    link->Tipo = int(indicador(n));
     const QString baudios = textoBaudios(CInt(Ajuste(QStringLiteral("Baudios_") + s, 3)));
     QString settings;
     if (indicador(n) == Trama_Fija) {
@@ -106,12 +89,9 @@ void frmPeso::Abrir_Serie(int n)
         const qint32 encuesta = CLng(Ajuste(QStringLiteral("Encuesta"), QStringLiteral("0"), section));
         if (encuesta < 0 || encuesta > 65535)
             throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
-        (n == 1 ? Tmr_encuesta1 : Tmr_encuesta2)->setInterval(encuesta);
+        link->Tmr_encuesta->setInterval(encuesta);
     }
-    port->setSettings(settings);
-    if (!port->PortOpen())
-        port->setPortOpen(true);
-    port->setHandshaking(PuertoSerie::comRTS);
+    link->Abrir(CInt(Ajuste(QStringLiteral("Comm_") + s, 2)), settings);
 }
 
 void frmPeso::Abrir_Intercambio(int n)
@@ -177,6 +157,7 @@ void frmPeso::Leer_Config_Trama(int n)
     c.Inicio_Status = CInt(Ajuste(QStringLiteral("Inicio_Status"), QStringLiteral("0"), section));
     c.Status_OK = CInt(Ajuste(QStringLiteral("Status_OK"), QStringLiteral("0"), section));
     tcp(n)->Config = c;
+    serie(n)->Config = c;
 
     // A scale that reads configurable frames with settings that address no character is refused
     // here, once, instead of failing at every frame.
@@ -186,8 +167,7 @@ void frmPeso::Leer_Config_Trama(int n)
         if (!motivo.isEmpty()) {
             // The port stays closed: open and never read, its buffer would grow without end.
             if (comunicacion(n) == 0) {
-                (n == 1 ? UsaPuerto1 : UsaPuerto2) = false;
-                comm(n)->setPortOpen(false);
+                serie(n)->Soltar();
                 display(n)->setText(ErrorPeso);
             }
             Rutina_Error += QStringLiteral("\r\nBalanza ") + QString::number(n) + QStringLiteral(", ") + section
@@ -200,48 +180,30 @@ void frmPeso::Leer_Config_Trama(int n)
 // ---------------------------------------------------------------------------------------------
 // Serial reception
 
+bool frmPeso::usaPuerto(int n) const
+{
+    return serie(n)->UsaPuerto;
+}
+
 void frmPeso::Comm1_OnComm(int CommEvent)
 {
-    Comm_OnComm(1, CommEvent);
+    Serie1->Comm_OnComm(CommEvent);
 }
 
 void frmPeso::Comm2_OnComm(int CommEvent)
 {
-    Comm_OnComm(2, CommEvent);
+    Serie2->Comm_OnComm(CommEvent);
 }
 
-void frmPeso::Comm_OnComm(int n, int CommEvent)
+void frmPeso::Recepcion_Serie(int n, const Recepcion &r)
 {
-    if (CommEvent == PuertoSerie::comEvSend) {
-        Print(QStringLiteral("Situación no valida"));
-        return;
+    Paso_Error = r.paso;
+    if (r.cuerpoFijo) {
+        (n == 1 ? Lbl_ID_1 : Lbl_ID_2)->setText(r.identificador);
+        (n == 1 ? Lbl_Flags_1 : Lbl_Flags_2)->setText(r.flags);
     }
-    if (CommEvent == PuertoSerie::comEventTxFull) {
-        Print(QStringLiteral("Hubo error"));
-        return;
-    }
-    if (CommEvent != PuertoSerie::comEvReceive)
-        return;
-
-    Error_Comm(n);
-    const float kind = indicador(n);
-    const int tipo = kind == Trama_Fija ? Trama_Fija : kind == Trama_Configurable ? Trama_Configurable : 0;
-    PuertoSerie *port = comm(n);
-    EntradaPuerto entrada(*port);
-    try {
-        const Recepcion r = Recibir_Trama(entrada, tipo, n == 1 ? Config_Trama1 : Config_Trama2,
-                                          n == 1 ? EnTrama1 : EnTrama2);
-        Paso_Error = r.paso;
-        if (r.cuerpoFijo) {
-            (n == 1 ? Lbl_ID_1 : Lbl_ID_2)->setText(r.identificador);
-            (n == 1 ? Lbl_Flags_1 : Lbl_Flags_2)->setText(r.flags);
-        }
-        port->setRThreshold(r.umbral);
-        if (r.resultado == Recepcion::Valida)
-            Lectura_Balanza(n, r.lectura);
-    } catch (const RuntimeError &) {
-        Falla_Comm(n);
-    }
+    if (r.resultado == Recepcion::Valida)
+        Lectura_Balanza(n, r.lectura);
 }
 
 void frmPeso::Error_Comm(int n)
@@ -251,53 +213,21 @@ void frmPeso::Error_Comm(int n)
     Rutina_Error = n == 1 ? QStringLiteral("Rutina: Comm1_OnComm") : QStringLiteral("Rutina: Comm2_OnComm");
 }
 
-void frmPeso::Falla_Comm(int n)
-{
-    PuertoSerie *port = comm(n);
-    if (port->PortOpen())
-        port->setPortOpen(false);
-    Error_Manager();
-    if (!port->PortOpen() && usaPuerto(n))
-        Reabrir_Puerto(n);
-}
-
 void frmPeso::Comm_Perdido(int n, const QString &reason)
 {
     Error_Comm(n);
     Rutina_Error += QStringLiteral("\r\nEl puerto ") + comm(n)->device() + QStringLiteral(" dejó de responder: ") + reason;
-    // The window goes on; the watchdog shows the silence while the port is tried again.
     Anotar_Error();
-    reabrir(n)->restart();
 }
 
 void frmPeso::Tmr_Reabrir1_Timer()
 {
-    Reabrir_Puerto(1);
+    Serie1->Reabrir_Puerto();
 }
 
 void frmPeso::Tmr_Reabrir2_Timer()
 {
-    Reabrir_Puerto(2);
-}
-
-void frmPeso::Reabrir_Puerto(int n)
-{
-    PuertoSerie *port = comm(n);
-    if (!usaPuerto(n) || port->PortOpen()) {
-        reabrir(n)->setEnabled(false);
-        return;
-    }
-    try {
-        port->setPortOpen(true);
-        // A frame cut by the loss is not finished by what the new device sends.
-        (n == 1 ? EnTrama1 : EnTrama2) = false;
-        port->setRThreshold(1);
-        reabrir(n)->setEnabled(false);
-    } catch (const RuntimeError &) {
-        // Not back yet: the next tick tries again.
-        if (!reabrir(n)->Enabled())
-            reabrir(n)->restart();
-    }
+    Serie2->Reabrir_Puerto();
 }
 
 void frmPeso::Peso_No_Numerico(int n, const QString &text)
@@ -400,6 +330,13 @@ void frmPeso::TimerWin2_Timer()
 
 void frmPeso::conectarEnlaces(int n)
 {
+    EnlaceSerie *link = serie(n);
+    connect(link, &EnlaceSerie::Recibiendo, this, [this, n] { Error_Comm(n); });
+    connect(link, &EnlaceSerie::Recibida, this, [this, n](const Recepcion &r) { Recepcion_Serie(n, r); });
+    connect(link, &EnlaceSerie::Fallo, this, &frmPeso::Error_Manager);
+    connect(link, &EnlaceSerie::Perdido, this, [this, n](const QString &reason) { Comm_Perdido(n, reason); });
+    connect(link, &EnlaceSerie::Aviso, this, &frmPeso::Print);
+
     auto leida = [this, n](const Lectura &lectura) { Lectura_Balanza(n, lectura); };
     connect(tcp(n), &EnlaceTCP::Leida, this, leida);
     connect(intercambio(n), &Intercambio::Leida, this, leida);
@@ -408,18 +345,12 @@ void frmPeso::conectarEnlaces(int n)
 
 void frmPeso::Tmr_encuesta1_Timer()
 {
-    Encuesta_Timer(1);
+    Serie1->Tmr_encuesta_Timer();
 }
 
 void frmPeso::Tmr_encuesta2_Timer()
 {
-    Encuesta_Timer(2);
-}
-
-void frmPeso::Encuesta_Timer(int n)
-{
-    PuertoSerie *port = comm(n);
-    port->setDTREnable(!port->DTREnable());
+    Serie2->Tmr_encuesta_Timer();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -474,17 +405,7 @@ void frmPeso::Comando_Cero()
     const QByteArray zero = QByteArrayLiteral("Z");
     if (comunicacion(n) == 0) {
         if (usaPuerto(n)) {
-            PuertoSerie *port = comm(n);
-            try {
-                port->setHandshaking(PuertoSerie::comNone);
-                port->Output(zero);
-            } catch (const RuntimeError &) {
-                // A closed port or a failed write sends nothing; the operator may try again.
-            }
-            try {
-                port->setHandshaking(PuertoSerie::comRTS);
-            } catch (const RuntimeError &) {
-            }
+            serie(n)->Cero();
         } else {
             try {
                 intercambio(n)->Rx(QString::fromLatin1(zero));
@@ -584,23 +505,15 @@ void frmPeso::Pausar_Enlaces()
     // cover the weight while the operator answers.
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
-    for (PuertoSerie *port : {Comm1, Comm2}) {
-        if (port->PortOpen())
-            port->setPortOpen(false);
-    }
+    Serie1->Pausar();
+    Serie2->Pausar();
 }
 
 void frmPeso::Reanudar_Enlaces()
 {
     for (int n : {1, 2}) {
-        PuertoSerie *port = comm(n);
-        if (!port->PortOpen() && usaPuerto(n) && (n == 1 || BzaOn_2 == 1)) {
-            try {
-                port->setPortOpen(true);
-            } catch (const RuntimeError &) {
-                // A port that does not open again is a failed port: its watchdog shows it.
-            }
-        }
+        if (n == 1 || BzaOn_2 == 1)
+            serie(n)->Reanudar();
         watchdog(n)->setEnabled(true);
     }
 }

@@ -1,4 +1,5 @@
 #include "common/PesoVentana.h"
+#include "link/EnlaceSerie.h"
 #include "link/EnlaceTCP.h"
 #include "link/Intercambio.h"
 #include "common/ScriptedDialogs.h"
@@ -92,8 +93,8 @@ TEST_F(PesoLinkTest, LoadWithEverySettingMissing)
     EXPECT_EQ(w->BalCam2, QStringLiteral("2"));
     EXPECT_EQ(w->CliDefecto, 1);
     EXPECT_EQ(w->Indicador_1, 1);
-    EXPECT_TRUE(w->UsaPuerto1);
-    EXPECT_FALSE(w->UsaPuerto2);
+    EXPECT_TRUE(w->Serie1->UsaPuerto);
+    EXPECT_FALSE(w->Serie2->UsaPuerto);
     EXPECT_TRUE(w->Comm1->PortOpen());
     EXPECT_EQ(w->Comm1->CommPort(), 2);
     EXPECT_EQ(w->Comm1->device(), pty.device());
@@ -251,7 +252,7 @@ TEST_F(PesoLinkTest, FixedFramesThroughTheSerialPort)
     enviar(pty, fija(QStringLiteral("      7777"), QStringLiteral("0000000008"), 'X'), 2);
     EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("      2000"));
     EXPECT_EQ(w->Lbl_Flags_1->text(), QStringLiteral("0000000008"));
-    EXPECT_FALSE(w->EnTrama1);
+    EXPECT_FALSE(w->Serie1->EnTrama);
     EXPECT_EQ(w->Comm1->RThreshold(), 1);
 }
 
@@ -271,7 +272,7 @@ TEST_F(PesoLinkTest, AFrameIsAppliedWholeOrNotAtAll)
         EXPECT_EQ(w->PesoActivo, 1000.0f);
         EXPECT_FALSE(Habilitado(w->cmdActualizar1));
         EXPECT_FALSE(w->Timer1->Enabled()) << "watchdog";
-        EXPECT_FALSE(w->EnTrama1);
+        EXPECT_FALSE(w->Serie1->EnTrama);
     }
     EXPECT_TRUE(scripted().messages().isEmpty()) << "a dropped frame says nothing";
 
@@ -380,7 +381,7 @@ TEST_F(PesoLinkTest, ScaleTwoReadsItsOwnSectionAndReportsAsScaleTwo)
         ajuste(key, value, QStringLiteral("Comunicacion2"));
     abrir();
     ASSERT_TRUE(w->Comm2->PortOpen());
-    EXPECT_TRUE(w->UsaPuerto2);
+    EXPECT_TRUE(w->Serie2->UsaPuerto);
     EXPECT_EQ(w->Comm1->Settings(), QStringLiteral("9600,n,8,1"));
     EXPECT_EQ(w->Comm2->Settings(), QStringLiteral("9600,e,7,1"));
     EXPECT_EQ(w->Comm2->Handshaking(), PuertoSerie::comRTS);
@@ -505,7 +506,7 @@ TEST_F(PesoLinkTest, ARefusedLayoutLeavesThePortClosed)
     ASSERT_TRUE(w);
     esperaFallaDeCarga(QStringLiteral("La referencia de datos es incorrecta."));
     EXPECT_FALSE(w->Comm1->PortOpen());
-    EXPECT_FALSE(w->UsaPuerto1);
+    EXPECT_FALSE(w->Serie1->UsaPuerto);
     EXPECT_EQ(w->Label_Peso_1->text(), frmPeso::ErrorPeso);
     pty.write(QByteArray("\x02") + "      1000\x03");
     w->Timer1_Timer();
@@ -545,7 +546,7 @@ TEST_F(PesoLinkTest, WatchdogShowsTheSilenceOfSerialAndExchangeFileScales)
     w->Indicador_2 = Archivo_Intercambio;
     w->Timer2_Timer();
     w->Label_Peso_1->setText(QStringLiteral("1"));
-    w->UsaPuerto1 = false;
+    w->Serie1->UsaPuerto = false;
     w->Indicador_1 = 7;
     w->Timer1_Timer();
     EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("1"));
@@ -759,7 +760,7 @@ TEST_F(PesoLinkTest, EachScalesTcpSetUpTouchesItsOwnTimers)
     EXPECT_TRUE(w->Timer2->running()) << "scale 2's watchdog is its own";
     EXPECT_EQ(w->TimerWin1->Interval(), 5000);
     EXPECT_TRUE(w->TimerWin1->running());
-    EXPECT_FALSE(w->UsaPuerto1);
+    EXPECT_FALSE(w->Serie1->UsaPuerto);
     delete w.data();
 
     ajuste(QStringLiteral("Comunicacion_1"), 0);
