@@ -5,6 +5,7 @@
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "tickets/ModeloTicket.h"
 #include "foundation/Ventanas.h"
 #include "foundation/frmFiltro.h"
 #include "platform/Dialogs.h"
@@ -386,13 +387,11 @@ bool frmPLANILLA::Form_Load()
 
 void frmPLANILLA::cargar_labels()
 {
-    const QString modelo = QStringLiteral("Ticket")
-                           + Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModTicket"), QStringLiteral("1")));
     for (const Dato &d : Datos()) {
         if (d.item == 0)
             continue;
         QLabel *titulo = Lbl_Campo.value(d.indice);
-        titulo->setText(Texto_Valor(Leer_Config(modelo, QString::number(d.item) + QStringLiteral("_T"), 1)));
+        titulo->setText(Titulo_Modelo_Activo(d.item));
         titulo->adjustSize();
     }
 }

@@ -132,6 +132,13 @@ bool Es_Titulo(int label)
     return label == 0 || label == 1 || (label >= 31 && label <= 34);
 }
 
+QString Titulo_Modelo_Activo(int item)
+{
+    const QString modelo = QStringLiteral("Ticket")
+                           + Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModTicket"), QStringLiteral("1")));
+    return Texto_Valor(Leer_Config(modelo, QString::number(item) + QStringLiteral("_T"), 1));
+}
+
 ModeloTicket::ModeloTicket()
 {
     aparcar();

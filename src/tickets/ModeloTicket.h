@@ -24,6 +24,9 @@ const EtiquetaFija *Etiqueta_Texto(int label);
 const EtiquetaFija &Etiqueta_Linea(int line);
 // True for the title labels (0, 1, 31 to 34), whose caption is all they print.
 bool Es_Titulo(int label);
+// The caption of item `item` in the active ticket model ("1" when the model has none), as the
+// browsers title their values.
+QString Titulo_Modelo_Activo(int item);
 
 // One label of a model: place in twips, caption, print-caption flag and font.
 struct EtiquetaModelo {
