@@ -344,7 +344,9 @@ CREATE TABLE Controlados (
     DNI       DOUBLE PRECISION,
     CONTROLV  BOOLEAN NOT NULL
 );
-CREATE INDEX ix_controlados_patente ON Controlados (PATENTE);
+-- One record per plate, without regard to case: two stations registering one truck at once
+-- cannot both store it.
+CREATE UNIQUE INDEX ux_controlados_patente ON Controlados (UPPER(PATENTE));
 CREATE INDEX ix_controlados_ticket ON Controlados (TICKET);
 
 -- ---------------------------------------------------------------- vehicle types shipped with the program

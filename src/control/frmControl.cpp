@@ -170,6 +170,7 @@ frmControl::frmControl(QWidget *parent) : QWidget(parent, Qt::Window | Qt::MSWin
     setFixedSize(px(8655) - 8, px(5160 + 420 + 90));
     construir();
     conectar();
+    construirRegistro();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmControl::focoCambiado);
 }
 
@@ -641,6 +642,11 @@ void frmControl::Form_Unload(int &Cancel)
 
 void frmControl::closeEvent(QCloseEvent *event)
 {
+    // A registration runs to its end, the truck's departure included.
+    if (Registrando()) {
+        event->ignore();
+        return;
+    }
     int Cancel = 0;
     Form_Unload(Cancel);
     if (Cancel != 0)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMap>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QWindow;
 
 // The vehicle control station: a truck, its driver, its parties and its load data are taken
@@ -118,6 +120,21 @@ public:
 
     void setVisible(bool visible) override;
 
+    // ---- Registration of the truck shown, and the list of controlled vehicles ----
+    void cmdActualizar1_Click();
+    // Writes the record of the fields under the next control number; false when the plate
+    // turned out to have a record already (another station stored it meanwhile).
+    bool savePendiente();
+    void cmdControlados_Click();
+    // One step of the truck leaving the picture box after a registration; the registration
+    // ends when the truck is out of sight.
+    void TimerCamion_Timer();
+    QTimer *TimerCamion;
+    // Off: the truck leaves at once and the registration ends without waiting for the timer.
+    bool Animar = true;
+    // Whether a registration is waiting for the truck to leave.
+    bool Registrando() const { return pasoCamion_ >= 0; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -144,6 +161,15 @@ private:
     QList<QStringList> leerColumnas(const QString &word, const QString &sql, int columns, int limit = -1);
 
     void focoCambiado(QWindow *window);
+
+    // Registration: the steps around the truck's departure.
+    void construirRegistro();
+    void avisarControlado();
+    void vaciarVentana();
+    void salidaCamion();
+    void finRegistro();
+    int pasoCamion_ = -1;
+    QPoint inicioChasis_, inicioAcoplado_;
 
     bool cargado_ = false;
     bool cerrado_ = false;

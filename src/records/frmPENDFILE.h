@@ -1,13 +1,11 @@
 #pragma once
 
+#include "records/NavegadorRegistros.h"
 #include "tickets/ValoresTicket.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QMap>
 
-class ControlDatos;
-class Etiqueta;
 class PuertoSerie;
 class QFrame;
 class QLabel;
@@ -18,43 +16,22 @@ class QPushButton;
 // labels under their captions, with the data control Data1 along the bottom. A double-click on
 // a caption sorts by its column; on the plate it searches, on the first-pass time it lists
 // the trucks in the plant for more than five hours, on the sixth auxiliary value it asks for it.
-class frmPENDFILE : public QDialog
+class frmPENDFILE : public NavegadorRegistros
 {
     Q_OBJECT
 public:
     explicit frmPENDFILE(QWidget *parent = nullptr);
-    ~frmPENDFILE() override;
 
-    // Loads the window and shows it modally; Rejected without showing when it could not load.
-    int exec() override;
-
-    QMap<int, Etiqueta *> Lbl_Dato;
-    QMap<int, QLabel *> Lbl_Campo;
     QMap<int, QLabel *> Label_2;
-    Etiqueta *Label5;   // the shown row's ING_EGR, hidden
-    QLabel *Label12;    // the direction text
-    QLabel *lblCV;
     QLabel *lblCV2;
-    QPushButton *cmdDelete;
     QPushButton *Cmd_Ticket;
     QPushButton *cmd_Imprimir;
-    QPushButton *cmdGrid;
     QPushButton *Cmd_Exportar;
-    ControlDatos *Data1;
     PuertoSerie *Comm3;
 
-    // False (after its message, with Lista_Abierta cleared) when the window cannot open.
-    bool Form_Load();
-    void Form_Unload();
-    void cargar_labels();
-    void Data1_MoveComplete();
-    void Label5_Change();
-    void Lbl_Campo_DblClick(int index);
-    void Lbl_Dato_DblClick(int index);
-    void Lbl_Dato_MouseMove(int index);
+    void Lbl_Dato_DblClick(int index) override;
+    void Lbl_Dato_MouseMove(int index) override;
     void Form_MouseMove();
-    void cmdDelete_Click();
-    void cmdGrid_Click();
 
     // The first-pass ticket of the shown record printed again.
     void Cmd_Ticket_Click();
@@ -69,20 +46,16 @@ public:
     QLabel *Label1;
 
 protected:
-    void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void Cargar() override;
+    void Ubicar() override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void Crear_Controles();
     void Crear_Controles_Listas();
-    // Reads the rows of `consulta` (with its bound values), standing on the first.
-    void Leer(const QString &condicion, const QVariantList &valores, const QString &orden);
     void Busqueda_Patente();
     void Cinco_Horas();
     void Ingreso_Aux6();
-
-    bool descargada_ = true;
 };
 
 // The five-hour condition at `ahora`: the limit day and the limit minute of the day.

@@ -221,6 +221,8 @@ TEST_P(PendienteEnMotor, ARefusedColumnLeavesNoRow)
 
 TEST_P(PendienteEnMotor, RemovesTheFirstControlledRowOfThePlateWithItsTrace)
 {
+    // A database from before the one-record-per-plate index may hold a plate twice.
+    base->ejecutar(QStringLiteral("DROP INDEX ux_controlados_patente"));
     for (const char *plate : {"ABC12345", "abc12345", "OTRO"})
         base->ejecutar(QStringLiteral("INSERT INTO ") + tabla("Controlados")
                            + QStringLiteral(" (PATENTE, TICKET, CONTROLV) VALUES (?, 1, ?)"),

@@ -1,0 +1,378 @@
+#include "records/NavegadorRegistros.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/frmDataGrid.h"
+#include "platform/Conexion.h"
+#include "platform/Dialogs.h"
+#include "records/ListaReporte.h"
+#include "tickets/ModeloTicket.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+constexpr int kAltoData1 = 330;
+constexpr int kFila1 = 120;
+constexpr int kRegla1 = 500;
+constexpr int kFila2 = 600;
+constexpr int kFila3 = 960;
+constexpr int kFila4 = 1320;
+constexpr int kFila5 = 1680;
+constexpr int kFila6 = 2040;
+constexpr int kFila7 = 2460;
+constexpr int kFila8 = 2820;
+constexpr int kFila9 = 3180;
+constexpr int kCuit = 5700;
+const QPoint kSinTitulo(-1, -1);
+
+QRect V(int x, int y, int ancho)
+{
+    return QRect(x, y, ancho, Alto_Fila);
+}
+
+QString Orden_De(const Dato_Lista &d)
+{
+    return d.indice == 16 ? QStringLiteral("FECHA_1, HORA_1") : QString::fromLatin1(d.columna);
+}
+
+// "I" entry, "E" exit; anything else, the "-" of neither included, is no direction.
+QString Direccion(const QString &ingEgr)
+{
+    if (ingEgr == QLatin1String("I"))
+        return QStringLiteral("Ingreso");
+    if (ingEgr == QLatin1String("E"))
+        return QStringLiteral("Egreso");
+    return QStringLiteral("-----");
+}
+
+void Restaurar_Puntero()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+const QList<Dato_Lista> &Datos_Comunes()
+{
+    static const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
+    static const Qt::Alignment centro = Qt::AlignCenter;
+    static const QList<Dato_Lista> datos = {
+        {10, "PATENTE", nullptr, 9, V(1080, kFila1, 1000), {120, kFila1}},
+        {0, "ACOPLADO", nullptr, 0, V(2160, kFila1, 1000), kSinTitulo},
+        {3, "TICKET", nullptr, 2, V(3960, kFila1, 800), {3240, kFila1}, derecha},
+        {16, "FECHA_1", "F&H 1º pasada:", 0, V(6300, kFila1, 1080), {4830, kFila1}, centro},
+        {15, "HORA_1", nullptr, 0, V(7430, kFila1, 1150), kSinTitulo, centro},
+        {8, "T_NOMBRE", nullptr, 7, V(Columna_Nombre, kFila2, 3060), {120, kFila2}},
+        {31, "T_CODIGO", nullptr, 0, V(Columna_Codigo, kFila2, 1020), kSinTitulo},
+        {9, "T_CUIT", nullptr, 0, V(kCuit, kFila2, 1650), kSinTitulo},
+        {4, "R_NOMBRE", nullptr, 3, V(Columna_Nombre, kFila3, 3060), {120, kFila3}},
+        {29, "R_CODIGO", nullptr, 0, V(Columna_Codigo, kFila3, 1020), kSinTitulo},
+        {5, "R_CUIT", nullptr, 0, V(kCuit, kFila3, 1650), kSinTitulo},
+        {6, "D_NOMBRE", nullptr, 5, V(Columna_Nombre, kFila4, 3060), {120, kFila4}},
+        {30, "D_CODIGO", nullptr, 0, V(Columna_Codigo, kFila4, 1020), kSinTitulo},
+        {7, "D_CUIT", nullptr, 0, V(kCuit, kFila4, 1650), kSinTitulo},
+        {11, "P_NOMBRE", nullptr, 10, V(Columna_Nombre, kFila5, 3060), {120, kFila5}},
+        {32, "P_CODIGO", nullptr, 0, V(Columna_Codigo, kFila5, 1020), kSinTitulo},
+        {40, "CHOFER", "Chofer:", 0, V(Columna_Nombre, kFila6, 3060), {120, kFila6}},
+        {1, "DNI", nullptr, 0, V(Columna_Codigo, kFila6, 1300), kSinTitulo},
+        {12, "AUX1", nullptr, 11, V(Columna_Nombre, kFila7, 2820), {120, kFila7}},
+        {26, "AUX4", nullptr, 25, V(Columna_Valor_Mitad, kFila7, 2700), {Columna_Mitad, kFila7}},
+        {13, "AUX2", nullptr, 12, V(Columna_Nombre, kFila8, 2820), {120, kFila8}},
+        {27, "AUX5", nullptr, 26, V(Columna_Valor_Mitad, kFila8, 2700), {Columna_Mitad, kFila8}},
+        {14, "AUX3", nullptr, 13, V(Columna_Nombre, kFila9, 2820), {120, kFila9}},
+        {28, "AUX6", nullptr, 27, V(Columna_Valor_Mitad, kFila9, 2700), {Columna_Mitad, kFila9}},
+    };
+    return datos;
+}
+
+int NavegadorRegistros::px(int twips)
+{
+    return twips / kTwipsPorPixel;
+}
+
+NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Lista> &datos, QSize twips, QWidget *parent)
+    : QDialog(parent), textos_(textos), datos_(datos)
+{
+    setWindowTitle(textos.titulo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(twips.width()), px(twips.height()));
+
+    for (const Dato_Lista &d : datos_) {
+        auto *valor = new Etiqueta(QStringLiteral("Lbl_Dato_%1").arg(d.indice), this);
+        valor->setTextFormat(Qt::PlainText);
+        valor->setFrameShape(QFrame::Box);
+        valor->setGeometry(px(d.valor.x()), px(d.valor.y()), px(d.valor.width()), px(d.valor.height()));
+        valor->setBackColor(palette().color(QPalette::Window));
+        valor->setAlignment(d.alineacion);
+        valor->setMouseTracking(true);
+        valor->installEventFilter(this);
+        Lbl_Dato.insert(d.indice, valor);
+        if (d.etiqueta.x() >= 0) {
+            QLabel *titulo = Texto_Fijo(QStringLiteral("Lbl_Campo_%1").arg(d.indice),
+                                        d.titulo ? QString::fromUtf8(d.titulo) : QString(), d.etiqueta);
+            titulo->installEventFilter(this);
+            Lbl_Campo.insert(d.indice, titulo);
+        }
+    }
+    for (int i : {3, 10}) {
+        QFont negrita = Lbl_Campo.value(i)->font();
+        negrita.setBold(true);
+        Lbl_Campo.value(i)->setFont(negrita);
+    }
+    for (int y : {kRegla1, Regla_Inferior}) {
+        auto *regla = new QFrame(this);
+        regla->setFrameShape(QFrame::HLine);
+        regla->setFrameShadow(QFrame::Sunken);
+        regla->setGeometry(0, px(y), width(), 2);
+    }
+
+    Label5 = new Etiqueta(QStringLiteral("Label5"), this);
+    Label5->hide();
+    connect(Label5, &Etiqueta::Change, this, &NavegadorRegistros::Label5_Change);
+    Label12 = Texto_Fijo(QStringLiteral("Label12"), Direccion(QString()), {0, 0});
+    Label12->setFixedWidth(px(1500));
+    Label12->setAlignment(Qt::AlignCenter);
+    lblCV = Texto_Fijo(QStringLiteral("lblCV"), QString(), {0, 0});
+    lblCV->setFixedWidth(px(1500));
+    lblCV->setAlignment(Qt::AlignCenter);
+
+    cmdDelete = Boton("cmdDelete", QStringLiteral("E&liminar"), QString(), {});
+    cmdGrid = Boton("cmdGrid", QStringLiteral("Cua&drícula"), QString(), {});
+    connect(cmdDelete, &QPushButton::clicked, this, &NavegadorRegistros::cmdDelete_Click);
+    connect(cmdGrid, &QPushButton::clicked, this, &NavegadorRegistros::cmdGrid_Click);
+
+    Data1 = new ControlDatos(QStringLiteral("Data1"), this);
+    Data1->setGeometry(0, height() - px(kAltoData1), width(), px(kAltoData1));
+    connect(Data1, &ControlDatos::MoveComplete, this, &NavegadorRegistros::Data1_MoveComplete);
+}
+
+NavegadorRegistros::~NavegadorRegistros()
+{
+    Form_Unload();
+}
+
+QLabel *NavegadorRegistros::Texto_Fijo(const QString &name, const QString &text, QPoint twips)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->move(px(twips.x()), px(twips.y()) + 2);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton *NavegadorRegistros::Boton(const char *name, const QString &caption, const QString &tip, QRect twips)
+{
+    auto *boton = new QPushButton(caption, this);
+    boton->setObjectName(QString::fromLatin1(name));
+    boton->setToolTip(tip);
+    boton->setAutoDefault(false);
+    boton->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return boton;
+}
+
+int NavegadorRegistros::exec()
+{
+    if (!Form_Load())
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool NavegadorRegistros::Form_Load()
+{
+    descargada_ = false;
+    try {
+        Data1->ConnectionString = DataCS(textos_.palabra);
+        Leer(QString(), {}, QStringLiteral("TICKET"));
+        cargar_labels();
+        Cargar();
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Lista_Abierta = false;
+        Data1->Cerrar();
+        descargada_ = true;
+        return false;
+    }
+    Ubicar();
+    return true;
+}
+
+void NavegadorRegistros::Ubicar()
+{
+    QWidget *dueno = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!dueno)
+        return;
+    const QRect marco = dueno->frameGeometry();
+    move(marco.x() + (marco.width() - width()) / 2, marco.y() + (marco.height() - height()) / 2);
+}
+
+void NavegadorRegistros::Leer(const QString &condicion, const QVariantList &valores, const QString &orden)
+{
+    // Null sorts first on SQLite and last on PostgreSQL unless told.
+    QStringList columnas;
+    for (const QString &c : orden.split(QLatin1Char(',')))
+        columnas << Identificador(c.trimmed()) + QStringLiteral(" ASC NULLS FIRST");
+    columnas << Identificador(QStringLiteral("ID")) + QStringLiteral(" ASC");
+    Data1->RecordSource = QStringLiteral("SELECT * FROM ") + Tabla_SQL(textos_.palabra)
+                          + (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE (") + condicion + QLatin1Char(')'))
+                          + QStringLiteral(" ORDER BY ") + columnas.join(QStringLiteral(", "));
+    Data1->Valores = valores;
+    Data1->Refresh();
+}
+
+void NavegadorRegistros::cargar_labels()
+{
+    for (const Dato_Lista &d : std::as_const(datos_)) {
+        if (d.item == 0)
+            continue;
+        QLabel *titulo = Lbl_Campo.value(d.indice);
+        titulo->setText(Titulo_Modelo_Activo(d.item));
+        titulo->adjustSize();
+    }
+}
+
+void NavegadorRegistros::Form_Unload()
+{
+    if (descargada_)
+        return;
+    descargada_ = true;
+    Lista_Abierta = false;
+    Data1->Cerrar();
+    Restaurar_Puntero();
+}
+
+void NavegadorRegistros::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void NavegadorRegistros::Data1_MoveComplete()
+{
+    Restaurar_Puntero();
+    const int posicion = Data1->Posicion();
+    Data1->setCaption(textos_.contador + QString::number(std::max(posicion, 0)) + QLatin1Char('/')
+                      + QString::number(Data1->Cantidad()));
+    if (!Data1->Hay_Registro()) {
+        for (Etiqueta *valor : std::as_const(Lbl_Dato))
+            valor->setText(QString());
+        Label5->setText(QString());
+        lblCV->setText(QString());
+        return;
+    }
+    Recordset &fila = Data1->Registros();
+    for (const Dato_Lista &d : std::as_const(datos_)) {
+        try {
+            Lbl_Dato.value(d.indice)->setText(Texto_Dato(fila.Fields(QString::fromLatin1(d.columna))));
+        } catch (const std::exception &) {
+        }
+    }
+    try {
+        Label5->setText(fila.Fields(QStringLiteral("ING_EGR")).toString());
+        lblCV->setText(Marcado(fila.Fields(QStringLiteral("CONTROLV"))) ? QStringLiteral("PASO") : QStringLiteral("NO PASO"));
+    } catch (const std::exception &) {
+    }
+}
+
+void NavegadorRegistros::Label5_Change()
+{
+    Label12->setText(Direccion(Label5->text()));
+}
+
+const Dato_Lista *NavegadorRegistros::Dato_De(int indice) const
+{
+    for (const Dato_Lista &d : datos_)
+        if (d.indice == indice)
+            return &d;
+    return nullptr;
+}
+
+void NavegadorRegistros::Lbl_Campo_DblClick(int index)
+{
+    const Dato_Lista *d = Dato_De(index);
+    if (!d || !Lbl_Campo.contains(index))
+        return;
+    try {
+        Leer(QString(), {}, Orden_De(*d));
+    } catch (const std::exception &) {
+        // The rows are gone with the failed read: the labels say so.
+        Data1_MoveComplete();
+    }
+}
+
+void NavegadorRegistros::Lbl_Dato_DblClick(int)
+{
+}
+
+void NavegadorRegistros::Lbl_Dato_MouseMove(int)
+{
+}
+
+void NavegadorRegistros::cmdDelete_Click()
+{
+    if (MsgBox(QStringLiteral("Desea eliminar el ") + textos_.registro + QLatin1Char(' ') + Lbl_Dato.value(10)->text()
+                   + QStringLiteral(" ? "),
+               Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, QStringLiteral("Atencion"))
+        != Msg::OK)
+        return;
+    if (!Data1->Hay_Registro())
+        return;
+    Recordset &filas = Data1->Registros();
+    try {
+        filas.Delete();
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("No se pudo eliminar el ") + textos_.registro + QLatin1Char('.'), Msg::Critical,
+               QStringLiteral("Error"));
+        Data1->Movido();
+        return;
+    }
+    try {
+        filas.MoveNext();
+    } catch (const std::exception &) {
+    }
+    Data1->Movido();
+}
+
+void NavegadorRegistros::cmdGrid_Click()
+{
+    try {
+        frmDataGrid grid(this);
+        grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
+        grid.Asignar_Registros(Data1->Registros());
+        grid.exec();
+    } catch (const std::exception &) {
+    }
+    Data1->Movido();
+}
+
+bool NavegadorRegistros::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
+            if (watched == it.value()) {
+                Lbl_Dato_DblClick(it.key());
+                return true;
+            }
+        for (auto it = Lbl_Campo.cbegin(); it != Lbl_Campo.cend(); ++it)
+            if (watched == it.value()) {
+                Lbl_Campo_DblClick(it.key());
+                return true;
+            }
+    } else if (event->type() == QEvent::MouseMove) {
+        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
+            if (watched == it.value()) {
+                Lbl_Dato_MouseMove(it.key());
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QVariantList>
+
+class ControlDatos;
+class Etiqueta;
+class QLabel;
+class QPushButton;
+
+// One value label of a record list: its index, the column it shows, its caption and where
+// both stand (twips).
+struct Dato_Lista {
+    int indice;
+    const char *columna;
+    const char *titulo;  // fixed caption; nullptr: from the ticket model (item) or none
+    int item;            // ticket model item of the caption, 0 none
+    QRect valor;
+    QPoint etiqueta;     // x < 0: no caption
+    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// The rows every record list shows alike, top to bottom: plate with trailer, ticket and first
+// pass; transport company, sender and recipient with code and tax number; product; driver;
+// the six aux values. The rule below them stands at Regla_Inferior.
+const QList<Dato_Lista> &Datos_Comunes();
+constexpr int Regla_Inferior = 3580;
+// Where a window's own rows start, below that rule (twips).
+constexpr int Fila_Inferior = 3680;
+constexpr int Alto_Fila = 285;
+// The three value columns (name, code, tax number) and the right half of the aux rows.
+constexpr int Columna_Nombre = 1500;
+constexpr int Columna_Codigo = 4620;
+constexpr int Columna_Mitad = 4440;
+constexpr int Columna_Valor_Mitad = 5880;
+
+// A record list: the rows of one weighing table one at a time through the data control Data1,
+// whose caption counts them ("Pendiente: 2/7"), in value labels Lbl_Dato under caption labels
+// Lbl_Campo of the same index. A double-click on a caption reads the rows again ascending by
+// its column (empty values first on both engines); cmdDelete removes the shown row after a
+// question; cmdGrid shows the rows in the grid view. The window opens modally and does not
+// appear when its rows cannot be read.
+class NavegadorRegistros : public QDialog
+{
+    Q_OBJECT
+public:
+    // The texts of one list: its table word, title, counter ("Pendiente: ") and the name of
+    // one record in its questions ("pendiente").
+    struct Textos {
+        QString palabra;
+        QString titulo;
+        QString contador;
+        QString registro;
+    };
+    NavegadorRegistros(const Textos &textos, const QList<Dato_Lista> &datos, QSize twips, QWidget *parent);
+    ~NavegadorRegistros() override;
+
+    // Loads the window and shows it modally; Rejected without showing when it could not load.
+    int exec() override;
+
+    QMap<int, Etiqueta *> Lbl_Dato;
+    QMap<int, QLabel *> Lbl_Campo;
+    Etiqueta *Label5;  // the shown row's ING_EGR, hidden
+    QLabel *Label12;   // the direction text
+    QLabel *lblCV;     // the check text
+    QPushButton *cmdDelete;
+    QPushButton *cmdGrid;
+    ControlDatos *Data1;
+
+    // False (after its message, with Lista_Abierta cleared) when the window cannot open.
+    bool Form_Load();
+    void Form_Unload();
+    void cargar_labels();
+    void Data1_MoveComplete();
+    void Label5_Change();
+    void Lbl_Campo_DblClick(int index);
+    virtual void Lbl_Dato_DblClick(int index);
+    virtual void Lbl_Dato_MouseMove(int index);
+    void cmdDelete_Click();
+    void cmdGrid_Click();
+
+protected:
+    // What a list adds to its opening, inside the same failure trap.
+    virtual void Cargar() {}
+    // Places the window once it has loaded.
+    virtual void Ubicar();
+    // Reads the rows of the table that meet `condicion` (with its bound values), ordered by
+    // the columns of `orden` ascending, standing on the first.
+    void Leer(const QString &condicion, const QVariantList &valores, const QString &orden);
+
+    static int px(int twips);
+    QLabel *Texto_Fijo(const QString &name, const QString &text, QPoint twips);
+    QPushButton *Boton(const char *name, const QString &caption, const QString &tip, QRect twips);
+
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const Dato_Lista *Dato_De(int indice) const;
+
+    Textos textos_;
+    QList<Dato_Lista> datos_;
+    bool descargada_ = true;
+};
