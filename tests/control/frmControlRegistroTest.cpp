@@ -384,6 +384,7 @@ TEST_F(RegistroVentanaTest, TheTruckLeavesThenTheWindowIsReadyForTheNext)
     EXPECT_FALSE(w->isEnabled());
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty());
     EXPECT_TRUE(w->Es_Controlado) << "left only after the truck is gone";
+    EXPECT_FALSE(w->close()) << "the registration runs to its end, without the closing question";
     int pasos = 0;
     int anterior = w->ImgChasis->x();
     while (w->Registrando() && pasos < 3000) {
