@@ -14,15 +14,24 @@ struct Column
 {
     const char *heading;
     double width;
+    // How the column shows its numbers: the exports write dates and times as plain date
+    // values and leave their look to the template.
+    int format = Spreadsheet::GeneralFormat;
 };
+
+constexpr int Date = Spreadsheet::ShortDateFormat;
+constexpr int Time = Spreadsheet::TimeFormat;
 
 void write(const QString &folder, const QString &name, const QString &title, const QList<Column> &columns)
 {
     const QString path = QDir(folder).filePath(name);
     QList<double> widths;
-    for (const Column &column : columns)
+    QList<int> formats;
+    for (const Column &column : columns) {
         widths << column.width;
-    Spreadsheet::createEmpty(path, QStringLiteral("REPORTE"), widths);
+        formats << column.format;
+    }
+    Spreadsheet::createEmpty(path, QStringLiteral("REPORTE"), widths, formats);
     Spreadsheet book(path, QStringLiteral("REPORTE"));
     book.setText(1, 1, QStringLiteral("VORTA"));
     book.setBold(1, 1);
@@ -53,14 +62,14 @@ int main(int argc, char **argv)
         write(folder, QStringLiteral("TOTPRO.xlsx"), QStringLiteral("Totales por Productos"), totals);
         write(folder, QStringLiteral("TOTCLI.xlsx"), QStringLiteral("Totales por Cliente"), totals);
         write(folder, QStringLiteral("PENDIENTES.xlsx"), QStringLiteral("Listado de pendientes"),
-              {{"Ticket", 9}, {"Patente", 10}, {"Fecha", 11}, {"Hora", 9}, {"Transporte", 24}, {"Remitente", 24},
+              {{"Ticket", 9}, {"Patente", 10}, {"Fecha", 11, Date}, {"Hora", 9, Time}, {"Transporte", 24}, {"Remitente", 24},
                {"Destino", 24}, {"Producto", 24}, {"Peso", 10}});
         write(folder, QStringLiteral("REPORTE.xlsx"), QStringLiteral("Reporte de pesadas"),
-              {{"Ticket", 9},        {"Patente", 10},       {"Fecha", 11},        {"Hora", 9},
+              {{"Ticket", 9},        {"Patente", 10},       {"Fecha", 11, Date},  {"Hora", 9, Time},
                {"Transporte", 24},   {"Remitente", 24},     {"Destinatario", 24}, {"Producto", 24},
                {"Bruto", 10},        {"Tara", 10},          {"Neto", 10},         {"Aux. 4", 12},
                {"Aux. 5", 12},       {"Aux. 6", 12},        {"Peso teórico", 12}, {"Difiere", 9},
-               {"Diferencia", 11},   {"Balance", 10},       {"Fecha entrada", 13}, {"Hora entrada", 12},
+               {"Diferencia", 11},   {"Balance", 10},       {"Fecha entrada", 13, Date}, {"Hora entrada", 12, Time},
                {"", 4},              {"Observaciones", 40}});
     } catch (const RuntimeError &error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -17,10 +17,13 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -403,119 +406,309 @@ QString numberText(double value)
 
 // ---------------------------------------------------------------- styles
 
-// Our formats, added to the template's cell formats: index = first added + slot - 1.
-enum Format { General = 0, DateFormat = 1, TimeFormat = 2, MomentFormat = 3 };
-const int builtInFormat[] = {0, 14, 21, 22};
+// A written cell shows as the template shows that place: its cell format is the template's
+// cell's there, else its row's, else its column's. Bold is added as a copy of that format, so
+// fill, borders, alignment and the rest stay as the template has them. A value whose kind the
+// place's number format does not show (a date where plain numbers show, a weight in a date
+// column of a template that a column layout fills otherwise) gets a copy with a format that does.
 
-int slotOf(Format format, bool bold)
+// What a number format shows a number as.
+struct FormatShape
 {
-    return int(format) * 2 + (bold ? 1 : 0); // slot 0 (general, normal) is the template's own
-}
-
-Format formatOf(Kind kind)
-{
-    switch (kind) {
-    case Kind::Date: return DateFormat;
-    case Kind::Time: return TimeFormat;
-    case Kind::DateTime: return MomentFormat;
-    default: return General;
-    }
-}
-
-struct StyleCounts
-{
-    int fonts = 0;
-    int cellFormats = 0;
-    QList<std::pair<QString, QXmlStreamAttributes>> firstFont; // children of font 0
+    bool date = false;
+    bool time = false;
 };
 
-StyleCounts countStyles(const QByteArray &xml)
+FormatShape shapeOfBuiltIn(int id)
 {
-    StyleCounts counts;
-    QXmlStreamReader reader(xml);
-    QString parent;
-    int depth = 0;
-    bool inFirstFont = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement()) {
-            ++depth;
-            if (depth == 2)
-                parent = reader.name().toString();
-            else if (depth == 3 && parent == u"fonts" && reader.name() == u"font")
-                inFirstFont = counts.fonts++ == 0;
-            else if (depth == 3 && parent == u"cellXfs" && reader.name() == u"xf")
-                ++counts.cellFormats;
-            else if (depth == 4 && inFirstFont && reader.name() != u"b")
-                counts.firstFont.append({reader.qualifiedName().toString(), reader.attributes()});
-        } else if (reader.isEndElement()) {
-            if (depth == 3)
-                inFirstFont = false;
-            --depth;
-        }
-    }
-    checkReader(reader, QStringLiteral("styles"));
-    if (counts.fonts == 0 || counts.cellFormats == 0)
-        fail(QStringLiteral("La plantilla no tiene formatos de celda"));
-    return counts;
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
+        return {true, false};
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47))
+        return {false, true};
+    if (id == 22)
+        return {true, true};
+    return {};
 }
 
-// The styles part with one bold font and the cell formats of every slot but 0 appended.
-QByteArray addStyles(const QByteArray &xml, const StyleCounts &counts)
+// A format code shows a date where it names days, months or years outside quoted text and
+// brackets (which hold colours and locales, but also elapsed hours, minutes and seconds).
+FormatShape shapeOfCode(const QString &code)
+{
+    FormatShape shape;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i).toLower();
+        if (c == u'"') {
+            i = code.indexOf(u'"', i + 1);
+            if (i < 0)
+                break;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i; // the next character is shown as it is
+        } else if (c == u'[') {
+            const qsizetype end = code.indexOf(u']', i);
+            if (end < 0)
+                break;
+            const QString inside = code.mid(i + 1, end - i - 1).toLower();
+            if (!inside.isEmpty() && inside.count(inside.at(0)) == inside.size()
+                && (inside.at(0) == u'h' || inside.at(0) == u'm' || inside.at(0) == u's'))
+                shape.time = true;
+            i = end;
+        } else if (c == u'd' || c == u'y' || c == u'm') {
+            shape.date = true;
+        } else if (c == u'h' || c == u's') {
+            shape.time = true;
+        }
+    }
+    // "mm" next to hours or seconds counts minutes, not months.
+    if (shape.time && !code.contains(u'd', Qt::CaseInsensitive) && !code.contains(u'y', Qt::CaseInsensitive))
+        shape.date = false;
+    return shape;
+}
+
+// The number format a value of `kind` needs where the place has `current`, whose shape is given.
+int suitedFormat(Kind kind, int current, FormatShape shape)
+{
+    switch (kind) {
+    case Kind::Number: return shape.date || shape.time ? Spreadsheet::GeneralFormat : current;
+    case Kind::Date: return shape.date ? current : Spreadsheet::ShortDateFormat;
+    case Kind::Time: return shape.time && !shape.date ? current : Spreadsheet::TimeFormat;
+    case Kind::DateTime: return shape.date && shape.time ? current : Spreadsheet::DateTimeFormat;
+    default: return current;
+    }
+}
+
+QStringView localName(QStringView qualifiedName)
+{
+    const qsizetype colon = qualifiedName.indexOf(u':');
+    return colon < 0 ? qualifiedName : qualifiedName.mid(colon + 1);
+}
+
+// One element of a part with everything inside it, names spelled as the source has them.
+struct Element
+{
+    QString name;
+    QXmlStreamAttributes attributes; // namespace declarations included
+    QList<Element> children;
+    QString text;
+
+    QString attribute(QStringView key) const
+    {
+        for (const auto &a : attributes)
+            if (a.qualifiedName() == key)
+                return a.value().toString();
+        return {};
+    }
+
+    void setAttribute(const QString &key, const QString &value)
+    {
+        QXmlStreamAttributes kept;
+        for (const auto &a : attributes)
+            if (a.qualifiedName() != key)
+                kept.append(a);
+        kept.append(key, value);
+        attributes = kept;
+    }
+};
+
+// Reads the element the reader stands on, leaving the reader on its end.
+Element readElement(QXmlStreamReader &reader)
+{
+    Element element;
+    element.name = reader.qualifiedName().toString();
+    for (const auto &declaration : reader.namespaceDeclarations())
+        element.attributes.append(declaration.prefix().isEmpty()
+                                      ? QStringLiteral("xmlns")
+                                      : QStringLiteral("xmlns:") + declaration.prefix().toString(),
+                                  declaration.namespaceUri().toString());
+    for (const auto &attribute : reader.attributes())
+        element.attributes.append(attribute.qualifiedName().toString(), attribute.value().toString());
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            element.children.append(readElement(reader));
+        else if (reader.isCharacters() && !reader.isWhitespace())
+            element.text += reader.text();
+        else if (reader.isEndElement())
+            break;
+    }
+    return element;
+}
+
+void writeElement(QXmlStreamWriter &writer, const Element &element)
+{
+    writer.writeStartElement(element.name);
+    for (const auto &attribute : element.attributes)
+        writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    for (const Element &child : element.children)
+        writeElement(writer, child);
+    if (!element.text.isEmpty())
+        writer.writeCharacters(element.text);
+    writer.writeEndElement();
+}
+
+// The template's fonts and cell formats, and the copies a fill adds to them.
+class StyleBook
+{
+public:
+    explicit StyleBook(const QByteArray &xml) : xml_(xml)
+    {
+        QXmlStreamReader reader(xml);
+        int depth = 0;
+        QString listName;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                ++depth;
+                if (depth == 2) {
+                    listName = reader.name().toString();
+                } else if (depth == 3 && (listName == u"fonts" || listName == u"cellXfs")) {
+                    (listName == u"fonts" ? fonts_ : formats_).append(readElement(reader));
+                    --depth;
+                } else if (depth == 3 && listName == u"numFmts" && reader.name() == u"numFmt") {
+                    const auto attributes = reader.attributes();
+                    codes_[attributes.value(QLatin1String("numFmtId")).toInt()] =
+                        attributes.value(QLatin1String("formatCode")).toString();
+                }
+            } else if (reader.isEndElement()) {
+                --depth;
+            }
+        }
+        checkReader(reader, QStringLiteral("styles"));
+        if (fonts_.isEmpty() || formats_.isEmpty())
+            fail(QStringLiteral("La plantilla no tiene formatos de celda"));
+        templateFonts_ = int(fonts_.size());
+        templateFormats_ = int(formats_.size());
+        cache_.assign(size_t(templateFormats_) * cacheStride, -1);
+    }
+
+    // The cell format for a value of `kind` in a place whose format is `base`: `base` itself,
+    // or a copy in bold if asked and with a number format that shows the value's kind.
+    // Each base gets one copy for each such need.
+    int derived(int base, bool bold, Kind kind)
+    {
+        if (base < 0 || base >= templateFormats_)
+            base = 0;
+        int &cached = cache_[size_t(base) * cacheStride + size_t(kind) * 2 + (bold ? 1 : 0)];
+        if (cached < 0)
+            cached = copyFor(base, bold, kind);
+        return cached;
+    }
+
+    bool changed() const { return formats_.size() > templateFormats_; }
+
+    // The styles part with the added fonts and cell formats at the ends of their lists.
+    QByteArray write() const;
+
+private:
+    static constexpr size_t cacheStride = 16; // two entries for each kind of value
+
+    int copyFor(int base, bool bold, Kind kind)
+    {
+        Element format = formats_.at(base);
+        const int current = format.attribute(u"numFmtId").toInt();
+        const auto code = codes_.find(current);
+        const int wanted = suitedFormat(kind, current, code != codes_.end() ? shapeOfCode(code->second) : shapeOfBuiltIn(current));
+        const auto key = std::tuple(base, bold, wanted); // kinds that need the same share one copy
+        if (const auto it = copies_.find(key); it != copies_.end())
+            return it->second;
+        bool changed = false;
+        if (wanted != current) {
+            format.setAttribute(QStringLiteral("numFmtId"), QString::number(wanted));
+            format.setAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+            changed = true;
+        }
+        const int font = format.attribute(u"fontId").toInt();
+        if (bold && !isBold(font)) {
+            format.setAttribute(QStringLiteral("fontId"), QString::number(boldCopyOf(font)));
+            format.setAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+            changed = true;
+        }
+        int index = base;
+        if (changed) {
+            formats_.append(format);
+            index = int(formats_.size()) - 1;
+        }
+        copies_.emplace(key, index);
+        return index;
+    }
+
+    static bool isBoldElement(const Element &child)
+    {
+        const QString value = child.attribute(u"val");
+        return localName(child.name) == u"b" && value != u"0" && value != u"false";
+    }
+
+    bool isBold(int font) const
+    {
+        if (font < 0 || font >= fonts_.size())
+            return false;
+        const auto &children = fonts_.at(font).children;
+        return std::any_of(children.begin(), children.end(), isBoldElement);
+    }
+
+    int boldCopyOf(int font);
+
+    QByteArray xml_;
+    QList<Element> fonts_;
+    QList<Element> formats_;
+    std::map<int, QString> codes_; // the template's own number formats
+    int templateFonts_ = 0;
+    int templateFormats_ = 0;
+    std::vector<int> cache_; // by base, kind and bold; -1 not made yet
+    std::map<std::tuple<int, bool, int>, int> copies_; // by base, bold and number format
+    std::map<int, int> boldFonts_;
+};
+
+QByteArray StyleBook::write() const
 {
     QByteArray result;
     QXmlStreamWriter writer(&result);
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(xml_);
     int depth = 0;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
             ++depth;
-            const bool fonts = depth == 2 && reader.name() == u"fonts";
-            const bool cellFormats = depth == 2 && reader.name() == u"cellXfs";
-            if (fonts || cellFormats) {
+            if (depth == 2 && (reader.name() == u"fonts" || reader.name() == u"cellXfs")) {
+                const qsizetype count = reader.name() == u"fonts" ? fonts_.size() : formats_.size();
                 QXmlStreamAttributes attributes;
-                for (const auto &attribute : reader.attributes()) {
-                    if (attribute.name() == u"count")
-                        attributes.append(attribute.qualifiedName().toString(),
-                                          QString::number(fonts ? counts.fonts + 1 : counts.cellFormats + 7));
-                    else
+                for (const auto &attribute : reader.attributes())
+                    if (attribute.name() != u"count")
                         attributes.append(attribute);
-                }
+                attributes.append(QStringLiteral("count"), QString::number(count));
                 writeStart(writer, reader, attributes);
                 continue;
             }
         } else if (reader.isEndElement()) {
-            const QString p = prefixOf(reader);
-            if (depth == 2 && reader.name() == u"fonts") {
-                writer.writeStartElement(p + QStringLiteral("font"));
-                writer.writeEmptyElement(p + QStringLiteral("b"));
-                for (const auto &[name, attributes] : counts.firstFont) {
-                    writer.writeEmptyElement(name);
-                    writer.writeAttributes(attributes);
-                }
-                writer.writeEndElement();
-            } else if (depth == 2 && reader.name() == u"cellXfs") {
-                for (int slot = 1; slot < 8; ++slot) {
-                    const bool bold = slot % 2 == 1;
-                    writer.writeEmptyElement(p + QStringLiteral("xf"));
-                    writer.writeAttribute(QStringLiteral("numFmtId"), QString::number(builtInFormat[slot / 2]));
-                    writer.writeAttribute(QStringLiteral("fontId"), QString::number(bold ? counts.fonts : 0));
-                    writer.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
-                    writer.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
-                    writer.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
-                    if (slot / 2 != General)
-                        writer.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
-                    if (bold)
-                        writer.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
-                }
-            }
+            if (depth == 2 && reader.name() == u"fonts")
+                for (qsizetype i = templateFonts_; i < fonts_.size(); ++i)
+                    writeElement(writer, fonts_.at(i));
+            else if (depth == 2 && reader.name() == u"cellXfs")
+                for (qsizetype i = templateFormats_; i < formats_.size(); ++i)
+                    writeElement(writer, formats_.at(i));
             --depth;
         }
         copyToken(writer, reader);
     }
     checkReader(reader, QStringLiteral("styles"));
     return result;
+}
+
+int StyleBook::boldCopyOf(int font)
+{
+    if (font < 0 || font >= templateFonts_)
+        font = 0;
+    if (const auto it = boldFonts_.find(font); it != boldFonts_.end())
+        return it->second;
+    Element copy = fonts_.at(font);
+    copy.children.removeIf([](const Element &child) { return localName(child.name) == u"b"; });
+    const QStringView name(copy.name);
+    Element b;
+    b.name = name.left(name.size() - localName(name).size()).toString() + QStringLiteral("b");
+    copy.children.prepend(b);
+    fonts_.append(copy);
+    const int index = int(fonts_.size()) - 1;
+    boldFonts_.emplace(font, index);
+    return index;
 }
 
 // ---------------------------------------------------------------- small parts
@@ -615,7 +808,6 @@ struct Spreadsheet::Impl
     QTemporaryDir spillFolder;
     QStringList runs;
 
-    bool needsStyles = false;
     bool hasFormula = false;
     int minRow = 0, minColumn = 0, maxRow = 0, maxColumn = 0;
 
@@ -649,8 +841,6 @@ struct Spreadsheet::Impl
         c.kind = kind;
         c.text = text;
         c.number = number;
-        if (kind == Kind::Date || kind == Kind::Time || kind == Kind::DateTime)
-            needsStyles = true;
         if (kind == Kind::Formula)
             hasFormula = true;
     }
@@ -670,7 +860,8 @@ struct Spreadsheet::Impl
     QVariant templateValue(int row, int column) const;
     mutable int templateLastRow = -1;  // -1 not read yet
     QString sharedString(const Archive &archive, int index) const;
-    void writeSheet(const Archive &archive, const QString &outputPath, int firstAddedFormat);
+    bool templateHasFormulas(const Archive &archive) const;
+    void writeSheet(const Archive &archive, const QString &outputPath, StyleBook *styles);
 };
 
 void Spreadsheet::Impl::findParts(const Archive &archive, const QString &sheet)
@@ -770,6 +961,25 @@ QVariant Spreadsheet::Impl::templateValue(int row, int column) const
     return {};
 }
 
+// Whether a sheet of the template holds a formula, whose result the filled cells may change.
+bool Spreadsheet::Impl::templateHasFormulas(const Archive &archive) const
+{
+    for (const Relationship &relationship : readRelationships(archive.read(relsPathOf(workbookPart)))) {
+        const QString part = resolveTarget(workbookPart, relationship.target);
+        if (!relationship.type.endsWith(QLatin1String("/worksheet")) || !archive.contains(part))
+            continue;
+        EntryDevice input(archive, part);
+        QXmlStreamReader reader(&input);
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.name() == u"f")
+                return true;
+        }
+        checkReader(reader, part);
+    }
+    return false;
+}
+
 QString Spreadsheet::Impl::sharedString(const Archive &archive, int index) const
 {
     if (sharedStringsPart.isEmpty())
@@ -846,18 +1056,35 @@ private:
 class SheetWriter
 {
 public:
-    SheetWriter(QXmlStreamWriter &writer, int firstAddedFormat) : w(writer), firstAdded(firstAddedFormat) {}
+    SheetWriter(QXmlStreamWriter &writer, StyleBook *styles) : w(writer), styles_(styles) {}
 
     QString prefix;
 
-    // A cell of ours; `templateStyle` is the style of the template's cell it replaces.
-    void writeCell(int row, int column, const Cell &cell, const QString &templateStyle)
+    // A column range of the template with its cell format.
+    void setColumnStyle(int first, int last, int style)
+    {
+        first = std::max(first, 1);
+        last = std::min(last, 16384);
+        if (first > last || style <= 0)
+            return;
+        if (columnStyles_.size() <= size_t(last))
+            columnStyles_.resize(size_t(last) + 1, 0);
+        std::fill(columnStyles_.begin() + first, columnStyles_.begin() + last + 1, style);
+    }
+
+    int columnStyle(int column) const
+    {
+        return size_t(column) < columnStyles_.size() ? columnStyles_[size_t(column)] : 0;
+    }
+
+    // A cell of ours; `base` is the template's cell format at its place.
+    void writeCell(int row, int column, const Cell &cell, int base)
     {
         w.writeStartElement(prefix + QStringLiteral("c"));
         w.writeAttribute(QStringLiteral("r"), Spreadsheet::columnName(column) + QString::number(row));
-        const QString style = styleFor(cell.kind, cell.bold, templateStyle);
-        if (!style.isEmpty())
-            w.writeAttribute(QStringLiteral("s"), style);
+        const int style = styleFor(cell, base);
+        if (style != 0)
+            w.writeAttribute(QStringLiteral("s"), QString::number(style));
         switch (cell.kind) {
         case Kind::Text:
             w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
@@ -884,36 +1111,42 @@ public:
         w.writeEndElement();
     }
 
+    // A row the template does not hold: its cells take their columns' formats.
     void writeRow(int number, const Row &row)
     {
         w.writeStartElement(prefix + QStringLiteral("row"));
         w.writeAttribute(QStringLiteral("r"), QString::number(number));
         for (const auto &[column, cell] : row)
-            writeCell(number, column, cell, QString());
+            writeCell(number, column, cell, columnStyle(column));
         w.writeEndElement();
     }
 
-    QString styleFor(Kind kind, int bold, const QString &templateStyle) const
+    int styleFor(const Cell &cell, int base) const
     {
-        const Format format = formatOf(kind);
-        if (format == General && bold != 1)
-            return templateStyle;
-        return QString::number(firstAdded + slotOf(format, bold == 1) - 1);
+        if (styles_)
+            return styles_->derived(base, cell.bold == 1, cell.kind);
+        // A workbook without styles shows everything in the general format.
+        if (cell.bold == 1 || cell.kind == Kind::Date || cell.kind == Kind::Time || cell.kind == Kind::DateTime)
+            fail(QStringLiteral("La plantilla no tiene formatos de celda"));
+        return base;
     }
 
     QXmlStreamWriter &w;
-    int firstAdded;
+
+private:
+    StyleBook *styles_;
+    std::vector<int> columnStyles_; // by column number; 0 the default format
 };
 
 } // namespace
 
-void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &outputPath, int firstAddedFormat)
+void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &outputPath, StyleBook *styles)
 {
     QFile output(outputPath);
     if (!output.open(QIODevice::WriteOnly))
         fail(QStringLiteral("No se puede escribir %1").arg(outputPath));
     QXmlStreamWriter writer(&output);
-    SheetWriter sheet(writer, firstAddedFormat);
+    SheetWriter sheet(writer, styles);
     SetRows setRows(runs, rows);
 
     EntryDevice input(archive, sheetPart);
@@ -959,6 +1192,12 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
             ++depth;
             if (depth == 1)
                 sheet.prefix = prefixOf(reader);
+            if (depth == 3 && reader.name() == u"col") {
+                const auto attributes = reader.attributes();
+                sheet.setColumnStyle(attributes.value(QLatin1String("min")).toInt(),
+                                     attributes.value(QLatin1String("max")).toInt(),
+                                     attributes.value(QLatin1String("style")).toInt());
+            }
             if (depth == 2 && reader.name() == u"dimension") {
                 QXmlStreamAttributes attributes;
                 attributes.append(QStringLiteral("ref"), dimension(reader.attributes().value(QLatin1String("ref")).toString()));
@@ -991,6 +1230,13 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
                         continue;
                     }
                     Row row = setRows.take(number);
+                    // A row's own format counts only when the row says it applies to its cells.
+                    const QXmlStreamAttributes rowAttributes = reader.attributes();
+                    const QStringView custom = rowAttributes.value(QLatin1String("customFormat"));
+                    const int rowStyle = custom == u"1" || custom == u"true"
+                                             ? rowAttributes.value(QLatin1String("s")).toInt()
+                                             : -1;
+                    auto placeStyle = [&](int column) { return rowStyle >= 0 ? rowStyle : sheet.columnStyle(column); };
                     QXmlStreamAttributes attributes;
                     for (const auto &attribute : reader.attributes())
                         if (attribute.name() != u"spans") // a hint that our cells may outgrow
@@ -1009,7 +1255,7 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
                         const int column = reference.isEmpty() ? lastColumn + 1 : parseCell(reference.toString()).second;
                         lastColumn = column;
                         while (!row.empty() && row.begin()->first < column) {
-                            sheet.writeCell(number, row.begin()->first, row.begin()->second, QString());
+                            sheet.writeCell(number, row.begin()->first, row.begin()->second, placeStyle(row.begin()->first));
                             row.erase(row.begin());
                         }
                         const auto ours = row.find(column);
@@ -1017,7 +1263,7 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
                             copyThrough();
                             continue;
                         }
-                        const QString templateStyle = reader.attributes().value(QLatin1String("s")).toString();
+                        const int templateStyle = reader.attributes().value(QLatin1String("s")).toInt();
                         if (ours->second.kind != Kind::None) {
                             sheet.writeCell(number, column, ours->second, templateStyle);
                             skipElement(reader);
@@ -1027,9 +1273,9 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
                             for (const auto &attribute : reader.attributes())
                                 if (attribute.name() != u"s")
                                     cellAttributes.append(attribute);
-                            const QString style = sheet.styleFor(Kind::None, ours->second.bold, templateStyle);
-                            if (!style.isEmpty())
-                                cellAttributes.append(QStringLiteral("s"), style);
+                            const int style = sheet.styleFor(ours->second, templateStyle);
+                            if (style != 0)
+                                cellAttributes.append(QStringLiteral("s"), QString::number(style));
                             writeStart(writer, reader, cellAttributes);
                             reader.readNext();
                             while (!reader.isEndElement() && !reader.atEnd()) {
@@ -1044,7 +1290,7 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
                         row.erase(ours);
                     }
                     for (const auto &[column, cell] : row)
-                        sheet.writeCell(number, column, cell, QString());
+                        sheet.writeCell(number, column, cell, placeStyle(column));
                     writer.writeEndElement();
                 }
                 while (setRows.peek() != 0) {
@@ -1164,7 +1410,6 @@ void Spreadsheet::setValue(int row, int column, const QVariant &value)
 void Spreadsheet::setBold(int row, int column, bool bold)
 {
     d->cell(row, column).bold = bold ? 1 : 0;
-    d->needsStyles = true;
 }
 
 namespace {
@@ -1271,21 +1516,18 @@ void Spreadsheet::save(const QString &target)
     QByteArray styles, workbook, contentTypes, workbookRels;
     {
         Archive archive(copy.fileName(), 0);
-        int firstAdded = 0;
-        if (d->needsStyles) {
-            if (d->stylesPart.isEmpty())
-                fail(QStringLiteral("La plantilla no tiene formatos de celda"));
-            const QByteArray original = archive.read(d->stylesPart);
-            const StyleCounts counts = countStyles(original);
-            firstAdded = counts.cellFormats;
-            styles = addStyles(original, counts);
-        }
+        const bool recalculate = d->hasFormula || d->templateHasFormulas(archive);
+        std::optional<StyleBook> book;
+        if (!d->stylesPart.isEmpty() && archive.contains(d->stylesPart))
+            book.emplace(archive.read(d->stylesPart));
         const QString sheetPath = work.filePath(QStringLiteral("sheet.xml"));
-        d->writeSheet(archive, sheetPath, firstAdded);
+        d->writeSheet(archive, sheetPath, book ? &*book : nullptr);
         archive.putFile(d->sheetPart, sheetPath);
-        if (!styles.isEmpty())
+        if (book && book->changed()) {
+            styles = book->write();
             archive.put(d->stylesPart, styles);
-        if (d->hasFormula) {
+        }
+        if (recalculate) {
             workbook = withFullCalculation(archive.read(d->workbookPart));
             archive.put(d->workbookPart, workbook);
         }
@@ -1334,7 +1576,8 @@ std::pair<int, int> Spreadsheet::parseCell(const QString &reference)
     return {row, column};
 }
 
-void Spreadsheet::createEmpty(const QString &path, const QString &sheet, const QList<double> &columnWidths)
+void Spreadsheet::createEmpty(const QString &path, const QString &sheet, const QList<double> &columnWidths,
+                              const QList<int> &columnFormats)
 {
     auto xml = [](auto fill) {
         QByteArray data;
@@ -1395,20 +1638,34 @@ void Spreadsheet::createEmpty(const QString &path, const QString &sheet, const Q
         w.writeEndElement();
         w.writeEndElement();
     });
+    // Cell format 0 is the default; each number format the columns name gets the next one.
+    QList<int> numberFormats;
+    for (const int format : columnFormats)
+        if (format != 0 && !numberFormats.contains(format))
+            numberFormats << format;
+    auto styleOfColumn = [&](int i) {
+        const int format = columnFormats.value(i);
+        return format == 0 ? 0 : int(numberFormats.indexOf(format)) + 1;
+    };
     const QByteArray worksheet = xml([&](QXmlStreamWriter &w) {
         w.writeStartElement(QStringLiteral("worksheet"));
         w.writeDefaultNamespace(main);
         w.writeNamespace(officeRels, QStringLiteral("r"));
         w.writeEmptyElement(QStringLiteral("dimension"));
         w.writeAttribute(QStringLiteral("ref"), QStringLiteral("A1"));
-        if (!columnWidths.isEmpty()) {
+        const qsizetype columns = std::max(columnWidths.size(), columnFormats.size());
+        if (columns > 0) {
             w.writeStartElement(QStringLiteral("cols"));
-            for (int i = 0; i < columnWidths.size(); ++i) {
+            for (int i = 0; i < columns; ++i) {
                 w.writeEmptyElement(QStringLiteral("col"));
                 w.writeAttribute(QStringLiteral("min"), QString::number(i + 1));
                 w.writeAttribute(QStringLiteral("max"), QString::number(i + 1));
-                w.writeAttribute(QStringLiteral("width"), numberText(columnWidths.at(i)));
-                w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+                if (i < columnWidths.size()) {
+                    w.writeAttribute(QStringLiteral("width"), numberText(columnWidths.at(i)));
+                    w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+                }
+                if (const int style = styleOfColumn(i); style > 0)
+                    w.writeAttribute(QStringLiteral("style"), QString::number(style));
             }
             w.writeEndElement();
         }
@@ -1418,9 +1675,9 @@ void Spreadsheet::createEmpty(const QString &path, const QString &sheet, const Q
     const QByteArray styles = xml([&](QXmlStreamWriter &w) {
         w.writeStartElement(QStringLiteral("styleSheet"));
         w.writeDefaultNamespace(main);
-        auto list = [&w](const char *name, auto item) {
+        auto list = [&w](const char *name, auto item, qsizetype count = 1) {
             w.writeStartElement(QLatin1String(name));
-            w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+            w.writeAttribute(QStringLiteral("count"), QString::number(count));
             item();
             w.writeEndElement();
         };
@@ -1444,15 +1701,22 @@ void Spreadsheet::createEmpty(const QString &path, const QString &sheet, const Q
                 w.writeEmptyElement(QLatin1String(side));
             w.writeEndElement();
         });
-        auto plainFormat = [&w](bool withParent) {
+        auto plainFormat = [&w](bool withParent, int numberFormat = 0) {
             w.writeEmptyElement(QStringLiteral("xf"));
-            for (const char *key : {"numFmtId", "fontId", "fillId", "borderId"})
+            w.writeAttribute(QStringLiteral("numFmtId"), QString::number(numberFormat));
+            for (const char *key : {"fontId", "fillId", "borderId"})
                 w.writeAttribute(QLatin1String(key), QStringLiteral("0"));
             if (withParent)
                 w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+            if (numberFormat != 0)
+                w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
         };
         list("cellStyleXfs", [&] { plainFormat(false); });
-        list("cellXfs", [&] { plainFormat(true); });
+        list("cellXfs", [&] {
+            plainFormat(true);
+            for (const int format : numberFormats)
+                plainFormat(true, format);
+        }, numberFormats.size() + 1);
         list("cellStyles", [&] {
             w.writeEmptyElement(QStringLiteral("cellStyle"));
             w.writeAttribute(QStringLiteral("name"), QStringLiteral("Normal"));

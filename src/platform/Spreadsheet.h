@@ -13,10 +13,15 @@
 // and the filled copy is saved under another name. The template itself is never changed.
 // Cells set here are kept in a bounded buffer that spills to temporary files, and the
 // sheet is streamed when saved, so a fill of hundreds of thousands of rows needs little memory.
+// A cell set here takes the template's cell format of its place: the template's cell there,
+// else its row's format, else its column's, so the template decides how values show.
 // Rows and columns count from 1; column 1 is A. Every failure throws RuntimeError.
 class Spreadsheet
 {
 public:
+    // The spreadsheet's built-in number formats this program uses.
+    enum NumberFormat { GeneralFormat = 0, ShortDateFormat = 14, TimeFormat = 21, DateTimeFormat = 22 };
+
     // Opens the template and picks its sheet named `sheet` (compared without regard to case).
     Spreadsheet(const QString &templatePath, const QString &sheet);
     ~Spreadsheet();
@@ -26,8 +31,10 @@ public:
     void setText(int row, int column, const QString &text);
     void setNumber(int row, int column, double value);
     void setBoolean(int row, int column, bool value);
-    // Dates and times become the spreadsheet's date values with a date or time format;
-    // a date before 1 March 1900, which a spreadsheet cannot hold as a date, becomes text.
+    // Dates and times become the spreadsheet's date values and keep the number format of
+    // their place; where that format shows plain numbers they get a copy of it with the
+    // short date, time or date-and-time format, as a spreadsheet does when one types a date.
+    // A date before 1 March 1900, which a spreadsheet cannot hold as a date, becomes text.
     void setDate(int row, int column, const QDate &date);
     void setTime(int row, int column, const QTime &time);
     void setDateTime(int row, int column, const QDateTime &moment);
@@ -36,6 +43,8 @@ public:
     // By the value's type: numbers, Booleans, dates, times, moments, everything else as text.
     // A null value leaves the cell as it is.
     void setValue(int row, int column, const QVariant &value);
+    // Bold is a bold copy of the cell's format (one copy for each format made bold);
+    // false leaves the format as the template has it.
     void setBold(int row, int column, bool bold = true);
 
     // The same for every cell of an A1 range: "B11" or "A8:E8".
@@ -61,8 +70,10 @@ public:
     static std::pair<int, int> parseCell(const QString &reference);
 
     // Writes a new workbook holding one empty sheet named `sheet`, with the given column
-    // widths (in characters, from column A): the start of a template.
-    static void createEmpty(const QString &path, const QString &sheet, const QList<double> &columnWidths = {});
+    // widths (in characters, from column A) and column number formats (the spreadsheet's
+    // built-in format numbers, from column A; 0 none): the start of a template.
+    static void createEmpty(const QString &path, const QString &sheet, const QList<double> &columnWidths = {},
+                            const QList<int> &columnFormats = {});
 
 private:
     struct Impl;

@@ -81,8 +81,10 @@ XlsxSheet readXlsxSheet(const QString &path, const QString &sheetName)
         while (!reader.atEnd()) {
             reader.readNext();
             if (reader.isStartElement() && reader.name() == u"Relationship"
-                && reader.attributes().value(QLatin1String("Id")) == relationshipId)
-                sheetPart = QStringLiteral("xl/") + reader.attributes().value(QLatin1String("Target")).toString();
+                && reader.attributes().value(QLatin1String("Id")) == relationshipId) {
+                const QString target = reader.attributes().value(QLatin1String("Target")).toString();
+                sheetPart = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+            }
         }
     }
     QStringList shared;
@@ -118,6 +120,8 @@ XlsxSheet readXlsxSheet(const QString &path, const QString &sheetName)
         }
         if (reader.hasError())
             result.error = QStringLiteral("styles: ") + reader.errorString();
+        result.fontCount = int(boldFonts.size());
+        result.cellFormatCount = int(formats.size());
     }
     const QByteArray sheetXml = entry(zip, sheetPart);
     zip_discard(zip);

@@ -26,6 +26,8 @@ struct XlsxSheet
     QMap<QString, XlsxCell> cells; // by A1 reference
     QString dimension;
     bool fullCalcOnLoad = false;
+    int fontCount = 0;        // entries of the styles' font list
+    int cellFormatCount = 0;  // entries of the styles' cell format list
 
     // The cell's text or value, empty for a missing cell.
     QString text(const QString &reference) const { return cells.value(reference).text; }

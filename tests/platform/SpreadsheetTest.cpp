@@ -1,3 +1,4 @@
+#include "common/Openpyxl.h"
 #include "common/ProgramFolder.h"
 #include "common/XlsxRead.h"
 #include "platform/RuntimeError.h"
@@ -10,6 +11,21 @@
 #include <zip.h>
 
 namespace {
+
+const QByteArray mainNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+// Replaces or adds entries of a zip file.
+void putEntries(const QString &file, const QList<std::pair<const char *, QByteArray>> &entries)
+{
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(file).constData(), 0, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto &[name, data] : entries) {
+        zip_source_t *source = zip_source_buffer(zip, qstrdup(data.constData()), data.size(), 1);
+        ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
 
 class SpreadsheetTest : public ProgramFolderTest
 {
@@ -176,34 +192,25 @@ TEST_F(SpreadsheetTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
 TEST_F(SpreadsheetTest, TemplateWithSharedTextsAndCalculationChain)
 {
     const QString file = makeTemplate();
-    {
-        int error = 0;
-        zip_t *zip = zip_open(QFile::encodeName(file).constData(), 0, &error);
-        ASSERT_NE(zip, nullptr);
-        auto put = [zip](const char *name, const QByteArray &data) {
-            zip_source_t *source = zip_source_buffer(zip, qstrdup(data.constData()), data.size(), 1);
-            ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
-        };
-        const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-        const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-        put("xl/calcChain.xml", "<calcChain " + main + "><c r=\"B4\" i=\"1\"/></calcChain>");
-        put("xl/sharedStrings.xml", "<sst " + main + " count=\"2\"><si><t>cero</t></si>"
-                                    "<si><r><t>Totales </t></r><r><t>x</t></r><rPh><t>no</t></rPh></si></sst>");
+    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    putEntries(file, {
+        {"xl/calcChain.xml", "<calcChain " + mainNs + "><c r=\"B4\" i=\"1\"/></calcChain>"},
+        {"xl/sharedStrings.xml", "<sst " + mainNs + " count=\"2\"><si><t>cero</t></si>"
+                                 "<si><r><t>Totales </t></r><r><t>x</t></r><rPh><t>no</t></rPh></si></sst>"},
         // Prefixed names that markup-compatibility attributes refer to must come through as they are.
-        put("xl/worksheets/sheet1.xml",
-            "<worksheet " + main + " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-            "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" mc:Ignorable=\"x14ac\">"
-            "<sheetData><row r=\"4\" spans=\"1:2\" x14ac:dyDescent=\"0.25\"><c r=\"A4\" t=\"s\"><v>1</v></c>"
-            "<c r=\"B4\"><f>1+1</f><v>2</v></c></row></sheetData></worksheet>");
-        put("xl/_rels/workbook.xml.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
-            "<Relationship Id=\"rId3\" Type=\"" + type + "calcChain\" Target=\"calcChain.xml\"/>"
-            "<Relationship Id=\"rId4\" Type=\"" + type + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
-            "</Relationships>");
-        ASSERT_EQ(zip_close(zip), 0);
-    }
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet " + mainNs + " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+         "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" mc:Ignorable=\"x14ac\">"
+         "<sheetData><row r=\"4\" spans=\"1:2\" x14ac:dyDescent=\"0.25\"><c r=\"A4\" t=\"s\"><v>1</v></c>"
+         "<c r=\"B4\"><f>1+1</f><v>2</v></c></row></sheetData></worksheet>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + type + "calcChain\" Target=\"calcChain.xml\"/>"
+         "<Relationship Id=\"rId4\" Type=\"" + type + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "</Relationships>"},
+    });
     Spreadsheet book(file, QStringLiteral("REPORTE"));
     EXPECT_EQ(book.value(4, 1), QVariant(QStringLiteral("Totales x")));
     EXPECT_EQ(book.value(4, 2), QVariant(2.0));
@@ -270,6 +277,214 @@ TEST_F(SpreadsheetTest, ShippedTemplatesHoldTheirSheetTitleAndHeadings)
         book.setNumber(8, columns, 1);
         book.save(path("copia.xlsx"));
         EXPECT_EQ(readXlsxSheet(path("copia.xlsx"), "REPORTE").text(Spreadsheet::columnName(columns) + "8"), "1") << name;
+    }
+
+    // The exports write plain date values: the templates' columns make them show as dates and times.
+    const std::tuple<const char *, QStringList, QStringList> dated[] = {
+        {"REPORTE.xlsx", {"C", "S"}, {"D", "T"}},
+        {"PENDIENTES.xlsx", {"C"}, {"D"}},
+    };
+    for (const auto &[name, dates, times] : dated) {
+        Spreadsheet book(QStringLiteral(VORTA_SOURCE_DIR "/assets/") + name, "REPORTE");
+        for (const QString &column : dates)
+            book.setRangeValue(column + "8", QDate(2024, 3, 1));
+        for (const QString &column : times)
+            book.setRangeValue(column + "8", QTime(9, 30));
+        book.setNumber(8, 1, 45352);
+        book.save(path("copia.xlsx"));
+        const PyxlBook read = readWithOpenpyxl(path("copia.xlsx"), "REPORTE");
+        ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        for (const QString &column : dates)
+            EXPECT_EQ(read.cell(column + "8").value, QJsonValue("2024-03-01T00:00:00")) << name << column.toStdString();
+        for (const QString &column : times)
+            EXPECT_EQ(read.cell(column + "8").value, QJsonValue("09:30:00")) << name << column.toStdString();
+        EXPECT_EQ(read.cell("A8").format, "General") << name << ": a ticket is no date";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A template as a spreadsheet program saves one: formats on a cell, a row and columns, a
+// merged title, a defined name and a second sheet.
+void writeStyledTemplate(const QString &file)
+{
+    Spreadsheet::createEmpty(file, QStringLiteral("REPORTE"));
+    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    putEntries(file, {
+        {"xl/styles.xml",
+         "<styleSheet " + mainNs + ">"
+         "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+         "<numFmt numFmtId=\"165\" formatCode=\"hh:mm\"/></numFmts>"
+         "<fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
+         "<font><i/><sz val=\"10\"/><color rgb=\"FFFF0000\"/><name val=\"Arial\"/></font></fonts>"
+         "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+         "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF00\"/></patternFill></fill></fills>"
+         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+         "<cellXfs count=\"6\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+         "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\">"
+         "<alignment horizontal=\"center\"/></xf>"
+         "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+         "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>"
+         "<xf numFmtId=\"4\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
+         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet " + mainNs + "><dimension ref=\"A1:D10\"/>"
+         "<cols><col min=\"3\" max=\"3\" width=\"11\" style=\"2\" customWidth=\"1\"/>"
+         "<col min=\"4\" max=\"4\" width=\"9\" style=\"3\" customWidth=\"1\"/></cols>"
+         "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Título</t></is></c></row>"
+         "<row r=\"8\"><c r=\"B8\" s=\"1\" t=\"inlineStr\"><is><t>pre</t></is></c></row>"
+         "<row r=\"9\" s=\"4\" customFormat=\"1\"/>"
+         "<row r=\"10\" s=\"5\"><c r=\"A10\"><v>1</v></c></row></sheetData>"
+         "<mergeCells count=\"1\"><mergeCell ref=\"A1:C1\"/></mergeCells></worksheet>"},
+        {"xl/worksheets/sheet2.xml",
+         "<worksheet " + mainNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>42</v></c></row></sheetData></worksheet>"},
+        {"xl/workbook.xml",
+         "<workbook " + mainNs + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"REPORTE\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Otra\" sheetId=\"2\" r:id=\"rId3\"/></sheets>"
+         "<definedNames><definedName name=\"Datos\">REPORTE!$A$8:$D$10</definedName></definedNames></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+         "</Relationships>"},
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "</Types>"},
+    });
+}
+
+// A written cell shows as the template shows its place (its cell, else its row, else its
+// column); bold and dates add copies of that format, one for each format and need.
+TEST_F(SpreadsheetTest, WrittenCellsTakeTheFormatOfTheirPlaceAndBoldIsACopyOfIt)
+{
+    const QString file = path("plantilla.xlsx");
+    writeStyledTemplate(file);
+    Spreadsheet book(file, QStringLiteral("REPORTE"));
+    book.setText(8, 2, QStringLiteral("nuevo"));
+    book.setBold(8, 2);
+    book.setDate(8, 3, QDate(2024, 3, 1));
+    book.setTime(8, 4, QTime(14, 30));
+    book.setNumber(9, 1, 5);
+    book.setDate(9, 3, QDate(2024, 3, 2));
+    book.setNumber(10, 1, 7);
+    book.setNumber(10, 2, 8);
+    book.setDate(10, 3, QDate(2024, 3, 3));
+    book.setNumber(11, 3, 1000);            // a weight where the template shows dates
+    book.setDate(11, 4, QDate(2024, 3, 7)); // a date where it shows times
+    book.setText(12, 1, QStringLiteral("Total:"));
+    book.setNumber(12, 2, 3000);
+    book.setRangeBold(QStringLiteral("A12:C13"));
+    book.setDate(12, 3, QDate(2024, 3, 4));
+    book.setDate(13, 3, QDate(2024, 3, 5));
+    book.setDate(12, 5, QDate(2024, 3, 6));
+    book.setTime(12, 6, QTime(6, 0, 30));
+    book.save(path("salida.xlsx"));
+
+    const PyxlBook read = readWithOpenpyxl(path("salida.xlsx"), QStringLiteral("REPORTE"));
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    const QString yellow = QStringLiteral("FFFFFF00");
+    expectCells(read, {
+        {"B8", "s", "nuevo", true, yellow, "General", true},             // the cell's own, made bold
+        {"C8", "d", "2024-03-01T00:00:00", false, {}, "dd/mm/yyyy"},     // its column's
+        {"D8", "d", "14:30:00", false, {}, "hh:mm"},
+        {"A9", "n", 5, false, yellow, "General"},                        // its row's
+        {"C9", "d", "2024-03-02T00:00:00", false, yellow, "mm-dd-yy"},   // the row's before the column's
+        {"A10", "n", 7, false, {}, "General"}, // the template's cell; the row's format does not apply
+        {"B10", "n", 8, false, {}, "General"},
+        {"C10", "d", "2024-03-03T00:00:00", false, {}, "dd/mm/yyyy"},
+        {"C11", "n", 1000, false, {}, "General"},
+        {"D11", "d", "2024-03-07T00:00:00", false, {}, "mm-dd-yy"},
+        {"A12", "s", "Total:", true, {}, "General"},                     // a row the template lacks
+        {"B12", "n", 3000, true, {}, "General"},
+        {"C12", "d", "2024-03-04T00:00:00", true, {}, "dd/mm/yyyy"},
+        {"C13", "d", "2024-03-05T00:00:00", true, {}, "dd/mm/yyyy"},
+        {"E12", "d", "2024-03-06T00:00:00", false, {}, "mm-dd-yy"},      // no format anywhere
+        {"F12", "d", "06:00:30", false, {}, "h:mm:ss"},
+    });
+    EXPECT_TRUE(read.cell("B13").bold) << "a bold cell without a value";
+
+    // What the fill does not touch.
+    EXPECT_EQ(read.sheets, (QStringList{"REPORTE", "Otra"}));
+    EXPECT_EQ(read.merged, QStringList{"A1:C1"});
+    EXPECT_EQ(read.names.value("Datos"), "REPORTE!$A$8:$D$10");
+    EXPECT_EQ(read.cell("A1").value, QJsonValue("Título"));
+    EXPECT_EQ(readWithOpenpyxl(path("salida.xlsx"), QStringLiteral("Otra")).cell("A1").value, QJsonValue(42));
+
+    // One bold font for each font made bold, one copy for each format and need: B8 bold;
+    // C9 dated; C12 and C13 bold of the column's; A12, B12, A13 and B13 bold of the default;
+    // E12 dated; F12 timed; C11 and D11 with formats that show their values.
+    const XlsxSheet raw = readXlsxSheet(path("salida.xlsx"), QStringLiteral("REPORTE"));
+    ASSERT_TRUE(raw.found) << raw.error.toStdString();
+    EXPECT_EQ(raw.fontCount, 2 + 2);
+    EXPECT_EQ(raw.cellFormatCount, 6 + 8);
+}
+
+} // namespace
+
+namespace {
+
+// A number keeps its place's format unless that format would show it as a date or time, and
+// a date keeps it only when it shows dates: a column layout may put a weight where the
+// template has a date column.
+TEST_F(SpreadsheetTest, ValuesGetAFormatThatShowsThemAsWhatTheyAre)
+{
+    const struct {
+        const char *code;
+        bool showsDates;
+    } formats[] = {
+        {"#,##0.00\" Kg\"", false}, {"[Red]0.00", false}, {"0.00E+00", false}, {"\"day\" 0", false},
+        {"[h]:mm:ss", true},        {"mm:ss", true},      {"[$-409]mmmm yy", true}, {"d/m/yyyy h:mm", true},
+    };
+    QByteArray numberFormats, cellFormats, columns;
+    int i = 0;
+    for (const auto &f : formats) {
+        const QByteArray id = QByteArray::number(164 + i);
+        numberFormats += "<numFmt numFmtId=\"" + id + "\" formatCode=\"" + QByteArray(f.code).replace("\"", "&quot;") + "\"/>";
+        cellFormats += "<xf numFmtId=\"" + id + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+        columns += "<col min=\"" + QByteArray::number(i + 1) + "\" max=\"" + QByteArray::number(i + 1) + "\" style=\""
+                   + QByteArray::number(i + 1) + "\"/>";
+        ++i;
+    }
+    const QString file = path("plantilla.xlsx");
+    Spreadsheet::createEmpty(file, QStringLiteral("REPORTE"));
+    putEntries(file, {
+        {"xl/styles.xml",
+         "<styleSheet " + mainNs + "><numFmts>" + numberFormats + "</numFmts>"
+         "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+         "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+         "<borders count=\"1\"><border/></borders>"
+         "<cellXfs><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>" + cellFormats + "</cellXfs>"
+         "</styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet " + mainNs + "><cols>" + columns + "</cols><sheetData/></worksheet>"},
+    });
+    Spreadsheet book(file, QStringLiteral("REPORTE"));
+    for (int c = 1; c <= i; ++c) {
+        book.setNumber(8, c, 1.5);
+        book.setDate(9, c, QDate(2024, 3, 1));
+    }
+    book.save(path("salida.xlsx"));
+    const PyxlBook read = readWithOpenpyxl(path("salida.xlsx"), QStringLiteral("REPORTE"));
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    for (int c = 1; c <= i; ++c) {
+        const auto &f = formats[c - 1];
+        const PyxlCell number = read.cell(Spreadsheet::columnName(c) + "8");
+        EXPECT_EQ(number.type, "n") << f.code;
+        EXPECT_EQ(number.value, QJsonValue(1.5)) << f.code;
+        EXPECT_EQ(number.format, f.showsDates ? QString("General") : QString(f.code)) << f.code;
+        const PyxlCell date = read.cell(Spreadsheet::columnName(c) + "9");
+        EXPECT_EQ(date.type, "d") << f.code;
+        EXPECT_EQ(date.value, QJsonValue("2024-03-01T00:00:00")) << f.code;
     }
 }
 

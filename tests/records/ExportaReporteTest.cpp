@@ -1,5 +1,6 @@
 #include "records/frmPLANILLA.h"
 
+#include "common/Openpyxl.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "FilasReporte.h"
@@ -26,6 +27,17 @@ void Disenio(const QStringList &campos)
 }
 
 const QString ASSET = QStringLiteral(VORTA_SOURCE_DIR "/assets/REPORTE.xlsx");
+
+// Ticket 101 with every column of the fixed layout, ticket 102 with a few.
+void Insertar_Completos(const TestDatabase &base)
+{
+    Insertar(base, 101, {{"PATENTE", "AB123CD"}, {"FECHA_2", QDate(2024, 3, 1)}, {"HORA_2", QTime(14, 30)},
+                         {"T_NOMBRE", "TRANS"}, {"R_NOMBRE", "REM"}, {"D_NOMBRE", "DES"}, {"P_NOMBRE", "MAIZ"},
+                         {"BRUTO", 30000}, {"TARA", 15480}, {"NETO", 14520}, {"AUX4", "a4"}, {"AUX5", "a5"},
+                         {"AUX6", "12"}, {"PESOTEORICO", 0}, {"DIFIEREPT", true}, {"BALANCE", -14520},
+                         {"FECHA_1", QDate(2024, 3, 1)}, {"HORA_1", QTime(9, 0)}, {"INFO", "nota"}});
+    Insertar(base, 102, {{"PATENTE", "XY"}, {"NETO", 100}, {"PESOTEORICO", 250}});
+}
 
 class ExportaReporteTest : public DatabaseTest
 {
@@ -80,12 +92,7 @@ TEST_F(ExportaReporteTest, FixedLayoutFillsTwentyTwoColumnsWithTheirTypesFromRow
         plantilla.setText(9, 12, "de la plantilla");
         plantilla.save(path("REPORTE.xlsx"));
     }
-    Insertar(*base, 101, {{"PATENTE", "AB123CD"}, {"FECHA_2", QDate(2024, 3, 1)}, {"HORA_2", QTime(14, 30)},
-                          {"T_NOMBRE", "TRANS"}, {"R_NOMBRE", "REM"}, {"D_NOMBRE", "DES"}, {"P_NOMBRE", "MAIZ"},
-                          {"BRUTO", 30000}, {"TARA", 15480}, {"NETO", 14520}, {"AUX4", "a4"}, {"AUX5", "a5"},
-                          {"AUX6", "12"}, {"PESOTEORICO", 0}, {"DIFIEREPT", true}, {"BALANCE", -14520},
-                          {"FECHA_1", QDate(2024, 3, 1)}, {"HORA_1", QTime(9, 0)}, {"INFO", "nota"}});
-    Insertar(*base, 102, {{"PATENTE", "XY"}, {"NETO", 100}, {"PESOTEORICO", 250}});
+    Insertar_Completos(*base);
     auto w = abrir();
     const XlsxSheet hoja = Exportar(*w);
     ASSERT_TRUE(hoja.found) << hoja.error.toStdString();
@@ -110,6 +117,62 @@ TEST_F(ExportaReporteTest, FixedLayoutFillsTwentyTwoColumnsWithTheirTypesFromRow
         EXPECT_FALSE(hoja.has(vacia)) << vacia;
     EXPECT_EQ(Cabecera(hoja), Cabecera(readXlsxSheet(path("REPORTE.xlsx"), "REPORTE")));
     EXPECT_FALSE(Cabecera(hoja).isEmpty());
+}
+
+// The same export into a template saved by another spreadsheet program, read back as a
+// spreadsheet user sees it: dates and times as such, the template's row 8 format kept, and
+// its other sheet, merged title, defined name and formulas over the data untouched.
+TEST_F(ExportaReporteTest, FixedLayoutReadsAsDatesTimesAndNumbersInAForeignTemplate)
+{
+    const QString error = saveForeignTemplate(ASSET, path("REPORTE.xlsx"), "REPORTE");
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const PyxlBook plantilla = readWithOpenpyxl(path("REPORTE.xlsx"), "REPORTE");
+    ASSERT_TRUE(plantilla.error.isEmpty()) << plantilla.error.toStdString();
+    Insertar_Completos(*base);
+    auto w = abrir();
+    Exportar(*w);
+    const PyxlBook hoja = readWithOpenpyxl(destino, "REPORTE");
+    ASSERT_TRUE(hoja.error.isEmpty()) << hoja.error.toStdString();
+
+    const QString amarillo = QStringLiteral("FFFFFF00");
+    expectCells(hoja, {
+        {"A8", "n", 101, false, amarillo},
+        {"B8", "s", "AB123CD", false, amarillo},
+        {"C8", "d", "2024-03-01T00:00:00", false, amarillo},
+        {"D8", "d", "14:30:00", false, amarillo},
+        {"K8", "n", 14520, false, amarillo},
+        {"P8", "b", true, false, amarillo},
+        {"Q8", "n", -14520, false, amarillo},
+        {"S8", "d", "2024-03-01T00:00:00", false, amarillo},
+        {"T8", "d", "09:00:00", false, amarillo},
+        {"V8", "s", "nota", false, amarillo},
+        {"A9", "n", 102},
+        {"Q9", "n", 150},
+    });
+    for (const char *vacia : {"U8", "C9", "A10", "K10"})
+        EXPECT_FALSE(hoja.has(vacia)) << vacia;
+
+    QMap<QString, PyxlCell> cabecera;
+    for (auto it = hoja.cells.cbegin(); it != hoja.cells.cend(); ++it)
+        if (Spreadsheet::parseCell(it.key()).first < 8)
+            cabecera.insert(it.key(), it.value());
+    QMap<QString, PyxlCell> cabeceraPlantilla = plantilla.cells;
+    EXPECT_EQ(cabecera.keys(), cabeceraPlantilla.keys());
+    for (auto it = cabecera.cbegin(); it != cabecera.cend(); ++it) {
+        const PyxlCell antes = cabeceraPlantilla.value(it.key());
+        EXPECT_EQ(it.value().value, antes.value) << it.key().toStdString();
+        EXPECT_EQ(it.value().bold, antes.bold) << it.key().toStdString();
+        EXPECT_EQ(it.value().format, antes.format) << it.key().toStdString();
+    }
+    EXPECT_EQ(hoja.cell("X5").value, QJsonValue("=SUM(K8:K100)"));
+    EXPECT_TRUE(hoja.fullCalcOnLoad) << "the template's sums are computed again on opening";
+    EXPECT_EQ(hoja.sheets, plantilla.sheets);
+    EXPECT_EQ(hoja.merged, QStringList{"A1:C1"});
+    EXPECT_EQ(hoja.names, plantilla.names);
+    EXPECT_FALSE(hoja.names.isEmpty());
+    const PyxlBook otra = readWithOpenpyxl(destino, "Otra");
+    EXPECT_EQ(otra.cell("A1").value, QJsonValue(42));
+    EXPECT_EQ(otra.cell("A2").value, QJsonValue("=SUM(REPORTE!K8:K100)"));
 }
 
 TEST_F(ExportaReporteTest, LayoutWritesItsColumnsAndABoldNetTotal)
@@ -146,6 +209,33 @@ TEST_F(ExportaReporteTest, LayoutWritesItsColumnsAndABoldNetTotal)
         }
         scripted().clear();
     }
+}
+
+// A layout puts its columns where the shipped template has date and time columns: every
+// value still reads as what it is, and the total and its label are bold.
+TEST_F(ExportaReporteTest, LayoutValuesAndBoldTotalAsASpreadsheetReadsThem)
+{
+    Insertar(*base, 1, {{"PATENTE", "P1"}, {"NETO", 1000}, {"FECHA_1", QDate(2024, 3, 1)}, {"HORA_1", QTime(9, 0)}});
+    Insertar(*base, 2, {{"PATENTE", "P2"}, {"NETO", 2000}});
+    Disenio({"TICKET", "PATENTE", "NETO", "FECHA_1", "HORA_1"});
+    auto w = abrir();
+    Exportar(*w);
+    const PyxlBook hoja = readWithOpenpyxl(destino, "REPORTE");
+    ASSERT_TRUE(hoja.error.isEmpty()) << hoja.error.toStdString();
+    expectCells(hoja, {
+        {"A8", "n", 1},
+        {"B8", "s", "P1"},
+        {"C8", "n", 1000},                  // a weight in the template's date column
+        {"D8", "d", "2024-03-01T00:00:00"}, // a date in its time column
+        {"E8", "d", "09:00:00"},
+        {"C9", "n", 2000},
+        {"B10", "s", "Total:", true},
+        {"C10", "n", 3000, true},
+    });
+    EXPECT_EQ(hoja.cell("C8").format, "General");
+    EXPECT_EQ(hoja.cell("C10").format, "General");
+    for (const char *vacia : {"D9", "A10", "D10", "A11"})
+        EXPECT_FALSE(hoja.has(vacia)) << vacia;
 }
 
 TEST_F(ExportaReporteTest, NetBeyondColumnZGetsNoTotalAndNinetyNineColumnsAreWritten)
