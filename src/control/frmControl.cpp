@@ -171,6 +171,7 @@ frmControl::frmControl(QWidget *parent) : QWidget(parent, Qt::Window | Qt::MSWin
     construir();
     conectar();
     construirRegistro();
+    construirControl();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmControl::focoCambiado);
 }
 
@@ -296,6 +297,7 @@ std::function<void()> frmControl::reglaDe(QComboBox *field)
         {DBCombo_Producto, &frmControl::Cambia_Nombre_Producto1},
         {DBCombo_DNI, &frmControl::Cambia_DNI},
         {DBCombo_Chofer, &frmControl::Cambia_Chofer},
+        {DBCombo_Acoplado, &frmControl::DBCombo_Acoplado_Change},
     };
     const auto regla = reglas.value(field, nullptr);
     if (!regla)
@@ -516,9 +518,13 @@ bool frmControl::teclaDe(QObject *watched, QKeyEvent *key)
         field = edit->parentWidget();
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (enter) {
+        if (field == DBCombo_Patente) {
+            DBCombo_Patente_Enter();
+            return true;
+        }
         if (field == Text_memo && !Text_memo->toPlainText().trimmed().isEmpty())
             return false;
-        if (field == DBCombo_Patente || field == Text_memo || qobject_cast<QComboBox *>(field)
+        if (field == Text_memo || qobject_cast<QComboBox *>(field)
             || qobject_cast<QLineEdit *>(field)) {
             focusNextChild();
             return true;
@@ -557,9 +563,12 @@ bool frmControl::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         auto *field = qobject_cast<QComboBox *>(watched);
-        if (field && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            if (const std::function<void()> regla = reglaDe(field))
-                regla();
+        if (!field || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        if (field == DBCombo_Acoplado)
+            DBCombo_Acoplado_LostFocus();
+        else if (const std::function<void()> regla = reglaDe(field))
+            regla();
         return false;
     }
     case QEvent::MouseButtonDblClick:

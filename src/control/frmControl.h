@@ -135,6 +135,20 @@ public:
     // Whether a registration is waiting for the truck to leave.
     bool Registrando() const { return pasoCamion_ >= 0; }
 
+    // Plate entry, type pictures and document check. The verdict of the last check is the
+    // process-wide Resultado_Control, which the registration stores as CONTROLV; Es_Controlado
+    // tells whether a check stands for the vehicle in the fields (the check button sets it, the
+    // same button pressed again or a registration clears it).
+    void Cambia_Patente_1();
+    void Imagen_Chasis();
+    void Imagen_Acoplado();
+    bool Control_Vehicular();
+    void cmdCtrlVec_Click();
+    // Enter in the plate field: the plate entry, the chassis picture, the next field.
+    void DBCombo_Patente_Enter();
+    void DBCombo_Acoplado_Change();
+    void DBCombo_Acoplado_LostFocus();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -170,6 +184,9 @@ private:
     void finRegistro();
     int pasoCamion_ = -1;
     QPoint inicioChasis_, inicioAcoplado_;
+
+    // Plate entry and document check: the check marks and the button's connection.
+    void construirControl();
 
     bool cargado_ = false;
     bool cerrado_ = false;

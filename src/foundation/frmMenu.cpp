@@ -70,3 +70,13 @@ void frmMenu::reject()
 {
     CmdCancelDato_Click();
 }
+
+QString frmMenu::Elegir(QWidget *parent, const QString &titulo, const QStringList &entradas)
+{
+    frmMenu menu(parent);
+    menu.setWindowTitle(titulo);
+    menu.Lista->clear();
+    menu.Lista->addItems(entradas);
+    menu.exec();
+    return menu.Dato;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QGroupBox;
 class QListWidget;
@@ -27,6 +28,10 @@ public:
     void CmdCancelDato_Click();
 
     void reject() override;  // Esc
+
+    // Shows the list `titulo` with `entradas` in that order over `parent` and gives the chosen
+    // entry, empty when cancelled.
+    static QString Elegir(QWidget *parent, const QString &titulo, const QStringList &entradas);
 
 protected:
     void showEvent(QShowEvent *event) override;

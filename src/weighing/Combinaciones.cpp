@@ -6,6 +6,9 @@
 #include "link/Conversion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "weighing/EstadoControl.h"
+
+#include <cmath>
 
 namespace {
 
@@ -110,4 +113,110 @@ QString Archivo_Imagen_Tipo(bool chasis, qint16 tipo)
 {
     return Paths::inProgramFolder(QStringLiteral("Gif/") + (chasis ? QStringLiteral("CAM0") : QStringLiteral("ACO0"))
                                   + QString::number(tipo) + QStringLiteral(".gif"));
+}
+
+namespace {
+
+// A company code or driver number of a combination: empty counts as 0.
+qint64 Numero_Combinacion(const QVariant &valor)
+{
+    return valor.isNull() ? 0 : qint64(CDbl(valor));
+}
+
+const QString kTransportes = QStringLiteral("Transportes");
+const QString kChoferes = QStringLiteral("Choferes");
+
+} // namespace
+
+bool Tomar_Combinaciones(const QString &patente, const Campos_Vehiculo &campos)
+{
+    const QVariantList transportes = Valores_Combinacion(patente, QStringLiteral("TRANSPORTE"));
+    Vehiculo_Nuevo = false;
+    if (transportes.isEmpty())
+        return false;
+
+    if (transportes.size() > 1) {
+        QStringList nombres;
+        for (const QVariant &codigo : transportes) {
+            if (const auto nombre = Nombre_Por_Numero(kTransportes, QStringLiteral("CODIGO"), Numero_Combinacion(codigo))) {
+                if (nombre->isNull())
+                    throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
+                nombres << nombre->toString();
+            }
+        }
+        if (const QString elegido = campos.Elegir(QStringLiteral("TRANSPORTES"), nombres); !elegido.isEmpty())
+            campos.Poner(Campos_Vehiculo::Transportista, elegido);
+    } else if (const auto nombre = Nombre_Por_Numero(kTransportes, QStringLiteral("CODIGO"), Numero_Combinacion(transportes.first()))) {
+        campos.Poner(Campos_Vehiculo::Transportista, Texto_Valor(*nombre));
+    }
+
+    const QVariantList acoplados = Valores_Combinacion(patente, QStringLiteral("ACOPLADO"));
+    if (acoplados.size() > 1) {
+        QStringList entradas;
+        for (const QVariant &acoplado : acoplados)
+            entradas << Texto_Valor(acoplado);
+        if (const QString elegido = campos.Elegir(QStringLiteral("ACOPLADOS"), entradas); !elegido.isEmpty())
+            campos.Poner(Campos_Vehiculo::Acoplado, elegido);
+    } else if (acoplados.size() == 1) {
+        campos.Poner(Campos_Vehiculo::Acoplado, Texto_Valor(acoplados.first()));
+    }
+
+    const QVariantList choferes = Valores_Combinacion(patente, QStringLiteral("CHOFER"));
+    if (choferes.size() > 1) {
+        QStringList nombres;
+        for (const QVariant &dni : choferes) {
+            if (const auto nombre = Nombre_Por_Numero(kChoferes, QStringLiteral("DNI"), Numero_Combinacion(dni)))
+                nombres << Texto_Valor(*nombre);
+        }
+        if (const QString elegido = campos.Elegir(QStringLiteral("CHOFERES"), nombres); !elegido.isEmpty())
+            campos.Poner(Campos_Vehiculo::Chofer, elegido);
+    } else if (choferes.size() == 1) {
+        const qint64 dni = Numero_Combinacion(choferes.first());
+        if (const auto nombre = Nombre_Por_Numero(kChoferes, QStringLiteral("DNI"), dni))
+            campos.Poner(Campos_Vehiculo::Chofer, Texto_Valor(*nombre));
+        else if (dni != 0)
+            campos.Poner(Campos_Vehiculo::DNI, QString::number(dni));
+    }
+    return true;
+}
+
+Limites_Vehiculo Leer_Limites(const QString &patente, const QString &acoplado)
+{
+    const Unidad chasis = Leer_Unidad(QStringLiteral("Chasis"), patente);
+    const Unidad remolque = acoplado.isEmpty() ? Unidad{} : Leer_Unidad(QStringLiteral("Acoplados"), acoplado);
+
+    Limites_Vehiculo limites;
+    limites.Tara = chasis.Tara + remolque.Tara;
+    double maximo = 0;
+    if (chasis.Tipo != 0) {
+        const Tipo_Unidad tipo = Leer_Tipo(QStringLiteral("TChasis"), chasis.Tipo);
+        if (tipo.Descripcion.isNull())
+            throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
+        maximo += tipo.Peso_Max;
+        limites.Descripcion = tipo.Descripcion.toString();
+    }
+    if (remolque.Tipo != 0) {
+        const Tipo_Unidad tipo = Leer_Tipo(QStringLiteral("TAcoplados"), remolque.Tipo);
+        maximo += tipo.Peso_Max;
+        // Without a chassis type the trailer's description stands alone.
+        limites.Descripcion = chasis.Tipo != 0 ? limites.Descripcion + QStringLiteral(" con ") + Texto_Valor(tipo.Descripcion)
+                                               : Texto_Valor(tipo.Descripcion);
+    }
+    const double redondeado = std::nearbyint(maximo);
+    limites.Peso_Maximo = redondeado == 0 ? PESO_MAXIMO_DEFECTO : qint32(redondeado);
+    return limites;
+}
+
+std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente)
+{
+    qint16 tipo = 0;
+    try {
+        tipo = Leer_Unidad(chasis ? QStringLiteral("Chasis") : QStringLiteral("Acoplados"), patente).Tipo;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    QPixmap picture;
+    if (!picture.load(Archivo_Imagen_Tipo(chasis, tipo)))
+        return std::nullopt;
+    return picture;
 }

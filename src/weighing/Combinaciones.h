@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The plate entry's queries: the control-station record of a plate, the known vehicle
@@ -51,3 +54,40 @@ Tipo_Unidad Leer_Tipo(const QString &palabra, qint16 tipo);
 // The file of a type picture in the program folder: "Gif/CAM0<type>.gif" for a chassis,
 // "Gif/ACO0<type>.gif" for a trailer, found without regard to case.
 QString Archivo_Imagen_Tipo(bool chasis, qint16 tipo);
+
+// ---------------------------------------------------------------------------------------------
+// The plate entry from the vehicle combinations, shared by the weighing window and the control
+// station: each window says how its fields are written and how it asks the operator to choose.
+
+struct Campos_Vehiculo {
+    enum Campo { Transportista, Acoplado, Chofer, DNI };
+    // Writes the field as the window's own writes do (its change handling runs).
+    std::function<void(Campo campo, const QString &texto)> Poner;
+    // Shows the pick list `titulo` with `entradas` in that order; the chosen entry, empty for
+    // none.
+    std::function<QString(const QString &titulo, const QStringList &entradas)> Elegir;
+};
+
+// Fills the transport company, trailer and driver of `patente` from its combinations, asking
+// through a pick list where they differ; an empty answer keeps the field. False, with no field
+// touched, when the plate has no combination. A listed company without a stored name and a
+// table that cannot be read throw RuntimeError, the fields written so far staying.
+bool Tomar_Combinaciones(const QString &patente, const Campos_Vehiculo &campos);
+
+// What the chassis and trailer types of a vehicle allow: the tare of both units, the maximum
+// gross weight (PESO_MAXIMO_DEFECTO when the types give none) and the type description
+// ("<chassis> con <trailer>"; a trailer's description alone when the chassis has no type).
+struct Limites_Vehiculo {
+    double Tara = 0;
+    qint32 Peso_Maximo = 0;
+    QString Descripcion;
+};
+// The limits of chassis `patente` with trailer `acoplado` (none when empty). Throws when a type
+// has no row in its type table, when a chassis type has no description or a table cannot be
+// read: nothing is given half-read.
+Limites_Vehiculo Leer_Limites(const QString &patente, const QString &acoplado);
+
+// The type picture of the chassis ("Chasis") or trailer ("Acoplados") of plate `patente`
+// (type 0 when it has no row); none when its table cannot be read or the file is missing or
+// cannot be loaded, so the caller keeps the picture it shows.
+std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente);

@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Conversion.h"
+#include "platform/Clock.h"
 #include "weighing/Busquedas.h"
 #include "weighing/EstadoControl.h"
 
@@ -183,4 +184,17 @@ bool Controlar_Documentos(const Vehiculo_Control &v, const QDate &hoy, QString &
     if (!Chofer_Nuevo && !Chasis_Nuevo && !Acoplado_Nuevo)
         Vehiculo_Nuevo = false;
     return resultado;
+}
+
+bool Control_Vehicular(const Vehiculo_Control &vehiculo, Valores_Error error, const std::function<void()> &Error_Manager)
+{
+    error.Paso = 966;
+    error.Msg = QStringLiteral("No se pudo realizar el control vehicular.");
+    try {
+        return Controlar_Documentos(vehiculo, Clock::today(), error.Rutina);
+    } catch (const std::exception &) {
+        // Documents that cannot be read do not pass.
+        Error_Manager();
+        return false;
+    }
 }

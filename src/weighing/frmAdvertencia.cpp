@@ -267,3 +267,18 @@ bool frmAdvertencia::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+bool frmAdvertencia::Verificar(const std::function<bool()> &controlar, const std::array<QString, 4> &datos)
+{
+    bool paso = controlar();
+    if (!paso) {
+        Advertencia_Datos = datos;
+        {
+            frmAdvertencia advertencia;
+            advertencia.exec();
+        }
+        paso = controlar();
+    }
+    Resultado_Control = paso;
+    return paso;
+}

@@ -11,7 +11,6 @@
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "link/Temporizador.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "records/frmPENDFILE.h"
@@ -660,14 +659,7 @@ void frmPeso::DBCombo_Patente_Click()
 
 QString frmPeso::Elegir(const QString &titulo, const QStringList &entradas)
 {
-    if (entradas.isEmpty())
-        return QString();
-    frmMenu menu(this);
-    menu.setWindowTitle(titulo);
-    menu.Lista->clear();
-    menu.Lista->addItems(entradas);
-    menu.exec();
-    return menu.Dato;
+    return entradas.isEmpty() ? QString() : frmMenu::Elegir(this, titulo, entradas);
 }
 
 void frmPeso::Cambia_Patente_1()
@@ -734,81 +726,17 @@ void frmPeso::Patente_Combinaciones(const QString &patente)
     Peso_Maximo = PESO_MAXIMO_DEFECTO;
     Descripcion_Vehiculo.clear();
 
-    const QVariantList transportes = Valores_Combinacion(patente, QStringLiteral("TRANSPORTE"));
-    if (transportes.isEmpty())
+    // The first tab's vehicle fields; a write runs their lookups as typing does.
+    QComboBox *const cajas[] = {DBCombo_Transportista, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI};
+    const Campos_Vehiculo campos{[&cajas](Campos_Vehiculo::Campo campo, const QString &texto) { cajas[campo]->setEditText(texto); },
+                                 [this](const QString &titulo, const QStringList &entradas) { return Elegir(titulo, entradas); }};
+    if (!Tomar_Combinaciones(patente, campos))
         return;
-    auto numero = [](const QVariant &valor) -> qint64 { return valor.isNull() ? 0 : qint64(CDbl(valor)); };
-
-    if (transportes.size() > 1) {
-        QStringList nombres;
-        for (const QVariant &codigo : transportes) {
-            if (const auto nombre = Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), numero(codigo))) {
-                if (nombre->isNull())
-                    throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
-                nombres << nombre->toString();
-            }
-        }
-        if (const QString elegido = Elegir(QStringLiteral("TRANSPORTES"), nombres); !elegido.isEmpty())
-            DBCombo_Transportista->setEditText(elegido);
-    } else if (const auto nombre =
-                   Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), numero(transportes.first()))) {
-        DBCombo_Transportista->setEditText(Texto_Valor(*nombre));
-    }
-
-    const QVariantList acoplados = Valores_Combinacion(patente, QStringLiteral("ACOPLADO"));
-    if (acoplados.size() > 1) {
-        QStringList entradas;
-        for (const QVariant &acoplado : acoplados)
-            entradas << Texto_Valor(acoplado);
-        if (const QString elegido = Elegir(QStringLiteral("ACOPLADOS"), entradas); !elegido.isEmpty())
-            DBCombo_Acoplado->setEditText(elegido);
-    } else if (acoplados.size() == 1) {
-        DBCombo_Acoplado->setEditText(Texto_Valor(acoplados.first()));
-    }
-
-    const QVariantList choferes = Valores_Combinacion(patente, QStringLiteral("CHOFER"));
-    if (choferes.size() > 1) {
-        QStringList nombres;
-        for (const QVariant &dni : choferes) {
-            if (const auto nombre = Nombre_Por_Numero(QStringLiteral("Choferes"), QStringLiteral("DNI"), numero(dni)))
-                nombres << Texto_Valor(*nombre);
-        }
-        if (const QString elegido = Elegir(QStringLiteral("CHOFERES"), nombres); !elegido.isEmpty())
-            DBCombo_Chofer->setEditText(elegido);
-    } else if (choferes.size() == 1) {
-        const qint64 dni = numero(choferes.first());
-        if (const auto nombre = Nombre_Por_Numero(QStringLiteral("Choferes"), QStringLiteral("DNI"), dni))
-            DBCombo_Chofer->setEditText(Texto_Valor(*nombre));
-        else if (dni != 0)
-            DBCombo_DNI->setEditText(QString::number(dni));
-    }
-
-    const Unidad chasis = Leer_Unidad(QStringLiteral("Chasis"), patente);
-    const QString patenteAcoplado = DBCombo_Acoplado->currentText();
-    const Unidad acoplado = patenteAcoplado.isEmpty() ? Unidad{} : Leer_Unidad(QStringLiteral("Acoplados"), patenteAcoplado);
-    const double tara = chasis.Tara + acoplado.Tara;
-
-    double maximo = 0;
-    QString descripcion;
-    if (chasis.Tipo != 0) {
-        const Tipo_Unidad tipo = Leer_Tipo(QStringLiteral("TChasis"), chasis.Tipo);
-        if (tipo.Descripcion.isNull())
-            throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
-        maximo += tipo.Peso_Max;
-        descripcion = tipo.Descripcion.toString();
-        Descripcion_Vehiculo = descripcion;
-    }
-    if (acoplado.Tipo != 0) {
-        const Tipo_Unidad tipo = Leer_Tipo(QStringLiteral("TAcoplados"), acoplado.Tipo);
-        maximo += tipo.Peso_Max;
-        // Without a chassis type the trailer's description stands alone.
-        Descripcion_Vehiculo = chasis.Tipo != 0 ? descripcion + QStringLiteral(" con ") + Texto_Valor(tipo.Descripcion)
-                                                : Texto_Valor(tipo.Descripcion);
-    }
-    const double redondeado = std::nearbyint(maximo);
-    PesoMax1 = redondeado == 0 ? PESO_MAXIMO_DEFECTO : qint32(redondeado);
+    const Limites_Vehiculo limites = Leer_Limites(patente, DBCombo_Acoplado->currentText());
+    Descripcion_Vehiculo = limites.Descripcion;
+    PesoMax1 = limites.Peso_Maximo;
     Peso_Maximo = PesoMax1;
-    Text_Tara->setText(tara == 0 ? QString() : Texto_Numero(tara));
+    Text_Tara->setText(limites.Tara == 0 ? QString() : Texto_Numero(limites.Tara));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -816,19 +744,11 @@ void frmPeso::Patente_Combinaciones(const QString &patente)
 
 namespace {
 
-// Loads the type picture of the unit of plate `patente` into `imagen`. A type that cannot be
-// read or a picture that cannot be loaded keeps the picture shown.
+// A type picture that cannot be had keeps the picture shown.
 void Cargar_Imagen_Tipo(bool chasis, const QString &patente, QLabel *imagen)
 {
-    qint16 tipo = 0;
-    try {
-        tipo = Leer_Unidad(chasis ? QStringLiteral("Chasis") : QStringLiteral("Acoplados"), patente).Tipo;
-    } catch (const std::exception &) {
-        return;
-    }
-    QPixmap picture;
-    if (picture.load(Archivo_Imagen_Tipo(chasis, tipo)))
-        imagen->setPixmap(picture);
+    if (const std::optional<QPixmap> picture = Imagen_Tipo(chasis, patente))
+        imagen->setPixmap(*picture);
 }
 
 } // namespace
@@ -1160,46 +1080,12 @@ void frmPeso::Conservar_Textos(const QList<Rol> &roles, const std::function<void
 
 bool frmPeso::Control_Vehicular()
 {
-    Paso_Error = 966;
-    Msg_Error = QStringLiteral("No se pudo realizar el control vehicular.");
-    try {
-        const Vehiculo_Control vehiculo{DBCombo_Patente->currentText(), DBCombo_Acoplado->currentText(),
-                                        DBCombo_Chofer->currentText(), DBCombo_DNI->currentText()};
-        return Controlar_Documentos(vehiculo, Clock::today(), Rutina_Error);
-    } catch (const std::exception &) {
-        // Documents that cannot be read do not pass.
-        Error_Manager();
-        return false;
-    }
+    return Control_Vehicular_De(*this);
 }
 
 void frmPeso::cmdCtrlVec_Click()
 {
-    try {
-        if (Es_Controlado) {
-            Controlado(false);
-            return;
-        }
-        if (DBCombo_Patente->currentText().isEmpty())
-            return;
-        bool paso = Control_Vehicular();
-        if (!paso) {
-            Advertencia_Datos = {DBCombo_Transportista->currentText(), DBCombo_Patente->currentText(),
-                                 DBCombo_Acoplado->currentText(), DBCombo_Chofer->currentText()};
-            {
-                frmAdvertencia advertencia;
-                advertencia.exec();
-            }
-            // The verdict is the check's: pictures marked from whatever a master window showed
-            // when it closed never make a failing vehicle pass.
-            paso = Control_Vehicular();
-        }
-        Resultado_Control = paso;
-        ImageControl->setPixmap((paso ? ImageOK : ImageMal)->pixmap());
-        Controlado(true);
-    } catch (const std::exception &) {
-        Error_Manager();
-    }
+    Pulsar_Control(*this);
 }
 
 // ---------------------------------------------------------------------------------------------

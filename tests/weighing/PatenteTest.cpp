@@ -1,6 +1,7 @@
 #include "common/GifFile.h"
 #include "common/ModalDialogs.h"
 #include "common/PesoVentana.h"
+#include "common/PickLists.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -25,38 +26,6 @@ namespace {
 QString tabla(const char *palabra)
 {
     return TestDatabase::tablaDe(QString::fromLatin1(palabra));
-}
-
-// One answer of a pick list: its expected title and entries, and the entry to choose (Enter),
-// or nullptr for Escape.
-struct Respuesta {
-    QString titulo;
-    QStringList entradas;
-    const char *elegir;
-};
-
-// Answers the pick lists shown next, one after the other, as an operator does.
-void responder(QList<Respuesta> respuestas)
-{
-    if (respuestas.isEmpty())
-        return;
-    const Respuesta r = respuestas.takeFirst();
-    whenModal<frmMenu>([r, respuestas](frmMenu &menu) {
-        EXPECT_EQ(menu.windowTitle(), r.titulo);
-        QStringList shown;
-        for (int i = 0; i < menu.Lista->count(); ++i)
-            shown << menu.Lista->item(i)->text();
-        EXPECT_EQ(shown, r.entradas) << r.titulo.toStdString();
-        responder(respuestas);
-        if (!r.elegir) {
-            QTest::keyClick(menu.Lista, Qt::Key_Escape);
-            return;
-        }
-        const QList<QListWidgetItem *> found = menu.Lista->findItems(QString::fromLatin1(r.elegir), Qt::MatchExactly);
-        if (!found.isEmpty())
-            menu.Lista->setCurrentItem(found.first());
-        QTest::keyClick(menu.Lista, Qt::Key_Return);
-    });
 }
 
 class PatenteTest : public PesoTest

@@ -1,0 +1,103 @@
+// The control station's plate entry from the vehicle combinations, the chassis and trailer type
+// pictures, and the check button that runs the document check with its warning dialog.
+
+#include "control/frmControl.h"
+
+#include "foundation/Globals.h"
+#include "foundation/frmMenu.h"
+#include "weighing/Combinaciones.h"
+#include "weighing/frmAdvertencia.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+void frmControl::construirControl()
+{
+    ImageOK->setPixmap(Imagen_Control(true));
+    ImageMal->setPixmap(Imagen_Control(false));
+    connect(cmdCtrlVec, &QPushButton::clicked, this, &frmControl::cmdCtrlVec_Click);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plate entry
+
+void frmControl::DBCombo_Patente_Enter()
+{
+    Cambia_Patente_1();
+    if (!Vehiculo_Nuevo)
+        Imagen_Chasis();
+    focusNextChild();
+}
+
+void frmControl::Cambia_Patente_1()
+{
+    Paso_Error = 300;
+    Msg_Error = QStringLiteral("Error al cambiar la patente en la 1º pasada.");
+    Rutina_Error = QStringLiteral("Rutina: Cambia_Patente_1");
+    const QString patente = DBCombo_Patente->currentText();
+    if (patente.isEmpty())
+        return;
+    // A plate without combinations, or a failure part-way, never shows the truck before it
+    // in the warning dialog: the vehicle starts without a description and with the default
+    // maximum.
+    Descripcion_Vehiculo.clear();
+    Peso_Maximo = PESO_MAXIMO_DEFECTO;
+    // The station's vehicle fields; a write runs the field's change rule as typing does.
+    QComboBox *const cajas[] = {DBCombo_Transportista, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI};
+    const Campos_Vehiculo campos{[this, &cajas](Campos_Vehiculo::Campo campo, const QString &texto) { Poner(cajas[campo], texto); },
+                                 // The pick list shows even when it has no entry.
+                                 [this](const QString &titulo, const QStringList &entradas) {
+                                     return frmMenu::Elegir(this, titulo, entradas);
+                                 }};
+    try {
+        if (!Tomar_Combinaciones(patente, campos))
+            return;
+        const Limites_Vehiculo limites = Leer_Limites(patente, DBCombo_Acoplado->currentText());
+        Descripcion_Vehiculo = limites.Descripcion;
+        Peso_Maximo = limites.Peso_Maximo;
+    } catch (const std::exception &) {
+        // Reported with the step in force: a lookup run by a filled field has set its own.
+        Error_Manager();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Type pictures
+
+void frmControl::Imagen_Chasis()
+{
+    if (const std::optional<QPixmap> picture = Imagen_Tipo(true, DBCombo_Patente->currentText()))
+        ImgChasis->setPixmap(*picture);
+}
+
+void frmControl::Imagen_Acoplado()
+{
+    if (const std::optional<QPixmap> picture = Imagen_Tipo(false, DBCombo_Acoplado->currentText()))
+        ImgAcoplado->setPixmap(*picture);
+}
+
+void frmControl::DBCombo_Acoplado_Change()
+{
+    // A plate is long enough to be worth a look-up from its sixth character on.
+    if (DBCombo_Acoplado->currentText().size() > 5)
+        Imagen_Acoplado();
+}
+
+void frmControl::DBCombo_Acoplado_LostFocus()
+{
+    Imagen_Acoplado();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document check
+
+bool frmControl::Control_Vehicular()
+{
+    return Control_Vehicular_De(*this);
+}
+
+void frmControl::cmdCtrlVec_Click()
+{
+    Pulsar_Control(*this);
+}
