@@ -138,11 +138,3 @@ void Eliminar_Pendiente(class Conexion &conexion, const Pendiente_Cargado &pendi
 
 // The load-plan weight of the pass being stored, 0 when no plan was compared.
 extern qint32 PlanCarga;
-
-// ---- Vehicle combinations ----
-// Registers the combination of a transport company, a plate, a trailer plate ("" for none) and
-// a driver's document number (0 for none) in `Vehiculos` when no row holds it, under the next
-// FICHA, and the driver in `Choferes` when no driver has that document number and the number
-// and the name say who he is. Failures reach the caller.
-void Registrar_Vehiculo(qint32 transporte, const QString &patente, const QString &acoplado, qint32 dni,
-                        const QString &chofer);

@@ -27,6 +27,7 @@
 #include "weighing/ControlDocumentos.h"
 #include "weighing/frmAdvertencia.h"
 #include "weighing/EstadoControl.h"
+#include "weighing/RegistroVehiculos.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -97,8 +98,9 @@ void frmPeso::cargar_labels()
         Label_2.value(c.segunda)->setText(Texto_Valor(Leer_Config(model, key, 1)));
     }
 
-    if (Nivel_Usuario == QLatin1String("Operador")
-        || CSng(Leer_Config(SECCION_GLOBAL, QStringLiteral("TaraManual"), QStringLiteral("0"))) == 0) {
+    // The setting is read and converted for every level, so a faulty one fails the load alike.
+    const bool sinTaraManual = CSng(Leer_Config(SECCION_GLOBAL, QStringLiteral("TaraManual"), QStringLiteral("0"))) == 0;
+    if (Nivel_Usuario == QLatin1String("Operador") || sinTaraManual) {
         Check_tara->hide();
         Frame_Tara->hide();
         Check_tara->setChecked(false);
@@ -143,6 +145,14 @@ void frmPeso::cargar_labels()
     Bloquear(Text_CUIT_T_2, TBD);
     Bloquear(Text_CUIT_R_2, CBD);
     Bloquear(Text_CUIT_D_2, CBD);
+}
+
+// ---------------------------------------------------------------------------------------------
+// New vehicle combinations
+
+void frmPeso::Vehiculos(qint32 Codigo, const QString &Patente, const QString &Acoplado, qint32 CH_DNI, const QString &Chofer)
+{
+    Registrar_Vehiculo(Codigo, Patente, Acoplado, CH_DNI, Chofer);
 }
 
 // ---------------------------------------------------------------------------------------------

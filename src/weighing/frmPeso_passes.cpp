@@ -1030,11 +1030,13 @@ void frmPeso::saveReporte(float &bruto, float &Tara, float &neto, QString &indic
     if (transporte != 0) {
         Msg_Error = QStringLiteral("No se pudo dar de alta la nueva combianacin del vehiculo.");
         Rutina_Error = QStringLiteral("Rutina: SaveReporte (Guardando nuevo vehiculo)");
+        // The weighing is stored: a registration that fails is reported and the pass goes on
+        // to its ticket.
         try {
             Vehiculos(transporte, DBCombo_Patente_2->currentText().left(8), DBCombo_Acoplado_2->currentText().left(8),
                       qint32(Numero_Registro(DBCombo_DNI_2->currentText().left(9))), DBCombo_Chofer_2->currentText());
         } catch (const std::exception &) {
-            Aviso_Error();
+            Error_Manager();
         }
     }
 }
@@ -1068,12 +1070,13 @@ void frmPeso::saveReporteTM(float &bruto, float &Tara, float &neto, QString &ind
     // Stored: what follows is shown as a warning when it fails, and the pass completes.
     const qint32 transporte = qint32(tagNumero(DBCombo_Transportista));
     if (transporte != 0) {
+        Msg_Error = QStringLiteral("No se pudo dar de alta la nueva combianacin del vehiculo.");
         Rutina_Error += QStringLiteral("\r\nGuardar la nueva combinacion del vehiculo.");
         try {
             Vehiculos(transporte, DBCombo_Patente->currentText().left(8), DBCombo_Acoplado->currentText().left(8),
                       qint32(Numero_Registro(DBCombo_DNI->currentText().left(9))), DBCombo_Chofer->currentText());
         } catch (const std::exception &) {
-            Aviso_Error();
+            Error_Manager();
         }
     }
     Msg_Error = QStringLiteral("No se pude eliminar el vehiculo de la tabla de Controlados.");
@@ -1083,11 +1086,6 @@ void frmPeso::saveReporteTM(float &bruto, float &Tara, float &neto, QString &ind
     } catch (const std::exception &) {
         Aviso_Error();
     }
-}
-
-void frmPeso::Vehiculos(qint32 Codigo, const QString &Patente, const QString &Acoplado, qint32 CH_DNI, const QString &Chofer)
-{
-    Registrar_Vehiculo(Codigo, Patente, Acoplado, CH_DNI, Chofer);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,3 +25,19 @@ void whenModal(std::function<void(D &)> action)
         action(*dialog);
     });
 }
+
+// Notes into `shown` the class of the modal window the code under test shows next (it stays
+// empty when none is up by the time the event loop runs), runs `whileOpen` on it and closes
+// it. Queue it before the call that may show the window.
+inline void closeNextModal(QString &shown, std::function<void(QWidget &)> whileOpen = {})
+{
+    QTimer::singleShot(0, [&shown, whileOpen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        if (whileOpen)
+            whileOpen(*modal);
+        modal->close();
+    });
+}

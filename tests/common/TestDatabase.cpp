@@ -4,6 +4,8 @@
 #include "foundation/Settings.h"
 #include "platform/RuntimeError.h"
 
+#include <thread>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -170,4 +172,22 @@ void DatabaseTest::TearDown()
 std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info)
 {
     return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabajo)
+{
+    std::vector<QString> errores(static_cast<size_t>(n));
+    std::vector<std::thread> hilos;
+    for (int e = 0; e < n; ++e) {
+        hilos.emplace_back([&, e] {
+            try {
+                trabajo(e);
+            } catch (const RuntimeError &error) {
+                errores[size_t(e)] = error.description();
+            }
+        });
+    }
+    for (std::thread &h : hilos)
+        h.join();
+    return errores;
 }

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // A fresh database made from the schema of one engine, for one test:
 // SQLite: the file "data.db" in the given folder;
@@ -71,3 +73,8 @@ std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info);
 
 #define VORTA_ON_BOTH_ENGINES(Suite)                                                                                   \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), nombreMotor)
+
+// Runs `trabajo` for stations 0 to n - 1 at the same time, each on a thread of its own (and so
+// on connections of its own), and gives the description of the failure each one ended with
+// (empty when none).
+std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabajo);

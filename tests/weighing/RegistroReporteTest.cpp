@@ -3,12 +3,12 @@
 #include "foundation/Globals.h"
 #include "platform/RuntimeError.h"
 #include "weighing/RegistroReporte.h"
+#include "weighing/RegistroVehiculos.h"
 
 #include <QLocale>
 
 #include <algorithm>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -336,21 +336,11 @@ TEST_P(ReporteTest, WorkstationsAddingAtOnceDrawDistinctNumbers)
 {
     constexpr int kEstaciones = 4;
     constexpr int kFilas = 25;
-    std::vector<QString> errores(kEstaciones);
-    std::vector<std::thread> hilos;
-    for (int e = 0; e < kEstaciones; ++e) {
-        hilos.emplace_back([&, e] {
-            try {
-                for (int i = 0; i < kFilas; ++i)
-                    Agregar_Con_Codigo(QStringLiteral("Detalles"), QStringLiteral("FICHA"),
-                                       {{QStringLiteral("TICKET"), e}, {QStringLiteral("NETO"), QString::number(i)}});
-            } catch (const RuntimeError &error) {
-                errores[e] = error.description();
-            }
-        });
-    }
-    for (std::thread &h : hilos)
-        h.join();
+    const std::vector<QString> errores = En_Estaciones(kEstaciones, [](int e) {
+        for (int i = 0; i < kFilas; ++i)
+            Agregar_Con_Codigo(QStringLiteral("Detalles"), QStringLiteral("FICHA"),
+                               {{QStringLiteral("TICKET"), e}, {QStringLiteral("NETO"), QString::number(i)}});
+    });
     for (const QString &error : errores)
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(cuenta("Detalles"), kEstaciones * kFilas);

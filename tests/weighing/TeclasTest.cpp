@@ -1,3 +1,4 @@
+#include "common/ModalDialogs.h"
 #include "common/PesoVentana.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
@@ -119,14 +120,9 @@ TEST_F(TeclasTest, CaptionDoubleClicksOpenTheMasterWindowAndRefill)
     };
     for (const Case &c : cases) {
         QString vista;
-        QTimer::singleShot(0, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            vista = QString::fromLatin1(modal->metaObject()->className());
+        closeNextModal(vista, [&](QWidget &) {
             if (c.alta)
                 sql(QString::fromLatin1(c.alta));
-            modal->close();
         });
         QLabel *caption = (c.tab == 0 ? w->Label_1 : w->Label_2).value(c.index);
         ASSERT_TRUE(caption) << c.tab << " " << c.index;

@@ -1,7 +1,9 @@
+#include "common/ModalDialogs.h"
 #include "common/PesoVentana.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "app/frmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,6 +149,134 @@ TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
     EXPECT_FALSE(Bloqueado(w->Text_CUIT_R));
     EXPECT_TRUE(w->DBC_T_Codigo->isHidden()) << "MCODIGOS missing hides the codes";
     EXPECT_TRUE(w->Label_1.value(29)->isHidden());
+}
+
+TEST_F(EntradaTest, AuxFlagsInEveryForm)
+{
+    struct Case {
+        int n;
+        const char *flags;  // nullptr: missing
+        bool shown;         // both caption labels and the first-pass box
+        bool locked;        // the first-pass box (rows 1 to 6 also their second-pass box)
+    };
+    const Case cases[] = {
+        {1, nullptr, true, false}, {1, "10", true, false}, {1, "11", true, true},  {1, "01", false, true},
+        {1, "00", false, false},   {1, "1", true, true},   {1, "100", true, false}, {6, "0", false, false},
+        {7, nullptr, false, false}, {7, "10", true, false}, {8, "11", true, false}, {9, "1", true, false},
+    };
+    const QByteArray addresses = readFile("Vorta.ini");
+    for (const Case &c : cases) {
+        const std::string name = "A_AUX" + std::to_string(c.n) + " " + (c.flags ? c.flags : "missing");
+        writeFile("Vorta.ini", addresses);
+        ajuste(QStringLiteral("indicador_1"), 3);
+        if (c.flags)
+            ajuste(QStringLiteral("A_AUX") + QString::number(c.n), QString::fromLatin1(c.flags));
+        ajuste(QStringLiteral("D_AUX") + QString::number(c.n), QStringLiteral("INICIAL"));
+        delete w.data();
+        abrir();
+        ASSERT_TRUE(scripted().messages().isEmpty()) << name << scripted().texts().join(" | ").toStdString();
+        const int caption = frmPeso::Caption_Aux[size_t(c.n)];
+        EXPECT_EQ(!w->Label_1.value(caption)->isHidden(), c.shown) << name;
+        EXPECT_EQ(!w->Label_2.value(caption)->isHidden(), c.shown) << name;
+        EXPECT_EQ(!w->Text_Aux(c.n)->isHidden(), c.shown) << name;
+        EXPECT_EQ(Bloqueado(w->Text_Aux(c.n)), c.locked) << name;
+        if (c.n <= 6) {
+            EXPECT_EQ(Bloqueado(w->Text_Aux_2(c.n)), c.locked) << name;
+            EXPECT_EQ(w->Text_Aux(c.n)->text(), QStringLiteral("INICIAL")) << name;
+        } else {
+            EXPECT_TRUE(w->Text_Aux(c.n)->text().isEmpty()) << name << ": rows 7 to 9 get no initial text";
+        }
+    }
+}
+
+TEST_F(EntradaTest, CuitBoxesAndCodeColumn)
+{
+    struct Case {
+        const char *tbd, *cbd, *mcuit, *mcodigos;  // nullptr: missing
+        bool cuitShown, codesShown;
+        bool lockT, lockRD;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, false, false, false, false},
+        {"True", nullptr, "0", nullptr, false, false, true, false},
+        {nullptr, "1", "1", "2", true, true, false, true},
+        {"True", "True", "1", "0", true, false, true, true},
+    };
+    const QByteArray addresses = readFile("Vorta.ini");
+    for (const Case &c : cases) {
+        writeFile("Vorta.ini", addresses);
+        ajuste(QStringLiteral("indicador_1"), 3);
+        const std::pair<const char *, const char *> settings[] = {
+            {"TBD", c.tbd}, {"CBD", c.cbd}, {"MCUIT", c.mcuit}, {"MCODIGOS", c.mcodigos}};
+        std::string name;
+        for (const auto &[key, value] : settings) {
+            name += std::string(key) + "=" + (value ? value : "-") + " ";
+            if (value)
+                ajuste(QString::fromLatin1(key), QString::fromLatin1(value));
+        }
+        delete w.data();
+        abrir();
+        for (QWidget *cuit : std::initializer_list<QWidget *>{w->Label_1.value(9), w->Text_CUIT_T, w->Text_CUIT_R, w->Text_CUIT_D,
+                                                             w->Label_2.value(9)})
+            EXPECT_EQ(!cuit->isHidden(), c.cuitShown) << name << cuit->objectName().toStdString();
+        for (QWidget *code : std::initializer_list<QWidget *>{w->Label_1.value(29), w->DBC_T_Codigo, w->DBC_R_Codigo, w->DBC_D_Codigo,
+                                                             w->DBC_P_Codigo, w->Label_2.value(29)})
+            EXPECT_EQ(!code->isHidden(), c.codesShown) << name << code->objectName().toStdString();
+        EXPECT_TRUE(w->Text_CUIT_T_2->isHidden()) << name << ": the second-pass boxes wait for a pending weighing";
+        for (QLineEdit *box : {w->Text_CUIT_T, w->Text_CUIT_T_2})
+            EXPECT_EQ(Bloqueado(box), c.lockT) << name << box->objectName().toStdString();
+        for (QLineEdit *box : {w->Text_CUIT_R, w->Text_CUIT_D, w->Text_CUIT_R_2, w->Text_CUIT_D_2})
+            EXPECT_EQ(Bloqueado(box), c.lockRD) << name << box->objectName().toStdString();
+    }
+}
+
+TEST_F(EntradaTest, ASettingThatCannotBeReadEndsTheLoadWithWhatCameBefore)
+{
+    struct Case {
+        const char *key, *value;
+        int auxRows;  // aux rows already set when the load stops
+    };
+    // A value stored as one character reads as the empty text.
+    const Case cases[] = {
+        {"A_AUX3", "", 2}, {"A_AUX3", "x1", 2}, {"A_AUX3", "1x", 2}, {"TaraManual", "uno", 0},
+        {"MCUIT", "si", 6}, {"MCODIGOS", "", 6},
+    };
+    // An operator, whom the manual tare is never offered, still has its setting read.
+    Nivel_Usuario = QStringLiteral("Operador");
+    const QByteArray addresses = readFile("Vorta.ini");
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.key) + "=" + c.value;
+        writeFile("Vorta.ini", addresses);
+        ajuste(QStringLiteral("indicador_1"), 3);
+        ajuste(QStringLiteral("28_T"), QStringLiteral("CONDUCTOR:"), QStringLiteral("Ticket1"));
+        ajuste(QStringLiteral("A_AUX2"), QStringLiteral("01"));
+        ajuste(QStringLiteral("D_AUX1"), QStringLiteral("LOTE"));
+        ajuste(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        delete w.data();
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        scripted().answer(Msg::Yes);
+        auto *main = new frmMain;
+        frmMainInstance = main;
+        w = new frmPeso;
+        EXPECT_FALSE(w->Form_Load()) << name;
+        ASSERT_EQ(scripted().messages().size(), 2) << name << scripted().texts().join(" | ").toStdString();
+        EXPECT_EQ(scripted().messages()[0].text,
+                  QStringLiteral("Error de validacion Nº %1.\rLa referencia de datos es incorrecta.").arg(w->Paso_Error))
+            << name;
+        EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Desea cerrar la ventana?")) << name;
+        EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Form_Load (Formulario frmPeso)")) << name;
+        EXPECT_EQ(w->Label_1.value(0)->text(), QStringLiteral("CONDUCTOR:")) << name << ": the captions come first";
+        EXPECT_EQ(w->Text_Aux1->text() == QStringLiteral("LOTE"), c.auxRows >= 1) << name;
+        EXPECT_EQ(w->Label_1.value(13)->isHidden(), c.auxRows >= 2) << name;
+        EXPECT_EQ(w->Text_Aux3->text(), c.auxRows >= 3 ? QStringLiteral(" ") : QString()) << name << ": nothing after the faulty setting";
+        // Answering Yes closes the window and brings the main window back.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << name;
+        EXPECT_FALSE(main->isHidden()) << name;
+        frmMainInstance = nullptr;
+        delete main;
+    }
 }
 
 TEST_F(EntradaTest, LoadOptionsOfTheTabs)
@@ -326,6 +456,45 @@ TEST_F(EntradaTest, ListButtonsOpenTheBrowsersModally)
         button->click();
         EXPECT_EQ(shown, QString::fromLatin1(expected));
         EXPECT_TRUE(open) << "set before the browser opens";
+    }
+    Lista_Abierta = false;
+}
+
+TEST_F(EntradaTest, ClosingAModalWindowBringsTheFirstPassTabBack)
+{
+    struct Case {
+        int bzaFiscal;
+        int tab;  // the tab the modal window opens from
+        std::function<void(frmPeso *)> abre;
+        const char *ventana;
+    };
+    const Case cases[] = {
+        {0, 1, [](frmPeso *w) { w->cmdImprimir_2->click(); }, "frmPLANILLA"},
+        {0, 1, [](frmPeso *w) { QTest::mouseDClick(w->Label_2.value(8), Qt::LeftButton); }, "frmTRANSPOR"},
+        {2, 0, [](frmPeso *w) { QTest::mouseDClick(w->Label_1.value(0), Qt::LeftButton); }, "frmChoferes"},
+    };
+    const QByteArray addresses = readFile("Vorta.ini");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ventana);
+        writeFile("Vorta.ini", addresses);
+        ajuste(QStringLiteral("indicador_1"), 3);
+        ajuste(QStringLiteral("BzaFiscal"), c.bzaFiscal);
+        delete w.data();
+        abrir();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == w; }));
+        w->tbsOptions->setCurrentIndex(c.tab);
+        QString vista;
+        closeNextModal(vista, [](QWidget &modal) { Esperar([&] { return QApplication::activeWindow() == &modal; }); });
+        c.abre(w.data());
+        ASSERT_EQ(vista, QString::fromLatin1(c.ventana));
+        // The desktop hands the focus back to the window that opened the modal one.
+        w->activateWindow();
+        EXPECT_TRUE(Esperar([&] { return QApplication::activeWindow() == w && w->tbsOptions->currentIndex() == 0; }));
+        EXPECT_TRUE(Habilitado(w->picOptions[0]));
+        EXPECT_FALSE(Habilitado(w->picOptions[1]));
+        EXPECT_EQ(w->tbsOptions->isTabVisible(1), c.bzaFiscal != 2) << "a fiscal platform never shows the second pass";
     }
     Lista_Abierta = false;
 }

@@ -249,6 +249,71 @@ TEST_F(SegundaTest, GrossIsTheLargerWeightEitherWay)
     EXPECT_EQ(w->Peso_Tara, 12000);
 }
 
+TEST_F(SegundaTest, TheCombinationAndDriverComeFromTheSecondTabOnlyForACompanyOnRecord)
+{
+    pendiente(QStringLiteral("TYPED1"), 41);
+    pendiente(QStringLiteral("ABC123"), 42);
+    abrirConLectura(42000);
+    // "Tara Manual" left ticked on the first tab with another driver there.
+    w->Check_tara->setChecked(true);
+    w->DBCombo_Chofer->setEditText(QStringLiteral("OTRO"));
+
+    // A company typed by hand registers nothing.
+    elegir(QStringLiteral("TYPED1"));
+    Fijar_Tag(w->DBCombo_Transportista_2, QStringLiteral("0"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar2->click();
+    ASSERT_EQ(reportes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Vehiculos")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Choferes")).toInt(), 0);
+
+    leer(42000);
+    elegir(QStringLiteral("ABC123"));
+    ASSERT_EQ(w->DBCombo_Chofer_2->currentText(), QStringLiteral("JUAN"));
+    Fijar_Tag(w->DBCombo_Transportista_2, QStringLiteral("4"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar2->click();
+    ASSERT_EQ(reportes(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TRANSPORTE || '|' || ACOPLADO || '|' || CHOFER FROM ") + tabla("Vehiculos"))
+                  .toString(),
+              QStringLiteral("ABC123|4|ACO1|12345"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT DNI || '|' || NOMBRE FROM ") + tabla("Choferes")).toString(), QStringLiteral("12345|JUAN"))
+        << "the name of the tab that was weighed, not of the ticked first tab";
+    EXPECT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join(" | ").toStdString();
+}
+
+TEST_F(SegundaTest, ARegistrationThatFailsIsReportedAndThePassCompletes)
+{
+    pendiente(QStringLiteral("ABC123"), 41);
+    pendiente(QStringLiteral("OTRO99"), 42);
+    // A combinations table that refuses every new row (it has no number column).
+    sql(QStringLiteral("DROP TABLE ") + tabla("Vehiculos"));
+    sql(QStringLiteral("CREATE TABLE ") + tabla("Vehiculos")
+        + QStringLiteral(" (PATENTE VARCHAR(30), TRANSPORTE INTEGER, ACOPLADO VARCHAR(30), CHOFER INTEGER)"));
+    abrirConLectura(42000);
+    elegir(QStringLiteral("ABC123"));
+    Fijar_Tag(w->DBCombo_Transportista_2, QStringLiteral("4"));
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->cmdActualizar2->click();
+
+    ASSERT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogos.texts().at(1).endsWith(QStringLiteral(".\rNo se pudo dar de alta la nueva combianacin del vehiculo.")))
+        << dialogos.texts().at(1).toStdString();
+    EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(dialogos.messages().at(1).title, QStringLiteral("Error!!!"));
+    EXPECT_TRUE(readFile("Datos.log").contains("Rutina: SaveReporte (Guardando nuevo vehiculo)"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Choferes")).toInt(), 0) << "the driver waits for his combination";
+
+    // The weighing is stored and the pass went on to its ticket, a clear tab and fresh lists.
+    EXPECT_EQ(reportes(), 1);
+    EXPECT_EQ(w->DatosEtiqueta.Ticket.trimmed(), QStringLiteral("41")) << "the ticket values were built";
+    EXPECT_EQ(w->Paso_Error, 208) << "the action ran to its end";
+    EXPECT_TRUE(w->DBCombo_Patente_2->currentText().isEmpty());
+    EXPECT_EQ(w->DBCombo_Patente_2->findText(QStringLiteral("ABC123")), -1);
+    EXPECT_EQ(w->DBCombo_Patente_2->findText(QStringLiteral("OTRO99")), 0);
+}
+
 TEST_F(SegundaTest, DataChecksRefuseWithTheirMessage)
 {
     struct Case {
