@@ -147,6 +147,10 @@ struct Bench {
             network2 = network.nextPendingConnection();
         }
         if (!qEnvironmentVariableIsSet("BENCH_HIDDEN")) window->show();
+        // An installation's settings file was written long before the weighing window streams;
+        // one written within the last two seconds is read whole at every look, because its
+        // times cannot yet tell a later write. Streaming starts after that margin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
         QObject::connect(window->Label_Peso_1, &Etiqueta::Change, [this] { ++frames1; });
         QObject::connect(window->Label_Peso_2, &Etiqueta::Change, [this] { ++frames2; });
     }

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -37,9 +36,21 @@ Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QFrame(parent), panta
 {
     setObjectName(name);
     pantalla_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pantalla_);
+}
+
+// Placed by hand rather than by a layout: a layout would measure the caption's text again at
+// every change, and a weight display changes with every frame of its indicator.
+void Etiqueta::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    pantalla_->setGeometry(contentsRect());
+}
+
+void Etiqueta::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ContentsRectChange)  // a border set or taken away
+        pantalla_->setGeometry(contentsRect());
 }
 
 void Etiqueta::setText(const QString &text)

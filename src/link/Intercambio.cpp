@@ -62,17 +62,41 @@ void Intercambio::Tx(QString &rx_id, QString &rx_neto, QString &rx_flags)
     LargoRx = largo;
 }
 
-int Intercambio::Rx(const QString &text) const
+QFile &Intercambio::archivoTx()
 {
-    QFile file(archivo(QStringLiteral("Tx.txt")));
-    // Written over in place and cut to its new length, never emptied first: the file system
-    // flushes a file emptied and written again to the disk at every close, and a network
-    // indicator relays several frames a second through here.
-    if (!file.open(QIODevice::ReadWrite))
+    const QString carpeta = Carpeta.isEmpty() ? Paths::currentDir() : Carpeta;
+    if (tx_.isOpen() && carpeta == carpetaTx_) {
+        const HuellaArchivo h = HuellaArchivo::de(tx_.fileName());
+        if (h.existe && h.dispositivo == huellaTx_.dispositivo && h.nodo == huellaTx_.nodo) {
+            huellaTx_ = h;
+            return tx_;
+        }
+    }
+    tx_.close();
+    tx_.setFileName(Paths::resolveNoCase(carpeta, QStringLiteral("Tx.txt")));
+    carpetaTx_ = carpeta;
+    // Unbuffered, so that every write reaches the file before the call returns.
+    if (tx_.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        huellaTx_ = HuellaArchivo::de(tx_.fileName());
+    return tx_;
+}
+
+int Intercambio::Rx(const QString &text)
+{
+    QFile &file = archivoTx();
+    if (!file.isOpen())
         throw RuntimeError(QStringLiteral("No se encontró la ruta de acceso: ") + file.fileName(), 76);
+    // Written over in place and cut only when the old contents were longer, never emptied
+    // first: the file system flushes a file emptied and written again to the disk, and the
+    // frames relayed are nearly always of one length.
     const QByteArray data = text.toLatin1() + "\r\n";
-    if (file.write(data) != data.size() || !file.resize(data.size()))
+    const bool escrito = file.seek(0) && file.write(data) == data.size()
+                         && (huellaTx_.largo <= data.size() || file.resize(data.size()));
+    if (!escrito) {
+        file.close();
         throw RuntimeError(QStringLiteral("Error de E/S de dispositivo"), 57);
+    }
+    huellaTx_.largo = data.size();
     return 0;
 }
 

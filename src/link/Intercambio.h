@@ -2,8 +2,10 @@
 
 #include "link/Tramas.h"
 #include "link/Temporizador.h"
+#include "platform/HuellaArchivo.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QObject>
 #include <QString>
 
@@ -29,7 +31,7 @@ public:
     // lines (the last of each), all empty when it is missing or unchanged.
     void Tx(QString &rx_id, QString &rx_neto, QString &rx_flags);
     // Replaces "Tx.txt" with `text` and one line end. Throws RuntimeError when it cannot.
-    int Rx(const QString &text) const;
+    int Rx(const QString &text);
 
     // One poll: a changed "Rx.txt" with a weight becomes a reading.
     void Timer_Rx_Timer();
@@ -39,6 +41,14 @@ signals:
 
 private:
     QString archivo(const QString &name) const;
+    QFile &archivoTx();
+
+    // "Tx.txt" stays open between writes: a network indicator relays several frames a second,
+    // and opening and closing the file for each costs more than the rest of the frame. It is
+    // opened again when the folder changes or the other program removed or replaced it.
+    QFile tx_;
+    QString carpetaTx_;
+    HuellaArchivo huellaTx_;
 };
 
 // The reading of a weight and flags taken from "Rx.txt": the flags are a whole number whose bits

@@ -136,4 +136,32 @@ TEST_F(IntercambioTest, TxIsReplacedWholeWithOneLineEnd)
     EXPECT_THROW(files.Rx(QStringLiteral("Z")), RuntimeError);
 }
 
+// The file stays open between relays; what the other program does to it in between still
+// shows: a longer text it wrote is cut, a removed file is made again, a file put in its place
+// is the one written, and a shorter relay leaves no tail of the longer one before it.
+TEST_F(IntercambioTest, TxFollowsWhatTheOtherProgramDidToIt)
+{
+    const QString path = folder.filePath(QStringLiteral("Tx.txt"));
+    auto contenido = [&] {
+        QFile tx(path);
+        return tx.open(QIODevice::ReadOnly) ? tx.readAll() : QByteArray("(missing)");
+    };
+    files.Rx(QStringLiteral("[N]     10000"));
+    EXPECT_EQ(contenido(), QByteArray("[N]     10000\r\n"));
+
+    escribir("a much longer text of the other program\r\n", QStringLiteral("Tx.txt"));
+    files.Rx(QStringLiteral("[N]     10010"));
+    EXPECT_EQ(contenido(), QByteArray("[N]     10010\r\n"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    files.Rx(QStringLiteral("[N]     10020"));
+    EXPECT_EQ(contenido(), QByteArray("[N]     10020\r\n"));
+
+    escribir("new file\r\n", QStringLiteral("otro.txt"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("otro.txt")), path));
+    files.Rx(QStringLiteral("Z"));
+    EXPECT_EQ(contenido(), QByteArray("Z\r\n"));
+}
+
 } // namespace
