@@ -1,6 +1,7 @@
 #include "records/frmPENDFILE.h"
 
 #include "common/ModalDialogs.h"
+#include "common/Openpyxl.h"
 #include "common/PesoVentana.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
@@ -535,6 +536,14 @@ TEST_P(ExportaPendientes, EveryRecordInTicketOrderWithItsTypes)
     EXPECT_FALSE(hoja.has("A11"));
     EXPECT_FALSE(hoja.has("J8"));
     EXPECT_EQ(hoja.text("A7"), "Ticket");
+    // As a spreadsheet shows them: the template's columns make the date values dates and times.
+    const PyxlBook leida = readWithOpenpyxl(path("salida.xlsx"), "REPORTE");
+    ASSERT_TRUE(leida.error.isEmpty()) << leida.error.toStdString();
+    expectCells(leida, {{"A8", "n", 10},
+                        {"C8", "d", "2024-06-07T00:00:00"},
+                        {"D8", "d", "09:59:00"},
+                        {"C9", "d", "2024-06-06T00:00:00"},
+                        {"A7", "s", "Ticket", true}});
 
     // The second export of the opening starts from "EXPORTANDO" and an empty table gives the template.
     base->ejecutar("DELETE FROM Pendientes");
