@@ -2,6 +2,10 @@
 // fixed layout and the pending export of 100,000 records through the spreadsheet filler (time
 // and the peak memory of the process), the printed report list of 100,000 weighings built and
 // rendered on a page in memory, and the printed pending list of 10,000 records to PDF.
+// For comparison, an office suite converting the same report rows from a CSV file to a
+// workbook (`soffice --headless --convert-to xlsx`; skipped where soffice is not installed).
+// VORTA_BENCH_FILAS sets the number of rows, e.g. for the memory of a million-row export:
+//   VORTA_BENCH_FILAS=1000000 build/bench/record_lists_bench --benchmark_filter=ExportaReporte
 #include "BenchDatabase.h"
 
 #include "foundation/Globals.h"
@@ -20,12 +24,18 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QWidget>
 
 namespace {
 
-constexpr int kFilas = 100000;
+const int kFilas = [] {
+    const int pedidas = qEnvironmentVariableIntValue("VORTA_BENCH_FILAS");
+    return pedidas > 0 ? pedidas : 100000;
+}();
 
 class Exportar : public ScreenDialogs
 {
@@ -109,6 +119,76 @@ void BM_ExportaReporte(benchmark::State &state)
     state.counters["archivo_MB"] = double(QFileInfo(dialogos.destino).size()) / (1024 * 1024);
 }
 
+// The report rows of the fixed layout as a CSV file, as another program would receive them.
+void Escribir_Csv(const QString &archivo)
+{
+    Conexion conexion;
+    conexion.Open(carpeta().cs);
+    Recordset filas;
+    filas.Open(QStringLiteral("SELECT TICKET, PATENTE, FECHA_2, HORA_2, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, BRUTO, "
+                              "TARA, NETO, AUX4, AUX5, AUX6, PESOTEORICO, DIFIEREPT, PESOTEORICO - NETO, BALANCE, "
+                              "FECHA_1, HORA_1, '', INFO FROM reporte ORDER BY TICKET"),
+               conexion);
+    QFile salida(archivo);
+    if (!salida.open(QIODevice::WriteOnly))
+        throw RuntimeError(QStringLiteral("No se puede escribir ") + archivo);
+    QTextStream csv(&salida);
+    for (; !filas.Eof(); filas.MoveNext()) {
+        for (int c = 0; c < 22; ++c) {
+            const QVariant valor = filas.Fields(c);
+            if (c > 0)
+                csv << ',';
+            if (valor.typeId() == QMetaType::QString)
+                csv << '"' << valor.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) << '"';
+            else if (valor.typeId() == QMetaType::QDate)
+                csv << valor.toDate().toString(Qt::ISODate);
+            else if (valor.typeId() == QMetaType::QTime)
+                csv << valor.toTime().toString(QStringLiteral("HH:mm:ss"));
+            else
+                csv << valor.toString();
+        }
+        csv << '\n';
+    }
+}
+
+// Converts `csv` into a workbook in `carpetaSalida` with the office suite, in a profile of its own.
+bool Convertir_Con_Soffice(const QString &soffice, const QString &perfil, const QString &csv, const QString &carpetaSalida)
+{
+    QProcess proceso;
+    proceso.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + perfil, QStringLiteral("--headless"),
+                            QStringLiteral("--infilter=CSV:44,34,76,1"), QStringLiteral("--convert-to"),
+                            QStringLiteral("xlsx"), QStringLiteral("--outdir"), carpetaSalida, csv});
+    return proceso.waitForFinished(-1) && proceso.exitCode() == 0;
+}
+
+void BM_SofficeCsvAXlsx(benchmark::State &state)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        state.SkipWithError("soffice is not installed");
+        return;
+    }
+    if (carpeta().cs.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    QTemporaryDir trabajo;
+    const QString csv = trabajo.filePath(QStringLiteral("reporte.csv"));
+    const QString perfil = trabajo.filePath(QStringLiteral("perfil"));
+    Escribir_Csv(csv);
+    // The first start of the suite sets up its profile: not part of a conversion.
+    QFile prueba(trabajo.filePath(QStringLiteral("prueba.csv")));
+    if (prueba.open(QIODevice::WriteOnly))
+        prueba.write("1,\"a\"\n");
+    prueba.close();
+    Convertir_Con_Soffice(soffice, perfil, prueba.fileName(), trabajo.path());
+    for (auto _ : state)
+        if (!Convertir_Con_Soffice(soffice, perfil, csv, trabajo.path()))
+            state.SkipWithError("soffice failed");
+    state.counters["filas"] = kFilas;
+    state.counters["archivo_MB"] = double(QFileInfo(trabajo.filePath(QStringLiteral("reporte.xlsx"))).size()) / (1024 * 1024);
+}
+
 void BM_ExportaPendientes(benchmark::State &state)
 {
     if (carpeta().cs.isEmpty()) {
@@ -179,6 +259,7 @@ void BM_ListadoPendientesPdf(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ExportaReporte)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SofficeCsvAXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportaPendientes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListadoReporte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListadoPendientesPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

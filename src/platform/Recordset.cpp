@@ -110,9 +110,10 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
         campos_ << registro.fieldName(i);
     cargarTipos(registro);
     filas_.clear();
+    const QList<int> origenes = origenesEn(registro);
     while (q.next()) {
         Fila fila;
-        leerFila(q, fila);
+        leerFila(q, fila, origenes);
         filas_ << fila;
     }
     q.finish();
@@ -121,16 +122,31 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
     abierto_ = true;
 }
 
+QList<int> Recordset::origenesEn(const QSqlRecord &registro) const
+{
+    QList<int> origenes;
+    origenes.reserve(campos_.size());
+    for (const QString &campo : campos_)
+        origenes << registro.indexOf(campo);
+    return origenes;
+}
+
 void Recordset::leerFila(const QSqlQuery &q, Fila &fila) const
 {
-    const QSqlRecord r = q.record();
+    leerFila(q, fila, origenesEn(q.record()));
+}
+
+// Reading the row's values by position: building the query's record for every row of a long
+// list cost more than the rest of reading it.
+void Recordset::leerFila(const QSqlQuery &q, Fila &fila, const QList<int> &origenes) const
+{
     fila.crudo.resize(campos_.size());
     fila.valores.resize(campos_.size());
     for (int i = 0; i < campos_.size(); ++i) {
-        const int origen = r.indexOf(campos_[i]);
+        const int origen = origenes.value(i, -1);
         if (origen < 0)
             continue;  // a computed column of the query keeps what it held
-        const QVariant crudo = r.value(origen);
+        const QVariant crudo = q.value(origen);
         fila.crudo[i] = crudo;
         fila.valores[i] = convertirLeido(crudo, tipos_[i]);
     }

@@ -83,7 +83,10 @@ private:
     QVariant convertirParaEscribir(const QVariant &valor, Tipo tipo, const QString &campo) const;
     void cargarTipos(const class QSqlRecord &registro);
     void exigirTabla() const;
+    // The row the query stands on; `origenes` gives where each field is in the query's row.
     void leerFila(const class QSqlQuery &q, Fila &fila) const;
+    void leerFila(const class QSqlQuery &q, Fila &fila, const QList<int> &origenes) const;
+    QList<int> origenesEn(const class QSqlRecord &registro) const;
     void moverA(int posicion, int paso);
     void almacenarAgregada();
     void almacenarCambios();

@@ -186,10 +186,16 @@ public:
     }
 
     // Replaces or adds an entry with the content of a file, read when the archive closes.
+    // A large sheet is packed at the fastest level (the library's default is its slowest, and
+    // most of a long export's time went into packing). The library keeps the level of an entry
+    // that was deflated already, so the entry is dropped and added anew.
     void putFile(const QString &name, const QString &path)
     {
+        remove(name);
         zip_source_t *source = zip_source_file(zip_, QFile::encodeName(path).constData(), 0, -1);
-        putSource(name, source);
+        const zip_int64_t index = putSource(name, source);
+        if (zip_set_file_compression(zip_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0)
+            fail(lastError());
     }
 
     void remove(const QString &name)
@@ -207,14 +213,16 @@ public:
     }
 
 private:
-    void putSource(const QString &name, zip_source_t *source)
+    zip_int64_t putSource(const QString &name, zip_source_t *source)
     {
         if (!source)
             fail(lastError());
-        if (zip_file_add(zip_, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(zip_, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(source);
             fail(lastError());
         }
+        return index;
     }
 
     zip_t *zip_ = nullptr;
