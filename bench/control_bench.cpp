@@ -2,6 +2,7 @@
 // that fills the sender's name and tax number and brings in the plant as recipient, each
 // lookup on a connection of its own, over 10,000 clients; on SQLite and on PostgreSQL.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/control_bench
+#include "VentanaBench.h"
 #include "BenchDatabase.h"
 #include "control/frmControl.h"
 #include "foundation/Globals.h"
@@ -69,10 +70,5 @@ BENCHMARK(SenderCodeKeystroke)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchWidgetsMain(argc, argv);
 }

@@ -3,6 +3,7 @@
 // lookup opening its own connection; and the refill of the five lists of both tabs.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/entry_lookup_bench
 #include "BenchDatabase.h"
+#include "VentanaBench.h"
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr int kFilas = 100000;
-
-const QStringList kPalabras = {QStringLiteral("Clientes"),   QStringLiteral("Productos"),  QStringLiteral("Operarios"),
-                               QStringLiteral("Pendientes"), QStringLiteral("Reporte"),    QStringLiteral("Detalles"),
-                               QStringLiteral("Transportes"), QStringLiteral("Vehiculos"), QStringLiteral("Global"),
-                               QStringLiteral("Chasis"),     QStringLiteral("Acoplados"),  QStringLiteral("TChasis"),
-                               QStringLiteral("TAcoplados"), QStringLiteral("Choferes"),   QStringLiteral("Controlados")};
 
 class SinPreguntas : public ScreenDialogs
 {
@@ -64,8 +59,7 @@ struct Ventana {
         }
         QDir::setCurrent(carpeta.path());
         Paths::setProgramFolder(carpeta.path());
-        for (const QString &palabra : kPalabras)
-            Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
+        Direccionar_Tablas(cs);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
         Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
         Dialogs::install(&dialogos);
@@ -130,10 +124,5 @@ BENCHMARK(RefillFiveLists)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchWidgetsMain(argc, argv);
 }

@@ -3,6 +3,8 @@
 // per pass on SQLite and on PostgreSQL. Every question is answered Yes. The pending table is
 // emptied every 50 passes, so it holds what a plant's gate holds at a time.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/first_pass_bench
+#include "VentanaBench.h"
+
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Tramas.h"
@@ -22,12 +24,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QStringList kPalabras = {QStringLiteral("Clientes"),   QStringLiteral("Productos"),  QStringLiteral("Operarios"),
-                               QStringLiteral("Pendientes"), QStringLiteral("Reporte"),    QStringLiteral("Detalles"),
-                               QStringLiteral("Transportes"), QStringLiteral("Vehiculos"), QStringLiteral("Global"),
-                               QStringLiteral("Chasis"),     QStringLiteral("Acoplados"),  QStringLiteral("TChasis"),
-                               QStringLiteral("TAcoplados"), QStringLiteral("Choferes"),   QStringLiteral("Controlados")};
 
 class SiATodo : public ScreenDialogs
 {
@@ -82,8 +78,7 @@ void FirstPass(benchmark::State &state)
     const QString anterior = QDir::currentPath();
     QDir::setCurrent(carpeta.path());
     Paths::setProgramFolder(carpeta.path());
-    for (const QString &palabra : kPalabras)
-        Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
+    Direccionar_Tablas(cs);
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
     Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
     SiATodo dialogos;
@@ -123,10 +118,5 @@ BENCHMARK(FirstPass)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchWidgetsMain(argc, argv);
 }

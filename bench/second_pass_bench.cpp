@@ -6,6 +6,7 @@
 // table after each pass (outside the timing), so it keeps its 1,000 rows.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/second_pass_bench
 #include "BenchDatabase.h"
+#include "VentanaBench.h"
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kReportes = 100000;
 constexpr int kPendientes = 1000;
-
-const QStringList kPalabras = {QStringLiteral("Clientes"),   QStringLiteral("Productos"),  QStringLiteral("Operarios"),
-                               QStringLiteral("Pendientes"), QStringLiteral("Reporte"),    QStringLiteral("Detalles"),
-                               QStringLiteral("Transportes"), QStringLiteral("Vehiculos"), QStringLiteral("Global"),
-                               QStringLiteral("Chasis"),     QStringLiteral("Acoplados"),  QStringLiteral("TChasis"),
-                               QStringLiteral("TAcoplados"), QStringLiteral("Choferes"),   QStringLiteral("Controlados")};
 
 class SiATodo : public ScreenDialogs
 {
@@ -78,8 +73,7 @@ struct Puesto {
         anterior = QDir::currentPath();
         QDir::setCurrent(carpeta.path());
         Paths::setProgramFolder(carpeta.path());
-        for (const QString &palabra : kPalabras)
-            Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
+        Direccionar_Tablas(cs);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
         Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
         Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("EncuestarPT"), 0);
@@ -166,10 +160,5 @@ BENCHMARK(PlateLoad)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchWidgetsMain(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Time from the print call to the end of the document for a five-copy ticket of a full model
 // printed to PDF, every key read from the settings file for every copy: the operator waits for
 // this after every pass.
+#include "VentanaBench.h"
 #include "foundation/Settings.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
@@ -62,10 +63,5 @@ BENCHMARK(FiveCopyTicketToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchWidgetsMain(argc, argv);
 }

@@ -3,6 +3,7 @@
 // the opening of the totals-by-product window (its product list and its totals), and the
 // connection that each of the windows' queries opens.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/totals_bench
+#include "VentanaBench.h"
 #include "BenchDatabase.h"
 #include "foundation/Globals.h"
 #include "foundation/Filtros.h"
@@ -175,10 +176,5 @@ BENCHMARK(OpenProductWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchWidgetsMain(argc, argv);
 }

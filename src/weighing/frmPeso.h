@@ -410,6 +410,8 @@ private:
     // Empties a list box, its text included, and fills it; a sorted box keeps its entries in
     // alphabetical order whatever order they come in.
     static void Llenar_Lista(QComboBox *box, QStringList entries, bool sorted);
+    // The same for boxes that show one list, put in order once for all of them.
+    static void Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted);
     // Names (sorted) and codes (in code order) of every row of a master table.
     static void Llena_Nombres_Codigos(const QString &word, const QList<QComboBox *> &names,
                                       const QList<QComboBox *> &codes);

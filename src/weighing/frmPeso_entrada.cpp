@@ -41,11 +41,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -336,30 +338,48 @@ void frmPeso::Llena_Listas()
 QList<QStringList> frmPeso::Leer_Columnas(const QString &word, const QString &sql, int columns)
 {
     QList<QStringList> result(columns);
-    CDatos datos;
-    datos.AbrirBase(DataCS(word));
-    datos.AbreRegistro(sql);
-    while (!datos.registro.Eof()) {
-        for (int i = 0; i < columns; ++i)
-            result[i] << Texto_Valor(datos.registro.Fields(i));
-        datos.registro.MoveNext();
+    Conexion conexion;
+    conexion.Open(DataCS(word));
+    {
+        // A list is read once from first to last row: no copy of the rows is kept on the way,
+        // which at a hundred thousand drivers saves most of the reading.
+        QSqlQuery q(conexion.db());
+        q.setForwardOnly(true);
+        Consultar(q, sql, {});
+        while (q.next()) {
+            for (int i = 0; i < columns; ++i)
+                result[i] << Texto_Valor(q.value(i));
+        }
     }
-    datos.CierraRegistro();
-    datos.CerrarBase();
+    conexion.Close();
     return result;
 }
 
-// Empties a list box, its text included, and fills it; a sorted box keeps its entries in
-// alphabetical order whatever order they come in.
 void frmPeso::Llenar_Lista(QComboBox *box, QStringList entries, bool sorted)
 {
-    if (sorted)
-        std::stable_sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
-    box->clear();
-    box->addItems(entries);
-    box->setEditText(QString());
+    Llenar_Listas({box}, std::move(entries), sorted);
+}
+
+void frmPeso::Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted)
+{
+    if (sorted) {
+        // Each entry folded once, not at every comparison.
+        std::vector<std::pair<QString, qsizetype>> keys;
+        keys.reserve(size_t(entries.size()));
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            keys.emplace_back(entries.at(i).toCaseFolded(), i);
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList ordered;
+        ordered.reserve(entries.size());
+        for (const auto &key : keys)
+            ordered << entries.at(key.second);
+        entries = std::move(ordered);
+    }
+    for (QComboBox *box : boxes) {
+        box->clear();
+        box->addItems(entries);
+        box->setEditText(QString());
+    }
 }
 
 void frmPeso::Llena_Lista_Patentes()
@@ -384,10 +404,8 @@ void frmPeso::Llena_Nombres_Codigos(const QString &word, const QList<QComboBox *
 {
     const QList<QStringList> rows = Leer_Columnas(
         word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    for (QComboBox *box : names)
-        Llenar_Lista(box, rows.value(1), true);
-    for (QComboBox *box : codes)
-        Llenar_Lista(box, rows.value(0), false);
+    Llenar_Listas(names, rows.value(1), true);
+    Llenar_Listas(codes, rows.value(0), false);
 }
 
 void frmPeso::Llena_Lista_Clientes()
@@ -414,8 +432,7 @@ void frmPeso::Llena_Lista_Acoplados()
     const QList<QStringList> rows = Leer_Columnas(
         QStringLiteral("Acoplados"),
         QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(QStringLiteral("Acoplados")) + QStringLiteral(" ORDER BY PATENTE"), 1);
-    Llenar_Lista(DBCombo_Acoplado, rows.value(0), true);
-    Llenar_Lista(DBCombo_Acoplado_2, rows.value(0), true);
+    Llenar_Listas({DBCombo_Acoplado, DBCombo_Acoplado_2}, rows.value(0), true);
     DBCombo_Acoplado->setEditText(kept);
     DBCombo_Acoplado_2->setEditText(kept2);
 }
@@ -426,13 +443,12 @@ void frmPeso::Llena_Lista_Choferes()
     const QString kept2 = DBCombo_DNI_2->currentText();
     const QString nombre = DBCombo_Chofer->currentText();
     const QString nombre2 = DBCombo_Chofer_2->currentText();
+    // The boxes put the entries in order themselves: an order in the query would only make
+    // the engine walk the name index row by row.
     const QList<QStringList> rows = Leer_Columnas(
-        QStringLiteral("Choferes"),
-        QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Choferes")) + QStringLiteral(" ORDER BY NOMBRE"), 2);
-    for (QComboBox *box : {DBCombo_Chofer, DBCombo_Chofer_2})
-        Llenar_Lista(box, rows.value(1), true);
-    for (QComboBox *box : {DBCombo_DNI, DBCombo_DNI_2})
-        Llenar_Lista(box, rows.value(0), true);
+        QStringLiteral("Choferes"), QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(QStringLiteral("Choferes")), 2);
+    Llenar_Listas({DBCombo_Chofer, DBCombo_Chofer_2}, rows.value(1), true);
+    Llenar_Listas({DBCombo_DNI, DBCombo_DNI_2}, rows.value(0), true);
     // A known DNI brings its driver's name back through its lookup; a name it did not bring
     // back (typed, or of a DNI without a row) is written back too.
     DBCombo_DNI->setEditText(kept);

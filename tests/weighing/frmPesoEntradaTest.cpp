@@ -347,7 +347,7 @@ TEST_F(EntradaTest, ListsFilledFromTheDatabase)
     sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Productos"))
         + " (CODIGO, NOMBRE) VALUES (2, 'TRIGO'), (1, 'MAIZ')");
     sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Choferes"))
-        + " (DNI, NOMBRE) VALUES (9000000, 'PEREZ'), (10000000, 'GOMEZ')");
+        + " (DNI, NOMBRE) VALUES (9000000, 'PEREZ'), (10000000, 'GOMEZ'), (5, 'ana')");
     sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Acoplados")) + " (PATENTE) VALUES ('TRL2'), ('TRL1')");
     sql("INSERT INTO " + TestDatabase::tablaDe(QStringLiteral("Pendientes"))
         + " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES "
@@ -364,8 +364,8 @@ TEST_F(EntradaTest, ListsFilledFromTheDatabase)
     EXPECT_EQ(entries(w->DBC_T_Codigo), QStringList{"7"});
     EXPECT_EQ(entries(w->DBCombo_Producto), (QStringList{"MAIZ", "TRIGO"}));
     EXPECT_EQ(entries(w->DBC_P_Codigo_2), (QStringList{"1", "2"}));
-    EXPECT_EQ(entries(w->DBCombo_Chofer_2), (QStringList{"GOMEZ", "PEREZ"}));
-    EXPECT_EQ(entries(w->DBCombo_DNI), (QStringList{"10000000", "9000000"})) << "document numbers sort as text";
+    EXPECT_EQ(entries(w->DBCombo_Chofer_2), (QStringList{"ana", "GOMEZ", "PEREZ"})) << "names in order without regard to case";
+    EXPECT_EQ(entries(w->DBCombo_DNI), (QStringList{"10000000", "5", "9000000"})) << "document numbers sort as text";
     EXPECT_EQ(entries(w->DBCombo_Acoplado_2), (QStringList{"TRL1", "TRL2"}));
     EXPECT_EQ(entries(w->DBCombo_Patente_2), (QStringList{"PND1", "PND2"}));
 

@@ -1,0 +1,138 @@
+// The weighing window's lookup lists at the size of a large plant: 20,000 clients, 2,000
+// transport companies, 100,000 drivers, 50,000 trailers, 5,000 products and 100,000 vehicle
+// combinations of 50,000 trucks. WindowShows times what the operator waits for every time he
+// opens the weighing: the window made, loaded (lists, pending plates, captions) and shown;
+// FillLists times the list fill alone (Llena_Listas), as a caption double-click runs parts of it.
+// PostgreSQL runs need a server: scripts/with-postgres build/bench/fill_lists_bench
+#include "BenchDatabase.h"
+#include "VentanaBench.h"
+
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "weighing/frmPeso.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+
+namespace {
+
+constexpr int kClientes = 20000;
+constexpr int kTransportes = 2000;
+constexpr int kChoferes = 100000;
+constexpr int kAcoplados = 50000;
+constexpr int kProductos = 5000;
+constexpr int kCombinaciones = 100000;
+
+class SinPreguntas : public ScreenDialogs
+{
+public:
+    int msgBox(const QString &, int, const QString &) override { return Msg::OK; }
+};
+
+// Rows 1 to n of a table from a recursive series, names in no order the lists keep.
+void Serie(Conexion &c, int n, const QString &insert)
+{
+    c.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n) + insert);
+}
+
+QString baseGrande(Motor motor)
+{
+    return benchDatabase(motor, QStringLiteral("vorta_bench_listas"), [](Conexion &c) {
+        const QString mezcla = QStringLiteral("CAST((i * 7919) % 1000003 AS VARCHAR(10))");
+        Serie(c, kClientes, QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || ") + mezcla
+                                + QStringLiteral(", '30-' || CAST(i AS VARCHAR(10)) FROM n"));
+        Serie(c, kTransportes, QStringLiteral("INSERT INTO Transportes (CODIGO, NOMBRE) SELECT i, 'TRANSPORTE ' || ") + mezcla
+                                   + QStringLiteral(" FROM n"));
+        Serie(c, kChoferes, QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE) SELECT 20000000 + i, 'CHOFER ' || ") + mezcla
+                                + QStringLiteral(" FROM n"));
+        Serie(c, kAcoplados, QStringLiteral("INSERT INTO Acoplados (PATENTE) SELECT 'AC' || ") + mezcla + QStringLiteral(" FROM n"));
+        Serie(c, kProductos, QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) SELECT i, 'PRODUCTO ' || ") + mezcla
+                                 + QStringLiteral(" FROM n"));
+        // Two combinations a truck: its trailer and driver on two companies.
+        Serie(c, kCombinaciones,
+              QStringLiteral("INSERT INTO Vehiculos (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) SELECT i, 'P' || "
+                             "CAST((i + 1) / 2 AS VARCHAR(10)), 1 + i % %1, 'AC' || CAST(i % %2 AS VARCHAR(10)), 20000000 + i "
+                             "FROM n")
+                  .arg(kTransportes)
+                  .arg(kAcoplados));
+    });
+}
+
+// A program folder whose tables all lie in the database of the engine in range(0).
+struct Carpeta {
+    QTemporaryDir carpeta;
+    QString anterior = QDir::currentPath();
+    SinPreguntas dialogos;
+
+    bool preparar(benchmark::State &state)
+    {
+        const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
+        const QString cs = baseGrande(motor);
+        if (cs.isEmpty()) {
+            state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+            return false;
+        }
+        QDir::setCurrent(carpeta.path());
+        Paths::setProgramFolder(carpeta.path());
+        Direccionar_Tablas(cs);
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
+        // The plate list from the vehicle combinations, not from the control station.
+        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
+        Dialogs::install(&dialogos);
+        state.SetLabel(nombreMotor(motor));
+        return true;
+    }
+    ~Carpeta()
+    {
+        Dialogs::install(nullptr);
+        QDir::setCurrent(anterior);
+    }
+};
+
+void WindowShows(benchmark::State &state)
+{
+    Carpeta c;
+    if (!c.preparar(state))
+        return;
+    // The first window of a run also pays for what the process sets up once (fonts, drivers).
+    std::make_unique<frmPeso>()->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        auto w = std::make_unique<frmPeso>();
+        w->show();
+        QCoreApplication::processEvents();
+        if (w->DBCombo_Chofer->count() != kChoferes) {
+            state.SkipWithError("the lists were not filled");
+            break;
+        }
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+
+void FillLists(benchmark::State &state)
+{
+    Carpeta c;
+    if (!c.preparar(state))
+        return;
+    frmPeso w;
+    w.show();
+    QCoreApplication::processEvents();
+    w.DBCombo_DNI->setEditText(QStringLiteral("20000020"));
+    for (auto _ : state)
+        w.Llena_Listas();
+}
+
+} // namespace
+
+BENCHMARK(WindowShows)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FillLists)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    return benchWidgetsMain(argc, argv);
+}
