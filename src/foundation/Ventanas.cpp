@@ -1,10 +1,13 @@
 #include "foundation/Ventanas.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 QLineEdit *Caja_Contrasenia(const char *name)
 {
@@ -43,4 +46,19 @@ void Centrar_Ventana(QWidget *window)
         window->move(area.x() + (area.width() - window->width()) / 2,
                      area.y() + (area.height() - window->height()) / 2);
     }
+}
+
+void Restaurar_Puntero()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+bool Ventana_De_Qt(QWindow *window)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window)
+            return QByteArray(top->metaObject()->className()).startsWith('Q');
+    }
+    return true;
 }

@@ -9,6 +9,7 @@ class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class QWindow;
 
 // Small pieces the program's dialogs are built from.
 
@@ -32,3 +33,10 @@ QHBoxLayout *Fila_Botones(std::initializer_list<QPushButton *> buttons);
 // Sizes the window to its contents and places it at the centre of its screen:
 // left = (screen width - window width) / 2, top = (screen height - window height) / 2.
 void Centrar_Ventana(QWidget *window);
+
+// The normal mouse pointer again, however many busy pointers a routine left set.
+void Restaurar_Puntero();
+
+// Whether `window` is one of Qt's own making (a message box, a file or input dialog, a popup)
+// rather than a window of the program; an unknown window counts as Qt's.
+bool Ventana_De_Qt(QWindow *window);

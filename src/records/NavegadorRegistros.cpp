@@ -3,22 +3,23 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
+#include "foundation/Ventanas.h"
 #include "foundation/frmDataGrid.h"
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
 #include "records/ListaReporte.h"
 #include "tickets/ModeloTicket.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
+using namespace Disenio::Truncado;
+
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
 constexpr int kAltoData1 = 330;
 constexpr int kFila1 = 120;
 constexpr int kRegla1 = 500;
@@ -43,23 +44,42 @@ QString Orden_De(const Dato_Lista &d)
     return d.indice == 16 ? QStringLiteral("FECHA_1, HORA_1") : QString::fromLatin1(d.columna);
 }
 
-// "I" entry, "E" exit; anything else, the "-" of neither included, is no direction.
 QString Direccion(const QString &ingEgr)
+{
+    return Texto_Direccion(ingEgr, QStringLiteral("-----"));
+}
+
+} // namespace
+
+Etiqueta *Valor_Lista(QWidget *ventana, int indice, QRect twips, Qt::Alignment alineacion)
+{
+    auto *valor = new Etiqueta(QStringLiteral("Lbl_Dato_%1").arg(indice), ventana);
+    valor->setTextFormat(Qt::PlainText);
+    valor->setFrameShape(QFrame::Box);
+    valor->setGeometry(px(twips));
+    valor->setBackColor(ventana->palette().color(QPalette::Window));
+    valor->setAlignment(alineacion);
+    valor->setMouseTracking(true);
+    valor->installEventFilter(ventana);
+    return valor;
+}
+
+QLabel *Titulo_Lista(QWidget *ventana, int indice, const char *titulo, QPoint twips)
+{
+    QLabel *label = Texto_Fijo(ventana, QStringLiteral("Lbl_Campo_%1").arg(indice),
+                               titulo ? QString::fromUtf8(titulo) : QString(), twips);
+    label->installEventFilter(ventana);
+    return label;
+}
+
+QString Texto_Direccion(const QString &ingEgr, const QString &ninguna)
 {
     if (ingEgr == QLatin1String("I"))
         return QStringLiteral("Ingreso");
     if (ingEgr == QLatin1String("E"))
         return QStringLiteral("Egreso");
-    return QStringLiteral("-----");
+    return ninguna;
 }
-
-void Restaurar_Puntero()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
-
-} // namespace
 
 const QList<Dato_Lista> &Datos_Comunes()
 {
@@ -94,11 +114,6 @@ const QList<Dato_Lista> &Datos_Comunes()
     return datos;
 }
 
-int NavegadorRegistros::px(int twips)
-{
-    return twips / kTwipsPorPixel;
-}
-
 NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Lista> &datos, QSize twips, QWidget *parent)
     : QDialog(parent), textos_(textos), datos_(datos)
 {
@@ -107,46 +122,30 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
     setFixedSize(px(twips.width()), px(twips.height()));
 
     for (const Dato_Lista &d : datos_) {
-        auto *valor = new Etiqueta(QStringLiteral("Lbl_Dato_%1").arg(d.indice), this);
-        valor->setTextFormat(Qt::PlainText);
-        valor->setFrameShape(QFrame::Box);
-        valor->setGeometry(px(d.valor.x()), px(d.valor.y()), px(d.valor.width()), px(d.valor.height()));
-        valor->setBackColor(palette().color(QPalette::Window));
-        valor->setAlignment(d.alineacion);
-        valor->setMouseTracking(true);
-        valor->installEventFilter(this);
-        Lbl_Dato.insert(d.indice, valor);
-        if (d.etiqueta.x() >= 0) {
-            QLabel *titulo = Texto_Fijo(QStringLiteral("Lbl_Campo_%1").arg(d.indice),
-                                        d.titulo ? QString::fromUtf8(d.titulo) : QString(), d.etiqueta);
-            titulo->installEventFilter(this);
-            Lbl_Campo.insert(d.indice, titulo);
-        }
+        Lbl_Dato.insert(d.indice, Valor_Lista(this, d.indice, d.valor, d.alineacion));
+        if (d.etiqueta.x() >= 0)
+            Lbl_Campo.insert(d.indice, Titulo_Lista(this, d.indice, d.titulo, d.etiqueta));
     }
     for (int i : {3, 10}) {
         QFont negrita = Lbl_Campo.value(i)->font();
         negrita.setBold(true);
         Lbl_Campo.value(i)->setFont(negrita);
     }
-    for (int y : {kRegla1, Regla_Inferior}) {
-        auto *regla = new QFrame(this);
-        regla->setFrameShape(QFrame::HLine);
-        regla->setFrameShadow(QFrame::Sunken);
-        regla->setGeometry(0, px(y), width(), 2);
-    }
+    for (int y : {kRegla1, Regla_Inferior})
+        Regla(this, {0, y, twips.width(), 30}, QFrame::HLine);
 
     Label5 = new Etiqueta(QStringLiteral("Label5"), this);
     Label5->hide();
     connect(Label5, &Etiqueta::Change, this, &NavegadorRegistros::Label5_Change);
-    Label12 = Texto_Fijo(QStringLiteral("Label12"), Direccion(QString()), {0, 0});
+    Label12 = Texto_Fijo(this, QStringLiteral("Label12"), Direccion(QString()), {0, 0});
     Label12->setFixedWidth(px(1500));
     Label12->setAlignment(Qt::AlignCenter);
-    lblCV = Texto_Fijo(QStringLiteral("lblCV"), QString(), {0, 0});
+    lblCV = Texto_Fijo(this, QStringLiteral("lblCV"), QString(), {0, 0});
     lblCV->setFixedWidth(px(1500));
     lblCV->setAlignment(Qt::AlignCenter);
 
-    cmdDelete = Boton("cmdDelete", QStringLiteral("E&liminar"), QString(), {});
-    cmdGrid = Boton("cmdGrid", QStringLiteral("Cua&drícula"), QString(), {});
+    cmdDelete = Boton(this, "cmdDelete", QStringLiteral("E&liminar"), QString(), {});
+    cmdGrid = Boton(this, "cmdGrid", QStringLiteral("Cua&drícula"), QString(), {});
     connect(cmdDelete, &QPushButton::clicked, this, &NavegadorRegistros::cmdDelete_Click);
     connect(cmdGrid, &QPushButton::clicked, this, &NavegadorRegistros::cmdGrid_Click);
 
@@ -158,26 +157,6 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
 NavegadorRegistros::~NavegadorRegistros()
 {
     Form_Unload();
-}
-
-QLabel *NavegadorRegistros::Texto_Fijo(const QString &name, const QString &text, QPoint twips)
-{
-    auto *label = new QLabel(text, this);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->move(px(twips.x()), px(twips.y()) + 2);
-    label->adjustSize();
-    return label;
-}
-
-QPushButton *NavegadorRegistros::Boton(const char *name, const QString &caption, const QString &tip, QRect twips)
-{
-    auto *boton = new QPushButton(caption, this);
-    boton->setObjectName(QString::fromLatin1(name));
-    boton->setToolTip(tip);
-    boton->setAutoDefault(false);
-    boton->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-    return boton;
 }
 
 int NavegadorRegistros::exec()
@@ -356,23 +335,5 @@ void NavegadorRegistros::cmdGrid_Click()
 
 bool NavegadorRegistros::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
-            if (watched == it.value()) {
-                Lbl_Dato_DblClick(it.key());
-                return true;
-            }
-        for (auto it = Lbl_Campo.cbegin(); it != Lbl_Campo.cend(); ++it)
-            if (watched == it.value()) {
-                Lbl_Campo_DblClick(it.key());
-                return true;
-            }
-    } else if (event->type() == QEvent::MouseMove) {
-        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
-            if (watched == it.value()) {
-                Lbl_Dato_MouseMove(it.key());
-                return true;
-            }
-    }
-    return QDialog::eventFilter(watched, event);
+    return Despachar_Raton(*this, watched, event) || QDialog::eventFilter(watched, event);
 }

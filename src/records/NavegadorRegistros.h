@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEvent>
 #include <QMap>
 #include <QPoint>
 #include <QRect>
@@ -36,6 +37,44 @@ constexpr int Columna_Nombre = 1500;
 constexpr int Columna_Codigo = 4620;
 constexpr int Columna_Mitad = 4440;
 constexpr int Columna_Valor_Mitad = 5880;
+
+// Pieces every record-list window is made of, the report browser's included.
+// A value label: boxed plain text in the window's colour, watched by the window for the
+// double-clicks and mouse moves it answers.
+Etiqueta *Valor_Lista(QWidget *ventana, int indice, QRect twips, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
+// The caption of value `indice`, watched by the window likewise.
+QLabel *Titulo_Lista(QWidget *ventana, int indice, const char *titulo, QPoint twips);
+// The direction text of an ING_EGR value: "I" entry, "E" exit; anything else, the "-" of
+// neither included, shows `ninguna`.
+QString Texto_Direccion(const QString &ingEgr, const QString &ninguna);
+// Hands a double-click on a value or caption label, or a mouse move over a value label, to the
+// window's handler for the label's index; true when the event was one of those.
+template <typename Ventana>
+bool Despachar_Raton(Ventana &ventana, const QObject *watched, const QEvent *event)
+{
+    const auto indice = [watched](const auto &rotulos) {
+        for (auto it = rotulos.cbegin(); it != rotulos.cend(); ++it)
+            if (watched == it.value())
+                return it.key();
+        return -1;
+    };
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (const int i = indice(ventana.Lbl_Dato); i >= 0) {
+            ventana.Lbl_Dato_DblClick(i);
+            return true;
+        }
+        if (const int i = indice(ventana.Lbl_Campo); i >= 0) {
+            ventana.Lbl_Campo_DblClick(i);
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseMove) {
+        if (const int i = indice(ventana.Lbl_Dato); i >= 0) {
+            ventana.Lbl_Dato_MouseMove(i);
+            return true;
+        }
+    }
+    return false;
+}
 
 // A record list: the rows of one weighing table one at a time through the data control Data1,
 // whose caption counts them ("Pendiente: 2/7"), in value labels Lbl_Dato under caption labels
@@ -90,10 +129,6 @@ protected:
     // Reads the rows of the table that meet `condicion` (with its bound values), ordered by
     // the columns of `orden` ascending, standing on the first.
     void Leer(const QString &condicion, const QVariantList &valores, const QString &orden);
-
-    static int px(int twips);
-    QLabel *Texto_Fijo(const QString &name, const QString &text, QPoint twips);
-    QPushButton *Boton(const char *name, const QString &caption, const QString &tip, QRect twips);
 
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,11 @@
 #include "records/frmControlados.h"
 
+#include "foundation/Disenio.h"
+
 #include <QLabel>
 #include <QPushButton>
+
+using namespace Disenio::Truncado;
 
 namespace {
 
@@ -26,13 +30,13 @@ frmControlados::frmControlados(QWidget *parent)
                        Datos_Controlado(), QSize(kAncho, kAlto), parent)
 {
     setObjectName(QStringLiteral("frmControlados"));
-    Label_Sentido = Texto_Fijo(QStringLiteral("Label_Sentido"), QStringLiteral("Sentido:"), {120, Fila_Inferior});
+    Label_Sentido = Texto_Fijo(this, QStringLiteral("Label_Sentido"), QStringLiteral("Sentido:"), {120, Fila_Inferior});
     Label12->move(px(Columna_Nombre), px(Fila_Inferior) + 2);
     Label_Control =
-        Texto_Fijo(QStringLiteral("Label_Control"), QStringLiteral("Ctrl. Vehicular:"), {Columna_Mitad, Fila_Inferior});
+        Texto_Fijo(this, QStringLiteral("Label_Control"), QStringLiteral("Ctrl. Vehicular:"), {Columna_Mitad, Fila_Inferior});
     lblCV->move(px(Columna_Valor_Mitad), px(Fila_Inferior) + 2);
     constexpr int ancho = 1140;
     constexpr int alto = 375;
-    cmdDelete->setGeometry(px(kAncho - 120 - 2 * ancho - 60), px(kFilaBotones), px(ancho), px(alto));
-    cmdGrid->setGeometry(px(kAncho - 120 - ancho), px(kFilaBotones), px(ancho), px(alto));
+    cmdDelete->setGeometry(tw(kAncho - 120 - 2 * ancho - 60, kFilaBotones, ancho, alto));
+    cmdGrid->setGeometry(tw(kAncho - 120 - ancho, kFilaBotones, ancho, alto));
 }

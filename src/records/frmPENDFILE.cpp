@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Filtros.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -21,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+
+using namespace Disenio::Truncado;
 
 namespace {
 
@@ -94,23 +97,23 @@ frmPENDFILE::frmPENDFILE(QWidget *parent)
 void frmPENDFILE::Crear_Controles()
 {
     Lbl_Dato.value(15)->setToolTip(QStringLiteral("Doble clic para ver torvanes con mas de 5 horas de permanencia"));
-    Label_2.insert(0, Texto_Fijo(QStringLiteral("Label_2_0"), QStringLiteral("kg"), {Columna_Nombre + 1560, kFila10}));
-    Label_2.insert(4, Texto_Fijo(QStringLiteral("Label_2_4"), QStringLiteral("Sentido:"), {120, kFila11}));
+    Label_2.insert(0, Texto_Fijo(this, QStringLiteral("Label_2_0"), QStringLiteral("kg"), {Columna_Nombre + 1560, kFila10}));
+    Label_2.insert(4, Texto_Fijo(this, QStringLiteral("Label_2_4"), QStringLiteral("Sentido:"), {120, kFila11}));
     Label12->move(px(Columna_Nombre), px(kFila11) + 2);
-    lblCV2 = Texto_Fijo(QStringLiteral("lblCV2"), QStringLiteral("Ctrl. Vehicular:"), {Columna_Mitad, kFila10});
+    lblCV2 = Texto_Fijo(this, QStringLiteral("lblCV2"), QStringLiteral("Ctrl. Vehicular:"), {Columna_Mitad, kFila10});
     lblCV->move(px(Columna_Valor_Mitad), px(kFila10) + 2);
 
     constexpr int ancho = 1020;
     constexpr int alto = 375;
-    Cmd_Ticket = Boton("Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"),
+    Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"),
                        {4440, kFilaBotones, ancho, alto});
-    cmd_Imprimir = Boton("cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir Pendientes"),
+    cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir Pendientes"),
                          {5520, kFilaBotones, ancho, alto});
     cmdGrid->setToolTip(QStringLiteral("Tabla de Pendientes"));
-    cmdGrid->setGeometry(px(6600), px(kFilaBotones), px(ancho), px(alto));
-    Cmd_Exportar = Boton("Cmd_Exportar", QStringLiteral("E&xportar"), QString(), {7620, kFilaBotones, ancho, alto});
+    cmdGrid->setGeometry(tw(6600, kFilaBotones, ancho, alto));
+    Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QString(), {7620, kFilaBotones, ancho, alto});
     cmdDelete->setToolTip(QStringLiteral("Eliminar Pendiente"));
-    cmdDelete->setGeometry(px(7440), px(kFila11 - 45), px(1140), px(alto));
+    cmdDelete->setGeometry(tw(7440, kFila11 - 45, 1140, alto));
     cmdDelete->hide();
     connect(Cmd_Ticket, &QPushButton::clicked, this, &frmPENDFILE::Cmd_Ticket_Click);
 

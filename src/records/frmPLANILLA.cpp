@@ -3,23 +3,25 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "tickets/ModeloTicket.h"
 #include "foundation/Ventanas.h"
 #include "foundation/frmFiltro.h"
 #include "platform/Dialogs.h"
+#include "records/NavegadorRegistros.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace Disenio::Truncado;
+
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
 constexpr int kAncho = 11310;
 constexpr int kAlto = 8850;
 constexpr int kAltoData1 = 330;
@@ -31,11 +33,6 @@ const QColor kAmarillo(255, 255, 192);
 const QColor kAzul(0, 0, 255);
 const QColor kRojo(255, 0, 0);
 const QColor kAzulOscuro(0, 0, 128);
-
-int px(int twips)
-{
-    return twips / kTwipsPorPixel;
-}
 
 // What a double-click on a caption does.
 enum Orden { SinOrden, Ordena };
@@ -161,17 +158,7 @@ QString Orden_De(const Dato &d)
 
 QString Direccion(const QString &ingEgr)
 {
-    if (ingEgr == QLatin1String("I"))
-        return QStringLiteral("Ingreso");
-    if (ingEgr == QLatin1String("E"))
-        return QStringLiteral("Egreso");
-    return QStringLiteral("------");
-}
-
-void Restaurar_Puntero()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    return Texto_Direccion(ingEgr, QStringLiteral("------"));
 }
 
 // The Shift argument of the key events: 1 Shift, 2 Ctrl, 4 Alt; a modifier key counts as held
@@ -185,35 +172,6 @@ int Estado_Shift(const QKeyEvent &tecla)
                                                                          : Qt::NoModifier;
     m.setFlag(propio, tecla.type() == QEvent::KeyPress);
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-QLabel *Texto_Fijo(QWidget *parent, const char *name, const QString &text, QPoint twips)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->move(px(twips.x()), px(twips.y()) + 2);
-    label->adjustSize();
-    return label;
-}
-
-QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma)
-{
-    auto *regla = new QFrame(parent);
-    regla->setFrameShape(forma);
-    regla->setFrameShadow(QFrame::Sunken);
-    regla->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-    return regla;
-}
-
-QPushButton *Boton(QWidget *parent, const char *name, const QString &caption, const QString &tip, QRect twips)
-{
-    auto *boton = new QPushButton(caption, parent);
-    boton->setObjectName(QString::fromLatin1(name));
-    boton->setToolTip(tip);
-    boton->setAutoDefault(false);
-    boton->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-    return boton;
 }
 
 } // namespace
@@ -241,21 +199,10 @@ frmPLANILLA::~frmPLANILLA()
 void frmPLANILLA::Crear_Controles()
 {
     for (const Dato &d : Datos()) {
-        auto *valor = new Etiqueta(QStringLiteral("Lbl_Dato_%1").arg(d.indice), this);
-        valor->setTextFormat(Qt::PlainText);
-        valor->setFrameShape(QFrame::Box);
-        valor->setGeometry(px(d.valor.x()), px(d.valor.y()), px(d.valor.width()), px(d.valor.height()));
-        valor->setBackColor(palette().color(QPalette::Window));
-        valor->setMouseTracking(true);
-        valor->installEventFilter(this);
-        Lbl_Dato.insert(d.indice, valor);
-        if (d.titulo || d.item) {
-            QLabel *titulo = Texto_Fijo(this, "", d.titulo ? QString::fromUtf8(d.titulo) : QString(),
-                                        d.etiqueta.x() < 0 ? d.valor.topLeft() : d.etiqueta);
-            titulo->setObjectName(QStringLiteral("Lbl_Campo_%1").arg(d.indice));
-            titulo->installEventFilter(this);
-            Lbl_Campo.insert(d.indice, titulo);
-        }
+        Lbl_Dato.insert(d.indice, Valor_Lista(this, d.indice, d.valor));
+        if (d.titulo || d.item)
+            Lbl_Campo.insert(d.indice, Titulo_Lista(this, d.indice, d.titulo,
+                                                    d.etiqueta.x() < 0 ? d.valor.topLeft() : d.etiqueta));
     }
     // The trailer's and the direction's own captions are hidden; a second "Sentido:" shows.
     Lbl_Campo.value(20)->hide();
@@ -635,29 +582,12 @@ void frmPLANILLA::mouseMoveEvent(QMouseEvent *event)
 
 bool frmPLANILLA::eventFilter(QObject *watched, QEvent *event)
 {
+    if (Despachar_Raton(*this, watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
-        if (watched == txt_Dato_0 || watched == txt_Dato_0->viewport()) {
+        if (watched == txt_Dato_0 || watched == txt_Dato_0->viewport())
             txt_Dato_DblClick();
-            return false;
-        }
-        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
-            if (watched == it.value()) {
-                Lbl_Dato_DblClick(it.key());
-                return true;
-            }
-        for (auto it = Lbl_Campo.cbegin(); it != Lbl_Campo.cend(); ++it)
-            if (watched == it.value()) {
-                Lbl_Campo_DblClick(it.key());
-                return true;
-            }
-        break;
-    case QEvent::MouseMove:
-        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
-            if (watched == it.value()) {
-                Lbl_Dato_MouseMove(it.key());
-                return true;
-            }
         break;
     case QEvent::FocusOut:
         if (watched == txt_Dato_0)

@@ -1,0 +1,53 @@
+#include "foundation/Disenio.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <algorithm>
+
+using namespace Disenio::Truncado;
+
+QLabel *Texto_Fijo(QWidget *parent, const QString &name, const QString &text, QPoint twips)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->move(px(twips.x()), px(twips.y()) + 2);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton *Boton(QWidget *parent, const char *name, const QString &caption, const QString &tip, QRect twips)
+{
+    auto *boton = new QPushButton(caption, parent);
+    boton->setObjectName(QString::fromLatin1(name));
+    boton->setToolTip(tip);
+    boton->setAutoDefault(false);
+    boton->setGeometry(px(twips));
+    return boton;
+}
+
+QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma)
+{
+    auto *regla = new QFrame(parent);
+    regla->setFrameShape(forma);
+    regla->setFrameShadow(QFrame::Sunken);
+    regla->setGeometry(px(twips));
+    return regla;
+}
+
+QPixmap Logo_Vorta(const QSize &size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(0x1F, 0x3A, 0x5F));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(std::max(1, size.height() / 3));
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("VORTA"));
+    return pixmap;
+}
