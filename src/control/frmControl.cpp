@@ -6,24 +6,24 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/Ventanas.h"
 #include "master/frmAcoplados.h"
 #include "master/frmCLIENTES.h"
 #include "master/frmChasis.h"
 #include "master/frmChoferes.h"
 #include "master/frmPRODUCTO.h"
 #include "master/frmTRANSPOR.h"
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,42 +38,12 @@
 #include <algorithm>
 #include <memory>
 
+using namespace Disenio::Redondeado;
+using Disenio::make;
+
 namespace {
 
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-template <typename W>
-W *make(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(place);
-    return w;
-}
-
-// The product logo and the picture of the check button: drawn, so the window needs no files.
-QPixmap logo(const QSize &size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(QColor(0x1F, 0x3A, 0x5F));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(std::max(1, size.height() / 3));
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("VORTA"));
-    return pixmap;
-}
-
+// The picture of the check button: drawn, so the window needs no files.
 QIcon marcaControl()
 {
     QPixmap pixmap(16, 16);
@@ -83,17 +53,6 @@ QIcon marcaControl()
     painter.setPen(QPen(QColor(0, 128, 0), 2.5));
     painter.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(7, 12), QPointF(13, 3)}));
     return QIcon(pixmap);
-}
-
-// Windows of Qt's own making (message boxes, file dialogs, popups) are not windows of the
-// program: coming back from one of them is no activation.
-bool ventanaDeQt(QWindow *window)
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() == window)
-            return QByteArray(top->metaObject()->className()).startsWith('Q');
-    }
-    return true;
 }
 
 // A setting read as a Boolean: "0" is false, any other number true; anything else fails.
@@ -188,7 +147,7 @@ void frmControl::construir()
 {
     Img_Vorta = make<QLabel>(this, QStringLiteral("Img_Vorta"), tw(120, 120, 1185, 705));
     Img_Vorta->setScaledContents(true);
-    Img_Vorta->setPixmap(logo(Img_Vorta->size()));
+    Img_Vorta->setPixmap(Logo_Vorta(Img_Vorta->size()));
     PicCamion = make<QLabel>(this, QStringLiteral("PicCamion"), tw(5025, 120, 3375, 750));
     ImgChasis = make<QLabel>(PicCamion, QStringLiteral("ImgChasis"), tw(0, 30, 1950, 630));
     ImgAcoplado = make<QLabel>(PicCamion, QStringLiteral("ImgAcoplado"), tw(1185, 30, 1950, 630));
@@ -621,7 +580,7 @@ void frmControl::focoCambiado(QWindow *window)
         desdeOtraVentana_ = false;
         return;
     }
-    desdeOtraVentana_ = !ventanaDeQt(window);
+    desdeOtraVentana_ = !Ventana_De_Qt(window);
 }
 
 void frmControl::Form_Activate()
@@ -676,16 +635,6 @@ void frmControl::Controlado(bool Activar)
 
 void frmControl::Error_Manager()
 {
-    const QString crlf = QStringLiteral("\r\n");
-    QFile log(Paths::inProgramFolder(QStringLiteral("Datos.log")));
-    // A log that cannot be written loses the block; the operator still sees the box.
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QString block = QStringLiteral("******************* Nuevo Error *******************") + crlf
-                              + QStringLiteral("Version ") + QStringLiteral(VORTA_VERSION) + crlf
-                              + QString::number(Paso_Error) + crlf + QStringLiteral("Fecha y Hora: ")
-                              + Texto_Momento(Clock::now()) + crlf + Msg_Error + crlf + Rutina_Error + crlf + crlf;
-        log.write(block.toLatin1());
-    }
-    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(Paso_Error) + QStringLiteral(".\r") + Msg_Error,
-           Msg::OKOnly | Msg::Critical, QStringLiteral("Error!!!"));
+    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error);
+    Mostrar_Error_Validacion(Paso_Error, Msg_Error, Msg::Critical);
 }

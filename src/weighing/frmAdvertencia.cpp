@@ -1,5 +1,6 @@
 #include "weighing/frmAdvertencia.h"
 
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Conversion.h"
@@ -17,17 +18,9 @@
 
 Informe_Advertencia *Advertencia_Abierta = nullptr;
 
+using namespace Disenio::Redondeado;
+
 namespace {
-
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 QFont Fuente(double puntos)
 {

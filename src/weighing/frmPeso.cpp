@@ -6,8 +6,10 @@
 #include "link/Intercambio.h"
 
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/Ventanas.h"
 #include "link/Conversion.h"
 #include "link/PuertoSerie.h"
 #include "link/Temporizador.h"
@@ -35,7 +37,9 @@
 
 #include <tuple>
 
-// The window's design: places and sizes are given in twips, 15 to the pixel.
+// The window's design: places and sizes are given in twips, rounded to the nearest pixel.
+using namespace Disenio::Redondeado;
+using Disenio::make;
 
 const QString frmPeso::ErrorPeso = QStringLiteral("Error !   ");
 const QColor frmPeso::Azul(0, 0, 255);
@@ -45,36 +49,6 @@ const QColor frmPeso::Gris(0x80, 0x80, 0x80);
 const QColor frmPeso::GrisClaro(0xE0, 0xE0, 0xE0);
 
 namespace {
-
-// Windows of Qt's own making (message boxes, input and file dialogs, popups) are not windows of
-// the program: coming back from one of them is no activation of the weighing window.
-bool ventanaDeQt(QWindow *window)
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() == window)
-            return QByteArray(top->metaObject()->className()).startsWith('Q');
-    }
-    return true;
-}
-
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-template <typename W>
-W *make(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    w->setGeometry(place);
-    return w;
-}
 
 template <typename W>
 W *captioned(QWidget *parent, const QString &name, const QString &caption, const QRect &place)
@@ -117,21 +91,6 @@ QFont fuenteCampos()
     font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(9.75);
     return font;
-}
-
-// The product logo between the two scale frames.
-QPixmap logo(const QSize &size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(QColor(0x1F, 0x3A, 0x5F));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::white);
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPixelSize(size.height() / 3);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("VORTA"));
-    return pixmap;
 }
 
 // Field grid of a pass tab (twips, inside its field panel).
@@ -201,7 +160,7 @@ void frmPeso::crearPanel()
 
     Img_Vorta = make<QLabel>(this, QStringLiteral("Img_Vorta"), tw(3980, 120, 1185, 705));
     Img_Vorta->setScaledContents(true);
-    Img_Vorta->setPixmap(logo(Img_Vorta->size()));
+    Img_Vorta->setPixmap(Logo_Vorta(Img_Vorta->size()));
 
     // The type pictures of the vehicles share their place with scale 2's frame.
     PicCamion = make<QWidget>(this, QStringLiteral("PicCamion"), tw(5640, 90, 3375, 750));
@@ -738,8 +697,7 @@ void frmPeso::Form_Unload(int &Cancel)
         Cancel = 1;
         return;
     }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    Restaurar_Puntero();
     for (EnlaceSerie *link : {Serie1, Serie2}) {
         link->Tmr_Reabrir->setEnabled(false);
         try {
@@ -769,7 +727,7 @@ void frmPeso::focoCambiado(QWindow *window)
             Form_Activate();
         return;
     }
-    origen_ = ventanaDeQt(window) ? Origen::Dialogo : Origen::Programa;
+    origen_ = Ventana_De_Qt(window) ? Origen::Dialogo : Origen::Programa;
 }
 
 void frmPeso::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
@@ -49,24 +50,12 @@ void frmPeso::Aviso_Error()
 void frmPeso::Registrar_Error(int icono)
 {
     Anotar_Error();
-    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(Paso_Error) + QStringLiteral(".\r") + Msg_Error,
-           Msg::OKOnly | icono, QStringLiteral("Error!!!"));
+    Mostrar_Error_Validacion(Paso_Error, Msg_Error, icono);
 }
 
 void frmPeso::Anotar_Error()
 {
-    const QString crlf = QStringLiteral("\r\n");
-    const QString header = QStringLiteral("******************* Nuevo Error *******************") + crlf
-                           + QStringLiteral("Version ") + QStringLiteral(VORTA_VERSION);
-    QFile log(Paths::inProgramFolder(QStringLiteral("Datos.log")));
-    const QDateTime now = Clock::now();
-    // A log that cannot be written loses the block; the operator still sees the box.
-    if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        const QString block = header + crlf + QString::number(Paso_Error) + crlf + QStringLiteral("Fecha y Hora: ")
-                              + Texto_Momento(now) + crlf + Msg_Error + crlf + Rutina_Error + crlf + crlf;
-        log.write(block.toLatin1());
-        log.close();
-    }
+    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error);
 }
 
 void frmPeso::BloqueaCombos()
