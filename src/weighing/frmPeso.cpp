@@ -332,11 +332,11 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
         Frame_Tara = marco(QStringLiteral("Frame_Tara"), QString(), 5160);
         peso(Frame_Tara, Text_Tara, QStringLiteral("Text_Tara"));
-        Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, 4620, 1335, 255));
+        Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, 4620, 1440, 255));
         Frame_PesoManual = marco(QStringLiteral("Frame_PesoManual"), QString(), 6840);
         peso(Frame_PesoManual, Text_PesoManual, QStringLiteral("Text_PesoManual"));
         Check_PesoManual = check(p, QStringLiteral("Check_PesoManual"), QStringLiteral("Peso Manual"),
-                                 tw(6960, 4620, 1335, 255));
+                                 tw(6960, 4620, 1440, 255));
         ocultos << imagen << Frame_PesoManual << Check_PesoManual;
     }
     auto *memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo") + sufijo, tw(0, 4800, 5054, 495));

@@ -105,6 +105,7 @@ TEST_F(EntradaTest, ManualTareByLevelSettingAndFiscalPlatform)
         EXPECT_EQ(!w->Frame_Tara->isHidden(), c.shown) << name;
         EXPECT_EQ(w->Check_tara->isChecked(), c.ticked) << name;
         EXPECT_EQ(Habilitado(w->Check_tara), c.enabled) << name;
+        EXPECT_EQ(!w->Text_Tara->isHidden(), c.ticked) << name << ": ticking the box shows the tare box";
     }
 }
 
