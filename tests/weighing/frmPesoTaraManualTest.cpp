@@ -237,4 +237,31 @@ TEST_F(TaraManualTest, AFailureAfterTheSaveDoesNotStoreTheTruckTwice)
     EXPECT_EQ(reportes(), 1) << "a second press has no truck to store";
 }
 
+TEST_F(TaraManualTest, ARegistrationThatFailsIsReportedAndThePassCompletes)
+{
+    ajuste(QStringLiteral("Copias"), 1);
+    // A combinations table that refuses every new row (it has no number column).
+    sql(QStringLiteral("DROP TABLE ") + tabla("Vehiculos"));
+    sql(QStringLiteral("CREATE TABLE ") + tabla("Vehiculos")
+        + QStringLiteral(" (PATENTE VARCHAR(30), TRANSPORTE INTEGER, ACOPLADO VARCHAR(30), CHOFER INTEGER)"));
+    controlado(QStringLiteral("AB123"));
+    abrirConLectura(12000);
+    tarar();
+    Fijar_Tag(w->DBCombo_Transportista, QStringLiteral("4"));
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    dialogos.answer(Msg::No);
+    w->cmdActualizar1->click();
+    ASSERT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
+                           QStringLiteral("Error de validacion Nº 120.\rNo se pudo dar de alta la nueva combianacin del vehiculo."),
+                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+    EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(readFile("Datos.log").contains("Guardar la nueva combinacion del vehiculo."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Choferes")).toInt(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Controlados")).toInt(), 0) << "the control-station row after it is still removed";
+    EXPECT_EQ(reportes(), 1);
+    EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the pass completed";
+}
+
 } // namespace
