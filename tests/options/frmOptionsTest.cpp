@@ -736,6 +736,23 @@ TEST_F(OptionsTest, TwoIndicatorsOnOneSerialPortAreRefused)
     }
 }
 
+// A fresh installation's settings are accepted as they come (no port conflict among them).
+TEST_F(OptionsTest, TheShippedSettingsPassThePortCheck)
+{
+    QFile shipped(QStringLiteral(VORTA_SOURCE_DIR "/assets/Vorta.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    writeFile("Vorta.ini", readFile("Vorta.ini") + shipped.readAll());  // after the database addresses
+    frmOptions w;
+    // A fresh installation has no master passwords yet: they are typed first.
+    for (QLineEdit *box : {w.txtPassword1, w.txtPassword2, w.txtPassword3, w.txtPassword4})
+        box->setText(QStringLiteral("Nueva"));
+    scripted().answer(Msg::Yes);
+    scripted().answer(Msg::Yes);
+    w.cmdOK->click();
+    EXPECT_EQ(scripted().messages().size(), 2);  // the two password questions, no port error
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Ticket counter
 
