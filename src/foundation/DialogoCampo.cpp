@@ -1,11 +1,13 @@
 #include "foundation/DialogoCampo.h"
 
+#include "foundation/Disenio.h"
+
 #include <QGroupBox>
 #include <QPushButton>
 
-namespace {
+using namespace Disenio::Truncado;
 
-constexpr int px(int twips) { return twips / 15; }
+namespace {
 
 constexpr int kFrameLeft = 120;
 constexpr int kFrameWidth = 4455;

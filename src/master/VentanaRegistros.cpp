@@ -3,16 +3,17 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Listado.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/Ventanas.h"
 #include "foundation/frmBusqueda.h"
 #include "foundation/frmDataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RuntimeError.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,24 +22,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+using namespace Disenio::Truncado;
+
 namespace {
 
-constexpr int kTwipsPorPixel = 15;
 constexpr int kAltoFila = 285;
 constexpr int kAltoData1 = 330;
 constexpr int kAnchoBoton = 1095;
 constexpr int kAltoBoton = 300;
 const QColor kAmarilloEdicion(255, 255, 192);
-
-int px(int twips)
-{
-    return twips / kTwipsPorPixel;
-}
-
-QRect px(const QRect &twips)
-{
-    return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-}
 
 // Left edge of button place 0 to 4 of the button row.
 int Lugar_Boton(int lugar)
@@ -51,13 +43,6 @@ QString Guiones()
     return QString(80, QLatin1Char('-'));
 }
 
-// The normal mouse pointer, whatever a routine left set.
-void Restaurar_Puntero()
-{
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-}
-
 // A date box's input mask from the settings' mask ("##/##/####"): digits, "_" for blanks.
 QString Mascara_Fecha()
 {
@@ -67,11 +52,6 @@ QString Mascara_Fecha()
 }
 
 } // namespace
-
-QRect Pixeles(const QRect &twips)
-{
-    return px(twips);
-}
 
 bool Mismo_Valor(const QVariant &guardado, const QVariant &clave)
 {
@@ -242,12 +222,7 @@ QWidget *VentanaRegistros::Crear_Caja(const CampoRegistro &campo)
 
 QPushButton *VentanaRegistros::Crear_Boton(const char *name, const QString &caption, int lugar)
 {
-    auto *boton = new QPushButton(caption, this);
-    boton->setObjectName(QString::fromLatin1(name));
-    // Enter in a box moves to the next box; it never presses a button.
-    boton->setAutoDefault(false);
-    boton->setGeometry(px(QRect(Lugar_Boton(lugar), definicion_.filaBotones, kAnchoBoton, kAltoBoton)));
-    return boton;
+    return Boton(this, name, caption, QString(), {Lugar_Boton(lugar), definicion_.filaBotones, kAnchoBoton, kAltoBoton});
 }
 
 int VentanaRegistros::Mostrar(Apertura apertura, QWidget *dueno)

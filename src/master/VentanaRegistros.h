@@ -243,9 +243,6 @@ V &Ventana_Unica()
     return *ventana;
 }
 
-// A rectangle in twips as pixels on the screen.
-QRect Pixeles(const QRect &twips);
-
 // Whether a stored value equals a key exactly: a number column compares as a number with a key
 // that reads wholly as one, a text column compares its text character for character.
 bool Mismo_Valor(const QVariant &guardado, const QVariant &clave);

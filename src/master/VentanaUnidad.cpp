@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "master/FechasDocumento.h"
 #include "platform/Dialogs.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QToolButton>
+
+using namespace Disenio::Truncado;
 
 namespace {
 
@@ -118,20 +121,20 @@ VentanaUnidad::VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unid
     txtTipo->setObjectName(QStringLiteral("txtTipo"));
     connect(txtTipo, &QLineEdit::textChanged, this, &VentanaUnidad::txtTipo_Change);
     UpDown1 = new ArribaAbajo(QStringLiteral("UpDown1"), txtTipo, 0, unidad_.tipoMaximo, this);
-    UpDown1->setGeometry(Pixeles({izquierdaTipo + 495, arriba, 255, kAltoCaja}));
+    UpDown1->setGeometry(px({izquierdaTipo + 495, arriba, 255, kAltoCaja}));
     const QSize flecha(UpDown1->width(), UpDown1->height() / 2);
     UpDown1->cmdArriba->setGeometry(QRect(QPoint(0, 0), flecha));
     UpDown1->cmdAbajo->setGeometry(QRect(QPoint(0, flecha.height()), flecha));
 
     lblPMaximo = new QLabel(QStringLiteral("Peso Maximo:"), this);
     lblPMaximo->setObjectName(QStringLiteral("lblPMaximo"));
-    lblPMaximo->move(Pixeles({unidad_.bocina ? 810 : 780, arriba + 360 + 30, 0, 0}).topLeft());
+    lblPMaximo->move(px({unidad_.bocina ? 810 : 780, arriba + 360 + 30, 0, 0}).topLeft());
     txtPMaximo = new QLineEdit(QStringLiteral("0"), this);
     txtPMaximo->setObjectName(QStringLiteral("txtPMaximo"));
-    txtPMaximo->setGeometry(Pixeles({izquierdaTipo, arriba + 360, 1095, kAltoCaja}));
+    txtPMaximo->setGeometry(px({izquierdaTipo, arriba + 360, 1095, kAltoCaja}));
     txtDescripcion = new QLineEdit(this);
     txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
-    txtDescripcion->setGeometry(Pixeles({izquierdaAncha, arriba + 840, 6315 - 2 * izquierdaAncha, kAltoCaja}));
+    txtDescripcion->setGeometry(px({izquierdaAncha, arriba + 840, 6315 - 2 * izquierdaAncha, kAltoCaja}));
     txtDescripcion->setFont(txtTipo->font());
     for (QLineEdit *fija : {txtPMaximo, txtDescripcion}) {
         fija->setReadOnly(true);
@@ -140,7 +143,7 @@ VentanaUnidad::VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unid
 
     PicCamion = new QFrame(this);
     PicCamion->setObjectName(QStringLiteral("PicCamion"));
-    PicCamion->setGeometry(Pixeles({unidad_.bocina ? 3720 : 3690, arriba, 2055, 750}));
+    PicCamion->setGeometry(px({unidad_.bocina ? 3720 : 3690, arriba, 2055, 750}));
     PicCamion->setAutoFillBackground(true);
     PicCamion->setPalette(QPalette(QColor(192, 192, 192)));
     ImgChasis = new Imagen(QStringLiteral("ImgChasis"), PicCamion);

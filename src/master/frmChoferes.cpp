@@ -2,6 +2,7 @@
 
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/TextHelpers.h"
 #include "master/FechasDocumento.h"
 #include "platform/Dialogs.h"
@@ -10,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+
+using namespace Disenio::Truncado;
 
 namespace {
 
@@ -100,7 +103,7 @@ frmChoferes::frmChoferes(QWidget *parent) : VentanaDocumentos(Choferes(), Docume
     ChkSancionado->setObjectName(QStringLiteral("ChkSancionado"));
     lblSancionado = new QLabel(QStringLiteral("NO"), this);
     lblSancionado->setObjectName(QStringLiteral("lblSancionado"));
-    lblSancionado->setGeometry(Pixeles({2085, 3360, 1095, 285}));
+    lblSancionado->setGeometry(px({2085, 3360, 1095, 285}));
     lblSancionado->setAlignment(Qt::AlignCenter);
     lblSancionado->setFrameShape(QFrame::Box);
     lblSancionado->setAutoFillBackground(true);
@@ -109,7 +112,7 @@ frmChoferes::frmChoferes(QWidget *parent) : VentanaDocumentos(Choferes(), Docume
             [this](bool si) { lblSancionado->setText(si ? QStringLiteral("SI") : QStringLiteral("NO")); });
     Lbl_Sancionado = new QLabel(QStringLiteral("Sancionado:"), this);
     Lbl_Sancionado->setObjectName(QStringLiteral("Lbl_Sancionado"));
-    Lbl_Sancionado->move(Pixeles({720, 3420, 0, 0}).topLeft() + QPoint(0, 2));
+    Lbl_Sancionado->move(px({720, 3420, 0, 0}).topLeft() + QPoint(0, 2));
 
     Etiquetas_Pequenas(*this);
     Lbl_Sancionado->setFont(Lbl_Campo.value(1)->font());
@@ -129,14 +132,14 @@ QLineEdit *frmChoferes::Crear_Parte(int indice, const QString &titulo, const QRe
     // A box of the control array without a column: it shows one part of INFO.
     auto *parte = new QLineEdit(this);
     parte->setObjectName(QStringLiteral("txt_Dato_%1").arg(indice));
-    parte->setGeometry(Pixeles(caja));
+    parte->setGeometry(px(caja));
     parte->setMaxLength(25);
     parte->setFont(txt_Dato.value(1)->font());
     parte->installEventFilter(this);
     txt_Dato.insert(indice, parte);
     auto *label = new QLabel(titulo, this);
     label->setObjectName(QStringLiteral("Lbl_Campo_%1").arg(indice));
-    label->move(Pixeles({etiqueta.x(), etiqueta.y(), 0, 0}).topLeft() + QPoint(0, 2));
+    label->move(px({etiqueta.x(), etiqueta.y(), 0, 0}).topLeft() + QPoint(0, 2));
     label->installEventFilter(this);
     Lbl_Campo.insert(indice, label);
     return parte;
@@ -151,7 +154,7 @@ QComboBox *frmChoferes::Crear_Lista(const char *nombre, const QStringList &entra
     // What is typed stays as typed: no completion from the entries.
     lista->setCompleter(nullptr);
     lista->addItems(entradas);
-    lista->setGeometry(Pixeles(caja));
+    lista->setGeometry(px(caja));
     Fijar_Fondo(lista, kAmarilloEdicion);
     return lista;
 }

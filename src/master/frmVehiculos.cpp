@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "master/VentanaUnidad.h"
 #include "master/frmAcoplados.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+
+using namespace Disenio::Truncado;
 
 namespace {
 
@@ -90,7 +93,7 @@ frmVehiculos::frmVehiculos(QWidget *parent) : VentanaRegistros(Vehiculos(), pare
         auto *b = new QPushButton(QStringLiteral("..."), this);
         b->setObjectName(QString::fromLatin1(nombre));
         b->setAutoDefault(false);
-        b->setGeometry(Pixeles({kIzquierdaCaja + kAnchoCaja + 30, arriba, 315, kAltoCaja}));
+        b->setGeometry(px({kIzquierdaCaja + kAnchoCaja + 30, arriba, 315, kAltoCaja}));
         return b;
     };
     cmdChasis = boton("cmdChasis", 150);
@@ -102,7 +105,7 @@ frmVehiculos::frmVehiculos(QWidget *parent) : VentanaRegistros(Vehiculos(), pare
 
     PicCamion = new QFrame(this);
     PicCamion->setObjectName(QStringLiteral("PicCamion"));
-    PicCamion->setGeometry(Pixeles({4080, 150, 2055, 750}));
+    PicCamion->setGeometry(px({4080, 150, 2055, 750}));
     // The trailer stands behind the truck: its picture overlaps the right part of the chassis's.
     ImgAcoplado = new Imagen(QStringLiteral("ImgAcoplado"), PicCamion);
     ImgAcoplado->setPixmap(QPixmap(QStringLiteral(":/master/imagenes/acoplado.gif")));

@@ -1,5 +1,6 @@
 #include "records/RejillaTotales.h"
 
+#include "foundation/Disenio.h"
 #include "foundation/frmFiltro.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -14,17 +15,14 @@
 #include <QLocale>
 #include <QProgressBar>
 
+using namespace Disenio::Truncado;
+
 namespace {
 
 const int ANCHOS[] = {500, 2500, 1200, 1200, 1200};  // twips
 const char *const TITULOS[] = {"COD.", "PRODUCTO", "INGRESO [Kg]", "EGRESO [Kg]", "NETO [Kg]"};
 const int COLUMNAS = 5;
 const int ANCHO_REJILLA = 6890;
-
-int Pixeles(int twips)
-{
-    return twips / 15;
-}
 
 } // namespace
 
@@ -87,8 +85,8 @@ void RejillaTotales::setCurrent(int fila, int columna)
 void RejillaTotales::Ubicar(int anchoVentana)
 {
     for (int c = 0; c < COLUMNAS; ++c)
-        setColumnWidth(c, Pixeles(ANCHOS[c]));
-    const int ancho = Pixeles(ANCHO_REJILLA);
+        setColumnWidth(c, px(ANCHOS[c]));
+    const int ancho = px(ANCHO_REJILLA);
     setGeometry((anchoVentana - ancho) / 2, y(), ancho, height());
 }
 

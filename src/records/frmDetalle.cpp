@@ -2,6 +2,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
@@ -20,17 +21,9 @@
 
 #include <cmath>
 
+using namespace Disenio::Truncado;
+
 namespace {
-
-int px(int twips)
-{
-    return twips / 15;
-}
-
-QRect tw(int left, int top, int width, int height)
-{
-    return {px(left), px(top), px(width), px(height)};
-}
 
 const QString kProductos = QStringLiteral("Productos");
 

@@ -1,9 +1,9 @@
 #include "records/frmTotProducto.h"
 
+#include "foundation/Ventanas.h"
 #include "foundation/frmFiltro.h"
 #include "platform/RuntimeError.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -162,8 +162,7 @@ void frmTotProducto::DBCombo_Producto_KeyPress(int &KeyAscii)
 void frmTotProducto::done(int result)
 {
     // Closing sets the screen's mouse pointer back to the default.
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    Restaurar_Puntero();
     VentanaTotales::done(result);
 }
 
