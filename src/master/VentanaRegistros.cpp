@@ -5,6 +5,7 @@
 #include "foundation/Controles.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
+#include "foundation/Impresion.h"
 #include "foundation/Listado.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Ventanas.h"
@@ -742,8 +743,7 @@ void VentanaRegistros::cmdImprimir_Click()
         std::unique_ptr<Printer> impresora = Printer::Predeterminada();
         Imprimir_Listado(Armar_Listado(), *impresora);
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
-               Msg::Exclamation, QStringLiteral("Error!!!"));
+        Mensaje_Impresora();
     }
     Volver_A(posicion);
 }

@@ -2,6 +2,7 @@
 #include "records/frmPENDFILE.h"
 
 #include "foundation/ControlDatos.h"
+#include "foundation/Impresion.h"
 #include "foundation/Listado.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -28,24 +29,22 @@ void frmPENDFILE::cmd_Imprimir_Click()
                Msg::OKCancel | Msg::Information | Msg::DefaultButton2, QStringLiteral("Atencion"))
         != Msg::OK)
         return;
-    std::unique_ptr<Printer> impresora;
+    Listado listado;
     try {
-        const Listado listado = Armar_Listado_Pendientes(Data1->Registros());
-        impresora = Printer::Predeterminada();
-        impresora->setOrientation(2);
+        listado = Armar_Listado_Pendientes(Data1->Registros());
+    } catch (const std::exception &) {
+        // A list that cannot be read is told as the printer's failure, before any printer is asked.
+        Mensaje_Impresora();
+        Data1->Movido();
+        return;
+    }
+    Imprimir_O_Avisar([&](Printer &impresora) {
+        impresora.setOrientation(2);
         FormatoListado formato;
         formato.puntos = 10;
         formato.grosorRegla = 2;
-        Imprimir_Listado(listado, *impresora, formato);
-    } catch (const std::exception &) {
-        try {
-            if (impresora)
-                impresora->KillDoc();
-        } catch (const std::exception &) {
-        }
-        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
-               Msg::Exclamation, QStringLiteral("Error!!!"));
-    }
+        Imprimir_Listado(listado, impresora, formato);
+    });
     Data1->Movido();
 }
 

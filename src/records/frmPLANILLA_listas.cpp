@@ -2,6 +2,7 @@
 #include "records/frmPLANILLA.h"
 
 #include "foundation/ControlDatos.h"
+#include "foundation/Impresion.h"
 #include "foundation/Listado.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
@@ -40,20 +41,10 @@ void frmPLANILLA::cmd_Imprimir_Click()
         MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
         return;
     }
-    std::unique_ptr<Printer> impresora;
-    try {
-        impresora = Printer::Predeterminada();
-        impresora->setOrientation(formato.orientacion);
-        Imprimir_Listado(listado, *impresora, formato.listado);
-    } catch (const std::exception &) {
-        try {
-            if (impresora)
-                impresora->KillDoc();
-        } catch (const std::exception &) {
-        }
-        MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
-               Msg::Exclamation, QStringLiteral("Error!!!"));
-    }
+    Imprimir_O_Avisar([&](Printer &impresora) {
+        impresora.setOrientation(formato.orientacion);
+        Imprimir_Listado(listado, impresora, formato.listado);
+    });
 }
 
 void frmPLANILLA::Cmd_Exportar_Click()

@@ -180,23 +180,5 @@ void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nb
 {
     if (copias <= 0)
         return;
-    std::unique_ptr<Printer> printer;
-    try {
-        printer = Printer::Predeterminada();
-        imprimirCopias(*printer, pasada, copias, valores, nbalanza);
-    } catch (const std::exception &) {
-        // Nothing of a ticket that failed half-way comes out.
-        try {
-            if (printer)
-                printer->KillDoc();
-        } catch (const std::exception &) {
-        }
-        Mensaje_Impresora();
-    }
-}
-
-void Mensaje_Impresora()
-{
-    MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
-           Msg::OKOnly | Msg::Exclamation, QStringLiteral("Error!!!"));
+    Imprimir_O_Avisar([&](Printer &printer) { imprimirCopias(printer, pasada, copias, valores, nbalanza); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Impresion.h"
 #include "tickets/ValoresTicket.h"
 
 #include <QString>
@@ -13,9 +14,6 @@ class Printer;
 // scale `nbalanza`. A failure shows the printer message and drops the document; the caller
 // is never told.
 void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nbalanza = 1);
-
-// The printer message: the ticket could not be printed and the printer wants looking at.
-void Mensaje_Impresora();
 
 // Prints `texto` at (X, Y) twips, -1 keeping that coordinate, in the font given; a missing
 // font property stays as the printer has it. Failures pass to the caller.
