@@ -99,7 +99,44 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
     Consultar(q, sql, valores);
     if (!q.isSelect())
         return;
+    abrirConsulta(q, sql, conexion);
+    while (q.next()) {
+        Fila fila;
+        leerFila(q, fila, origenes_);
+        filas_ << fila;
+    }
+    q.finish();
+    abierto_ = true;
+}
 
+void Recordset::OpenForwardOnly(const QString &sql, const Conexion &conexion, const QVariantList &valores)
+{
+    if (abierto_)
+        Close();
+    int filas = 0;
+    {
+        // Gone before the list's query runs: PostgreSQL streams that one, and a statement on
+        // the connection meanwhile (such as freeing this one) would lose its rows.
+        QSqlQuery cuenta(conexion.db());
+        Consultar(cuenta, QStringLiteral("SELECT COUNT(*) FROM (%1) AS filas").arg(sql), valores);
+        filas = cuenta.next() ? cuenta.value(0).toInt() : 0;
+    }
+
+    auto q = std::make_shared<QSqlQuery>(conexion.db());
+    q->setForwardOnly(true);
+    Consultar(*q, sql, valores);
+    if (!q->isSelect())
+        return;
+    abrirConsulta(*q, sql, conexion);
+    cursor_ = q;
+    cuenta_ = filas;
+    abierto_ = true;
+    leerSiguiente();
+}
+
+// What both openings take from the query: fields, their types, where they are in its rows.
+void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &conexion)
+{
     sesion_ = conexion.sesion();
     motor_ = conexion.motor();
     sql_ = sql;
@@ -109,17 +146,31 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
     for (int i = 0; i < registro.count(); ++i)
         campos_ << registro.fieldName(i);
     cargarTipos(registro);
+    origenes_ = origenesEn(registro);
     filas_.clear();
-    const QList<int> origenes = origenesEn(registro);
-    while (q.next()) {
-        Fila fila;
-        leerFila(q, fila, origenes);
-        filas_ << fila;
-    }
-    q.finish();
     pos_ = 0;
     modo_ = SinEdicion;
-    abierto_ = true;
+}
+
+// The next row of a list read forward only becomes the only row held; none past the last.
+void Recordset::leerSiguiente()
+{
+    filas_.clear();
+    pos_ = 0;
+    if (cursor_->next()) {
+        Fila fila;
+        leerFila(*cursor_, fila, origenes_);
+        filas_ << fila;
+    } else {
+        cursor_->finish();
+    }
+}
+
+void Recordset::exigirRecorrible() const
+{
+    if (cursor_)
+        fallar(QStringLiteral("El conjunto de registros solo se lee hacia adelante: no vuelve atrás ni escribe."),
+               ErrorDatos::ArgumentoInvalido);
 }
 
 QList<int> Recordset::origenesEn(const QSqlRecord &registro) const
@@ -389,6 +440,8 @@ void Recordset::Close()
 {
     exigirAbierto();
     abierto_ = false;
+    cursor_.reset();
+    cuenta_ = 0;
     filas_.clear();
     campos_.clear();
     tipos_.clear();
@@ -416,6 +469,8 @@ bool Recordset::Bof() const
 int Recordset::RecordCount() const
 {
     exigirAbierto();
+    if (cursor_)
+        return cuenta_;
     int n = 0;
     for (const Fila &f : filas_)
         n += f.borrada ? 0 : 1;
@@ -425,6 +480,7 @@ int Recordset::RecordCount() const
 int Recordset::AbsolutePosition() const
 {
     exigirAbierto();
+    exigirRecorrible();
     if (modo_ == Agregando)
         return -1;
     if (pos_ < 0)
@@ -442,6 +498,7 @@ int Recordset::AbsolutePosition() const
 void Recordset::SetAbsolutePosition(int posicion)
 {
     exigirAbierto();
+    exigirRecorrible();
     int n = 0;
     for (int i = 0; i < filas_.size(); ++i) {
         if (!filas_[i].borrada && ++n == posicion) {
@@ -466,6 +523,7 @@ void Recordset::moverA(int posicion, int paso)
 void Recordset::MoveFirst()
 {
     exigirAbierto();
+    exigirRecorrible();
     if (RecordCount() == 0)
         exigirFilaActual();
     moverA(0, 1);
@@ -474,6 +532,7 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     exigirAbierto();
+    exigirRecorrible();
     if (RecordCount() == 0)
         exigirFilaActual();
     moverA(int(filas_.size()) - 1, -1);
@@ -484,12 +543,19 @@ void Recordset::MoveNext()
     exigirAbierto();
     if (modo_ != Agregando && Eof())
         exigirFilaActual();
+    if (cursor_) {
+        if (modo_ != SinEdicion)
+            Update(); // fails: a list read once is not written
+        leerSiguiente();
+        return;
+    }
     moverA(pos_ + 1, 1);
 }
 
 void Recordset::MovePrevious()
 {
     exigirAbierto();
+    exigirRecorrible();
     if (modo_ != Agregando && Bof())
         exigirFilaActual();
     moverA(pos_ - 1, -1);
@@ -577,6 +643,7 @@ void Recordset::CancelUpdate()
 
 void Recordset::exigirTabla() const
 {
+    exigirRecorrible();
     if (tabla_.isEmpty())
         fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no lee una sola tabla."),
                ErrorDatos::NoActualizable);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 // The rows of one query with a current row, as the program's callers use an ADO recordset:
 // EOF and BOF, moving, fields by name, adding a row, changing the current row and deleting
 // exactly the current row. The rows are read when the recordset opens.
@@ -29,6 +31,11 @@ public:
     // Runs `sql` with `valores` bound to its "?" placeholders on an open connection. A statement
     // that returns no rows runs and leaves the recordset closed, as ADO does.
     void Open(const QString &sql, const Conexion &conexion, const QVariantList &valores = {});
+    // The same for reading a long list once, first row to last: only the current row is held,
+    // so the list's length does not weigh on memory. RecordCount counts the rows with a
+    // second query; moving back and writing fail. The connection runs nothing else until the
+    // list is read or closed: PostgreSQL streams the rows, and another statement would cut them.
+    void OpenForwardOnly(const QString &sql, const Conexion &conexion, const QVariantList &valores = {});
     bool IsOpen() const { return abierto_; }
     void Close();
 
@@ -87,6 +94,9 @@ private:
     void leerFila(const class QSqlQuery &q, Fila &fila) const;
     void leerFila(const class QSqlQuery &q, Fila &fila, const QList<int> &origenes) const;
     QList<int> origenesEn(const class QSqlRecord &registro) const;
+    void abrirConsulta(class QSqlQuery &q, const QString &sql, const Conexion &conexion);
+    void leerSiguiente();
+    void exigirRecorrible() const;
     void moverA(int posicion, int paso);
     void almacenarAgregada();
     void almacenarCambios();
@@ -100,6 +110,11 @@ private:
     QList<Tipo> tipos_;
     QList<Fila> filas_;
     int pos_ = 0;  // -1: BOF, filas_.size(): EOF
+
+    // Read forward only: the open query, where the fields are in its rows, and its row count.
+    std::shared_ptr<class QSqlQuery> cursor_;
+    QList<int> origenes_;
+    int cuenta_ = 0;
 
     ModoEdicion modo_ = SinEdicion;
     QVariantList edicion_;

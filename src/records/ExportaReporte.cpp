@@ -40,6 +40,8 @@ double Numero_Celda(const QVariant &valor)
     return valor.isNull() ? 0 : valor.toDouble();
 }
 
+// Both layouts read the list once, forward, so that a long list is never held whole in memory.
+
 // The configured layout: column n of the sheet takes Campos(n); a bold total of NETO follows.
 // Returns whether rows were written.
 bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &lista, Avance &avance,
@@ -50,7 +52,7 @@ bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &list
     QStringList citadas;
     for (const QString &c : Columnas_De_Tabla(datos.conexion, tabla))
         citadas << Identificador(c);
-    datos.AbreRegistro(lista.Consulta(citadas.join(QStringLiteral(", "))), lista.Valores());
+    datos.registro.OpenForwardOnly(lista.Consulta(citadas.join(QStringLiteral(", "))), datos.conexion, lista.Valores());
     avance.fila = 8;
     if (datos.registro.Eof())
         return false;
@@ -95,8 +97,8 @@ bool Llenar_Fijas(Spreadsheet &libro, CDatos &datos, const ListaReporte &lista, 
                   const CuadroExportacion &cuadro)
 {
     avance.paso = 2;
-    datos.AbreRegistro(lista.Consulta(COLUMNAS_FIJAS), lista.Valores());
-    avance.fila = 8;
+    avance.fila = 8; // a list that cannot be read fails on record 1
+    datos.registro.OpenForwardOnly(lista.Consulta(COLUMNAS_FIJAS), datos.conexion, lista.Valores());
     if (datos.registro.Eof())
         return false;
     avance.paso = 3;

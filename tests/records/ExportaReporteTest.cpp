@@ -306,7 +306,8 @@ TEST_F(ExportaReporteTest, FailuresNameRecordStepAndColumnAndLeaveTheTemplateCop
         scripted().choose(destino);
         scripted().answer(Msg::OK);
         w->Cmd_Exportar->click();
-        EXPECT_EQ(scripted().texts().last(), "No se pudo exportar los datos a formato Excel. " + c.mensaje);
+        EXPECT_EQ(scripted().texts().last(), "No se pudo exportar los datos a formato Excel. " + c.mensaje)
+            << scripted().texts().last().toStdString();
         EXPECT_EQ(scripted().messages().last().title, "ERROR");
         EXPECT_TRUE(w->CUADRO->isHidden());
         EXPECT_EQ(w->Label1->text(), "EXPORTANDO");
