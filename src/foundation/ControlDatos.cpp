@@ -1,5 +1,6 @@
 #include "foundation/ControlDatos.h"
 
+#include "foundation/Disenio.h"
 #include "platform/RuntimeError.h"
 
 #include <QHBoxLayout>
@@ -70,6 +71,12 @@ void ControlDatos::Refresh()
             throw RuntimeError(QStringLiteral("La consulta no devuelve filas."), ErrorDatos::Cerrado);
     }
     emit MoveComplete();
+}
+
+void ControlDatos::Al_Pie()
+{
+    const int alto = Disenio::Truncado::px(330);
+    setGeometry(0, parentWidget()->height() - alto, parentWidget()->width(), alto);
 }
 
 void ControlDatos::Cerrar()

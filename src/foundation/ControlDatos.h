@@ -41,6 +41,10 @@ public:
     // Closes the rows and the connection.
     void Cerrar();
 
+    // Docks the control along the bottom edge of its window, the window's width, as the record
+    // windows show it.
+    void Al_Pie();
+
     Recordset &Registros() { return registros_; }
     ListaPaginada &Lista() { return lista_; }
     bool Paginada() const { return !Orden.isEmpty(); }

@@ -28,7 +28,6 @@ using namespace Disenio::Truncado;
 namespace {
 
 constexpr int kAltoFila = 285;
-constexpr int kAltoData1 = 330;
 constexpr int kAnchoBoton = 1095;
 constexpr int kAltoBoton = 300;
 const QColor kAmarilloEdicion(255, 255, 192);
@@ -194,9 +193,8 @@ void VentanaRegistros::Crear_Controles()
     connect(cmdActualizar, &QPushButton::clicked, this, &VentanaRegistros::cmdActualizar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &VentanaRegistros::cmdCancelar_Click);
 
-    // Docked along the bottom edge, the width of the window.
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
-    Data1->setGeometry(0, height() - px(kAltoData1), width(), px(kAltoData1));
+    Data1->Al_Pie();
     connect(Data1, &ControlDatos::MoveComplete, this, &VentanaRegistros::Data1_MoveComplete);
 }
 

@@ -20,7 +20,6 @@ using namespace Disenio::Truncado;
 
 namespace {
 
-constexpr int kAltoData1 = 330;
 constexpr int kFila1 = 120;
 constexpr int kRegla1 = 500;
 constexpr int kFila2 = 600;
@@ -150,7 +149,7 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
     connect(cmdGrid, &QPushButton::clicked, this, &NavegadorRegistros::cmdGrid_Click);
 
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
-    Data1->setGeometry(0, height() - px(kAltoData1), width(), px(kAltoData1));
+    Data1->Al_Pie();
     connect(Data1, &ControlDatos::MoveComplete, this, &NavegadorRegistros::Data1_MoveComplete);
 }
 

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kAncho = 11310;
 constexpr int kAlto = 8850;
-constexpr int kAltoData1 = 330;
 constexpr int kAltoFila = 285;
 constexpr int kLargoObservaciones = 255;
 
@@ -279,7 +278,7 @@ void frmPLANILLA::Crear_Controles()
     cmdDelete->hide();
 
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
-    Data1->setGeometry(0, height() - px(kAltoData1), width(), px(kAltoData1));
+    Data1->Al_Pie();
     connect(Data1, &ControlDatos::MoveComplete, this, &frmPLANILLA::Data1_MoveComplete);
     Data_Reporte_Productos = new ControlDatos(QStringLiteral("Data_Reporte_Productos"), this);
     Data_Reporte_Productos->hide();

@@ -8,6 +8,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/frmFiltro.h"
+#include "FilasReporte.h"
 
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -20,23 +21,7 @@
 
 namespace {
 
-using Columnas = QList<QPair<QString, QVariant>>;
-
 const QVariant NULO;
-
-// A report row with TICKET and the given columns.
-void Insertar(const TestDatabase &base, int ticket, const Columnas &columnas = {})
-{
-    QStringList nombres{QStringLiteral("TICKET")};
-    QStringList marcas{QStringLiteral("?")};
-    QVariantList valores{ticket};
-    for (const auto &[nombre, valor] : columnas) {
-        nombres << nombre;
-        marcas << QStringLiteral("?");
-        valores << valor;
-    }
-    base.ejecutar(QStringLiteral("INSERT INTO Reporte (%1) VALUES (%2)").arg(nombres.join(','), marcas.join(',')), valores);
-}
 
 // The tickets of the list in its order, walked with the data control's arrows.
 QStringList Tickets(frmPLANILLA &w)
