@@ -88,6 +88,28 @@ void VentanaTotales::Conectar()
     connect(Tabla, &RejillaTotales::Click, this, [this] { Tabla_Click(); });
 }
 
+QComboBox *VentanaTotales::Combo(const char *name, const QRect &lugar)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setGeometry(lugar);
+    return combo;
+}
+
+int VentanaTotales::Elegir_Fila_Pulsada()
+{
+    const int fila = Tabla->Row();
+    if (fila < 1)
+        return fila;
+    Tabla->Normal_Tag();
+    Tabla->Resaltar(fila);
+    Tabla->Tag = QString::number(fila);
+    Tabla->setCurrent(fila, 1);
+    return fila;
+}
+
 void VentanaTotales::Mostrar_Cifras(const QString &producto, int fila)
 {
     txtProducto->setText(producto);

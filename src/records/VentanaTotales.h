@@ -52,6 +52,11 @@ protected:
     QPushButton *Boton(const char *name, const QString &caption);
     // Connects the shared buttons and the grid to their handlers, once the buttons exist.
     void Conectar();
+    // An editable combo box of the window that adds nothing typed to its list.
+    QComboBox *Combo(const char *name, const QRect &lugar);
+    // Highlights the grid row clicked as the chosen one and stands on its name; the row, or
+    // a row below 1 (the heading) when nothing was chosen.
+    int Elegir_Fila_Pulsada();
     // Shows the figures of grid row `fila` in the four boxes, the product given apart.
     void Mostrar_Cifras(const QString &producto, int fila);
     // Sets the combo box's text and runs `cambio` also when the text was already that one.

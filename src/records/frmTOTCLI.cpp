@@ -34,11 +34,7 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     Label5 = new QLabel(QStringLiteral("Cliente:"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(96, 9, 50, 16);
-    DBCombo_Cliente = new QComboBox(this);
-    DBCombo_Cliente->setObjectName(QStringLiteral("DBCombo_Cliente"));
-    DBCombo_Cliente->setEditable(true);
-    DBCombo_Cliente->setInsertPolicy(QComboBox::NoInsert);
-    DBCombo_Cliente->setGeometry(150, 6, 2835 / 15, 22);
+    DBCombo_Cliente = Combo("DBCombo_Cliente", {150, 6, 2835 / 15, 22});
 
     cmdGrafico = Boton("cmdGrafico", QStringLiteral("Gráfico"));
     cmdTotales = Boton("cmdTotales", QStringLiteral("Totales"));
@@ -230,12 +226,6 @@ void frmTOTCLI::Grafico_Click()
 
 void frmTOTCLI::Tabla_Click()
 {
-    const int fila = Tabla->Row();
-    if (fila < 1)
-        return;
-    Tabla->Normal_Tag();
-    Tabla->Resaltar(fila);
-    Tabla->Tag = QString::number(fila);
-    Tabla->setCurrent(fila, 1);
-    Mostrar_Cifras(Tabla->TextMatrix(fila, 1), fila);
+    if (const int fila = Elegir_Fila_Pulsada(); fila >= 1)
+        Mostrar_Cifras(Tabla->TextMatrix(fila, 1), fila);
 }

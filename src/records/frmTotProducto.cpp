@@ -18,11 +18,7 @@ frmTotProducto::frmTotProducto(QWidget *parent)
     cmdFiltro = Boton("cmdFiltro", QStringLiteral("Filtro"));
     cmdImprimir = Boton("cmdImprimir", QStringLiteral("Exportar"));
 
-    DBCombo_Producto = new QComboBox(this);
-    DBCombo_Producto->setObjectName(QStringLiteral("DBCombo_Producto"));
-    DBCombo_Producto->setEditable(true);
-    DBCombo_Producto->setInsertPolicy(QComboBox::NoInsert);
-    DBCombo_Producto->setGeometry(100, 230, 2835 / 15, 22);
+    DBCombo_Producto = Combo("DBCombo_Producto", {100, 230, 2835 / 15, 22});
     DBCombo_Producto->hide();
     DBCombo_Producto->lineEdit()->installEventFilter(this);
     Label5 = new QLabel(QStringLiteral("Buscar Producto:"), this);
@@ -133,13 +129,9 @@ void frmTotProducto::Cambia_Lista_Producto()
 
 void frmTotProducto::Tabla_Click()
 {
-    const int fila = Tabla->Row();
+    const int fila = Elegir_Fila_Pulsada();
     if (fila < 1)
         return;
-    Tabla->Normal_Tag();
-    Tabla->Resaltar(fila);
-    Tabla->Tag = QString::number(fila);
-    Tabla->setCurrent(fila, 1);
     // The product's selection decides the row that stays highlighted: the first of its name.
     Elegir_Texto(DBCombo_Producto, Tabla->TextMatrix(fila, 1), [this] { Cambia_Lista_Producto(); });
 }
