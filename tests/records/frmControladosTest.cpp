@@ -1,5 +1,6 @@
 #include "records/frmControlados.h"
 
+#include "PatentesLista.h"
 #include "common/ModalDialogs.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
@@ -51,17 +52,6 @@ protected:
         auto w = std::make_unique<frmControlados>();
         EXPECT_TRUE(w->Form_Load());
         return w;
-    }
-    static QString Patente(frmControlados &w) { return w.Lbl_Dato.value(10)->text(); }
-    static QStringList Patentes(frmControlados &w)
-    {
-        QStringList patentes;
-        w.Data1->cmdPrimero->click();
-        for (int i = 0; i < w.Data1->Cantidad(); ++i) {
-            patentes << Patente(w);
-            w.Data1->cmdSiguiente->click();
-        }
-        return patentes;
     }
     int filas() { return base->valor(QStringLiteral("SELECT COUNT(*) FROM Controlados")).toInt(); }
 };

@@ -1,5 +1,6 @@
 #include "records/frmPENDFILE.h"
 
+#include "PatentesLista.h"
 #include "common/ModalDialogs.h"
 #include "common/Openpyxl.h"
 #include "common/PesoVentana.h"
@@ -67,18 +68,6 @@ protected:
         auto w = std::make_unique<frmPENDFILE>();
         EXPECT_TRUE(w->Form_Load());
         return w;
-    }
-    static QString Patente(frmPENDFILE &w) { return w.Lbl_Dato.value(10)->text(); }
-    // The plates of the rows, walked with the navigator.
-    static QStringList Patentes(frmPENDFILE &w)
-    {
-        QStringList patentes;
-        w.Data1->cmdPrimero->click();
-        for (int i = 0; i < w.Data1->Cantidad(); ++i) {
-            patentes << Patente(w);
-            w.Data1->cmdSiguiente->click();
-        }
-        return patentes;
     }
     void Buscar(frmPENDFILE &w, const QString &texto)
     {
