@@ -3,18 +3,16 @@
 // with its re-read and re-find. Drivers and vehicle combinations grow with every weighing, so
 // their windows reach such sizes; the products window stands for them all.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/master_bench
-#include "BaseBench.h"
+#include "BenchDatabase.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Filtros.h"
 #include "foundation/Globals.h"
 #include "master/frmPRODUCTO.h"
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
-#include "platform/RuntimeError.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -39,10 +37,8 @@ SinMensajes &mensajes()
     return dialogos;
 }
 
-void llenar(const QString &cs)
+void llenar(Conexion &c)
 {
-    Conexion c;
-    c.Open(cs);
     c.BeginTrans();
     for (int desde = 1; desde <= kFilas; desde += 1000) {
         QStringList filas;
@@ -62,20 +58,7 @@ void llenar(const QString &cs)
 // One database per engine for the whole run, with its rows; empty text when it cannot be made.
 QString database(Motor motor)
 {
-    static QTemporaryDir folder;
-    static QString bases[2];
-    QString &cs = bases[motor == Motor::SQLite ? 0 : 1];
-    if (cs.isEmpty()) {
-        cs = Crear_Base_Bench(motor, folder.path(), QStringLiteral("vorta_master_bench"));
-        try {
-            if (!cs.isEmpty())
-                llenar(cs);
-        } catch (const RuntimeError &e) {
-            fprintf(stderr, "%s\n", qPrintable(e.description()));
-            cs.clear();
-        }
-    }
-    return cs;
+    return benchDatabase(motor, QStringLiteral("vorta_master_bench"), llenar);
 }
 
 // The products window opened on the engine's database, or nullptr after marking the run skipped.
