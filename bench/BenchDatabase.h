@@ -5,28 +5,23 @@
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <mutex>
 
-// The connection string of a fresh database `nombre` of that engine, made once per run and
-// handed to `preparar` once made; empty text when it cannot be made.
+// The connection string of a new database `nombre` of that engine made from the schema (on
+// SQLite the file `nombre`.db in `carpeta`), handed to `preparar`; empty text (after a line on
+// stderr) when it cannot be made.
 template <typename Preparar>
-QString benchDatabase(Motor motor, const QString &nombre, Preparar preparar)
+QString nuevaBaseBench(Motor motor, const QString &carpeta, const QString &nombre, Preparar preparar)
 {
-    static std::mutex lock;
-    static QTemporaryDir folder;
-    static QHash<QString, QString> hechas;
-    std::lock_guard<std::mutex> guard(lock);
-    const QString clave = QString::number(int(motor)) + nombre;
-    if (hechas.contains(clave))
-        return hechas.value(clave);
     QString cs;
     try {
         if (motor == Motor::SQLite) {
-            const QString file = folder.filePath(nombre + QStringLiteral(".db"));
+            const QString file = QDir(carpeta).filePath(nombre + QStringLiteral(".db"));
             QFile empty(file);
             if (!empty.open(QIODevice::WriteOnly))
                 throw RuntimeError(QStringLiteral("No se puede crear ") + file);
@@ -53,8 +48,26 @@ QString benchDatabase(Motor motor, const QString &nombre, Preparar preparar)
         fprintf(stderr, "%s\n", qPrintable(e.description()));
         cs.clear();
     }
-    hechas.insert(clave, cs);
     return cs;
+}
+
+inline QString nuevaBaseBench(Motor motor, const QString &carpeta, const QString &nombre)
+{
+    return nuevaBaseBench(motor, carpeta, nombre, [](Conexion &) {});
+}
+
+// The same made once per run, in a folder of the run.
+template <typename Preparar>
+QString benchDatabase(Motor motor, const QString &nombre, Preparar preparar)
+{
+    static std::mutex lock;
+    static QTemporaryDir folder;
+    static QHash<QString, QString> hechas;
+    std::lock_guard<std::mutex> guard(lock);
+    const QString clave = QString::number(int(motor)) + nombre;
+    if (!hechas.contains(clave))
+        hechas.insert(clave, nuevaBaseBench(motor, folder.path(), nombre, preparar));
+    return hechas.value(clave);
 }
 
 inline const char *nombreMotor(Motor motor)

@@ -3,6 +3,7 @@
 // per pass on SQLite and on PostgreSQL. Every question is answered Yes. The pending table is
 // emptied every 50 passes, so it holds what a plant's gate holds at a time.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/first_pass_bench
+#include "BenchDatabase.h"
 #include "VentanaBench.h"
 
 #include "foundation/Globals.h"
@@ -34,43 +35,11 @@ public:
     }
 };
 
-// A fresh database of one engine; empty text when it cannot be made.
-QString baseNueva(Motor motor, const QTemporaryDir &carpeta)
-{
-    QString cs;
-    try {
-        if (motor == Motor::SQLite) {
-            QFile vacia(carpeta.filePath(QStringLiteral("bench.db")));
-            vacia.open(QIODevice::WriteOnly);
-            vacia.close();
-            cs = QStringLiteral("Provider=SQLite;Data Source=") + vacia.fileName();
-        } else {
-            const QString server = qEnvironmentVariable("VORTA_TEST_PG");
-            if (server.isEmpty())
-                return {};
-            Conexion admin;
-            admin.Open(server);
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS vorta_bench_pasada WITH (FORCE)"));
-            admin.Execute(QStringLiteral("CREATE DATABASE vorta_bench_pasada"));
-            cs = server;
-            cs.replace(QStringLiteral("Database=postgres"), QStringLiteral("Database=vorta_bench_pasada"));
-        }
-        Conexion c;
-        c.Open(cs);
-        c.ExecuteScript(QStringLiteral(VORTA_SOURCE_DIR "/assets/")
-                        + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql") : QStringLiteral("schema-postgresql.sql")));
-    } catch (const RuntimeError &e) {
-        fprintf(stderr, "%s\n", qPrintable(e.description()));
-        return {};
-    }
-    return cs;
-}
-
 void FirstPass(benchmark::State &state)
 {
     const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     QTemporaryDir carpeta;
-    const QString cs = baseNueva(motor, carpeta);
+    const QString cs = nuevaBaseBench(motor, carpeta.path(), QStringLiteral("vorta_bench_pasada"));
     if (cs.isEmpty()) {
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
