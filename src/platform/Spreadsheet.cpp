@@ -1088,47 +1088,27 @@ public:
     // A cell of ours; `base` is the template's cell format at its place.
     void writeCell(int row, int column, const Cell &cell, int base)
     {
-        w.writeStartElement(prefix + QStringLiteral("c"));
-        w.writeAttribute(QStringLiteral("r"), Spreadsheet::columnName(column) + QString::number(row));
-        const int style = styleFor(cell, base);
-        if (style != 0)
-            w.writeAttribute(QStringLiteral("s"), QString::number(style));
-        switch (cell.kind) {
-        case Kind::Text:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-            w.writeStartElement(prefix + QStringLiteral("is"));
-            w.writeStartElement(prefix + QStringLiteral("t"));
-            w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            w.writeCharacters(cell.text);
-            w.writeEndElement();
-            w.writeEndElement();
-            break;
-        case Kind::Boolean:
-            w.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-            w.writeTextElement(prefix + QStringLiteral("v"), cell.number != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-            break;
-        case Kind::Formula:
-            w.writeTextElement(prefix + QStringLiteral("f"), cell.text);
-            break;
-        case Kind::None:
-            break;
-        default:
-            w.writeTextElement(prefix + QStringLiteral("v"), numberText(cell.number));
-            break;
-        }
-        w.writeEndElement();
+        text_.clear();
+        appendCell(row, column, cell, base);
+        put();
     }
 
     // A row the template does not hold: its cells take their columns' formats.
     void writeRow(int number, const Row &row)
     {
-        w.writeStartElement(prefix + QStringLiteral("row"));
-        w.writeAttribute(QStringLiteral("r"), QString::number(number));
+        text_.clear();
+        text_ += '<';
+        text_ += prefixBytes();
+        text_ += "row r=\"";
+        text_ += QByteArray::number(number);
+        text_ += "\">";
         for (const auto &[column, cell] : row)
-            writeCell(number, column, cell, columnStyle(column));
-        w.writeEndElement();
+            appendCell(number, column, cell, columnStyle(column));
+        text_ += "</";
+        text_ += prefixBytes();
+        text_ += "row>";
+        put();
     }
-
     int styleFor(const Cell &cell, int base) const
     {
         if (styles_)
@@ -1142,8 +1122,122 @@ public:
     QXmlStreamWriter &w;
 
 private:
+    // Our cells are written as text of their own rather than element by element through the
+    // XML writer: they are the bulk of a long export, and the writer's work for each attribute
+    // cost more than the rest of the filling.
+    void appendCell(int row, int column, const Cell &cell, int base)
+    {
+        const QByteArray &p = prefixBytes();
+        text_ += '<';
+        text_ += p;
+        text_ += "c r=\"";
+        text_ += columnBytes(column);
+        text_ += QByteArray::number(row);
+        text_ += '"';
+        const int style = styleFor(cell, base);
+        if (style != 0) {
+            text_ += " s=\"";
+            text_ += QByteArray::number(style);
+            text_ += '"';
+        }
+        auto open = [&](const char *name) {
+            text_ += '<';
+            text_ += p;
+            text_ += name;
+            text_ += '>';
+        };
+        auto close = [&](const char *name) {
+            text_ += "</";
+            text_ += p;
+            text_ += name;
+            text_ += '>';
+        };
+        switch (cell.kind) {
+        case Kind::Text:
+            text_ += " t=\"inlineStr\">";
+            open("is");
+            text_ += '<';
+            text_ += p;
+            text_ += "t xml:space=\"preserve\">";
+            appendEscaped(cell.text);
+            close("t");
+            close("is");
+            break;
+        case Kind::Boolean:
+            text_ += " t=\"b\">";
+            open("v");
+            text_ += cell.number != 0 ? '1' : '0';
+            close("v");
+            break;
+        case Kind::Formula:
+            text_ += '>';
+            open("f");
+            appendEscaped(cell.text);
+            close("f");
+            break;
+        case Kind::None:
+            text_ += '>';
+            break;
+        default:
+            text_ += '>';
+            open("v");
+            text_ += numberText(cell.number).toLatin1();
+            close("v");
+            break;
+        }
+        close("c");
+    }
+
+    // Character data: markup characters as references, a carriage return as one so that a
+    // reader keeps it.
+    void appendEscaped(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        for (const char c : utf8) {
+            switch (c) {
+            case '&': text_ += "&amp;"; break;
+            case '<': text_ += "&lt;"; break;
+            case '>': text_ += "&gt;"; break;
+            case '\r': text_ += "&#13;"; break;
+            default: text_ += c;
+            }
+        }
+    }
+
+    // Hands the text to the file after what the XML writer wrote, closing first a start tag
+    // the writer still holds open.
+    void put()
+    {
+        w.writeCharacters(QString());
+        if (w.device()->write(text_) != text_.size())
+            fail(QStringLiteral("No se puede escribir la hoja"));
+    }
+
+    const QByteArray &prefixBytes()
+    {
+        if (prefixFor_ != prefix) {
+            prefixFor_ = prefix;
+            prefixBytes_ = prefix.toUtf8();
+        }
+        return prefixBytes_;
+    }
+
+    const QByteArray &columnBytes(int column)
+    {
+        if (columnNames_.size() <= size_t(column))
+            columnNames_.resize(size_t(column) + 1);
+        QByteArray &name = columnNames_[size_t(column)];
+        if (name.isEmpty())
+            name = Spreadsheet::columnName(column).toLatin1();
+        return name;
+    }
+
     StyleBook *styles_;
     std::vector<int> columnStyles_; // by column number; 0 the default format
+    std::vector<QByteArray> columnNames_;
+    QString prefixFor_;
+    QByteArray prefixBytes_;
+    QByteArray text_;
 };
 
 } // namespace

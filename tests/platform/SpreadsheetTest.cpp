@@ -69,6 +69,8 @@ TEST_F(SpreadsheetTest, EachKindOfValueIsStoredWithItsType)
     book.setValue(9, 2, QVariant(QStringLiteral("1234")));
     book.setValue(9, 3, QVariant(QMetaType(QMetaType::Double))); // null: nothing
     book.setValue(9, 4, QVariant(false));
+    book.setText(9, 5, QStringLiteral("línea 1\r\nlínea 2\tfin"));
+    book.setFormula(9, 6, QStringLiteral("=IF(B8<0,\"<0\",\"&\")"));
     const XlsxSheet sheet = saveAndRead(book);
 
     struct Case { const char *cell; XlsxCell expected; };
@@ -84,6 +86,8 @@ TEST_F(SpreadsheetTest, EachKindOfValueIsStoredWithItsType)
         {"A9", {"n", "5000000000", {}, false, 0}},
         {"B9", {"inlineStr", "1234", {}, false, 0}},
         {"D9", {"b", "0", {}, false, 0}},
+        {"E9", {"inlineStr", QStringLiteral("línea 1\r\nlínea 2\tfin"), {}, false, 0}},
+        {"F9", {"n", "", "IF(B8<0,\"<0\",\"&\")", false, 0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(sheet.cells.value(c.cell), c.expected) << c.cell;
