@@ -812,6 +812,8 @@ struct Spreadsheet::Impl
     QString sharedStringsPart;
 
     std::map<int, Row> rows;
+    Row *lastRow = nullptr;  // the row of `rows` written last, and its number
+    int lastRowNumber = 0;
     qsizetype bufferedCells = 0;
     QTemporaryDir spillFolder;
     QStringList runs;
@@ -827,7 +829,12 @@ struct Spreadsheet::Impl
             fail(QStringLiteral("Celda fuera de la hoja: fila %1, columna %2").arg(row).arg(column));
         if (bufferedCells >= spillLimit)
             spill();
-        Row &r = rows[row];
+        // A filler writes a row's cells one after another: the row is looked up once for them.
+        if (row != lastRowNumber || !lastRow) {
+            lastRow = &rows[row];
+            lastRowNumber = row;
+        }
+        Row &r = *lastRow;
         auto [it, added] = r.try_emplace(column);
         if (added)
             ++bufferedCells;
@@ -861,6 +868,7 @@ struct Spreadsheet::Impl
         writeRun(path, rows);
         runs.append(path);
         rows.clear();
+        lastRow = nullptr;
         bufferedCells = 0;
     }
 
