@@ -20,6 +20,7 @@
 #include "master/frmTRANSPOR.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
+#include "weighing/frmAdvertencia.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -625,12 +626,7 @@ void frmControl::closeEvent(QCloseEvent *event)
 
 void frmControl::Controlado(bool Activar)
 {
-    Es_Controlado = Activar;
-    ImageControl->setVisible(Activar);
-    for (QComboBox *field : {DBCombo_Patente, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI}) {
-        Bloquear(field, Activar);
-        Fijar_Fondo(field, Activar ? Color_Boton() : Color_Ventana());
-    }
+    Marcar_Controlado(*this, Activar);
 }
 
 void frmControl::Error_Manager()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/Controles.h"
 #include "weighing/ControlDocumentos.h"
 #include "weighing/EstadoControl.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QString>
 
@@ -92,6 +94,19 @@ bool Control_Vehicular_De(Ventana &w)
     return Control_Vehicular({w.DBCombo_Patente->currentText(), w.DBCombo_Acoplado->currentText(),
                               w.DBCombo_Chofer->currentText(), w.DBCombo_DNI->currentText()},
                              {w.Paso_Error, w.Msg_Error, w.Rutina_Error}, [&w] { w.Error_Manager(); });
+}
+
+// The controlled state of an entry window: its mark shown and the vehicle fields locked, shaded
+// as buttons, so that what was checked is what gets stored.
+template <class Ventana>
+void Marcar_Controlado(Ventana &w, bool Activar)
+{
+    w.Es_Controlado = Activar;
+    w.ImageControl->setVisible(Activar);
+    for (QComboBox *box : {w.DBCombo_Patente, w.DBCombo_Acoplado, w.DBCombo_Chofer, w.DBCombo_DNI}) {
+        Bloquear(box, Activar);
+        Fijar_Fondo(box, Activar ? Color_Boton() : Color_Ventana());
+    }
 }
 
 // The check button of an entry window. Pressed in the controlled state it only leaves it. On a

@@ -168,12 +168,7 @@ void frmPeso::PreControlado(bool Activar)
 
 void frmPeso::Controlado(bool Activar)
 {
-    Es_Controlado = Activar;
-    ImageControl->setVisible(Activar);
-    for (QComboBox *box : {DBCombo_Patente, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI}) {
-        Bloquear(box, Activar);
-        Fijar_Fondo(box, Activar ? Color_Boton() : Color_Ventana());
-    }
+    Marcar_Controlado(*this, Activar);
 }
 
 // ---------------------------------------------------------------------------------------------
