@@ -95,21 +95,15 @@ bool Guardar_Controlado(const QList<CampoValor> &campos)
             patente = campo.second;
     Conexion conexion;
     conexion.Open(DataCS(kPalabra));
-    // SQLite takes the write lock at the start, so a second station waits for the first one's
-    // row and then finds it; PostgreSQL makes the second one wait on the unique plate index.
-    const bool sqlite = conexion.motor() == Motor::SQLite;
+    // On SQLite a second station waits for the first one's row and then finds it; PostgreSQL
+    // makes the second one wait on the unique plate index.
     auto terminar = [&](bool confirmar) {
-        if (sqlite)
-            conexion.Execute(confirmar ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-        else if (confirmar)
+        if (confirmar)
             conexion.CommitTrans();
         else
             conexion.RollbackTrans();
     };
-    if (sqlite)
-        conexion.Execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
-        conexion.BeginTrans();
+    conexion.BeginTransEscritura();
     Recordset registro;
     try {
         registro.Open(consultaPatente(), conexion, {patente});

@@ -84,16 +84,11 @@ std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
     QSqlDatabase db = conexion.db();
     const bool sqlite = conexion.motor() == Motor::SQLite;
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
-    if (sqlite)
-        conexion.Execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
-        conexion.BeginTrans();
+    conexion.BeginTransEscritura();
     QSqlQuery q(db);
     auto terminar = [&](const char *sentencia) {
         q.finish();
-        if (sqlite)
-            conexion.Execute(QString::fromLatin1(sentencia));
-        else if (qstrcmp(sentencia, "COMMIT") == 0)
+        if (qstrcmp(sentencia, "COMMIT") == 0)
             conexion.CommitTrans();
         else
             conexion.RollbackTrans();

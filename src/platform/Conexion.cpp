@@ -525,6 +525,16 @@ void Conexion::BeginTrans()
     enTransaccion_ = true;
 }
 
+void Conexion::BeginTransEscritura()
+{
+    if (motor() != Motor::SQLite) {
+        BeginTrans();
+        return;
+    }
+    Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    enTransaccion_ = true;
+}
+
 void Conexion::CommitTrans()
 {
     QSqlDatabase base = db();

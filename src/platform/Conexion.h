@@ -54,6 +54,10 @@ public:
     void Close();
 
     void BeginTrans();
+    // A transaction that holds the write lock from its start: on SQLite the whole database, so
+    // a second workstation waits for the first one's rows instead of failing at its commit; on
+    // PostgreSQL an ordinary one, whose rows lock as they are read FOR UPDATE or written.
+    void BeginTransEscritura();
     void CommitTrans();
     void RollbackTrans();
     bool EnTransaccion() const { return enTransaccion_; }
