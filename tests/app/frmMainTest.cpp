@@ -160,6 +160,14 @@ const QStringList TODAS_LAS_ENTRADAS = {
     QStringLiteral("mnuHelpSearch"),       QStringLiteral("mnuHelpAbout"),
 };
 
+// The ctest name of a case: level, both settings ("None" when missing) and the network date delimiter.
+std::string nombreCasoEntradas(const ::testing::TestParamInfo<CasoEntradas> &info)
+{
+    const CasoEntradas &caso = info.param;
+    return std::string(caso.nivel) + "_Peso" + (caso.mostrarPeso ? caso.mostrarPeso : "None") + "_CV"
+        + (caso.mostrarCV ? caso.mostrarCV : "None") + (caso.enRed ? "_Red" : "_Local");
+}
+
 class EntriesTest : public MainWindowTest, public ::testing::WithParamInterface<CasoEntradas>
 {
 };
@@ -209,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEntradas{"Superior", "2", "1", true, {8, 9, 10, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase"}},
         // A level the program does not know hides nothing; the level is compared exactly.
-        CasoEntradas{"operador", "1", nullptr, false, {}, {"mnuControlV"}}));
+        CasoEntradas{"operador", "1", nullptr, false, {}, {"mnuControlV"}}),
+    nombreCasoEntradas);
 
 TEST_F(MainWindowTest, ScaleMenuFollowsTheStoredProfileChoices)
 {
