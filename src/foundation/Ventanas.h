@@ -30,6 +30,10 @@ QGridLayout *Rejilla(std::initializer_list<std::pair<QWidget *, QWidget *>> rows
 // The buttons in a row at the right.
 QHBoxLayout *Fila_Botones(std::initializer_list<QPushButton *> buttons);
 
+// Return and Enter on `button`, while it has the focus, do what a click does, without making it
+// the dialog's default button (a default button would answer Return in every text box).
+void Enter_Pulsa(QPushButton *button);
+
 // Sizes the window to its contents and places it at the centre of its screen:
 // left = (screen width - window width) / 2, top = (screen height - window height) / 2.
 void Centrar_Ventana(QWidget *window);

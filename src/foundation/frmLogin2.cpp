@@ -77,9 +77,11 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 
     cmdOK = Nombrado(new QPushButton(QStringLiteral("Continuar")), "cmdOK");
     cmdCancel = Nombrado(new QPushButton(QStringLiteral("Salir")), "cmdCancel");
-    // Neither button answers Enter.
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    // Neither button is the default; each answers Return when it has the focus.
+    for (QPushButton *button : {cmdOK, cmdCancel}) {
+        button->setAutoDefault(false);
+        Enter_Pulsa(button);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

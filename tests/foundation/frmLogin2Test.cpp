@@ -5,6 +5,7 @@
 #include "foundation/RecordingDesktop.h"
 #include "foundation/frmLogin2.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,13 @@ protected:
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
     }
 
+    void activate()
+    {
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+    }
+
     RecordingDesktop desktop;
     frmLogin2 window;
 };
@@ -63,7 +71,7 @@ TEST_F(FirstRunTest, OpensOnNameAndOrganisationOnly)
                                                        window.txtPassword4})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(window.txtPassword3->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(window.cmdOK->isDefault() || window.cmdOK->autoDefault()) << "no button answers Enter";
+    EXPECT_FALSE(window.cmdOK->isDefault() || window.cmdOK->autoDefault()) << "no button is the default";
 }
 
 TEST_F(FirstRunTest, StepOneStoresEvenEmptyTextsAndLocksThem)
@@ -143,6 +151,41 @@ TEST_F(FirstRunTest, NoKeepsStepTwoAndYesStoresOnlyHashes)
     EXPECT_FALSE(file.contains("Operario") || file.contains("Supervisor")) << file.toStdString();
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first(), path("Torvanes.html")) << "the help contents";
+}
+
+// Return and the keypad's Enter on the focused button do what a click does; in a text box neither
+// continues, as no button is the default.
+TEST_F(FirstRunTest, EnterOnTheFocusedContinueButtonContinues)
+{
+    activate();
+    QTest::keyClicks(window.txtUserName, QStringLiteral("Ana"));
+    window.txtUserName->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(setting("Usuario"), QStringLiteral("<none>")) << "Return in a text box continues nothing";
+
+    window.cmdOK->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window.cmdOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(setting("Usuario"), QStringLiteral("Ana")) << "step one ran";
+    EXPECT_TRUE(window.txtPassword1->isEnabled());
+
+    passwords("Sup", "Sup", "Ope", "Ope");
+    window.cmdOK->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window.cmdOK);
+    scripted().answer(Msg::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(scripted().messages().size(), 1);
+    EXPECT_TRUE(window.OK);
+}
+
+TEST_F(FirstRunTest, EnterOnTheFocusedLeaveButtonLeaves)
+{
+    activate();
+    window.cmdCancel->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window.cmdCancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(window.OK);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(FirstRunTest, LeavingInStepTwoKeepsNameButWritesNoPassword)
