@@ -1,6 +1,7 @@
 #include "foundation/CDatos.h"
 
 #include "foundation/ArchivoBase.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -41,6 +42,7 @@ void CDatos::AbrirBase(const QString &nombreBase)
         conexion.Open(nombreBase);
     } catch (const RuntimeError &e) {
         registrarFallo(QStringLiteral("AbrirBase"), e.description());
+        Anotar_Fallo_Conexion(e.description(), QStringLiteral("Rutina: AbrirBase"));
     }
 }
 

@@ -20,6 +20,11 @@ void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina
     log.write(block.toLatin1());
 }
 
+void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
+{
+    Anotar_Datos_Log(0, SIN_CONEXION + QStringLiteral(": ") + causa, rutina);
+}
+
 void Mostrar_Error_Validacion(qint32 paso, const QString &mensaje, int icono)
 {
     MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(paso) + QStringLiteral(".\r") + mensaje,

@@ -1,6 +1,7 @@
 #include "foundation/frmCContrasenias.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Contrasenias.h"
 #include "foundation/Globals.h"
 #include "foundation/Ventanas.h"
@@ -62,7 +63,7 @@ void frmCContrasenias::Form_Load()
     } catch (const std::exception &) {
         // Without the stored password no old password passes, so nothing can be changed.
         Clave_Actual = QVariant();
-        error(QStringLiteral("No hay conexión con la bases de datos"));
+        error(SIN_CONEXION);
     }
     Centrar_Ventana(this);
     setWindowTitle(windowTitle() + Usuario_Actual);

@@ -2,6 +2,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Contrasenias.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
@@ -15,12 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kSinConexion = QStringLiteral("No hay conexión con la bases de datos");
-
-} // namespace
 
 void Abrir_Cuenta(CDatos &datos, const QString &nombre)
 {
@@ -73,7 +68,7 @@ void frmLogin1::Form_Load()
     } catch (const std::exception &) {
         // Without the accounts a master password still lets the user in.
         DBCombo_Operarrio->setCurrentIndex(-1);
-        MsgBox(kSinConexion, Msg::Exclamation);
+        MsgBox(SIN_CONEXION, Msg::Exclamation);
     }
 }
 
@@ -122,7 +117,7 @@ void frmLogin1::cmdOK_Click()
             datos.CerrarBase();
         } catch (const std::exception &) {
             // The window stays open: the user may try again once the database answers.
-            MsgBox(kSinConexion, Msg::Exclamation);
+            MsgBox(SIN_CONEXION, Msg::Exclamation);
             return;
         }
     } else {

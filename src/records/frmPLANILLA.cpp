@@ -2,6 +2,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Controles.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
@@ -535,8 +536,9 @@ void frmPLANILLA::Terminar_Edicion()
                              + QStringLiteral(" SET INFO = ? WHERE ID = ?"),
                          {texto, id});
         conexion.Close();
-    } catch (const std::exception &) {
-        MsgBox(QStringLiteral("No hay conexión con la bases de datos"), Msg::Critical, QStringLiteral("Error"));
+    } catch (const std::exception &e) {
+        Anotar_Fallo_Conexion(QString::fromUtf8(e.what()), QStringLiteral("Rutina: Terminar_Edicion"));
+        MsgBox(SIN_CONEXION, Msg::Critical, QStringLiteral("Error"));
         return;
     }
     if (id == idMostrado_)

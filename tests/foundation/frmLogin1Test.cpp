@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -294,6 +295,52 @@ TEST_F(LoginTest, UnreachableAccountsStillAllowAMasterLogin)
     window.show();
     attempt(window, QString(), QStringLiteral("oper1"));
     EXPECT_TRUE(window.OK);
+}
+
+// The operator reads only that there is no connection; whoever sets the workstation up finds
+// the engine's own reason in "Datos.log": a missing file, a server that is not there, a role
+// the server does not know.
+TEST_F(LoginTest, TheCauseOfAFailedConnectionGoesToTheLog)
+{
+    const QString server = CadenaConexion::pares(qEnvironmentVariable("VORTA_TEST_PG")).value(QStringLiteral("server"));
+    ASSERT_FALSE(server.isEmpty()) << "VORTA_TEST_PG names no server";
+    const QString port = CadenaConexion::pares(qEnvironmentVariable("VORTA_TEST_PG")).value(QStringLiteral("port"));
+    struct Case {
+        const char *name;
+        QString address;
+        QString cause;  // a part of the engine's message that names the fault
+    };
+    const QList<Case> cases = {
+        {"missing file", QStringLiteral("Provider=SQLite;Data Source=") + path("falta/data.db"), path("falta/data.db")},
+        {"no server at that socket", QStringLiteral("Provider=PostgreSQL;Server=%1;Port=5999;Database=vorta;User Id=balanza")
+                                         .arg(path("sin-servidor")),
+         path("sin-servidor")},
+        {"unknown role", QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=postgres;User Id=nadie_aqui")
+                             .arg(server, port),
+         QStringLiteral("nadie_aqui")},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path("Datos.log"));
+        scripted().clear();
+        Fijar_Tabla(QStringLiteral("Operarios"), c.address, QStringLiteral("Operarios"));
+        scripted().answer(Msg::OK);
+        frmLogin1 window;
+        EXPECT_EQ(scripted().texts(), QStringList{kNoDatabase}) << c.name;
+        const QString log = QString::fromLatin1(readFile("Datos.log"));
+        EXPECT_TRUE(log.contains(kNoDatabase)) << c.name;
+        EXPECT_TRUE(log.contains(c.cause)) << c.name << ": " << log.toStdString();
+    }
+
+    // The same at "Aceptar", once the list was read.
+    account(QStringLiteral("ANA"), QStringLiteral("a"), QStringLiteral("Gerencia"));
+    Fijar_Tabla(QStringLiteral("Operarios"), base->cadena(), TestDatabase::tablaDe(QStringLiteral("Operarios")));
+    frmLogin1 window;
+    window.show();
+    QFile::remove(path("Datos.log"));
+    Fijar_Tabla(QStringLiteral("Operarios"), cases[0].address, QStringLiteral("Operarios"));
+    scripted().answer(Msg::OK);
+    attempt(window, QStringLiteral("ANA"), QStringLiteral("a"));
+    EXPECT_TRUE(QString::fromLatin1(readFile("Datos.log")).contains(cases[0].cause));
 }
 
 TEST_F(LoginTest, FailedAccountLookupKeepsTheWindowOpen)

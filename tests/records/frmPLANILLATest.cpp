@@ -340,6 +340,7 @@ TEST_F(ReporteTest, FailedRemarksWriteIsReportedAndKeepsTheText)
     scripted().answer(Msg::OK);
     w->txt_Dato_LostFocus();
     EXPECT_EQ(scripted().texts(), QStringList{"No hay conexión con la bases de datos"});
+    EXPECT_TRUE(readFile("Datos.log").contains(path("no/hay.db").toLatin1())) << "the cause is logged";
     EXPECT_EQ(w->txt_Dato_0->toPlainText(), "nuevo");
     EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte")).toString(), "antes");
 }
