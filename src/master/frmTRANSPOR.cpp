@@ -7,8 +7,6 @@
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -27,30 +25,7 @@ DefinicionVentana Transportes()
     return d;
 }
 
-QString Archivo_Base(const QString &archivo)
-{
-    const QFileInfo info(archivo);
-    const QString canonico = info.canonicalFilePath();
-    return canonico.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonico;
-}
-
 } // namespace
-
-bool Misma_Base(const QString &cadena1, const QString &cadena2)
-{
-    try {
-        const CadenaConexion a = CadenaConexion::leer(cadena1);
-        const CadenaConexion b = CadenaConexion::leer(cadena2);
-        if (a.motor != b.motor)
-            return false;
-        if (a.motor == Motor::SQLite)
-            return Archivo_Base(a.archivo) == Archivo_Base(b.archivo);
-        return a.servidor.compare(b.servidor, Qt::CaseInsensitive) == 0 && a.puerto == b.puerto && a.base == b.base
-               && a.usuario == b.usuario;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
 
 frmTRANSPOR::frmTRANSPOR(QWidget *parent) : VentanaEmpresas(Transportes(), parent)
 {

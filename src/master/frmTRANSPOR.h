@@ -25,6 +25,3 @@ protected:
 private:
     void Eliminar_Combinaciones(Conexion &conexion, const QVariant &codigo) const;
 };
-
-// Whether two connection strings name one database.
-bool Misma_Base(const QString &cadena1, const QString &cadena2);

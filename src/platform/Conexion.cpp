@@ -585,3 +585,30 @@ void Conexion::ExecuteScript(const QString &archivo)
             Execute(sentencia.trimmed());
     }
 }
+
+namespace {
+
+QString Archivo_Base(const QString &archivo)
+{
+    const QFileInfo info(archivo);
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonico;
+}
+
+} // namespace
+
+bool Misma_Base(const QString &cadena1, const QString &cadena2)
+{
+    try {
+        const CadenaConexion a = CadenaConexion::leer(cadena1);
+        const CadenaConexion b = CadenaConexion::leer(cadena2);
+        if (a.motor != b.motor)
+            return false;
+        if (a.motor == Motor::SQLite)
+            return Archivo_Base(a.archivo) == Archivo_Base(b.archivo);
+        return a.servidor.compare(b.servidor, Qt::CaseInsensitive) == 0 && a.puerto == b.puerto && a.base == b.base
+               && a.usuario == b.usuario;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

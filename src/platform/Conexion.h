@@ -32,6 +32,9 @@ struct CadenaConexion {
     static QHash<QString, QString> pares(const QString &texto);
 };
 
+// Whether two connection strings name one database.
+bool Misma_Base(const QString &cadena1, const QString &cadena2);
+
 class Enlace;
 
 // A connection to the database of a connection string, taken from the pool of open connections

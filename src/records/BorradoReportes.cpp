@@ -2,7 +2,6 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
-#include "master/frmTRANSPOR.h"
 #include "platform/Conexion.h"
 
 #include <QList>

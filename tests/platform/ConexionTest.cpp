@@ -31,6 +31,25 @@ TEST(CadenaConexionTest, ReadsTheAdoForms)
         EXPECT_THROW(CadenaConexion::leer(QString::fromLatin1(mala)), RuntimeError) << mala;
 }
 
+TEST(MismaBase, ComparesTheDatabaseNotTheText)
+{
+    const struct {
+        const char *a;
+        const char *b;
+        bool misma;
+    } cases[] = {
+        {"Provider=SQLite;Data Source=data.db", "provider=sqlite;data source=./data.db", true},
+        {"Provider=SQLite;Data Source=data.db", "Provider=SQLite;Data Source=otra.db", false},
+        {"Provider=SQLite;Data Source=data.db", "Provider=PostgreSQL;Server=h;Database=data.db", false},
+        {"Provider=PostgreSQL;Server=H;Port=5432;Database=v;User Id=u", "Provider=PostgreSQL;Server=h;Port=5432;Database=v;User Id=u", true},
+        {"Provider=PostgreSQL;Server=h;Port=5432;Database=v", "Provider=PostgreSQL;Server=h;Port=5433;Database=v", false},
+        {"Provider=PostgreSQL;Server=h;Database=v", "Provider=PostgreSQL;Server=h;Database=w", false},
+        {"", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Misma_Base(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.misma) << c.a << " | " << c.b;
+}
+
 TEST(IdentificadorTest, ChecksAndQuotesNames)
 {
     EXPECT_EQ(Identificador("Tabla_Global"), "\"tabla_global\"");
