@@ -1,7 +1,7 @@
 #pragma once
 
+#include "master/Advertencia.h"
 #include "master/VentanaRegistros.h"
-#include "weighing/frmAdvertencia.h"
 
 #include <QDate>
 

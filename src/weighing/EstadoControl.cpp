@@ -11,8 +11,6 @@ bool Chofer_Nuevo = false, Chasis_Nuevo = false, Acoplado_Nuevo = false;
 // Vehiculo_Nuevo is defined with the process-wide values in foundation/Globals.cpp, where the
 // control station reaches it too.
 std::array<QString, 4> Advertencia_Datos{};
-std::array<qint32, 9> Colores_Documento{};
-bool Editar_Chofer = false, Editar_Chasis = false, Editar_Acoplado = false;
 QString Descripcion_Vehiculo;
 qint32 Peso_Maximo = 0;
 

@@ -6,9 +6,9 @@
 
 #include <array>
 
-// The document-check state of the run, shared by the weighing window, the control station, the
-// warning dialog and the driver, chassis and trailer windows. Every value lives for the whole
-// run and starts False, empty or 0. The outcome of a check, Resultado_Control, is declared with
+// The document-check state of the run, shared by the weighing window, the control station and
+// the warning dialog (what the dialog and the driver, chassis and trailer windows tell each other
+// is in master/Advertencia.h). Every value lives for the whole run and starts False, empty or 0. The outcome of a check, Resultado_Control, is declared with
 // the other process-wide values in foundation/Globals.h.
 
 // Due date of each document slot: 0 to 2 the driver's licence, policy and receipt, 3 to 5 the
@@ -24,10 +24,6 @@ extern bool Chofer_Nuevo, Chasis_Nuevo, Acoplado_Nuevo;
 extern bool Vehiculo_Nuevo;
 // Transport company, chassis plate, trailer plate and driver name shown by the warning dialog.
 extern std::array<QString, 4> Advertencia_Datos;
-// 0 (no mark) or 255 (red) per slot while the warning dialog is open.
-extern std::array<qint32, 9> Colores_Documento;
-// The driver, chassis or trailer window opened from the dialog starts editing its record.
-extern bool Editar_Chofer, Editar_Chasis, Editar_Acoplado;
 // Description of the vehicle's types and its maximum gross weight (kg).
 extern QString Descripcion_Vehiculo;
 extern qint32 Peso_Maximo;

@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-Informe_Advertencia *Advertencia_Abierta = nullptr;
-
 using namespace Disenio::Redondeado;
 
 namespace {

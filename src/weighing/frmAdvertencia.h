@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Controles.h"
+#include "master/Advertencia.h"
 #include "weighing/ControlDocumentos.h"
 #include "weighing/EstadoControl.h"
 
@@ -14,28 +15,6 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-// What the driver, chassis and trailer windows opened from the warning dialog report back to it
-// when they close.
-class Informe_Advertencia
-{
-public:
-    virtual ~Informe_Advertencia() = default;
-    // Caption of a part's frame: 0 driver, 1 chassis, 2 trailer.
-    virtual void Titulo_Parte(int parte, const QString &titulo) = 0;
-    // Marks document picture `indice` (0 to 8, 9 the horn) passed or failed.
-    virtual void Marcar_Documento(int indice, bool ok) = 0;
-};
-
-// The warning dialog being shown, for the windows it opens; none while no dialog is up.
-extern Informe_Advertencia *Advertencia_Abierta;
-
-// The record a window opened from the dialog starts on: a new one, or the first whose column
-// holds exactly the value (handed over as a value, never as query text).
-struct Filtro_Advertencia {
-    bool Nuevo = false;
-    QString Columna, Valor;
-};
 
 // "Control Vehicular": one pass or fail picture per document of the last check, the company,
 // plates, driver, vehicle type and maximum weight. A double-click on a picture opens the part's
