@@ -20,7 +20,7 @@
 #include "master/frmTRANSPOR.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
-#include "weighing/frmAdvertencia.h"
+#include "weighing/ControlEntrada.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,7 +6,8 @@
 #include "foundation/Globals.h"
 #include "foundation/frmMenu.h"
 #include "weighing/Combinaciones.h"
-#include "weighing/frmAdvertencia.h"
+#include "weighing/ControlEntrada.h"
+#include "weighing/EstadoControl.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include "master/frmChasis.h"
 #include "master/frmChoferes.h"
 #include "platform/Clock.h"
+#include "weighing/ControlEntrada.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -259,7 +260,7 @@ bool frmAdvertencia::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool frmAdvertencia::Verificar(const std::function<bool()> &controlar, const std::array<QString, 4> &datos)
+bool Verificar_Con_Advertencia(const std::function<bool()> &controlar, const std::array<QString, 4> &datos)
 {
     bool paso = controlar();
     if (!paso) {

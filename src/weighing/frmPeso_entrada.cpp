@@ -25,7 +25,7 @@
 #include "weighing/Busquedas.h"
 #include "weighing/Combinaciones.h"
 #include "weighing/ControlDocumentos.h"
-#include "weighing/frmAdvertencia.h"
+#include "weighing/ControlEntrada.h"
 #include "weighing/EstadoControl.h"
 #include "weighing/RegistroVehiculos.h"
 
