@@ -1,6 +1,7 @@
 #pragma once
 // A database made from the schema for a benchmark run: on SQLite a file in a temporary folder,
 // on PostgreSQL a database on the server named by VORTA_TEST_PG (scripts/with-postgres).
+#include "BenchMain.h"
 #include "platform/Conexion.h"
 #include "platform/RuntimeError.h"
 
@@ -79,8 +80,5 @@ inline const char *nombreMotor(Motor motor)
 inline int benchMain(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrEnElBucle(app, argc, argv);
 }

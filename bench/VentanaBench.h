@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks of windows share: every table of the program in one database, and a
 // main that runs them with a widget application on the offscreen platform.
+#include "BenchMain.h"
 #include "foundation/Globals.h"
 
 #include <QApplication>
@@ -24,8 +25,5 @@ inline int benchWidgetsMain(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrEnElBucle(app, argc, argv);
 }

@@ -10,6 +10,7 @@
 //   SerialAndTcpAt115200: the same pace, scale 1 over a pseudo-terminal and scale 2 over
 //     loopback TCP (every fixed frame of it also relayed to "Tx.txt"), the window shown.
 //   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
+#include "BenchMain.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "weighing/frmPeso.h"
@@ -334,11 +335,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int resultado = correrEnElBucle(app, argc, argv);
     shared.reset();
-    return 0;
+    return resultado;
 }

@@ -3,6 +3,7 @@
 // with its re-read and re-find. Drivers and vehicle combinations grow with every weighing, so
 // their windows reach such sizes; the products window stands for them all.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/master_bench
+#include "BenchMain.h"
 #include "BenchDatabase.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Filtros.h"
@@ -158,8 +159,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Usuario_Actual = QStringLiteral("ANA");
     Dialogs::install(&mensajes());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return correrEnElBucle(app, argc, argv);
 }

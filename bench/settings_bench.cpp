@@ -1,6 +1,7 @@
 // Reads of one setting from a settings file of 300 keys, each beside its floor: a bare read of
 // the same file with a linear scan for the key. The weighing window reads dozens of settings
 // when it loads and one at every indicator reading.
+#include "BenchMain.h"
 #include "foundation/Settings.h"
 #include "platform/HuellaArchivo.h"
 
@@ -110,8 +111,8 @@ void LeerConfig(benchmark::State &state)
 }
 BENCHMARK(LeerConfig)->ArgName("first_last_missing")->DenseRange(0, 2);
 
-// The file changes (same size, in place) between every two reads: each read must give the new
-// value. The writes are outside the timing.
+// The file changes (same size, in place) between every two reads, and the event loop runs
+// between them: each read must give the new value. The writes are outside the timing.
 void LeerConfigChangedFile(benchmark::State &state)
 {
     const SettingsFolder &f = folder();
@@ -120,6 +121,7 @@ void LeerConfigChangedFile(benchmark::State &state)
         state.PauseTiming();
         version = (version + 1) % 10;
         f.write(version);
+        QCoreApplication::processEvents();  // as the program's loop runs between two readings
         const QString expected = QStringLiteral("value number 29 of section 9 v%1").arg(version);
         state.ResumeTiming();
         if (Leer_Config(QStringLiteral("Section9"), QStringLiteral("Key9_29"), 0).toString() != expected) {
@@ -134,4 +136,8 @@ BENCHMARK(LeerConfigChangedFile);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return correrEnElBucle(app, argc, argv);
+}

@@ -5,10 +5,14 @@
 #include "platform/ProfileFile.h"
 #include "platform/YesNo.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMutex>
+#include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 #include <optional>
@@ -20,9 +24,18 @@ qint64 ahoraNs()
     return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
 }
 
-// The settings file of the working directory as last read, parsed, so that a read costs a look
-// at the file's times and not a read of the file. The file is read again when it is another
-// file or its size or times changed; while its times are too close to the last read to tell
+// The settings file of the working directory as last read, parsed.
+//
+// In the program's main thread, while its event loop runs, a file system watcher on the file and
+// its folder says when the file may have changed (written, replaced, removed, created), so a
+// read while nothing changed makes no system call at all: the working directory is known
+// (Paths::currentDir) and the contents are held. A notification, a write by the program itself
+// or another working directory makes the next read check the file again.
+//
+// Elsewhere no notification would arrive before the read (another thread; before the event loop
+// starts or after it ends; a caller that writes the file and reads it without letting the loop
+// run), so every read looks at the file's times: the file is read again when it is another file
+// or its size or times changed; while its times are too close to the last read to tell
 // (HuellaArchivo::intacta), every read compares the file's bytes.
 class ArchivoLeido
 {
@@ -40,6 +53,7 @@ public:
     {
         const QMutexLocker lock(&mutex_);
         carpeta_.clear();
+        vigilado_ = false;
     }
 
 private:
@@ -47,24 +61,36 @@ private:
     bool vigente()
     {
         const QString carpeta = Paths::currentDir();
+        const bool vigilable = enBuclePrincipal();
+        if (vigilable && vigilado_ && carpeta == carpeta_)
+            return !archivo_.isEmpty();
+        vigilado_ = false;
         HuellaArchivo h;
         if (carpeta == carpeta_ && !archivo_.isEmpty())
             h = HuellaArchivo::de(archivo_);
         if (!h.existe) {
             carpeta_ = carpeta;
             archivo_ = Archivo_Config(carpeta);
-            if (archivo_.isEmpty())
-                return false;
-            h = HuellaArchivo::de(archivo_);
+            if (!archivo_.isEmpty())
+                h = HuellaArchivo::de(archivo_);
             huella_ = HuellaArchivo();
+        }
+        // Watched before it is read, so a change after the read is not missed.
+        if (vigilable)
+            vigilado_ = vigilar();
+        if (!h.existe) {
+            archivo_.clear();
+            return false;
         }
         if (huella_.intacta(h, leidoEn_))
             return true;
         // Times taken before the bytes: a write after them shows at the next read.
         const qint64 momento = ahoraNs();
         QFile file(archivo_);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            vigilado_ = false;
             return false;
+        }
         const QByteArray bytes = file.readAll();
         if (h != huella_ || bytes != bytes_) {
             contenido_ = ProfileFile::Contents(bytes);
@@ -75,6 +101,37 @@ private:
         return true;
     }
 
+    // True in the thread of the application object while its event loop runs: the only place
+    // the watcher's notifications come before the next read.
+    static bool enBuclePrincipal()
+    {
+        const QCoreApplication *app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread() && app->thread()->loopLevel() > 0;
+    }
+
+    // Watches the folder of carpeta_ and archivo_ (when there is one) from now on; false when
+    // the watcher cannot.
+    bool vigilar()
+    {
+        if (!vigilante_) {
+            vigilante_ = new QFileSystemWatcher(QCoreApplication::instance());
+            const auto cambio = [this] {
+                const QMutexLocker lock(&mutex_);
+                vigilado_ = false;
+            };
+            QObject::connect(vigilante_, &QFileSystemWatcher::fileChanged, vigilante_, cambio);
+            QObject::connect(vigilante_, &QFileSystemWatcher::directoryChanged, vigilante_, cambio);
+        }
+        // Watched anew every time: a replaced file is another file under the same name.
+        const QStringList antes = vigilante_->files() + vigilante_->directories();
+        if (!antes.isEmpty())
+            vigilante_->removePaths(antes);
+        QStringList rutas{carpeta_};
+        if (!archivo_.isEmpty())
+            rutas << archivo_;
+        return vigilante_->addPaths(rutas).isEmpty();
+    }
+
     QMutex mutex_;
     QString carpeta_;  // working directory the file was looked up in
     QString archivo_;  // the settings file found there
@@ -82,6 +139,8 @@ private:
     qint64 leidoEn_ = 0;
     QByteArray bytes_;
     ProfileFile::Contents contenido_;
+    QPointer<QFileSystemWatcher> vigilante_;
+    bool vigilado_ = false;  // nothing changed since the file was last checked, as the watcher says
 };
 
 ArchivoLeido &archivoLeido()

@@ -10,7 +10,7 @@ namespace Paths {
 QString programFolder();
 void setProgramFolder(const QString &folder);
 
-// The process's current working directory.
+// The process's current working directory, asked of the system only after it changed.
 QString currentDir();
 
 // Path of `name` inside `folder`, each part of the name matched without regard to case.

@@ -6,10 +6,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
 using SettingsFileTest = ProgramFolderTest;
+
+// Another writer's change the file's times do not show: written in place, its modification
+// time put back.
+void rewriteKeepingTime(const QString &archivo, const QByteArray &texto)
+{
+    QFile file(archivo);
+    const QDateTime modified = QFileInfo(file).lastModified();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write(texto);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
 
 struct FileCase {
     const char *name;
@@ -73,15 +91,7 @@ TEST_F(SettingsFileTest, ReadsTheFileAnewWhenAnotherWriterChangedIt)
     ASSERT_EQ(Leer_Config("Global", "K", "def"), "1");
 
     // The same size, written into the same file, its modification time put back.
-    {
-        QFile file(path("Vorta.ini"));
-        const QDateTime modified = QFileInfo(file).lastModified();
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.write("[Global]\nK=2.\n");
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
-    }
+    rewriteKeepingTime(path("Vorta.ini"), "[Global]\nK=2.\n");
     EXPECT_EQ(Leer_Config("Global", "K", "def"), "2");
 
     // Replaced by another file of the same size.
@@ -103,6 +113,51 @@ TEST_F(SettingsFileTest, ReadsTheFileAnewWhenAnotherWriterChangedIt)
     writeFile("otra/vorta.ini", "[Global]\nK=5.\n");
     ASSERT_TRUE(QDir::setCurrent(path("otra")));
     EXPECT_EQ(Leer_Config("Global", "K", "def"), "5");
+}
+
+// Inside the program's event loop the store learns of changes from the file system: once the
+// loop has run after another writer's change, the next read gives what the file holds; the
+// program's own writes and a change of working directory show at once.
+TEST_F(SettingsFileTest, InsideTheEventLoopEveryChangeShowsOnceTheLoopRan)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        const auto otroEscritor = [&](const std::function<void()> &cambio) {
+            cambio();
+            QCoreApplication::processEvents();
+        };
+        writeFile("Vorta.ini", "[Global]\nK=1.\n");
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "1");
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "1") << "read again while nothing changed";
+
+        otroEscritor([&] { rewriteKeepingTime(path("Vorta.ini"), "[Global]\nK=2.\n"); });
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "2") << "same size, time put back";
+
+        otroEscritor([&] {
+            QSaveFile file(path("Vorta.ini"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Global]\nK=3.\n");
+            ASSERT_TRUE(file.commit());
+        });
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "3") << "replaced";
+        otroEscritor([&] { writeFile("Vorta.ini", "[Global]\nK=6.\n"); });
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "6") << "the replacing file written in its turn";
+
+        otroEscritor([&] { QFile::remove(path("Vorta.ini")); });
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "def") << "removed";
+        otroEscritor([&] { writeFile("VORTA.INI", "[Global]\nK=4.\n"); });
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "4") << "created again under another case";
+
+        Guardar_Config("Global", "K", 7);
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "7") << "the program's own write";
+
+        ASSERT_TRUE(QDir().mkpath(path("otra")));
+        writeFile("otra/vorta.ini", "[Global]\nK=5.\n");
+        ASSERT_TRUE(QDir::setCurrent(path("otra")));
+        EXPECT_EQ(Leer_Config("Global", "K", "def"), "5") << "another working directory";
+        loop.quit();
+    });
+    loop.exec();
 }
 
 TEST_F(SettingsFileTest, ScrambledValuesRoundTripAndHideTheirText)
