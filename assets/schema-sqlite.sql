@@ -7,8 +7,11 @@
 -- columns beside it; key numbers are 32-bit whole numbers, so the next code is taken
 -- numerically and a clash is refused by the database.
 -- Names are unquoted: PostgreSQL folds them to lower case and the program addresses them so.
--- Text that the program compares without regard to case has an index on UPPER(column); on
--- SQLite the program's connections register an upper() that knows accented letters and Ñ.
+-- Text that the program compares without regard to case has an index on the column in
+-- capitals: upper() for the letters a to z and replace() for the small letters with accents
+-- and ñ, the expression the program's queries name. Only the engine's own functions
+-- make the keys, so a row written by another tool (the sqlite3 shell, an import) gets the
+-- keys the program looks for. Names that must be unique are unique without regard to case.
 -- There are no foreign keys: the program never relied on the database for them.
 
 -- ---------------------------------------------------------------- settings table (word Global)
@@ -18,7 +21,8 @@ CREATE TABLE Tabla_Global (
     VALOR        TEXT,                         -- counters as text; may be Null
     DESCRIPCION  TEXT                          -- '-' on rows the program adds
 );
-CREATE UNIQUE INDEX ux_tabla_global_variable ON Tabla_Global (UPPER(VARIABLE));
+CREATE UNIQUE INDEX ux_tabla_global_variable ON Tabla_Global (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(VARIABLE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- operators
 CREATE TABLE Operarios (
@@ -28,7 +32,8 @@ CREATE TABLE Operarios (
     JERARQUIA  VARCHAR(15),                    -- Operador, Superior, Gerencia, Instalador
     CONSTRAINT uq_operarios_operador UNIQUE (OPERADOR)
 );
-CREATE INDEX ix_operarios_operador_ci ON Operarios (UPPER(OPERADOR));
+CREATE UNIQUE INDEX ux_operarios_operador_ci ON Operarios (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(OPERADOR), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- products
 CREATE TABLE Productos (
@@ -40,7 +45,8 @@ CREATE TABLE Productos (
     CONSTRAINT uq_productos_codigo UNIQUE (CODIGO),
     CONSTRAINT uq_productos_nombre UNIQUE (NOMBRE)
 );
-CREATE INDEX ix_productos_nombre_ci ON Productos (UPPER(NOMBRE));
+CREATE UNIQUE INDEX ux_productos_nombre_ci ON Productos (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- clients
 CREATE TABLE Clientes (
@@ -67,7 +73,8 @@ CREATE TABLE Clientes (
     CONSTRAINT uq_clientes_codigo UNIQUE (CODIGO),
     CONSTRAINT uq_clientes_nombre UNIQUE (NOMBRE)
 );
-CREATE INDEX ix_clientes_nombre_ci ON Clientes (UPPER(NOMBRE));
+CREATE UNIQUE INDEX ux_clientes_nombre_ci ON Clientes (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- transport companies
 CREATE TABLE Transportes (
@@ -94,7 +101,8 @@ CREATE TABLE Transportes (
     CONSTRAINT uq_transportes_codigo UNIQUE (CODIGO),
     CONSTRAINT uq_transportes_nombre UNIQUE (NOMBRE)
 );
-CREATE INDEX ix_transportes_nombre_ci ON Transportes (UPPER(NOMBRE));
+CREATE UNIQUE INDEX ux_transportes_nombre_ci ON Transportes (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- vehicle types (installation data)
 CREATE TABLE TChasis (
@@ -165,7 +173,8 @@ CREATE TABLE Choferes (
     CONSTRAINT uq_choferes_dni UNIQUE (DNI)
 );
 CREATE INDEX ix_choferes_nombre ON Choferes (NOMBRE);
-CREATE INDEX ix_choferes_nombre_ci ON Choferes (UPPER(NOMBRE));
+CREATE INDEX ix_choferes_nombre_ci ON Choferes (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- vehicle combinations
 CREATE TABLE Vehiculos (
@@ -346,7 +355,8 @@ CREATE TABLE Controlados (
 );
 -- One record per plate, without regard to case: two stations registering one truck at once
 -- cannot both store it.
-CREATE UNIQUE INDEX ux_controlados_patente ON Controlados (UPPER(PATENTE));
+CREATE UNIQUE INDEX ux_controlados_patente ON Controlados (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 CREATE INDEX ix_controlados_ticket ON Controlados (TICKET);
 
 -- ---------------------------------------------------------------- vehicle types shipped with the program

@@ -5,6 +5,7 @@
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ double numero(const QString &s)
 
 QString consultaPatente()
 {
-    return QStringLiteral("SELECT * FROM ") + Tabla_SQL(kPalabra) + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID");
+    return QStringLiteral("SELECT * FROM ") + Tabla_SQL(kPalabra) + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID");
 }
 
 } // namespace

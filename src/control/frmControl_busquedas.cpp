@@ -8,6 +8,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,7 +126,7 @@ void frmControl::Cambia_Nombre_Parte(const Parte &p)
     try {
         // Names compare without regard to case, as the master tables always have.
         const std::optional<QVariantList> fila = primeraFila(
-            word, QStringLiteral("SELECT CODIGO, CUIT FROM %1 WHERE UPPER(NOMBRE) = UPPER(?) ORDER BY ID"),
+            word, QStringLiteral("SELECT CODIGO, CUIT FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"),
             {nombre->currentText()}, 2);
         if (!fila) {
             colorTexto(codigo, textoVentana());
@@ -214,7 +215,7 @@ void frmControl::Cambia_Nombre_Producto1()
     try {
         const std::optional<QVariantList> fila =
             primeraFila(QStringLiteral("Productos"),
-                        QStringLiteral("SELECT CODIGO FROM %1 WHERE UPPER(NOMBRE) = UPPER(?) ORDER BY ID"), {nombre}, 1);
+                        QStringLiteral("SELECT CODIGO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"), {nombre}, 1);
         if (!fila)
             return;
         Poner(DBC_P_Codigo, Texto_Valor(fila->at(0)));
@@ -249,7 +250,7 @@ void frmControl::Cambia_Chofer()
     try {
         const std::optional<QVariantList> fila = primeraFila(
             QStringLiteral("Choferes"),
-            QStringLiteral("SELECT NOMBRE, DNI, SANCIONADO FROM %1 WHERE UPPER(NOMBRE) = UPPER(?) ORDER BY ID"), {nombre}, 3);
+            QStringLiteral("SELECT NOMBRE, DNI, SANCIONADO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"), {nombre}, 3);
         if (!fila)
             return;
         Poner(DBCombo_DNI, Texto_Valor(fila->at(1)));

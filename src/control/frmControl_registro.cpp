@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "records/frmControlados.h"
+#include "platform/TextoSql.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -70,7 +71,7 @@ void frmControl::cmdActualizar1_Click()
         datos.AbrirBase(DataCS(palabra));
         Paso_Error = 1002;
         datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra)
-                               + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID"),
+                               + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                            {patente});
         Paso_Error = 1003;
         const bool controlado = !datos.registro.Eof();

@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Recordset.h"
+#include "platform/TextoSql.h"
 
 #include <QLocale>
 
@@ -42,7 +43,7 @@ QString patronLike(const QString &dato)
 Condicion Filtro_Texto(const QString &campo, const QString &dato)
 {
     Condicion c;
-    c.sql = QStringLiteral("(UPPER(%1) LIKE UPPER(?) ESCAPE '\\')").arg(campo);
+    c.sql = QStringLiteral("(%1 LIKE %2 ESCAPE '\\')").arg(Mayusculas_SQL(campo), Mayusculas_SQL(QStringLiteral("?")));
     c.valores = {patronLike(dato)};
     c.texto = QStringLiteral(" = ") + dato;
     return c;

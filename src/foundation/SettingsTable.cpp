@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,7 +16,7 @@ namespace {
 QString consultaClave()
 {
     // The key compares without regard to case, as the settings table always did.
-    return QStringLiteral("SELECT * FROM %1 WHERE UPPER(VARIABLE) = UPPER(?) ORDER BY ID").arg(Tabla_SQL(QStringLiteral("Global")));
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ID").arg(Tabla_SQL(QStringLiteral("Global")), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
 }
 
 // The counter's value as a 32-bit whole number that can still be advanced, rounded as the
@@ -51,7 +52,7 @@ bool esClaveRepetida(const QSqlError &error)
 std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador)
 {
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
-    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE UPPER(VARIABLE) = UPPER(?) ORDER BY ID LIMIT 1)").arg(tabla);
+    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
     // The number check comes first in CASE, so no text that is not a number is ever cast.
     const QString sql = conexion.motor() == Motor::SQLite
         ? QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS INTEGER) + 1 AS TEXT) WHERE %2 AND "
@@ -94,8 +95,8 @@ std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
             conexion.RollbackTrans();
     };
     try {
-        Consultar(q, QStringLiteral("SELECT ID, VALOR FROM %1 WHERE UPPER(VARIABLE) = UPPER(?) ORDER BY ID LIMIT 1%2")
-                         .arg(tabla, sqlite ? QString() : QStringLiteral(" FOR UPDATE")),
+        Consultar(q, QStringLiteral("SELECT ID, VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1%3")
+                         .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")), sqlite ? QString() : QStringLiteral(" FOR UPDATE")),
                   {contador});
         if (!q.next()) {
             q.finish();
@@ -186,7 +187,7 @@ bool Fijar_Contador(const QString &contador, const QVariant &esperado, qint32 nu
     Conexion conexion;
     conexion.Open(DataCS(QStringLiteral("Global")));
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
-    const QString clave = QStringLiteral("UPPER(VARIABLE) = UPPER(?)");
+    const QString clave = Igual_Sin_Caso(QStringLiteral("VARIABLE"));
     const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tabla, clave);
     const QString valor = QString::number(nuevo);
     // One statement compares and sets, so no take of another workstation falls in between.

@@ -9,6 +9,7 @@
 #include "foundation/Ventanas.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -21,8 +22,8 @@ void Abrir_Cuenta(CDatos &datos, const QString &nombre)
 {
     datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
     datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
-                           + QStringLiteral(" WHERE UPPER(OPERADOR) = UPPER(?)"
-                                            " ORDER BY CASE WHEN OPERADOR = ? THEN 0 ELSE 1 END"),
+                           + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("OPERADOR"))
+                           + QStringLiteral(" ORDER BY CASE WHEN OPERADOR = ? THEN 0 ELSE 1 END"),
                        {nombre, nombre});
 }
 

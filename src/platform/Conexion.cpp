@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,20 +33,6 @@ std::atomic<quint64> numeroConexion{0};
     throw RuntimeError(texto, numero);
 }
 
-// upper() of SQLite changes only ASCII letters; names with Ñ and accents must compare
-// without regard to case as they do on PostgreSQL.
-void mayusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto *texto = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const int largo = sqlite3_value_bytes(argv[0]);
-    const QByteArray resultado = QString::fromUtf8(texto, largo).toUpper().toUtf8();
-    sqlite3_result_text(ctx, resultado.constData(), int(resultado.size()), SQLITE_TRANSIENT);
-}
-
 // While another connection writes, try again every millisecond for up to 30 seconds. SQLite's
 // own waiting grows to 100 ms between tries, which leaves the file idle most of the time when
 // several workstations take counter numbers at once.
@@ -74,15 +61,11 @@ sqlite3 *conexionSqlite(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.data());
 }
 
-void registrarFunciones(QSqlDatabase &db)
+void prepararSqlite(QSqlDatabase &db)
 {
     sqlite3 *conexion = conexionSqlite(db);
     if (!conexion)
         fallar(QStringLiteral("El controlador SQLite no entrega su conexión"));
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    if (sqlite3_create_function_v2(conexion, "upper", 1, flags, nullptr, mayusculas, nullptr, nullptr, nullptr)
-        != SQLITE_OK)
-        fallar(QString::fromUtf8(sqlite3_errmsg(conexion)));
     sqlite3_busy_handler(conexion, esperarBloqueo, nullptr);
 }
 
@@ -330,7 +313,8 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
             fallar(db.isValid() ? TextoError(db.lastError())
                                 : QStringLiteral("No está instalado el controlador de la base de datos"));
         if (motor == Motor::SQLite)
-            registrarFunciones(db);
+            prepararSqlite(db);
+        Alinear_Indices(db, motor);
     } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);

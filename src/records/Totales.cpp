@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QLocale>
 
@@ -112,7 +113,7 @@ Totales Totales_Por_Producto(const Condicion &rango)
 
 Totales Totales_Por_Cliente(const QString &cliente, const Condicion &rango)
 {
-    QString condicion = QStringLiteral("UPPER(C_NOMBRE) = UPPER(?)");
+    QString condicion = Igual_Sin_Caso(QStringLiteral("C_NOMBRE"));
     QVariantList valores{cliente};
     if (!rango.vacia()) {
         condicion = rango.sql + QStringLiteral(" AND ") + condicion;

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "records/Detalles.h"
+#include "platform/TextoSql.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -172,7 +173,7 @@ void frmDetalle::Cambia_Nombre_Producto1()
 {
     Fijar_Color_Letra(DBCombo_Producto, palette().color(QPalette::Text));
     try {
-        const auto producto = Producto(QStringLiteral("UPPER(NOMBRE) = UPPER(?)"), DBCombo_Producto->currentText());
+        const auto producto = Producto(Igual_Sin_Caso(QStringLiteral("NOMBRE")), DBCombo_Producto->currentText());
         if (!producto)
             return;
         fijarTexto(DBCombo_Codigo, producto->first);

@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Conversion.h"
+#include "platform/TextoSql.h"
 
 #include <limits>
 
@@ -65,7 +66,7 @@ std::optional<qint32> Numero_Clave(const QString &texto)
 std::optional<Fila_Maestra> Buscar_Por_Nombre(const QString &palabra, const QString &nombre)
 {
     return Primera_Fila<Fila_Maestra>(
-        palabra, QStringLiteral("SELECT ") + Columnas(palabra) + QStringLiteral(" FROM %1 WHERE UPPER(NOMBRE) = UPPER(?) ORDER BY ID"),
+        palabra, QStringLiteral("SELECT ") + Columnas(palabra) + QStringLiteral(" FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"),
         nombre, Leer_Maestra);
 }
 
@@ -80,7 +81,7 @@ std::optional<Fila_Chofer> Buscar_Chofer_Por_Nombre(const QString &nombre)
 {
     return Primera_Fila<Fila_Chofer>(
         QStringLiteral("Choferes"),
-        QStringLiteral("SELECT DNI, NOMBRE, SANCIONADO, INFO FROM %1 WHERE UPPER(NOMBRE) = UPPER(?) ORDER BY ID"), nombre,
+        QStringLiteral("SELECT DNI, NOMBRE, SANCIONADO, INFO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"), nombre,
         Leer_Chofer);
 }
 

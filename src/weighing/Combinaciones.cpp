@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 #include "weighing/EstadoControl.h"
+#include "platform/TextoSql.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ double Numero(const QVariant &valor)
 std::optional<Registro_Controlado> Leer_Controlado(const QString &patente)
 {
     std::optional<Registro_Controlado> registro;
-    Consultar(QStringLiteral("Controlados"), QStringLiteral("SELECT * FROM %1 WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID"),
+    Consultar(QStringLiteral("Controlados"), QStringLiteral("SELECT * FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
               {patente}, [&](const Recordset &r) {
                   Registro_Controlado c;
                   c.T_Nombre = Texto(r, "T_NOMBRE");
@@ -65,7 +66,7 @@ QVariantList Valores_Combinacion(const QString &patente, const QString &columna)
 {
     QVariantList valores;
     Consultar(QStringLiteral("Vehiculos"),
-              QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE UPPER(PATENTE) = UPPER(?) ORDER BY %2").replace(QStringLiteral("%2"), columna),
+              QString(QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY %2")).replace(QStringLiteral("%2"), columna),
               {patente}, [&](const Recordset &r) {
                   valores << r.Fields(0);
                   return true;
@@ -87,7 +88,7 @@ std::optional<QVariant> Nombre_Por_Numero(const QString &palabra, const QString 
 Unidad Leer_Unidad(const QString &palabra, const QString &patente)
 {
     Unidad unidad;
-    Consultar(palabra, QStringLiteral("SELECT TARA, TIPO FROM %1 WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID"), {patente},
+    Consultar(palabra, QStringLiteral("SELECT TARA, TIPO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"), {patente},
               [&](const Recordset &r) {
                   unidad.Tara = Numero(r.Fields(0));
                   unidad.Tipo = r.Fields(1).isNull() ? 0 : CInt(r.Fields(1));

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "weighing/Busquedas.h"
 #include "weighing/EstadoControl.h"
+#include "platform/TextoSql.h"
 
 #include <QDateTime>
 
@@ -118,7 +119,7 @@ bool Controlar_Documentos(const Vehiculo_Control &v, const QDate &hoy, QString &
             };
             const bool fila = Leer_Fila(
                 QStringLiteral("Chasis"),
-                QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA, BOCINA FROM %1 WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID"),
+                QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA, BOCINA FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                 v.Patente,
                 [&](const Recordset &r) {
                     Linea(traza, QStringLiteral("el recorset es <> de vacio"));
@@ -172,7 +173,7 @@ bool Controlar_Documentos(const Vehiculo_Control &v, const QDate &hoy, QString &
         Linea(traza, QStringLiteral("CONTROLO ACOPLADO "));
         if (!v.Acoplado.isEmpty()) {
             if (Leer_Fila(QStringLiteral("Acoplados"),
-                          QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA FROM %1 WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID"),
+                          QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                           v.Acoplado, [&](const Recordset &r) { fechas(r, 7, 8, 6, "VRTECNICA"); }, sinTraza))
                 Acoplado_Nuevo = false;
             probar(6);

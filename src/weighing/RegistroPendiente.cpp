@@ -4,6 +4,7 @@
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void Eliminar_Controlado(const QString &patente, QString &traza)
     paso("Abro la base para eliminar controlado.");
     datos.AbrirBase(DataCS(palabra));
     paso("Abro el registro para eliminar controlado.");
-    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID"),
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                        {patente});
     paso("Verifico que el registro no este vacio.");
     if (!datos.registro.Eof()) {

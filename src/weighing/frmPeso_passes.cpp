@@ -21,6 +21,7 @@
 #include "records/frmDetalle.h"
 #include "platform/Conexion.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -200,7 +201,7 @@ void frmPeso::cmdActualizar1_Click()
             datos.AbrirBase(DataCS(palabra));
             Paso_Error = 1002;
             datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra)
-                                   + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?)"),
+                                   + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")),
                                {patente});
             Paso_Error = 1003;
             const bool pendiente = !datos.registro.Eof();
@@ -590,7 +591,7 @@ void frmPeso::Cambia_Patente_2()
         CDatos datos;
         datos.AbrirBase(DataCS(palabra));
         datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra)
-                               + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID"),
+                               + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                            {Patente_Registro(DBCombo_Patente_2->currentText())});
         if (datos.registro.Eof()) {
             Datos_2(false);
@@ -796,7 +797,7 @@ void frmPeso::Actualiza_Pendientes(double &neto, QString &patente)
     conexion.Execute(QStringLiteral("UPDATE ") + tabla
                          + QStringLiteral(" SET ULTIMALECTURAMALA = ?, CANTPASADASMALAS = COALESCE(CANTPASADASMALAS, 0) + 1 "
                                           "WHERE ID = (SELECT ID FROM ")
-                         + tabla + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?) ORDER BY ID LIMIT 1)"),
+                         + tabla + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID LIMIT 1)"),
                      {neto, Patente_Registro(patente)});
     conexion.Close();
 }

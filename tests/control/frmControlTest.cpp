@@ -1,3 +1,4 @@
+#include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
@@ -193,7 +194,9 @@ protected:
         BothEnginesTest::SetUp();
         base->ejecutar("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) VALUES (1, 'PLANTA NORTE', '30-1')");
         base->ejecutar("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) VALUES (25, 'ACME SA', '30-25')");
-        base->ejecutar("INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (26, 'PEÑA HNOS')");
+        // Names with accents in mixed case, as an import or the sqlite3 shell writes them.
+        Otra_Herramienta(*base, "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (26, 'Peña Hnos'), (27, 'Gómez S.A.')");
+        Otra_Herramienta(*base, "INSERT INTO Choferes (DNI, NOMBRE) VALUES (789, 'Núñez Íñigo')");
         base->ejecutar("INSERT INTO Transportes (CODIGO, NOMBRE, CUIT) VALUES (7, 'TRANS SUR', '20-7')");
         base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (3, 'MAIZ')");
         base->ejecutar("INSERT INTO Choferes (DNI, NOMBRE, SANCIONADO) VALUES (123, 'JUAN PEREZ', ?)", {false});
@@ -228,6 +231,8 @@ TEST_P(ControlLookupTest, TypedInputCompletesTheOtherHalf)
          {{&frmControl::DBCombo_Destinatario, azul}, {&frmControl::DBCombo_Remitente, azul}}},
         {"accented name in other case", "", nullptr, &frmControl::DBCombo_Remitente, "peña hnos",
          {{&frmControl::DBC_R_Codigo, "26"}}, "I", {{&frmControl::DBCombo_Remitente, azul}}},
+        {"accented name in small letters", "", nullptr, &frmControl::DBCombo_Destinatario, "gómez s.a.",
+         {{&frmControl::DBC_D_Codigo, "27"}}, "E", {{&frmControl::DBCombo_Destinatario, azul}}},
         {"the plant as recipient fills no sender", "", nullptr, &frmControl::DBCombo_Destinatario, "PLANTA NORTE",
          {{&frmControl::DBCombo_Remitente, ""}}, "I", {}},
         {"another recipient clears an I", "", [](frmControl &w) { w.Lbl_Ing_Egr->setText("I"); w.DBCombo_Remitente->setEditText("X"); },
@@ -246,6 +251,8 @@ TEST_P(ControlLookupTest, TypedInputCompletesTheOtherHalf)
         {"sanctioned driver by DNI", "", nullptr, &frmControl::DBCombo_DNI, "456", {{&frmControl::DBCombo_Chofer, "ROBERTO MAL"}}, "",
          {{&frmControl::DBCombo_Chofer, rojo}, {&frmControl::DBCombo_DNI, azul}}},
         {"driver by name", "", nullptr, &frmControl::DBCombo_Chofer, "juan perez", {{&frmControl::DBCombo_DNI, "123"}}, "",
+         {{&frmControl::DBCombo_Chofer, azul}, {&frmControl::DBCombo_DNI, azul}}},
+        {"driver by an accented name", "", nullptr, &frmControl::DBCombo_Chofer, "NÚÑEZ ÍÑIGO", {{&frmControl::DBCombo_DNI, "789"}}, "",
          {{&frmControl::DBCombo_Chofer, azul}, {&frmControl::DBCombo_DNI, azul}}},
     };
     for (const Caso &c : casos) {

@@ -247,6 +247,22 @@ TEST_F(ProductosTest, ADuplicateCodeOrNameIsRefusedThenSavedAfterCorrection)
     }
 }
 
+TEST_F(ProductosTest, ANameStoredInAnotherCaseIsADuplicate)
+{
+    cargar({{1, "Trigo"}, {2, "AÑIL"}});
+    for (const char *nombre : {"trigo", "TRIGO", "añil"}) {
+        auto w = abrir();
+        w->cmdAgregar_Click();
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        guardar(*w, QStringLiteral("3"), QString::fromUtf8(nombre));
+        esperarMensaje(QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."), Msg::Exclamation,
+                       QStringLiteral("Error"));
+        EXPECT_TRUE(w->En_Edicion()) << nombre;
+    }
+    EXPECT_EQ(nombresGuardados(), (QStringList{QStringLiteral("Trigo"), QStringLiteral("AÑIL")}));
+}
+
 TEST_F(ProductosTest, EditingAKeepsTheRowEvenWhenItsCodeChanges)
 {
     cargar({{1, "ARENA"}, {2, "CAL"}, {3, "YESO"}});

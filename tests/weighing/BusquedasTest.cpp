@@ -1,3 +1,4 @@
+#include "common/OtraHerramienta.h"
 #include "common/GifFile.h"
 #include "common/PesoVentana.h"
 #include "common/ScriptedDialogs.h"
@@ -370,6 +371,20 @@ TEST_F(BusquedasTest, AFailingNameLookupReportsItsStep)
 class BusquedasMotorTest : public BothEnginesTest
 {
 };
+
+TEST_P(BusquedasMotorTest, NamesAnotherToolWroteAreFoundInAnyCase)
+{
+    Otra_Herramienta(*base, "INSERT INTO " + tabla("Clientes") + " (CODIGO, NOMBRE) VALUES (30, 'Gómez S.A.')");
+    Otra_Herramienta(*base, "INSERT INTO " + tabla("Transportes") + " (CODIGO, NOMBRE) VALUES (4, 'Logística Añatuya')");
+    Otra_Herramienta(*base, "INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE) VALUES (456, 'Pérez Núñez')");
+    for (const char *nombre : {"gómez s.a.", "GÓMEZ S.A.", "Gómez S.A."})
+        EXPECT_EQ(Buscar_Por_Nombre(QStringLiteral("Clientes"), QString::fromUtf8(nombre)).value_or(Fila_Maestra{}).Codigo, 30)
+            << nombre;
+    EXPECT_EQ(Buscar_Por_Nombre(QStringLiteral("Transportes"), QStringLiteral("LOGÍSTICA AÑATUYA")).value_or(Fila_Maestra{}).Codigo, 4);
+    const auto chofer = Buscar_Chofer_Por_Nombre(QStringLiteral("PÉREZ NÚÑEZ"));
+    ASSERT_TRUE(chofer.has_value());
+    EXPECT_EQ(chofer->DNI, 456);
+}
 
 TEST_P(BusquedasMotorTest, NamesWithoutCaseAndCodesAsNumbers)
 {

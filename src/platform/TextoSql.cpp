@@ -1,0 +1,179 @@
+#include "platform/TextoSql.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString Reemplazar(QString sql, const QList<QPair<QString, QString>> &cambios)
+{
+    for (const auto &[de, a] : cambios)
+        sql = QStringLiteral("replace(%1, '%2', '%3')").arg(sql, de, a);
+    return sql;
+}
+
+// SQLite's parser takes about 28 functions one inside another: the letters of Spanish names
+// and of the names of its neighbours' languages, not the whole of Latin-1.
+const QList<QPair<QString, QString>> &Capitales()
+{
+    static const QList<QPair<QString, QString>> cambios = [] {
+        const QString pequenias = QStringLiteral("áéíóúüñçàèìòùâêô");
+        QList<QPair<QString, QString>> lista;
+        for (const QChar c : pequenias)
+            lista.append({QString(c), QString(c.toUpper())});
+        return lista;
+    }();
+    return cambios;
+}
+
+// The accented letters of Spanish in either case give their plain capital; Ñ sorts after
+// every N and before O ("~" follows every letter and digit).
+const QList<QPair<QString, QString>> &Letras_Llanas()
+{
+    static const QList<QPair<QString, QString>> cambios = [] {
+        const QList<QPair<QString, QString>> grupos = {{QStringLiteral("áÁ"), QStringLiteral("A")},
+                                                       {QStringLiteral("éÉ"), QStringLiteral("E")},
+                                                       {QStringLiteral("íÍ"), QStringLiteral("I")},
+                                                       {QStringLiteral("óÓ"), QStringLiteral("O")},
+                                                       {QStringLiteral("úÚüÜ"), QStringLiteral("U")},
+                                                       {QStringLiteral("ñÑ"), QStringLiteral("N~")}};
+        QList<QPair<QString, QString>> lista;
+        for (const auto &[letras, llana] : grupos)
+            for (const QChar c : letras)
+                lista.append({QString(c), llana});
+        return lista;
+    }();
+    return cambios;
+}
+
+} // namespace
+
+QString Mayusculas_SQL(const QString &expresion)
+{
+    return Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Capitales());
+}
+
+QString Igual_Sin_Caso(const QString &columna)
+{
+    return Mayusculas_SQL(columna) + QStringLiteral(" = ") + Mayusculas_SQL(QStringLiteral("?"));
+}
+
+QString Orden_Espaniol_SQL(const QString &expresion, Motor motor)
+{
+    const QString clave = Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Letras_Llanas());
+    return motor == Motor::PostgreSQL ? QStringLiteral("(%1) COLLATE \"C\"").arg(clave) : clave;
+}
+
+namespace {
+
+struct IndiceViejo {
+    QString nombre;
+    QString tabla;
+    QString columna;
+    bool unico = false;
+};
+
+// Indexes on upper() of one column, as SQLite keeps their statement and PostgreSQL
+// describes them ("... USING btree (upper((nombre)::text))").
+QList<IndiceViejo> Indices_Viejos(const QSqlDatabase &db, Motor motor, const QString &soloNombre = {})
+{
+    static const QRegularExpression sobreUpper(
+        QStringLiteral(R"re(\(\s*upper\s*\(\s*\(?\s*"?(\w+)"?\s*\)?(?:::[\w ]+)?\s*\)\s*\)\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const QString filtro = soloNombre.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?");
+    const QString sql = motor == Motor::SQLite
+                            ? QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
+                                  + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("name")))
+                            : QStringLiteral("SELECT indexname, tablename, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
+                                  + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("indexname")));
+    q.prepare(sql);
+    if (!soloNombre.isEmpty())
+        q.addBindValue(soloNombre);
+    if (!q.exec())
+        throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
+    QList<IndiceViejo> viejos;
+    while (q.next()) {
+        const QString definicion = q.value(2).toString().trimmed();
+        const QRegularExpressionMatch m = sobreUpper.match(definicion);
+        if (m.hasMatch())
+            viejos.append({q.value(0).toString(), q.value(1).toString(), m.captured(1),
+                           definicion.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive)});
+    }
+    return viejos;
+}
+
+// The schema's names of the indexes that became unique ones.
+QString Nombre_Nuevo(const QString &viejo)
+{
+    static const QHash<QString, QString> nuevos = {
+        {QStringLiteral("ix_operarios_operador_ci"), QStringLiteral("ux_operarios_operador_ci")},
+        {QStringLiteral("ix_productos_nombre_ci"), QStringLiteral("ux_productos_nombre_ci")},
+        {QStringLiteral("ix_clientes_nombre_ci"), QStringLiteral("ux_clientes_nombre_ci")},
+        {QStringLiteral("ix_transportes_nombre_ci"), QStringLiteral("ux_transportes_nombre_ci")},
+    };
+    return nuevos.value(viejo.toLower(), viejo);
+}
+
+void Ejecutar_Texto(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
+}
+
+// Drops the old index and makes it again on Mayusculas_SQL in one transaction; false when a
+// unique index cannot be made over the rows stored.
+bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, bool unico)
+{
+    Ejecutar_Texto(db, motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    try {
+        // Another workstation may have done it meanwhile.
+        if (Indices_Viejos(db, motor, indice.nombre).isEmpty()) {
+            Ejecutar_Texto(db, QStringLiteral("COMMIT"));
+            return true;
+        }
+        const QString nombre = unico ? Nombre_Nuevo(indice.nombre) : indice.nombre;
+        Ejecutar_Texto(db, QStringLiteral("DROP INDEX \"%1\"").arg(indice.nombre));
+        try {
+            Ejecutar_Texto(db, QStringLiteral("CREATE %1INDEX \"%2\" ON \"%3\" (%4)")
+                                   .arg(unico ? QStringLiteral("UNIQUE ") : QString(), nombre, indice.tabla,
+                                        Mayusculas_SQL(indice.columna)));
+        } catch (const RuntimeError &) {
+            Ejecutar_Texto(db, QStringLiteral("ROLLBACK"));
+            if (unico)
+                return false;
+            throw;
+        }
+        Ejecutar_Texto(db, QStringLiteral("COMMIT"));
+        return true;
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+} // namespace
+
+void Alinear_Indices(const QSqlDatabase &db, Motor motor)
+{
+    try {
+        for (const IndiceViejo &indice : Indices_Viejos(db, motor)) {
+            const bool unico = indice.unico || Nombre_Nuevo(indice.nombre) != indice.nombre;
+            if (Rehacer(db, motor, indice, unico))
+                continue;
+            qWarning().noquote() << QStringLiteral("%1 tiene nombres repetidos sin distinguir mayúsculas: el índice %2 "
+                                                   "no puede ser único.")
+                                        .arg(indice.tabla, indice.nombre);
+            Rehacer(db, motor, indice, false);
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "No se pudieron actualizar los índices de nombres:" << e.what();
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Conexion.h"
+
+#include <QString>
+
+// Text compared and sorted in SQL alike on both engines and by every SQLite tool.
+//
+// A database file is shared with other tools (the sqlite3 shell, imports, repairs), which
+// compute SQLite's own upper() on the letters a to z only. So the program never replaces that
+// function: the small letters with accents and ñ are turned into capitals with replace(),
+// which every tool computes the same way, and an index on such an expression holds the same
+// keys whoever wrote the row. A query that names the very expression of an index uses it.
+
+// `expresion` in capitals: the letters a to z and á é í ó ú ü ñ ç à è ì ò ù â ê ô. The schema's
+// indexes on names are made on Mayusculas_SQL of the column.
+QString Mayusculas_SQL(const QString &expresion);
+
+// "<columna in capitals> = <? in capitals>": equality without regard to case through the
+// column's index.
+QString Igual_Sin_Caso(const QString &columna);
+
+// An expression that sorts texts in Spanish order when its values are compared byte by byte:
+// without regard to case, accented letters beside their plain letter, Ñ after N and before O.
+// On PostgreSQL it carries the collation "C", so that the database's locale does not reorder it.
+// Only for text: a number or a date sorts by itself.
+QString Orden_Espaniol_SQL(const QString &expresion, Motor motor);
+
+class QSqlDatabase;
+
+// Brings a database made before the indexes on names were built on Mayusculas_SQL in line:
+// every index on upper() of a column alone (made when the program replaced SQLite's upper(),
+// so its keys may not be those any other tool computes) is dropped and made again on
+// Mayusculas_SQL of that column, unique as it was; the case-insensitive indexes of the names
+// that must be unique (products, clients, transport companies, operators) become unique,
+// or stay plain where stored names already clash without regard to case. Each index is
+// changed in a transaction of its own, so that two workstations opening at once do it once.
+// Runs when a connection opens; with nothing to change it only reads the catalogue. Failures
+// are logged: the database stays usable as it is.
+void Alinear_Indices(const QSqlDatabase &db, Motor motor);

@@ -1,0 +1,90 @@
+#include "common/OtraHerramienta.h"
+
+#include "common/TestDatabase.h"
+#include "platform/Conexion.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3 *abrir(const QString &archivo)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "sqlite3 no abre " << archivo.toStdString() << ": " << (db ? sqlite3_errmsg(db) : "");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 30000);
+    return db;
+}
+
+int agregarFila(void *destino, int, char **valores, char **)
+{
+    static_cast<QStringList *>(destino)->append(valores[0] ? QString::fromUtf8(valores[0]) : QString());
+    return 0;
+}
+
+QStringList ejecutar(const QString &archivo, const QString &sql)
+{
+    QStringList filas;
+    sqlite3 *db = abrir(archivo);
+    if (!db)
+        return filas;
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), agregarFila, &filas, &error) != SQLITE_OK)
+        ADD_FAILURE() << "sqlite3: " << (error ? error : "") << "\n" << sql.toStdString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return filas;
+}
+
+} // namespace
+
+QString Archivo_De(const QString &cadena)
+{
+    return CadenaConexion::leer(cadena).archivo;
+}
+
+void Sqlite3_Ejecutar(const QString &archivo, const QString &sql)
+{
+    ejecutar(archivo, sql);
+}
+
+QStringList Sqlite3_Columna(const QString &archivo, const QString &sql)
+{
+    return ejecutar(archivo, sql);
+}
+
+QString Sqlite3_Integridad(const QString &archivo)
+{
+    return ejecutar(archivo, QStringLiteral("PRAGMA integrity_check")).join(QLatin1Char('\n'));
+}
+
+QString Sqlite3_Shell(const QString &archivo, const QString &entrada)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), archivo});
+    if (!shell.waitForStarted()) {
+        ADD_FAILURE() << "No se puede ejecutar sqlite3 (scripts/deps lo instala)";
+        return QString();
+    }
+    shell.write(entrada.toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    const QString salida = QString::fromUtf8(shell.readAllStandardOutput());
+    EXPECT_TRUE(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0)
+        << "sqlite3: " << shell.readAllStandardError().toStdString();
+    return salida;
+}
+
+void Otra_Herramienta(const TestDatabase &base, const QString &sql)
+{
+    if (base.motor() == Motor::SQLite)
+        Sqlite3_Ejecutar(Archivo_De(base.cadena()), sql);
+    else
+        base.ejecutar(sql);
+}

@@ -1,0 +1,228 @@
+#include "common/OtraHerramienta.h"
+#include "common/TestDatabase.h"
+#include "platform/Recordset.h"
+#include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace {
+
+// The name indexes of the schema: table, column, index, whether names are unique in it.
+struct IndiceNombre {
+    const char *tabla;
+    const char *columna;
+    const char *indice;
+    bool unico;
+};
+const IndiceNombre kIndices[] = {
+    {"Productos", "NOMBRE", "ux_productos_nombre_ci", true},
+    {"Clientes", "NOMBRE", "ux_clientes_nombre_ci", true},
+    {"Transportes", "NOMBRE", "ux_transportes_nombre_ci", true},
+    {"Operarios", "OPERADOR", "ux_operarios_operador_ci", true},
+    {"Choferes", "NOMBRE", "ix_choferes_nombre_ci", false},
+    {"Tabla_Global", "VARIABLE", "ux_tabla_global_variable", true},
+    {"Controlados", "PATENTE", "ux_controlados_patente", true},
+};
+
+// A name as long as the column takes it (a plate takes 8 characters).
+QString ajustado(const IndiceNombre &i, const QString &nombre)
+{
+    return nombre.left(QLatin1String(i.tabla) == QLatin1String("Controlados") ? 8 : 30);
+}
+
+// The columns a row of each table needs besides the name.
+QString insertar(const IndiceNombre &i, int numero, const QString &texto)
+{
+    const QString tabla = QLatin1String(i.tabla);
+    const QString nombre = ajustado(i, texto);
+    QString columnas = QLatin1String(i.columna);
+    QString valores = QLatin1Char('\'') + nombre + QLatin1Char('\'');
+    if (tabla == QLatin1String("Productos") || tabla == QLatin1String("Clientes") || tabla == QLatin1String("Transportes")) {
+        columnas += QStringLiteral(", CODIGO");
+        valores += QStringLiteral(", %1").arg(numero);
+    } else if (tabla == QLatin1String("Choferes")) {
+        columnas += QStringLiteral(", DNI");
+        valores += QStringLiteral(", %1").arg(numero);
+    } else if (tabla == QLatin1String("Controlados")) {
+        columnas += QStringLiteral(", TICKET, CONTROLV");
+        valores += QStringLiteral(", %1, FALSE").arg(numero);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, valores);
+}
+
+bool aceptada(const QString &cadena, const QString &sql)
+{
+    Conexion conexion;
+    conexion.Open(cadena);
+    try {
+        conexion.Execute(sql);
+        return true;
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
+QString codigoDe(const QString &cadena, const IndiceNombre &i, const QString &texto)
+{
+    const QString nombre = ajustado(i, texto);
+    Conexion conexion;
+    conexion.Open(cadena);
+    Recordset r;
+    r.Open(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(QLatin1String(i.columna), QLatin1String(i.tabla),
+                                                            Igual_Sin_Caso(QLatin1String(i.columna))),
+           conexion, {nombre});
+    return r.Eof() ? QString() : r.Fields(0).toString();
+}
+
+using NombresSinCasoTest = BothEnginesTest;
+VORTA_ON_BOTH_ENGINES(NombresSinCasoTest);
+
+TEST_P(NombresSinCasoTest, NamesMatchInAnyCaseThroughTheirIndex)
+{
+    for (const IndiceNombre &i : kIndices) {
+        SCOPED_TRACE(i.tabla);
+        Otra_Herramienta(*base, insertar(i, 1, QStringLiteral("Peña Ñandú Çé Àèìòù Âêô")));
+        EXPECT_EQ(codigoDe(base->cadena(), i, QStringLiteral("PEÑA ñANDÚ çÉ àÈÌÒÙ âÊÔ")),
+                  ajustado(i, QStringLiteral("Peña Ñandú Çé Àèìòù Âêô")));
+        EXPECT_TRUE(codigoDe(base->cadena(), i, QStringLiteral("PENA NANDU CE AEIOU AEO")).isEmpty());
+
+        Conexion conexion;
+        conexion.Open(base->cadena());
+        const QString consulta = QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                     .arg(QLatin1String(i.tabla), Mayusculas_SQL(QLatin1String(i.columna)) + " = "
+                                                                      + Mayusculas_SQL(QStringLiteral("'PEÑA'")));
+        // A small table is read whole unless that is ruled out; the index must then serve.
+        if (base->motor() == Motor::PostgreSQL)
+            conexion.Execute(QStringLiteral("SET enable_seqscan = off"));
+        QSqlQuery q(conexion.db());
+        ASSERT_TRUE(q.exec((base->motor() == Motor::SQLite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN "))
+                           + consulta));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(q.record().count() - 1).toString();
+        EXPECT_TRUE(plan.join(' ').contains(QLatin1String(i.indice), Qt::CaseInsensitive)) << plan.join('\n').toStdString();
+    }
+}
+
+TEST_P(NombresSinCasoTest, UniqueNamesAreUniqueWithoutRegardToCase)
+{
+    for (const IndiceNombre &i : kIndices) {
+        SCOPED_TRACE(i.tabla);
+        ASSERT_TRUE(aceptada(base->cadena(), insertar(i, 1, QStringLiteral("Trigo Añejo"))));
+        EXPECT_EQ(aceptada(base->cadena(), insertar(i, 2, QStringLiteral("TRIGO AÑEJO"))), !i.unico);
+        EXPECT_EQ(aceptada(base->cadena(), insertar(i, 3, QStringLiteral("trigo añejo"))), !i.unico);
+        EXPECT_TRUE(aceptada(base->cadena(), insertar(i, 4, QStringLiteral("Trigo Anejo"))));
+    }
+}
+
+TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenAConnectionOpens)
+{
+    Otra_Herramienta(*base, QStringLiteral("DROP INDEX ux_clientes_nombre_ci"));
+    Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_clientes_nombre_ci ON Clientes (UPPER(NOMBRE))"));
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    Recordset r;
+    r.Open(base->motor() == Motor::SQLite
+               ? QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'Clientes' AND sql LIKE '%replace(upper(NOMBRE)%'")
+               : QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'clientes' AND indexdef LIKE '%replace(upper%'"),
+           conexion);
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r.Fields(0).toString(), QStringLiteral("ux_clientes_nombre_ci"));
+    EXPECT_TRUE(aceptada(base->cadena(), insertar(kIndices[1], 1, QStringLiteral("Peña"))));
+    EXPECT_FALSE(aceptada(base->cadena(), insertar(kIndices[1], 2, QStringLiteral("PEÑA"))));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Databases the program did not make with its own connection.
+
+class NombresBaseAjenaTest : public DatabaseTest
+{
+protected:
+    QString archivo() const { return Archivo_De(base->cadena()); }
+
+    // Changes and deletes the rows by name through the program, then asks the sqlite3
+    // library whether the file is sound.
+    void cambiarYBorrar(const QString &tabla, const QString &buscado, const QString &nuevo) const
+    {
+        Conexion conexion;
+        conexion.Open(base->cadena());
+        const QString donde = QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE"));
+        EXPECT_EQ(conexion.Execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET NOMBRE = ?") + donde,
+                                   {nuevo, buscado}),
+                  1);
+        EXPECT_EQ(conexion.Execute(QStringLiteral("DELETE FROM ") + tabla + donde, {nuevo.toLower()}), 1);
+        conexion.Close();
+        EXPECT_EQ(Sqlite3_Integridad(archivo()), QStringLiteral("ok"));
+    }
+};
+
+TEST_F(NombresBaseAjenaTest, ADatabaseTheShellMadeFromTheSchemaWorks)
+{
+    ASSERT_TRUE(QFile::remove(archivo()));
+    Sqlite3_Shell(archivo(), QStringLiteral(".read ") + TestDatabase::archivoEsquema(Motor::SQLite) + QStringLiteral("\n"
+        "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (1, 'Rodríguez Martín');\n"
+        "INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'Aceitera Añatuya');\n"));
+    EXPECT_EQ(codigoDe(base->cadena(), kIndices[1], QStringLiteral("RODRÍGUEZ MARTÍN")), QStringLiteral("Rodríguez Martín"));
+    cambiarYBorrar(QStringLiteral("Clientes"), QStringLiteral("rodríguez martín"), QStringLiteral("Rodríguez Martín Sur"));
+    cambiarYBorrar(QStringLiteral("Productos"), QStringLiteral("ACEITERA AÑATUYA"), QStringLiteral("Aceitera Añatuya Sur"));
+    EXPECT_EQ(Sqlite3_Shell(archivo(), QStringLiteral("PRAGMA integrity_check;\n")).trimmed(), QStringLiteral("ok"));
+}
+
+// upper() as the program once registered it on its own connections.
+void mayusculasDeAntes(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QByteArray texto = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                               sqlite3_value_bytes(argv[0]))
+                                 .toUpper()
+                                 .toUtf8();
+    sqlite3_result_text(ctx, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+}
+
+TEST_F(NombresBaseAjenaTest, ADatabaseMadeBeforeGetsIndexesEveryToolKeysAlike)
+{
+    // The indexes as they were, keyed by the program's replaced upper().
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(archivo()).constData(), &db), SQLITE_OK);
+    sqlite3_create_function_v2(db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, mayusculasDeAntes, nullptr,
+                               nullptr, nullptr);
+    const char *antes = R"(
+        DROP INDEX ux_productos_nombre_ci; DROP INDEX ux_clientes_nombre_ci; DROP INDEX ux_tabla_global_variable;
+        CREATE INDEX ix_productos_nombre_ci ON Productos (UPPER(NOMBRE));
+        CREATE INDEX ix_clientes_nombre_ci ON Clientes (UPPER(NOMBRE));
+        CREATE UNIQUE INDEX ux_tabla_global_variable ON Tabla_Global (UPPER(VARIABLE));
+        INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (1, 'Peña Ñandú');
+        INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'maíz'), (2, 'MAÍZ'), (3, 'Aceitera Añatuya');
+        INSERT INTO Tabla_Global (VARIABLE, VALOR) VALUES ('Ticket', '1');)";
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, antes, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+
+    Conexion().Open(base->cadena());
+    const QStringList indices =
+        Sqlite3_Columna(archivo(), QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' "
+                                                  "AND sql LIKE '%upper(%' ORDER BY name"));
+    QStringList nombres;
+    for (const QString &i : indices) {
+        EXPECT_TRUE(i.contains(Mayusculas_SQL(QStringLiteral("NOMBRE"))) || i.contains(Mayusculas_SQL(QStringLiteral("VARIABLE")))
+                    || i.contains(Mayusculas_SQL(QStringLiteral("OPERADOR"))) || i.contains(Mayusculas_SQL(QStringLiteral("PATENTE"))))
+            << i.toStdString();
+        nombres << i.section(QLatin1Char(' '), 0, 0) + (i.contains(QLatin1String("UNIQUE")) ? " unique" : "");
+    }
+    // The products already hold a name twice without regard to case: their index stays plain.
+    EXPECT_TRUE(nombres.contains(QStringLiteral("ix_productos_nombre_ci")));
+    EXPECT_TRUE(nombres.contains(QStringLiteral("ux_clientes_nombre_ci unique")));
+    EXPECT_TRUE(nombres.contains(QStringLiteral("ux_tabla_global_variable unique")));
+    EXPECT_EQ(Sqlite3_Integridad(archivo()), QStringLiteral("ok"));
+
+    EXPECT_EQ(codigoDe(base->cadena(), kIndices[5], QStringLiteral("TICKET")), QStringLiteral("Ticket"));
+    cambiarYBorrar(QStringLiteral("Clientes"), QStringLiteral("PEÑA ÑANDÚ"), QStringLiteral("Peña Ñandú Hnos"));
+    cambiarYBorrar(QStringLiteral("Productos"), QStringLiteral("aceitera añatuya"), QStringLiteral("Aceitera Añatuya Sur"));
+}
+
+} // namespace
