@@ -11,7 +11,8 @@
 -- capitals: upper() for the letters a to z and replace() for the small letters with accents
 -- and ñ, the expression the program's queries name. Only the engine's own functions
 -- make the keys, so a row written by another tool (the sqlite3 shell, an import) gets the
--- keys the program looks for. Names that must be unique are unique without regard to case.
+-- keys the program looks for. The names of products, clients and transport companies are
+-- unique without regard to case.
 -- There are no foreign keys: the program never relied on the database for them.
 
 -- ---------------------------------------------------------------- settings table (word Global)
@@ -32,7 +33,7 @@ CREATE TABLE Operarios (
     JERARQUIA  VARCHAR(15),                    -- Operador, Superior, Gerencia, Instalador
     CONSTRAINT uq_operarios_operador UNIQUE (OPERADOR)
 );
-CREATE UNIQUE INDEX ux_operarios_operador_ci ON Operarios (
+CREATE INDEX ix_operarios_operador_ci ON Operarios (
     replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(OPERADOR), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- products

@@ -113,7 +113,6 @@ QList<IndiceViejo> Indices_Viejos(const QSqlDatabase &db, Motor motor, const QSt
 QString Nombre_Nuevo(const QString &viejo)
 {
     static const QHash<QString, QString> nuevos = {
-        {QStringLiteral("ix_operarios_operador_ci"), QStringLiteral("ux_operarios_operador_ci")},
         {QStringLiteral("ix_productos_nombre_ci"), QStringLiteral("ux_productos_nombre_ci")},
         {QStringLiteral("ix_clientes_nombre_ci"), QStringLiteral("ux_clientes_nombre_ci")},
         {QStringLiteral("ix_transportes_nombre_ci"), QStringLiteral("ux_transportes_nombre_ci")},

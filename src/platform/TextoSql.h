@@ -32,7 +32,7 @@ class QSqlDatabase;
 // every index on upper() of a column alone (made when the program replaced SQLite's upper(),
 // so its keys may not be those any other tool computes) is dropped and made again on
 // Mayusculas_SQL of that column, unique as it was; the case-insensitive indexes of the names
-// that must be unique (products, clients, transport companies, operators) become unique,
+// that must be unique (products, clients, transport companies) become unique,
 // or stay plain where stored names already clash without regard to case. Each index is
 // changed in a transaction of its own, so that two workstations opening at once do it once.
 // Runs when a connection opens; with nothing to change it only reads the catalogue. Failures

@@ -4,6 +4,7 @@
 #include "platform/RuntimeError.h"
 
 #include "common/ScriptedDialogs.h"
+#include "platform/TextoSql.h"
 
 #include <QDate>
 #include <QDir>
@@ -236,12 +237,12 @@ TEST_P(CDatosTest, ValuesReadAndWrittenAlikeOnBothEngines)
     datos.CerrarBase();
 }
 
-TEST_P(CDatosTest, UpperComparesAccentedLettersWithoutCase)
+TEST_P(CDatosTest, NamesCompareAccentedLettersWithoutCase)
 {
     agregarProducto(1, QStringLiteral("Peña Ñandú"));
     CDatos datos;
     datos.AbrirBase(DataCS(QStringLiteral("Productos")));
-    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE UPPER(NOMBRE) = UPPER(?)").arg(productos()),
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(productos(), Igual_Sin_Caso(QStringLiteral("NOMBRE"))),
                        {QStringLiteral("PEÑA ñANDÚ")});
     EXPECT_TRUE(datos.Existe_Registro());
     datos.CierraRegistro();

@@ -22,7 +22,8 @@ const IndiceNombre kIndices[] = {
     {"Productos", "NOMBRE", "ux_productos_nombre_ci", true},
     {"Clientes", "NOMBRE", "ux_clientes_nombre_ci", true},
     {"Transportes", "NOMBRE", "ux_transportes_nombre_ci", true},
-    {"Operarios", "OPERADOR", "ux_operarios_operador_ci", true},
+    // Accounts may differ in case alone; the login tells them apart.
+    {"Operarios", "OPERADOR", "ix_operarios_operador_ci", false},
     {"Choferes", "NOMBRE", "ix_choferes_nombre_ci", false},
     {"Tabla_Global", "VARIABLE", "ux_tabla_global_variable", true},
     {"Controlados", "PATENTE", "ux_controlados_patente", true},

@@ -5,6 +5,7 @@
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/Clock.h"
+#include "platform/TextoSql.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -81,7 +82,8 @@ TEST_F(FiltroDialog, TextKindGivesABoundPatternAndTheTypedDescription)
         QTest::keyClick(d.TxtDato, Qt::Key_Return);
     });
     const Condicion c = Arma_Filtro(QStringLiteral("PATENTE"), 0);
-    EXPECT_EQ(c.sql, QStringLiteral("(UPPER(PATENTE) LIKE UPPER(?) ESCAPE '\\')"));
+    EXPECT_EQ(c.sql, QStringLiteral("(%1 LIKE %2 ESCAPE '\\')")
+                         .arg(Mayusculas_SQL(QStringLiteral("PATENTE")), Mayusculas_SQL(QStringLiteral("?"))));
     EXPECT_EQ(c.valores, QVariantList{QStringLiteral("AB%")});
     EXPECT_EQ(c.texto, QStringLiteral(" = AB*"));
 }
