@@ -20,6 +20,7 @@
 #include "master/frmTRANSPOR.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 #include "weighing/ControlEntrada.h"
 
 #include <QApplication>
@@ -388,8 +389,7 @@ QList<QStringList> frmControl::leerColumnas(const QString &word, const QString &
 void frmControl::llenar(QComboBox *box, QStringList entries, bool sorted)
 {
     if (sorted)
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+        Ordenar_Espaniol(entries);
     box->clear();
     box->addItems(entries);
     box->setEditText(QString());

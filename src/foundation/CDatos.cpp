@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -199,6 +200,23 @@ void CDatos::CompactaryReparar(const QString &baseOri)
 QString Tabla_SQL(const QString &palabra)
 {
     return Identificador(DataTb(palabra));
+}
+
+QStringList Orden_Columna(const QString &palabra, const QString &columna)
+{
+    Motor motor = Motor::Ninguno;
+    bool texto = false;
+    try {
+        Conexion conexion;
+        conexion.Open(DataCS(palabra));
+        motor = conexion.motor();
+        Recordset tipo;
+        tipo.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(Identificador(columna), Tabla_SQL(palabra)), conexion);
+        texto = tipo.EsTexto(columna);
+    } catch (const RuntimeError &) {
+        // Sorted as stored; the query that uses the order reports what is wrong.
+    }
+    return Terminos_Orden(columna, texto, motor);
 }
 
 QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo)

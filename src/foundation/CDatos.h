@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatos)
@@ -68,6 +69,11 @@ private:
 // The table of a table word (DataTb), checked and quoted for a query. Throws RuntimeError
 // when the configured name is not a plain identifier.
 QString Tabla_SQL(const QString &palabra);
+
+// The terms of an ORDER BY on a column of the table of `palabra` (Terminos_Orden): a text
+// column sorts in Spanish order. The column's type is read from the table; a column that
+// cannot be read sorts as it is stored.
+QStringList Orden_Columna(const QString &palabra, const QString &columna);
 
 // The next value of a numeric key column: the largest value plus one, 1 for a table without
 // rows, the empty text when the top value is not a number.

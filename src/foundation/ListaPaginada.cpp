@@ -10,8 +10,8 @@ QString ordenSql(const QStringList &orden, bool invertido)
 {
     const QString sentido = invertido ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     QStringList partes;
-    for (const QString &columna : orden)
-        partes << Identificador(columna.trimmed()) + sentido;
+    for (const QString &termino : orden)
+        partes << termino + sentido;
     partes << Identificador(QStringLiteral("ID")) + sentido;
     return partes.join(QStringLiteral(", "));
 }

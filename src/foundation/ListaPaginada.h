@@ -23,7 +23,8 @@ class ListaPaginada
 public:
     static constexpr int kTamanioPagina = 64;
 
-    // `seleccion` is a SELECT without ORDER BY; `orden` the columns it is sorted by, ascending.
+    // `seleccion` is a SELECT without ORDER BY; `orden` the terms it is sorted by, ascending:
+    // checked column names or expressions (Orden_Columna), never a user's text.
     // Stands on the first row.
     void Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
                const QVariantList &valores = {});

@@ -288,7 +288,12 @@ QString VentanaRegistros::Tabla() const
 
 QString VentanaRegistros::Consulta(const QString &orden) const
 {
-    return QStringLiteral("SELECT * FROM %1 ORDER BY %2 ASC").arg(Tabla(), Identificador(orden));
+    return QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Tabla(), Orden_SQL(orden));
+}
+
+QString VentanaRegistros::Orden_SQL(const QString &columna) const
+{
+    return Orden_Columna(definicion_.palabra, columna).join(QStringLiteral(" ASC, ")) + QStringLiteral(" ASC");
 }
 
 const CampoRegistro *VentanaRegistros::Campo(int index) const

@@ -168,8 +168,11 @@ protected:
     // Hooks where a window differs; each default is the products window's behaviour.
     // Before Data1 is bound, while the window loads.
     virtual void Antes_De_Enlazar() {}
-    // The query of the rows in an order: "SELECT * FROM <table> ORDER BY <orden> ASC".
+    // The query of the rows in the order of a column: "SELECT * FROM <table> ORDER BY " and
+    // Orden_SQL of it.
     virtual QString Consulta(const QString &orden) const;
+    // The ascending order of a column for a query: a text column in Spanish order.
+    QString Orden_SQL(const QString &columna) const;
     // After the rows opened on their first row: where the window starts, by how it was opened.
     virtual void Al_Abrir() {}
     // After the record counter was written for a new current row.

@@ -138,7 +138,7 @@ void frmVehiculos::Antes_De_Enlazar()
 QString frmVehiculos::Consulta(const QString &orden) const
 {
     // Every order keeps to the company's vehicles.
-    return QStringLiteral("SELECT * FROM %1 WHERE TRANSPORTE = ? ORDER BY %2 ASC").arg(Tabla(), Identificador(orden));
+    return QStringLiteral("SELECT * FROM %1 WHERE TRANSPORTE = ? ORDER BY %2").arg(Tabla(), Orden_SQL(orden));
 }
 
 void frmVehiculos::Valores_Nuevos()

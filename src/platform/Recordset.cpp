@@ -594,6 +594,11 @@ int Recordset::indiceExigido(const QString &nombre) const
     return i;
 }
 
+bool Recordset::EsTexto(const QString &nombre) const
+{
+    return tipos_.value(indiceExigido(nombre)) == Tipo::Texto;
+}
+
 QVariant Recordset::Fields(const QString &nombre) const
 {
     return Fields(indiceExigido(nombre));

@@ -59,6 +59,8 @@ public:
     int FieldIndex(const QString &nombre) const;
     QVariant Fields(const QString &nombre) const;
     QVariant Fields(int indice) const;
+    // Whether the field holds text (a column of a text type).
+    bool EsTexto(const QString &nombre) const;
     // Sets a field of the current row (starting its change) or of the row being added.
     void SetField(const QString &nombre, const QVariant &valor);
 

@@ -8,6 +8,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString Reemplazar(QString sql, const QList<QPair<QString, QString>> &cambios)
@@ -67,6 +70,53 @@ QString Orden_Espaniol_SQL(const QString &expresion, Motor motor)
 {
     const QString clave = Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Letras_Llanas());
     return motor == Motor::PostgreSQL ? QStringLiteral("(%1) COLLATE \"C\"").arg(clave) : clave;
+}
+
+QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
+{
+    const QString nombre = Identificador(columna);
+    if (!texto)
+        return {nombre};
+    return {Orden_Espaniol_SQL(nombre, motor), nombre};
+}
+
+QString Clave_Espaniol(const QString &texto)
+{
+    QString clave;
+    const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
+    clave.reserve(descompuesto.size());
+    for (const QChar c : descompuesto) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            clave += QString(c).toUpper();
+        } else if (c == QChar(0x0303) && clave.endsWith(QLatin1Char('N'))) {
+            clave += QLatin1Char('~');
+        }
+    }
+    return clave;
+}
+
+bool Antes_Espaniol(const QString &a, const QString &b)
+{
+    const int orden = QString::compare(Clave_Espaniol(a), Clave_Espaniol(b));
+    return orden != 0 ? orden < 0 : QString::compare(a, b) < 0;
+}
+
+void Ordenar_Espaniol(QStringList &textos)
+{
+    // Each text's key made once, not at every comparison.
+    std::vector<std::pair<QString, qsizetype>> claves;
+    claves.reserve(size_t(textos.size()));
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        claves.emplace_back(Clave_Espaniol(textos.at(i)), i);
+    std::stable_sort(claves.begin(), claves.end(), [&textos](const auto &a, const auto &b) {
+        const int orden = QString::compare(a.first, b.first);
+        return orden != 0 ? orden < 0 : QString::compare(textos.at(a.second), textos.at(b.second)) < 0;
+    });
+    QStringList ordenados;
+    ordenados.reserve(textos.size());
+    for (const auto &clave : claves)
+        ordenados << textos.at(clave.second);
+    textos = std::move(ordenados);
 }
 
 namespace {

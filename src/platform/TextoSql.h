@@ -3,6 +3,7 @@
 #include "platform/Conexion.h"
 
 #include <QString>
+#include <QStringList>
 
 // Text compared and sorted in SQL alike on both engines and by every SQLite tool.
 //
@@ -23,8 +24,18 @@ QString Igual_Sin_Caso(const QString &columna);
 // An expression that sorts texts in Spanish order when its values are compared byte by byte:
 // without regard to case, accented letters beside their plain letter, Ñ after N and before O.
 // On PostgreSQL it carries the collation "C", so that the database's locale does not reorder it.
-// Only for text: a number or a date sorts by itself.
+// Only for text: a number or a date sorts by itself. SQLite's parser takes no more nested
+// functions, so only the accents of Spanish (á é í ó ú ü) sort beside their letter here.
 QString Orden_Espaniol_SQL(const QString &expresion, Motor motor);
+// The terms of an ORDER BY on a column (checked and quoted): a text column by its Spanish key
+// and then as stored, so that one order holds for every text; any other column as it is.
+QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor);
+
+// The same order for lists sorted in the program: every accent beside its letter, Ñ after N,
+// without regard to case; texts with one key keep their order by code points.
+QString Clave_Espaniol(const QString &texto);
+bool Antes_Espaniol(const QString &a, const QString &b);
+void Ordenar_Espaniol(QStringList &textos);
 
 class QSqlDatabase;
 

@@ -33,6 +33,14 @@ QStringList ListaReporte::Columnas_Orden() const
     return columnas;
 }
 
+QStringList ListaReporte::Terminos_Orden() const
+{
+    QStringList terminos;
+    for (const QString &c : Columnas_Orden())
+        terminos << Orden_Columna(QStringLiteral("Reporte"), c);
+    return terminos;
+}
+
 QString ListaReporte::Seleccion(const QString &columnas) const
 {
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + Tabla_SQL(QStringLiteral("Reporte"))
@@ -42,8 +50,8 @@ QString ListaReporte::Seleccion(const QString &columnas) const
 QString ListaReporte::Consulta(const QString &columnas) const
 {
     QStringList orden;
-    for (const QString &c : Columnas_Orden())
-        orden << Identificador(c) + QStringLiteral(" ASC");
+    for (const QString &termino : Terminos_Orden())
+        orden << termino + QStringLiteral(" ASC");
     orden << Identificador(QStringLiteral("ID")) + QStringLiteral(" ASC");
     return Seleccion(columnas) + QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
 }

@@ -198,7 +198,8 @@ void NavegadorRegistros::Leer(const QString &condicion, const QVariantList &valo
     // Null sorts first on SQLite and last on PostgreSQL unless told.
     QStringList columnas;
     for (const QString &c : orden.split(QLatin1Char(',')))
-        columnas << Identificador(c.trimmed()) + QStringLiteral(" ASC NULLS FIRST");
+        for (const QString &termino : Orden_Columna(textos_.palabra, c.trimmed()))
+            columnas << termino + QStringLiteral(" ASC NULLS FIRST");
     columnas << Identificador(QStringLiteral("ID")) + QStringLiteral(" ASC");
     Data1->RecordSource = QStringLiteral("SELECT * FROM ") + Tabla_SQL(textos_.palabra)
                           + (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE (") + condicion + QLatin1Char(')'))

@@ -124,8 +124,7 @@ Totales Totales_Por_Cliente(const QString &cliente, const Condicion &rango)
 
 bool Nombre_Antes(const QString &a, const QString &b)
 {
-    const int sinCaso = a.compare(b, Qt::CaseInsensitive);
-    return sinCaso != 0 ? sinCaso < 0 : a.compare(b) < 0;
+    return Antes_Espaniol(a, b);
 }
 
 void Ordenar_Nombres(QStringList &nombres)

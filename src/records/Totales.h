@@ -34,7 +34,7 @@ Totales Totales_Por_Producto(const Condicion &rango);
 // ordered by code without a range, by name within a range.
 Totales Totales_Por_Cliente(const QString &cliente, const Condicion &rango);
 
-// The order of names in the windows' sorted lists: without regard to case, then with it.
+// The order of names in the windows' sorted lists: Spanish order (Antes_Espaniol).
 bool Nombre_Antes(const QString &a, const QString &b);
 void Ordenar_Nombres(QStringList &nombres);
 

@@ -303,7 +303,7 @@ bool frmPLANILLA::Form_Load()
         Data1->ConnectionString = DataCS(QStringLiteral("Reporte"));
         Data1->RecordSource = Lista.Seleccion();
         Data1->Valores = Lista.Valores();
-        Data1->Orden = Lista.Columnas_Orden();
+        Data1->Orden = Lista.Terminos_Orden();
         Data1->Refresh();
         if (Fecha_Chr == QLatin1String("#") && Nivel_Usuario == QLatin1String("Instalador"))
             cmdDelete->show();
@@ -449,7 +449,7 @@ bool frmPLANILLA::Leer_Lista()
     try {
         Data1->RecordSource = Lista.Seleccion();
         Data1->Valores = Lista.Valores();
-        Data1->Orden = Lista.Columnas_Orden();
+        Data1->Orden = Lista.Terminos_Orden();
         Data1->Refresh();
     } catch (const std::exception &) {
         Data1->Cerrar();

@@ -13,6 +13,7 @@
 #include "link/Temporizador.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 #include "records/frmPENDFILE.h"
 #include "records/frmPLANILLA.h"
 #include "master/frmAcoplados.h"
@@ -357,19 +358,8 @@ void frmPeso::Llenar_Lista(QComboBox *box, QStringList entries, bool sorted)
 
 void frmPeso::Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted)
 {
-    if (sorted) {
-        // Each entry folded once, not at every comparison.
-        std::vector<std::pair<QString, qsizetype>> keys;
-        keys.reserve(size_t(entries.size()));
-        for (qsizetype i = 0; i < entries.size(); ++i)
-            keys.emplace_back(entries.at(i).toCaseFolded(), i);
-        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        QStringList ordered;
-        ordered.reserve(entries.size());
-        for (const auto &key : keys)
-            ordered << entries.at(key.second);
-        entries = std::move(ordered);
-    }
+    if (sorted)
+        Ordenar_Espaniol(entries);
     for (QComboBox *box : boxes) {
         box->clear();
         box->addItems(entries);

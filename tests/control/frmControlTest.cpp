@@ -197,6 +197,7 @@ protected:
         // Names with accents in mixed case, as an import or the sqlite3 shell writes them.
         Otra_Herramienta(*base, "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (26, 'Peña Hnos'), (27, 'Gómez S.A.')");
         Otra_Herramienta(*base, "INSERT INTO Choferes (DNI, NOMBRE) VALUES (789, 'Núñez Íñigo')");
+        Otra_Herramienta(*base, "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (28, 'Álvarez Íñigo'), (29, 'ÑANDÚ SRL')");
         base->ejecutar("INSERT INTO Transportes (CODIGO, NOMBRE, CUIT) VALUES (7, 'TRANS SUR', '20-7')");
         base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (3, 'MAIZ')");
         base->ejecutar("INSERT INTO Choferes (DNI, NOMBRE, SANCIONADO) VALUES (123, 'JUAN PEREZ', ?)", {false});
@@ -270,6 +271,17 @@ TEST_P(ControlLookupTest, TypedInputCompletesTheOtherHalf)
             EXPECT_EQ(colorDe(w.*campo), color) << (w.*campo)->objectName().toStdString();
         EXPECT_TRUE(scripted().texts().isEmpty());
     }
+}
+
+TEST_P(ControlLookupTest, PartyListsAreInSpanishOrder)
+{
+    writeFile("Vorta.ini", "[Control_Vehicular]\r\nOcultarDatos=0.\r\n");
+    frmControl w;
+    ASSERT_TRUE(w.Form_Load());
+    QStringList lista;
+    for (int i = 0; i < w.DBCombo_Remitente->count(); ++i)
+        lista << w.DBCombo_Remitente->itemText(i);
+    EXPECT_EQ(lista, (QStringList{"ACME SA", "Álvarez Íñigo", "Gómez S.A.", "ÑANDÚ SRL", "Peña Hnos", "PLANTA NORTE"}));
 }
 
 TEST_P(ControlLookupTest, AnEmptyCodeOnlyResetsColourAndTaxNumber)

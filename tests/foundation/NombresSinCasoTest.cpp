@@ -1,5 +1,7 @@
 #include "common/OtraHerramienta.h"
 #include "common/TestDatabase.h"
+#include "foundation/CDatos.h"
+#include "foundation/Globals.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
@@ -136,6 +138,43 @@ TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenAConnectionOpens)
     EXPECT_EQ(r.Fields(0).toString(), QStringLiteral("ux_clientes_nombre_ci"));
     EXPECT_TRUE(aceptada(base->cadena(), insertar(kIndices[1], 1, QStringLiteral("Peña"))));
     EXPECT_FALSE(aceptada(base->cadena(), insertar(kIndices[1], 2, QStringLiteral("PEÑA"))));
+}
+
+// Texts in Spanish order: without regard to case, accents beside their letter, Ñ after N.
+const QStringList kEspaniol = {QStringLiteral("Aceite"),  QStringLiteral("ALIMENTO"), QStringLiteral("Álvarez Íñigo"),
+                               QStringLiteral("árbol"),   QStringLiteral("Nube"),     QStringLiteral("NÚÑEZ"),
+                               QStringLiteral("Ñame"),    QStringLiteral("ñu"),       QStringLiteral("Oso")};
+
+TEST(OrdenEspaniol, ListsSortedInTheProgram)
+{
+    QStringList textos = {kEspaniol[8], kEspaniol[6], kEspaniol[1], kEspaniol[3], kEspaniol[0],
+                          kEspaniol[7], kEspaniol[2], kEspaniol[5], kEspaniol[4]};
+    Ordenar_Espaniol(textos);
+    EXPECT_EQ(textos, kEspaniol);
+    EXPECT_TRUE(Antes_Espaniol(QStringLiteral("ACME"), QStringLiteral("acme")));  // one key: by code points
+    EXPECT_FALSE(Antes_Espaniol(QStringLiteral("acme"), QStringLiteral("ACME")));
+}
+
+TEST_P(NombresSinCasoTest, TextColumnsSortInSpanishOrderNumbersAsNumbers)
+{
+    for (int i = 0; i < kEspaniol.size(); ++i)
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (%1, '%2')")
+                                    .arg((i * 7) % kEspaniol.size() + 5)
+                                    .arg(kEspaniol[(i * 4) % kEspaniol.size()]));
+    auto leer = [this](const QString &columna) {
+        Conexion conexion;
+        conexion.Open(base->cadena());
+        Recordset r;
+        r.Open(QStringLiteral("SELECT %1 FROM Productos ORDER BY %2")
+                   .arg(columna, Orden_Columna(QStringLiteral("Productos"), columna).join(QStringLiteral(", "))),
+               conexion);
+        QStringList valores;
+        for (; !r.Eof(); r.MoveNext())
+            valores << r.Fields(0).toString();
+        return valores;
+    };
+    EXPECT_EQ(leer(QStringLiteral("NOMBRE")), kEspaniol);
+    EXPECT_EQ(leer(QStringLiteral("CODIGO")), (QStringList{"5", "6", "7", "8", "9", "10", "11", "12", "13"}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -304,6 +304,17 @@ TEST_F(ProductosTest, SavingKeepsTheChosenOrderAndStandsOnTheNewRow)
     EXPECT_EQ(orden, QStringList({"AVENA", "CEBADA", "MAIZ", "TRIGO"}));
 }
 
+TEST_F(ProductosTest, SortingByNameIsInSpanishOrder)
+{
+    cargar({{1, "Ñame"}, {2, "ALIMENTO"}, {3, "Nuez"}, {4, "Aceite"}, {5, "Álamo"}, {6, "OLIVA"}});
+    auto w = abrir();
+    w->Lbl_Campo_DblClick(1);
+    QStringList orden;
+    for (w->Data1->MoveFirst(); !w->Data1->Registros().Eof(); w->Data1->MoveNext())
+        orden << caja(*w, 1);
+    EXPECT_EQ(orden, QStringList({"Aceite", "Álamo", "ALIMENTO", "Nuez", "Ñame", "OLIVA"}));
+}
+
 TEST_F(ProductosTest, SortingByACaptionReadsTheRowsInItsOrder)
 {
     cargar({{1, "TRIGO"}, {2, "AVENA"}, {3, "MAIZ"}});

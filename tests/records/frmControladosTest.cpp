@@ -113,6 +113,16 @@ TEST_P(ControladosTest, CaptionsSortAscendingEmptyValuesFirst)
     EXPECT_EQ(Patentes(*w), (QStringList{"CCC", "AAA", "BBB", "DDD"}));
 }
 
+TEST_P(ControladosTest, ANameCaptionSortsInSpanishOrder)
+{
+    const char *nombres[] = {"Ñame", "ALIMENTO", "Nube", "Aceite", "Álvarez Íñigo"};
+    for (int t = 0; t < 5; ++t)
+        Controlado(t + 1, QStringLiteral("P%1").arg(t + 1), HOY, QTime(8, t), {{"R_NOMBRE", QString::fromUtf8(nombres[t])}});
+    auto w = abrir();
+    w->Lbl_Campo_DblClick(4);
+    EXPECT_EQ(Patentes(*w), (QStringList{"P4", "P2", "P5", "P3", "P1"}));
+}
+
 TEST_P(ControladosTest, DeletingAsksKeepsOnCancelRemovesOnOk)
 {
     for (int t = 1; t <= 3; ++t)

@@ -277,6 +277,18 @@ TEST_P(ReporteFiltros, ListHoldsTheRowsOfItsConditions)
     }
 }
 
+TEST_P(ReporteFiltros, ANameCaptionSortsInSpanishOrder)
+{
+    const char *nombres[] = {"Ñame", "ALIMENTO", "Aceite", "Álvarez Íñigo", "Nube"};
+    for (int t = 0; t < 5; ++t)
+        Insertar(*base, 206 + t, {{"R_NOMBRE", QString::fromUtf8(nombres[t])}});  // tickets 206 to 210
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 1, false, true);
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Lbl_Campo_DblClick(4);
+    EXPECT_EQ(Tickets(w), (QStringList{"203", "204", "208", "201", "205", "207", "209", "210", "206", "202"}));
+}
+
 TEST_P(ReporteFiltros, CancelledFilterDropsEveryConditionButKeepsItsOrder)
 {
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 203, false, true);
