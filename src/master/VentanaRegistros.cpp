@@ -667,6 +667,13 @@ void VentanaRegistros::cmdDelete_Click()
         return;
     try {
         Eliminar_Registro();
+    } catch (const std::exception &) {
+        // The record stays where it was: the user sees which one the database kept.
+        MsgBox(QStringLiteral("No se puede eliminar el registro."), Msg::Critical, QStringLiteral("Atención"));
+        Data1->Movido();
+        return;
+    }
+    try {
         Data1->Registros().MoveNext();
     } catch (const std::exception &) {
     }

@@ -62,31 +62,26 @@ void frmTRANSPOR::Eliminar_Combinaciones(Conexion &conexion, const QVariant &cod
 void frmTRANSPOR::Eliminar_Registro()
 {
     const QVariant codigo = Data1->Registros().Fields(QStringLiteral("CODIGO"));
-    try {
-        if (Misma_Base(DataCS(QStringLiteral("Vehiculos")), DataCS(QStringLiteral("Transportes")))) {
-            Conexion &conexion = Data1->Conexion_Datos();
-            conexion.BeginTrans();
-            try {
-                Eliminar_Combinaciones(conexion, codigo);
-                VentanaRegistros::Eliminar_Registro();
-                conexion.CommitTrans();
-            } catch (const std::exception &) {
-                if (conexion.EnTransaccion())
-                    conexion.RollbackTrans();
-                // The rows read again show the company that stays.
-                Data1->Refresh();
-                Buscar_Clave(QStringLiteral("CODIGO"), codigo);
-                throw;
-            }
-        } else {
-            Conexion vehiculos;
-            vehiculos.Open(DataCS(QStringLiteral("Vehiculos")));
-            Eliminar_Combinaciones(vehiculos, codigo);
-            vehiculos.Close();
+    if (Misma_Base(DataCS(QStringLiteral("Vehiculos")), DataCS(QStringLiteral("Transportes")))) {
+        Conexion &conexion = Data1->Conexion_Datos();
+        conexion.BeginTrans();
+        try {
+            Eliminar_Combinaciones(conexion, codigo);
             VentanaRegistros::Eliminar_Registro();
+            conexion.CommitTrans();
+        } catch (const std::exception &) {
+            if (conexion.EnTransaccion())
+                conexion.RollbackTrans();
+            // The rows read again show the company that stays.
+            Data1->Refresh();
+            Buscar_Clave(QStringLiteral("CODIGO"), codigo);
+            throw;
         }
-    } catch (const std::exception &) {
-        MsgBox(QStringLiteral("No se puede eliminar el registro."), Msg::Critical, QStringLiteral("Atención"));
-        throw;
+    } else {
+        Conexion vehiculos;
+        vehiculos.Open(DataCS(QStringLiteral("Vehiculos")));
+        Eliminar_Combinaciones(vehiculos, codigo);
+        vehiculos.Close();
+        VentanaRegistros::Eliminar_Registro();
     }
 }
