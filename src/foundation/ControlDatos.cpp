@@ -148,6 +148,8 @@ void ControlDatos::Siguiente()
 
 void ControlDatos::Flecha(void (ControlDatos::*mover)())
 {
+    if (Antes_De_Mover && !Antes_De_Mover())
+        return;
     try {
         if (Cantidad() > 0)
             (this->*mover)();

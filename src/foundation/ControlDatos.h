@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -33,6 +34,8 @@ public:
     QString RecordSource;
     QVariantList Valores;  // values bound to the "?" of RecordSource
     QStringList Orden;     // set: the rows are read a page at a time in this ascending order
+    // Asked before an arrow moves the rows; false keeps them where they are.
+    std::function<bool()> Antes_De_Mover;
 
     // Opens the connection (again when the connection string changed) and reads the rows of
     // RecordSource, standing on the first. Failures reach the caller (RuntimeError); the

@@ -280,6 +280,7 @@ void frmPLANILLA::Crear_Controles()
 
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
     Data1->Al_Pie();
+    Data1->Antes_De_Mover = [this] { return Terminar_Edicion(); };
     connect(Data1, &ControlDatos::MoveComplete, this, &frmPLANILLA::Data1_MoveComplete);
     Data_Reporte_Productos = new ControlDatos(QStringLiteral("Data_Reporte_Productos"), this);
     Data_Reporte_Productos->hide();
@@ -357,6 +358,14 @@ void frmPLANILLA::Form_Unload()
 
 void frmPLANILLA::done(int result)
 {
+    if (!descargada_ && !Terminar_Edicion()) {
+        if (MsgBox(QStringLiteral("Las observaciones no se guardaron. ¿Cerrar sin guardarlas?"),
+                   Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, QStringLiteral("Atencion"))
+            != Msg::Yes)
+            return;
+        idEditado_ = QVariant();
+        Bloquear(txt_Dato_0, true);
+    }
     Form_Unload();
     QDialog::done(result);
 }
@@ -397,7 +406,9 @@ void frmPLANILLA::Data1_MoveComplete()
     paso([&] {
         idMostrado_ = fila.Fields(QStringLiteral("ID"));
         infoMostrada_ = fila.Fields(QStringLiteral("INFO")).toString();
-        txt_Dato_0->setPlainText(infoMostrada_);
+        // Remarks that could not be written stay in the box until they are.
+        if (!Editando_Observaciones())
+            txt_Dato_0->setPlainText(infoMostrada_);
     });
     for (const Dato &d : Datos())
         if (d.columna)
@@ -464,9 +475,8 @@ void frmPLANILLA::Lbl_Campo_DblClick(int index)
 {
     const Dato *d = Dato_De(index);
     QLabel *titulo = Lbl_Campo.value(index);
-    if (!d || !titulo || d->orden != Ordena || !titulo->isEnabled())
+    if (!d || !titulo || d->orden != Ordena || !titulo->isEnabled() || !Terminar_Edicion())
         return;
-    Terminar_Edicion();
     Lista.Campo_Orden = Orden_De(*d);
     Leer_Lista();
 }
@@ -474,9 +484,8 @@ void frmPLANILLA::Lbl_Campo_DblClick(int index)
 void frmPLANILLA::Lbl_Dato_DblClick(int index)
 {
     const Dato *d = Dato_De(index);
-    if (!d || d->filtro == kSinFiltro)
+    if (!d || d->filtro == kSinFiltro || !Terminar_Edicion())
         return;
-    Terminar_Edicion();
     Lista.Campo_Orden = Orden_De(*d);
     const Condicion condicion = Arma_Filtro(Columna_Filtro(*d), d->filtro);
     Lista.Filtrar(condicion, Lbl_Campo.value(index)->text(), Tecla_Shift);
@@ -501,6 +510,8 @@ void frmPLANILLA::Form_MouseMove()
 
 void frmPLANILLA::txt_Dato_DblClick()
 {
+    if (Editando_Observaciones())
+        return;
     idEditado_ = idMostrado_;
     if (idEditado_.isNull())
         return;
@@ -518,32 +529,40 @@ bool frmPLANILLA::Editando_Observaciones() const
     return !Bloqueado(txt_Dato_0);
 }
 
-void frmPLANILLA::Terminar_Edicion()
+bool frmPLANILLA::Terminar_Edicion()
 {
     if (!Editando_Observaciones())
-        return;
+        return true;
+    if (terminando_)
+        return false;
+    const QVariant id = idEditado_;
+    const QString texto = txt_Dato_0->toPlainText();
+    if (!id.isNull() && !(id == idMostrado_ && texto == infoMostrada_)) {
+        terminando_ = true;
+        try {
+            Conexion conexion;
+            conexion.Open(DataCS(QStringLiteral("Reporte")));
+            conexion.Execute(QStringLiteral("UPDATE ") + Tabla_SQL(QStringLiteral("Reporte"))
+                                 + QStringLiteral(" SET INFO = ? WHERE ID = ?"),
+                             {texto, id});
+            conexion.Close();
+        } catch (const std::exception &e) {
+            Anotar_Fallo_Conexion(QString::fromUtf8(e.what()), QStringLiteral("Rutina: Terminar_Edicion"));
+            MsgBox(SIN_CONEXION + QStringLiteral(". Las observaciones siguen en edición y se guardarán al terminar la "
+                                                 "edición."),
+                   Msg::Critical, QStringLiteral("Error"));
+            terminando_ = false;
+            return false;
+        }
+        terminando_ = false;
+        if (id == idMostrado_)
+            infoMostrada_ = texto;
+        Data1->Lista().Olvidar();
+    }
+    idEditado_ = QVariant();
     Bloquear(txt_Dato_0, true);
     Fijar_Fondo(txt_Dato_0, Color_Ventana());
-    const QVariant id = idEditado_;
-    idEditado_ = QVariant();
-    const QString texto = txt_Dato_0->toPlainText();
-    if (id.isNull() || (id == idMostrado_ && texto == infoMostrada_))
-        return;
-    try {
-        Conexion conexion;
-        conexion.Open(DataCS(QStringLiteral("Reporte")));
-        conexion.Execute(QStringLiteral("UPDATE ") + Tabla_SQL(QStringLiteral("Reporte"))
-                             + QStringLiteral(" SET INFO = ? WHERE ID = ?"),
-                         {texto, id});
-        conexion.Close();
-    } catch (const std::exception &e) {
-        Anotar_Fallo_Conexion(QString::fromUtf8(e.what()), QStringLiteral("Rutina: Terminar_Edicion"));
-        MsgBox(SIN_CONEXION, Msg::Critical, QStringLiteral("Error"));
-        return;
-    }
-    if (id == idMostrado_)
-        infoMostrada_ = texto;
-    Data1->Lista().Olvidar();
+    return true;
 }
 
 void frmPLANILLA::Form_KeyDown(int KeyCode, int Shift)

@@ -116,12 +116,14 @@ private:
     // when it cannot be read.
     bool Leer_Lista();
     void Mostrar_Vacio();
-    // Ends an edit of the remarks: locks the box and writes the text into INFO of the
-    // record it belongs to when it changed; a failed write keeps the text in the box.
-    void Terminar_Edicion();
+    // Ends an edit of the remarks: writes the text into INFO of the record it belongs to when
+    // it changed and locks the box. A failed write is said and keeps the text and the edit
+    // open, to be written at the next end of the edit; false then.
+    bool Terminar_Edicion();
 
     bool descargada_ = true;
     QVariant idMostrado_;    // row key of the record shown
     QString infoMostrada_;   // its remarks as read
     QVariant idEditado_;     // row key of the record whose remarks are being edited
+    bool terminando_ = false;  // an end of the edit is writing (its message takes the focus)
 };

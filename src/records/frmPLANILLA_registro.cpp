@@ -62,7 +62,8 @@ void frmPLANILLA::Cmd_Ticket_Click()
 
 void frmPLANILLA::cmdDelete_Click()
 {
-    Terminar_Edicion();
+    if (!Terminar_Edicion())
+        return;
     if (Lista.Limitada() || Lista.Campo_Orden != QLatin1String("TICKET")) {
         // Deleting counts from the first ticket of all: first the whole table in ticket order.
         Tecla_Shift = false;

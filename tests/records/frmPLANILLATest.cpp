@@ -351,10 +351,59 @@ TEST_F(ReporteTest, FailedRemarksWriteIsReportedAndKeepsTheText)
                 QStringLiteral("reporte"));
     scripted().answer(Msg::OK);
     w->txt_Dato_LostFocus();
-    EXPECT_EQ(scripted().texts(), QStringList{"No hay conexión con la bases de datos"});
+    EXPECT_EQ(scripted().texts(), QStringList{"No hay conexión con la bases de datos. Las observaciones siguen en "
+                                              "edición y se guardarán al terminar la edición."});
     EXPECT_TRUE(readFile("Datos.log").contains(path("no/hay.db").toLatin1())) << "the cause is logged";
     EXPECT_EQ(w->txt_Dato_0->toPlainText(), "nuevo");
     EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte")).toString(), "antes");
+}
+
+TEST_F(ReporteTest, FailedRemarksWriteKeepsTheTextAndTheEditUntilWritten)
+{
+    Insertar(*base, 7, {{"INFO", "antes"}});
+    Insertar(*base, 8, {{"INFO", "otro"}});
+    const auto info = [this](int ticket) {
+        return base->valor(QStringLiteral("SELECT INFO FROM Reporte WHERE TICKET = ?"), {ticket}).toString();
+    };
+    const QString fallo = QStringLiteral("No hay conexión con la bases de datos. Las observaciones siguen en edición y "
+                                         "se guardarán al terminar la edición.");
+    auto w = abrir();
+    ASSERT_EQ(w->Lbl_Dato.value(3)->text(), "7");
+    w->txt_Dato_DblClick();
+    w->txt_Dato_0->setPlainText(QStringLiteral("nuevo"));
+    base->ejecutar(QStringLiteral("CREATE TRIGGER no_escribir BEFORE UPDATE ON Reporte BEGIN SELECT RAISE(ABORT, 'no'); END"));
+
+    // Losing the focus, an arrow, a sort: each says it and keeps the record, the text and the edit.
+    scripted().answer(Msg::OK);
+    w->txt_Dato_LostFocus();
+    scripted().answer(Msg::OK);
+    w->Data1->cmdSiguiente->click();
+    scripted().answer(Msg::OK);
+    w->Lbl_Campo_DblClick(10);
+    EXPECT_EQ(scripted().texts(), QStringList({fallo, fallo, fallo}));
+    EXPECT_EQ(w->Lbl_Dato.value(3)->text(), "7");
+    EXPECT_TRUE(w->Editando_Observaciones());
+    EXPECT_EQ(w->txt_Dato_0->toPlainText(), "nuevo");
+    EXPECT_EQ(info(7), "antes");
+
+    // Closing asks; No keeps the window open with the edit.
+    w->setResult(42);
+    scripted().answer(Msg::OK);
+    scripted().answer(Msg::No);
+    w->reject();
+    EXPECT_EQ(scripted().messages().last().text, QStringLiteral("Las observaciones no se guardaron. ¿Cerrar sin guardarlas?"));
+    EXPECT_EQ(w->result(), 42);  // not closed
+    EXPECT_TRUE(w->Editando_Observaciones());
+
+    // The database takes it again: the next end of the edit writes it, and the arrow moves.
+    base->ejecutar(QStringLiteral("DROP TRIGGER no_escribir"));
+    scripted().clear();
+    w->Data1->cmdSiguiente->click();
+    EXPECT_TRUE(scripted().messages().isEmpty());
+    EXPECT_EQ(info(7), "nuevo");
+    EXPECT_FALSE(w->Editando_Observaciones());
+    EXPECT_EQ(w->Lbl_Dato.value(3)->text(), "8");
+    EXPECT_EQ(w->txt_Dato_0->toPlainText(), "otro");
 }
 
 TEST_F(ReporteTest, RemarksTakeNoTypingPastTheirLimitAndOpenOnlyByDoubleClick)
