@@ -1,6 +1,7 @@
 // The pending browser's reprint of the shown record's first-pass ticket.
 #include "records/frmPENDFILE.h"
 
+#include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -42,6 +43,9 @@ ValoresTicket frmPENDFILE::Valores_Reimpresion() const
 
 void frmPENDFILE::Cmd_Ticket_Click()
 {
+    // No record shown, no ticket: the labels would print a blank one.
+    if (!Data1->Hay_Registro())
+        return;
     ValoresTicket valores;
     int modo = 0;
     try {

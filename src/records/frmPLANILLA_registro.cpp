@@ -32,6 +32,9 @@ void frmPLANILLA::Conectar_Botones_Registro()
 
 void frmPLANILLA::Cmd_Ticket_Click()
 {
+    // No record shown, no ticket: the labels would print a blank one.
+    if (!Data1->Hay_Registro())
+        return;
     // Asked first, so that whatever fails afterwards is told to an operator who asked for it.
     if (MsgBox(QStringLiteral("Desea imprimir Ticket? "), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
                QStringLiteral("Atencion"))

@@ -326,6 +326,24 @@ TEST_F(ReimpresionTest, PrintsOnThePrinterOrTheLabelPrinterAfterYes)
     EXPECT_EQ(pty.read(), QByteArray("I   12345B   14520N   14520\r\nl1 l2\nl3 "));
 }
 
+TEST_F(ReimpresionTest, NoRecordShownPrintsNothing)
+{
+    RecordingDevice dispositivo;
+    dispositivo.instalar();
+    auto w = abrir();
+    // A plate search that finds nothing leaves the rows after the last.
+    w->Data1->Registros().MoveLast();
+    w->Data1->Registros().MoveNext();
+    w->Data1->Movido();
+    ASSERT_FALSE(w->Data1->Hay_Registro());
+    w->Cmd_Ticket->click();
+    base->ejecutar("DELETE FROM Pendientes");
+    auto vacia = abrir();
+    vacia->Cmd_Ticket->click();
+    EXPECT_TRUE(scripted().messages().isEmpty());
+    EXPECT_TRUE(dispositivo.textos.isEmpty());
+}
+
 TEST_F(ReimpresionTest, ALabelPrinterThatCannotBeOpenedIsReported)
 {
     Guardar_Config("Puertos", "Com7", path("no-hay-puerto"));

@@ -306,6 +306,17 @@ TEST_F(RegistroTest, TheReprintOnTheLabelPrinter)
     EXPECT_TRUE(pty.read(50).isEmpty());
 }
 
+TEST_F(RegistroTest, AnEmptyListPrintsNoTicket)
+{
+    RecordingDevice papel;
+    papel.instalar();
+    abrir();
+    ASSERT_FALSE(w->Data1->Hay_Registro());
+    w->Cmd_Ticket->click();
+    EXPECT_TRUE(dialogos.messages().isEmpty());
+    EXPECT_TRUE(papel.textos.isEmpty());
+}
+
 TEST_F(RegistroTest, AReprintThatCannotBeBuiltIsToldAfterTheOperatorAsked)
 {
     reportes({6});
