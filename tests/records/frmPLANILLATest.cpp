@@ -356,6 +356,10 @@ TEST_F(ReporteTest, FailedRemarksWriteIsReportedAndKeepsTheText)
     EXPECT_TRUE(readFile("Datos.log").contains(path("no/hay.db").toLatin1())) << "the cause is logged";
     EXPECT_EQ(w->txt_Dato_0->toPlainText(), "nuevo");
     EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte")).toString(), "antes");
+    // The table back, the window's end writes what the edit kept.
+    Fijar_Tabla(QStringLiteral("Reporte"), base->cadena(), QStringLiteral("reporte"));
+    w.reset();
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte")).toString(), "nuevo");
 }
 
 TEST_F(ReporteTest, FailedRemarksWriteKeepsTheTextAndTheEditUntilWritten)
