@@ -5,6 +5,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -30,18 +31,23 @@ void Cerrar(CDatos &datos)
     datos.CerrarBase();
 }
 
-QStringList Nombres(const QString &columna)
+// The names of `columna`, Null and empty ones left out, one per value of `clave` (an
+// expression of the column): the first spelling in the order of Nombre_Antes.
+QStringList Nombres(const QString &columna, const QString &clave)
 {
     CDatos datos;
-    Abrir(datos,
-          QStringLiteral("SELECT %1 FROM %2 GROUP BY %1").arg(columna, Tabla_SQL(REPORTE)), {});
-    QStringList nombres;
+    Abrir(datos, QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY %1").arg(columna, clave, Tabla_SQL(REPORTE)), {});
+    QHash<QString, QString> porClave;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
-        const QVariant nombre = datos.registro.Fields(0);
-        if (!nombre.isNull() && !nombre.toString().isEmpty())
-            nombres << nombre.toString();
+        const QString nombre = datos.registro.Fields(0).toString();
+        if (nombre.isEmpty())
+            continue;
+        QString &elegido = porClave[datos.registro.Fields(1).toString()];
+        if (elegido.isEmpty() || Nombre_Antes(nombre, elegido))
+            elegido = nombre;
     }
     Cerrar(datos);
+    QStringList nombres = porClave.values();
     Ordenar_Nombres(nombres);
     return nombres;
 }
@@ -98,12 +104,14 @@ Totales Leer_Totales(const QString &condicion, const QVariantList &valores, bool
 
 QStringList Productos_Del_Reporte()
 {
-    return Nombres(QStringLiteral("P_NOMBRE"));
+    return Nombres(QStringLiteral("P_NOMBRE"), QStringLiteral("P_NOMBRE"));
 }
 
 QStringList Clientes_Del_Reporte()
 {
-    return Nombres(QStringLiteral("C_NOMBRE"));
+    // Grouped by the expression the client totals match on, so that each entry's totals are
+    // exactly its own rows and the entries add up to what is stored.
+    return Nombres(QStringLiteral("C_NOMBRE"), Mayusculas_SQL(QStringLiteral("C_NOMBRE")));
 }
 
 Totales Totales_Por_Producto(const Condicion &rango)

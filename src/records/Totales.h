@@ -23,7 +23,7 @@ struct Totales {
 };
 
 // Names of the report table's products (or clients), Null and empty ones left out, in the
-// order of Ordenar_Nombres.
+// order of Ordenar_Nombres. Clients whose names differ only in case are one entry.
 QStringList Productos_Del_Reporte();
 QStringList Clientes_Del_Reporte();
 

@@ -117,7 +117,30 @@ TEST_P(TotalesConsultas, SumsPerProductAndClientInTheirOrder)
         EXPECT_EQ(t.cantidad, c.count) << c.what;
     }
     EXPECT_EQ(Productos_Del_Reporte(), (QStringList{"GIRASOLES ALTO OLEICO", "MAIZ", "SOJA", "TRIGO"}));
-    EXPECT_EQ(Clientes_Del_Reporte(), (QStringList{"ACME", "acme", "O'BRIEN"}));
+    EXPECT_EQ(Clientes_Del_Reporte(), (QStringList{"ACME", "O'BRIEN"}));
+}
+
+// Names that differ only in case are one client: the list shows each once, and the list's
+// totals add up to what is stored.
+TEST_P(TotalesConsultas, ClientEntriesAddUpToWhatIsStored)
+{
+    base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, BALANCE) "
+                                  "VALUES (20, 2, 'MAIZ', 'Acme', 500.3, 0, 500.3), (21, 2, 'MAIZ', ?, 100.1, 0, 100.1), "
+                                  "(22, 2, 'MAIZ', ?, 0, 50.6, -50.6)"),
+                   {QStringLiteral("Ñandú SA"), QStringLiteral("ÑANDÚ SA")});
+    const QStringList clientes = Clientes_Del_Reporte();
+    EXPECT_EQ(clientes.count(QStringLiteral("ACME")), 1) << clientes.join('|').toStdString();
+    EXPECT_FALSE(clientes.contains(QStringLiteral("acme")));
+    EXPECT_FALSE(clientes.contains(QStringLiteral("Acme")));
+    double lista = 0;
+    for (const QString &cliente : clientes)
+        for (const FilaTotal &f : Totales_Por_Cliente(cliente, {}).filas)
+            lista += f.balance.toDouble();
+    const double guardado =
+        base->valor(QStringLiteral("SELECT SUM(BALANCE) FROM Reporte WHERE C_NOMBRE <> '' AND P_NOMBRE IS NOT NULL"))
+            .toDouble();
+    EXPECT_NEAR(lista, guardado, 1e-6);
+    EXPECT_NEAR(lista, 1000 - 300 - 500 + 200 - 900 + 500.3 + 100.1 - 50.6, 1e-6);
 }
 
 TEST_P(TotalesConsultas, UnreadableTableIsAnError)
