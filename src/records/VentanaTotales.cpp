@@ -118,6 +118,12 @@ void VentanaTotales::Mostrar_Cifras(const QString &producto, int fila)
     txtNeto->setText(Tabla->TextMatrix(fila, 4));
 }
 
+void VentanaTotales::Vaciar_Cifras()
+{
+    for (QLineEdit *caja : {txtProducto, txtIngreso, txtEgreso, txtNeto})
+        caja->clear();
+}
+
 void VentanaTotales::Elegir_Texto(QComboBox *combo, const QString &texto, const std::function<void()> &cambio)
 {
     if (combo->currentText() == texto)

@@ -59,6 +59,8 @@ protected:
     int Elegir_Fila_Pulsada();
     // Shows the figures of grid row `fila` in the four boxes, the product given apart.
     void Mostrar_Cifras(const QString &producto, int fila);
+    // Empties the four boxes.
+    void Vaciar_Cifras();
     // Sets the combo box's text and runs `cambio` also when the text was already that one.
     static void Elegir_Texto(QComboBox *combo, const QString &texto, const std::function<void()> &cambio);
     // "La referencia de datos es incorrecta."

@@ -70,8 +70,10 @@ void frmTotProducto::Carga_Tabla()
 void frmTotProducto::cmdTotales_Click()
 {
     Intentar([this] {
+        const QString mostrado = txtProducto->text();
         Carga_Tabla();
         lblEtiqueta->hide();
+        Seguir_Producto(mostrado);
     });
 }
 
@@ -100,6 +102,19 @@ void frmTotProducto::cmdFiltro_Click()
     Tabla->setCurrent(1, 0);
     lblEtiqueta->setText(Texto_Rango());
     lblEtiqueta->show();
+    Seguir_Producto(txtProducto->text());
+}
+
+void frmTotProducto::Seguir_Producto(const QString &producto)
+{
+    Vaciar_Cifras();
+    if (producto.isEmpty())
+        return;
+    {
+        const QSignalBlocker quieto(DBCombo_Producto);
+        DBCombo_Producto->setEditText(producto);
+    }
+    Cambia_Lista_Producto();
 }
 
 void frmTotProducto::cmdImprimir_Click()

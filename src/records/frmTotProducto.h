@@ -34,4 +34,9 @@ public:
 protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // After the grid is filled again, the boxes show the figures it now has for the product
+    // they showed (chosen again), or nothing when it has none.
+    void Seguir_Producto(const QString &producto);
 };

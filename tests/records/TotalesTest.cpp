@@ -274,6 +274,28 @@ TEST_F(TotalesVentana, ProductWindowShowsAllTotalsThenARangeThenAllAgain)
     EXPECT_TRUE(otra.lblEtiqueta->isHidden());
 }
 
+// The boxes under the grid show the figures of the grid in force, never those it had before.
+TEST_F(TotalesVentana, ProductFiguresFollowTheFilterAndTheTotals)
+{
+    frmTotProducto v;
+    v.show();
+    Clic(*v.Tabla, 2);  // MAIZ, code 2
+    ASSERT_EQ(Cifras(v), (QStringList{"MAIZ", "1000", "300", "700"}));
+
+    Filtrar(v, {2024, 3, 2}, {2024, 3, 5});
+    EXPECT_EQ(Cifras(v), (QStringList{"MAIZ", "0", "300", "-300"}));
+    EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{1});
+
+    v.cmdTotales->click();
+    EXPECT_EQ(Cifras(v), (QStringList{"MAIZ", "1000", "300", "700"}));
+
+    // A product the range does not have leaves the boxes empty.
+    Clic(*v.Tabla, 5);  // GIRASOLES ALTO OLEICO, only on 6 March
+    Filtrar(v, {2024, 3, 1}, {2024, 3, 2});
+    EXPECT_EQ(Cifras(v), (QStringList{"", "", "", ""}));
+    EXPECT_TRUE(Resaltadas(*v.Tabla).isEmpty());
+}
+
 TEST_F(TotalesVentana, RangeCaptionFollowsTheUserLocale)
 {
     const std::pair<const char *, const char *> cases[] = {{"es_AR", "Entre: 1/3/24 y 1/3/24"},
