@@ -22,12 +22,6 @@ QVariant entero(const QString &s)
     return texto(s, s.size());
 }
 
-// A number typed as text: the number its text begins with, an empty text giving 0.
-double numero(const QString &s)
-{
-    return Numero_Texto(QLatin1Char('0') + s);
-}
-
 QString consultaPatente()
 {
     return QStringLiteral("SELECT * FROM ") + Tabla_SQL(kPalabra) + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID");
@@ -46,15 +40,15 @@ QList<CampoValor> Campos_Controlado(const Datos_Controlado &d, qint32 numeroCont
     return {
         {QStringLiteral("PATENTE"), texto(Patente_Controlada(d.Patente), 8)},
         {QStringLiteral("T_NOMBRE"), texto(d.Transportista, 30)},
-        {QStringLiteral("T_CODIGO"), numero(d.T_Codigo)},
+        {QStringLiteral("T_CODIGO"), Numero_Registro(d.T_Codigo)},
         {QStringLiteral("T_CUIT"), texto(d.T_Cuit, 15)},
         {QStringLiteral("R_NOMBRE"), texto(d.Remitente, 30)},
-        {QStringLiteral("R_CODIGO"), numero(d.R_Codigo)},
+        {QStringLiteral("R_CODIGO"), Numero_Registro(d.R_Codigo)},
         {QStringLiteral("R_CUIT"), texto(d.R_Cuit, 15)},
         {QStringLiteral("D_NOMBRE"), texto(d.Destinatario, 30)},
-        {QStringLiteral("D_CODIGO"), numero(d.D_Codigo)},
+        {QStringLiteral("D_CODIGO"), Numero_Registro(d.D_Codigo)},
         {QStringLiteral("D_CUIT"), texto(d.D_Cuit, 15)},
-        {QStringLiteral("P_CODIGO"), numero(d.P_Codigo)},
+        {QStringLiteral("P_CODIGO"), Numero_Registro(d.P_Codigo)},
         {QStringLiteral("P_NOMBRE"), texto(d.Producto, 30)},
         {QStringLiteral("AUX1"), texto(d.Aux[0], 8)},
         {QStringLiteral("AUX2"), texto(d.Aux[1], 10)},
@@ -71,7 +65,7 @@ QList<CampoValor> Campos_Controlado(const Datos_Controlado &d, qint32 numeroCont
         {QStringLiteral("OPERADOR"), entero(d.Operador)},
         {QStringLiteral("ACOPLADO"), entero(d.Acoplado)},
         {QStringLiteral("CHOFER"), entero(d.Chofer)},
-        {QStringLiteral("DNI"), numero(d.DNI)},
+        {QStringLiteral("DNI"), Numero_Registro(d.DNI)},
         {QStringLiteral("CONTROLV"), d.ControlV},
     };
 }

@@ -58,6 +58,52 @@ double Numero_Texto(const QString &text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
+namespace {
+
+bool esBlanco(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// The leading number of `texto`: blanks skipped anywhere, an optional sign first, digits and
+// one point.
+double leerNumero(const QString &texto)
+{
+    QString numero;
+    bool punto = false;
+    for (const QChar c : texto) {
+        if (esBlanco(c))
+            continue;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            numero += c;
+        } else if (c == QLatin1Char('.') && !punto) {
+            punto = true;
+            numero += c;
+        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && numero.isEmpty()) {
+            numero += c;
+        } else {
+            break;
+        }
+    }
+    if (numero.endsWith(QLatin1Char('.')))
+        numero.chop(1);
+    bool ok = false;
+    const double valor = numero.toDouble(&ok);
+    return ok ? valor : 0;
+}
+
+} // namespace
+
+double Numero_Registro(const QString &texto)
+{
+    return leerNumero(QLatin1Char('0') + texto);
+}
+
+double Numero_Con_Signo(const QString &texto)
+{
+    return leerNumero(texto);
+}
+
 std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, const QString &mode)
 {
     if (mode != QLatin1String("D"))

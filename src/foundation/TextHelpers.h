@@ -7,12 +7,20 @@
 // (QLocale()). The empty text gives 0; a text that cannot be read throws RuntimeError.
 double Valor_Decimal(const QString &text);
 
-// The leading number of a text, the one reading of a number at the start of a text that the
-// program has: blanks before it skipped, a sign, digits and one point as decimal separator, up
-// to the first character that cannot continue it. A text that does not begin with a number
-// gives 0. No exponent and no blank inside: "1e3" and "1 5" read 1, as a code typed into a
+// The leading number of a text as searches and displays read it: blanks before it skipped, a
+// sign, digits and one point as decimal separator, up to the first character that cannot
+// continue it. A text that does not begin with a number gives 0. No exponent and no blank inside: "1e3" and "1 5" read 1, as a code typed into a
 // search or a weight on a display never means more than its leading digits.
 double Numero_Texto(const QString &text);
+
+// A number typed into an entry box (a code, a DNI) as every record the program writes stores it,
+// the weighing window's and the control station's alike: "0" put in front, blanks skipped
+// anywhere, digits and one point as decimal separator whatever the locale, up to the first
+// character that cannot continue it. So "" gives 0, " 12" 12, "12AB" 12 and "-5" 0.
+double Numero_Registro(const QString &texto);
+
+// The same reading without the "0" in front, so a leading sign counts ("-5" gives -5).
+double Numero_Con_Signo(const QString &texto);
 
 // Mode "D" splits `first` at its first "-" (and leaves it trimmed); any other mode joins
 // `first` and `second` with "-" into element 0.

@@ -8,38 +8,6 @@
 
 namespace {
 
-bool esBlanco(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
-
-// The leading number of `texto`: blanks skipped anywhere, an optional sign first, digits and
-// one point.
-double leerNumero(const QString &texto)
-{
-    QString numero;
-    bool punto = false;
-    for (const QChar c : texto) {
-        if (esBlanco(c))
-            continue;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            numero += c;
-        } else if (c == QLatin1Char('.') && !punto) {
-            punto = true;
-            numero += c;
-        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && numero.isEmpty()) {
-            numero += c;
-        } else {
-            break;
-        }
-    }
-    if (numero.endsWith(QLatin1Char('.')))
-        numero.chop(1);
-    bool ok = false;
-    const double valor = numero.toDouble(&ok);
-    return ok ? valor : 0;
-}
-
 // A text column: the first `n` characters; an empty box stores the empty text, not Null.
 QVariant texto(const QString &s, int n)
 {
@@ -47,16 +15,6 @@ QVariant texto(const QString &s, int n)
 }
 
 } // namespace
-
-double Numero_Registro(const QString &texto)
-{
-    return leerNumero(QLatin1Char('0') + texto);
-}
-
-double Numero_Con_Signo(const QString &texto)
-{
-    return leerNumero(texto);
-}
 
 QString Patente_Registro(const QString &texto)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CDatos.h"
+#include "foundation/TextHelpers.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,14 +25,6 @@ struct Datos_Pendiente {
     bool Primera = true;
     bool Contenedor = false;
 };
-
-// A number typed as text, as the weighing records store it: "0" put in front, blanks skipped,
-// digits and one point as decimal separator whatever the locale, up to the first character that
-// cannot continue it. So "" gives 0, "12AB" 12 and "-5" 0.
-double Numero_Registro(const QString &texto);
-
-// The same reading without the "0" in front, so a leading sign counts ("-5" gives -5).
-double Numero_Con_Signo(const QString &texto);
 
 // The plate as the weighing records and the control station keep it: its first 8 characters.
 // The pending check, the record and the removal of the control-station row all use this one

@@ -7,6 +7,7 @@
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "records/frmControlados.h"
 
@@ -430,6 +431,48 @@ TEST_F(RegistroVentanaTest, TheTruckLeavesThenTheWindowIsReadyForTheNext)
     w->cmdActualizar1->click();
     EXPECT_EQ(base->valor("SELECT ING_EGR FROM Controlados WHERE PATENTE = 'CD456'").toString(), QStringLiteral("-"));
     EXPECT_EQ(w->Text_Aux1->text(), QStringLiteral("DOS"));
+}
+
+// The plant leaves with the last party that was it: no party, no direction.
+TEST_F(RegistroVentanaTest, PartiesEmptiedAfterThePlantStoreNoDirection)
+{
+    w->Animar = false;
+    w->Controlado(true);
+    w->DBCombo_Patente->setEditText(QStringLiteral("EF789"));
+    w->Poner(w->DBCombo_Destinatario, QStringLiteral("ACME SA"));
+    ASSERT_EQ(w->DBCombo_Remitente->currentText(), QStringLiteral("PLANTA NORTE"));
+    ASSERT_EQ(w->Lbl_Ing_Egr->text(), QStringLiteral("E"));
+    w->Poner(w->DBCombo_Remitente, QString());
+    w->Poner(w->DBCombo_Destinatario, QString());
+    EXPECT_TRUE(w->Lbl_Ing_Egr->text().isEmpty());
+
+    // The plant as recipient, then an unknown recipient in its place: no entry either.
+    w->Poner(w->DBCombo_Destinatario, QStringLiteral("PLANTA NORTE"));
+    ASSERT_EQ(w->Lbl_Ing_Egr->text(), QStringLiteral("I"));
+    w->Poner(w->DBCombo_Destinatario, QStringLiteral("NADIE"));
+    w->Poner(w->DBCombo_Destinatario, QString());
+    EXPECT_TRUE(w->Lbl_Ing_Egr->text().isEmpty());
+
+    Resultado_Control = true;
+    scripted().answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(base->valor("SELECT ING_EGR FROM Controlados WHERE PATENTE = 'EF789'").toString(), QStringLiteral("-"));
+}
+
+// A code or DNI pasted or typed with blanks is stored as the weighing window stores it.
+TEST(CamposControlado, CodesAreReadAsTheWeighingWindowReadsThem)
+{
+    const std::pair<const char *, double> casos[] = {{" 12", 12},  {"12AB", 12}, {"", 0},    {" 1 2 ", 12},
+                                                     {"0025", 25}, {"-5", 0},    {"AB12", 0}, {"3.6", 3.6}};
+    for (const auto &[texto, numero] : casos) {
+        Datos_Controlado d;
+        d.T_Codigo = d.R_Codigo = d.D_Codigo = d.P_Codigo = d.DNI = QString::fromLatin1(texto);
+        const QList<CampoValor> campos = Campos_Controlado(d, 1, kMomento);
+        for (const CampoValor &c : campos)
+            if (c.first.endsWith(QLatin1String("_CODIGO")) || c.first == QLatin1String("DNI"))
+                EXPECT_DOUBLE_EQ(c.second.toDouble(), numero) << texto << " " << c.first.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Numero_Registro(QStringLiteral(" 12")), 12) << "the weighing window's reading";
 }
 
 TEST_F(RegistroVentanaTest, AFailedStoreIsLoggedAtItsStepStoresNothingAndUsesTheNumberUp)
