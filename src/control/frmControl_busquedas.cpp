@@ -130,6 +130,10 @@ void frmControl::Cambia_Nombre_Parte(const Parte &p)
             {nombre->currentText()}, 2);
         if (!fila) {
             colorTexto(codigo, textoVentana());
+            // A party that is no longer the plant takes its direction mark with it: with no
+            // party left the registration stores "-".
+            if (p.marca && Lbl_Ing_Egr->text() == QLatin1String(p.marca))
+                Lbl_Ing_Egr->clear();
             return;
         }
         const QVariant code = fila->at(0);
