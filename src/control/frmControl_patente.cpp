@@ -25,7 +25,10 @@ void frmControl::construirControl()
 
 void frmControl::DBCombo_Patente_Enter()
 {
-    Cambia_Patente_1();
+    // A check that stands is the check of what the locked fields show: the plate entry must not
+    // change them under it.
+    if (!Es_Controlado)
+        Cambia_Patente_1();
     if (!Vehiculo_Nuevo)
         Imagen_Chasis();
     focusNextChild();

@@ -6,6 +6,7 @@
 #include "control/frmControl.h"
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
+#include "foundation/frmMenu.h"
 #include "foundation/Settings.h"
 #include "platform/Clock.h"
 #include "weighing/EstadoControl.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -290,6 +292,31 @@ TEST_F(CheckControlTest, ValidDocumentsPassAndTheButtonThenUnlocks)
     w->cmdCtrlVec->click();
     expectControlado(true, "switches off");
     EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
+// While a check stands, Enter on the locked plate neither asks for nor changes what was checked.
+TEST_F(CheckControlTest, EnterOnTheLockedPlateLeavesTheCheckedFieldsAlone)
+{
+    sql("INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE) VALUES (456, 'OTRO')");
+    combinacion(1, "AAA111", 5, "TRL1", 123);
+    combinacion(2, "AAA111", 5, "TRL2", 456);
+    vehiculo("AAA111");
+    w->cmdCtrlVec->click();
+    expectControlado(true, "checked");
+
+    QString mostrada;
+    closeNextModal(mostrada, [](QWidget &lista) {
+        auto &menu = static_cast<frmMenu &>(lista);
+        menu.Lista->setCurrentRow(menu.Lista->count() - 1);
+        QTest::keyClick(menu.Lista, Qt::Key_Return);
+    });
+    w->DBCombo_Patente->setFocus();
+    ASSERT_NE(w->focusWidget(), nullptr);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mostrada.isEmpty()) << mostrada.toStdString();
+    EXPECT_EQ(campos(), (QStringList{"RUTA SA", "TRL1", "JUAN", "123"}));
+    expectControlado(true, "the check stands");
 }
 
 TEST_F(CheckControlTest, AnExpiredLicenceOpensTheWarningAndIsCheckedAgain)
