@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTimerEvent>
 
 Lampara::Lampara(const QString &name, QWidget *parent) : QWidget(parent)
@@ -158,6 +159,22 @@ void Bloquear(QWidget *box, bool locked)
         edit->setReadOnly(locked);
     else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
         text->setReadOnly(locked);
+}
+
+void Limitar_Largo(QPlainTextEdit *box, int largo)
+{
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, largo] {
+        const int exceso = box->toPlainText().size() - largo;
+        if (exceso <= 0)
+            return;
+        // The cursor stands after what was typed or pasted; a text set whole leaves it at the
+        // start, and then the end goes.
+        QTextCursor cursor = box->textCursor();
+        const int fin = cursor.position() >= exceso ? cursor.position() : box->toPlainText().size();
+        cursor.setPosition(fin - exceso);
+        cursor.setPosition(fin, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
 }
 
 bool Bloqueado(const QWidget *box)

@@ -89,6 +89,10 @@ protected:
 void Bloquear(QWidget *box, bool locked);
 bool Bloqueado(const QWidget *box);
 
+// A multi-line box that holds at most `largo` characters, however they come (typed, pasted or
+// set by the program): what goes past the limit is dropped from what was just put in.
+void Limitar_Largo(class QPlainTextEdit *box, int largo);
+
 // Makes the font of a fixed-size button small enough for its caption to fit whole: a caption
 // wider than the button would be cut at both ends.
 void Ajustar_Fuente_Al_Ancho(QAbstractButton *button);

@@ -341,6 +341,7 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     }
     auto *memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo") + sufijo, tw(0, 4800, 5054, 495));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Limitar_Largo(memo, 255);
     if (segunda)
         ocultos << acoplado << imagen << transporte << tCodigo << tCuit << remitente << rCodigo << rCuit << destino
                 << dCodigo << dCuit << producto << pCodigo << chofer << dni << memo;

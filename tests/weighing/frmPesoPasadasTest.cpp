@@ -1,0 +1,97 @@
+#include "weighing/PasadaTest.h"
+
+#include "foundation/Controles.h"
+#include "foundation/Settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+using namespace pasadas;
+
+// What a pass leaves behind when it is refused, fails or completes.
+class PasadasTest : public PasadaTest
+{
+protected:
+    void SetUp() override
+    {
+        PasadaTest::SetUp();
+        ajuste(QStringLiteral("Copias_2"), 0);
+        ajuste(QStringLiteral("TaraManual"), 1);
+        ajuste(QStringLiteral("PMultiples"), 1);
+        ajuste(QStringLiteral("EncuestarPT"), 1, QStringLiteral("Control_Vehicular"));
+    }
+    void pendiente(const QString &patente, qint32 ticket, double peso)
+    {
+        sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+                + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV, PM) VALUES (?, ?, ?, ?, ?, 'B', ?, ?)"),
+            {patente, peso, QDate(2026, 12, 13), QTime(8, 0, 1), ticket, true, true});
+    }
+    // Presses `boton` for each reading, accepting it and adding the next one; the last one ends
+    // the series and is followed by the answers `despues`.
+    void pesar(QPushButton *boton, const QList<double> &lecturas, const QList<int> &despues = {})
+    {
+        for (int i = 0; i < lecturas.size(); ++i) {
+            leer(lecturas[i]);
+            dialogos.answer(Msg::Yes);
+            dialogos.answer(i + 1 < lecturas.size() ? Msg::Yes : Msg::No);
+            if (i + 1 == lecturas.size())
+                for (int respuesta : despues)
+                    dialogos.answer(respuesta);
+            boton->click();
+        }
+    }
+    // The multiple weighing left nothing for the next pass.
+    void sinTotal()
+    {
+        EXPECT_EQ(w->TotalMultiple, 0);
+        EXPECT_EQ(w->CantMultiple, 0);
+        EXPECT_TRUE(Habilitado(w->Chk_PMultiples_1));
+        EXPECT_TRUE(Habilitado(w->Chk_PMultiples_2));
+    }
+    QString acumulado() { return dialogos.texts().filter(QStringLiteral("Peso acumulado")).last().section(QLatin1Char('\n'), 1, 1); }
+};
+
+TEST_F(PasadasTest, TheRemarksBoxHoldsItsLengthHoweverTheTextComes)
+{
+    abrirConLectura(12000.6);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    describir(QStringLiteral("AB123"));
+    w->Text_memo->clear();
+    w->Text_memo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->Text_memo);
+    QTest::keyClicks(QApplication::focusWidget(), QString(300, QLatin1Char('a')));
+    EXPECT_EQ(w->Text_memo->toPlainText(), QString(255, QLatin1Char('A')));
+
+    // Pasted in the middle of a full box: the pasted text goes, the rest stays.
+    QTextCursor cursor = w->Text_memo->textCursor();
+    cursor.setPosition(10);
+    w->Text_memo->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("xyz"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->Text_memo->toPlainText(), QString(255, QLatin1Char('A')));
+    w->Text_memo->setPlainText(QString(250, QLatin1Char('B')));
+    cursor.setPosition(10);
+    w->Text_memo->setTextCursor(cursor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cdef"));
+    EXPECT_EQ(w->Text_memo->toPlainText(), QString(10, QLatin1Char('B')) + QStringLiteral("xyzCD") + QString(240, QLatin1Char('B')));
+
+    // Set whole, as a pending row written by another tool loads it: its start stays.
+    w->Text_memo_2->setPlainText(QString(200, QLatin1Char('C')) + QString(100, QLatin1Char('D')));
+    EXPECT_EQ(w->Text_memo_2->toPlainText(), QString(200, QLatin1Char('C')) + QString(55, QLatin1Char('D')));
+
+    // The pass stores what the box holds.
+    w->Text_memo->setPlainText(QString(300, QLatin1Char('E')));
+    pesar(w->cmdActualizar1, {12000.6});
+    EXPECT_EQ(valor(QStringLiteral("SELECT INFO FROM ") + tabla("Pendientes")).toString(), QString(255, QLatin1Char('E')));
+}
+
+} // namespace
