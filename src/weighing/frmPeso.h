@@ -484,6 +484,15 @@ private:
     void Limpiar_Segunda();
     // Puts the first-pass tab back after a failure before the weighing was stored.
     void Falla_Primera();
+    // A pass of the first or the second tab that ends without storing its weighing: both tabs
+    // and both capture buttons as before the press, no partial total of a multiple weighing
+    // left for the next pass, the link running.
+    void Abandonar_Pasada(bool segunda);
+    // Shows why a capture is refused, as the program shows refused data.
+    void Rechazar(const QString &mensaje);
+    // A weight that no weighing can have: the reading or typed gross of a press at or below
+    // zero is refused with its message, and true is returned.
+    bool Peso_Imposible(double peso, bool manual);
     void Limpiar_Primera();
     void Salida_Vehiculo(int tab = 0);
     void Cargar_Valores(bool segunda, float bruto, float tara, float neto);

@@ -207,8 +207,7 @@ void frmPeso::cmdActualizar1_Click()
             const bool pendiente = !datos.registro.Eof();
             if (!Check_tara->isChecked() && pendiente) {
                 Paso_Error = 1004;
-                MsgBox(QStringLiteral("¡Este vehiculo se encuentra pendiente!"), Msg::OKOnly | Msg::Exclamation,
-                       TITULO_PROGRAMA);
+                Rechazar(QStringLiteral("¡Este vehiculo se encuentra pendiente!"));
                 Reanudar_Enlaces();
                 Paso_Error = 1005;
                 datos.CierraRegistro();
@@ -233,6 +232,10 @@ void frmPeso::cmdActualizar1_Click()
         Paso_Error = 10014;
         PesoCapturado = PesoActivo;
         const bool pesoManual = taraManual && Check_PesoManual->isChecked();
+        if (Peso_Imposible(pesoManual ? Numero_Texto(Text_PesoManual->text()) : double(PesoCapturado), pesoManual)) {
+            Reanudar_Enlaces();
+            return;
+        }
         const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Numero(Numero_Texto(Text_PesoManual->text()))
                                                 + QStringLiteral(" kg")
                                           : QStringLiteral("Acepta Peso: ") + Texto_Numero(PesoCapturado) + QStringLiteral(" kg");
@@ -349,15 +352,42 @@ void frmPeso::Tras_Guardar(const std::function<void()> &paso)
 void frmPeso::Falla_Primera()
 {
     Error_Manager();
-    if (BzaFiscal != 2)
-        tbsOptions->setTabVisible(1, true);
-    picPrimera[0]->setEnabled(true);
+    Abandonar_Pasada(false);
+}
+
+void frmPeso::Abandonar_Pasada(bool segunda)
+{
+    if (segunda) {
+        tbsOptions->setTabVisible(0, true);
+        picSegunda[0]->setEnabled(true);
+    } else {
+        if (BzaFiscal != 2)
+            tbsOptions->setTabVisible(1, true);
+        picPrimera[0]->setEnabled(true);
+    }
     cmdActualizar1->setEnabled(true);
     cmdActualizar2->setEnabled(true);
-    // A failed series starts again from nothing: its count goes with its total.
+    // The partial weighings of a pass that was not stored belong to no later pass: the next
+    // one starts from nothing, its count with its total.
     TotalMultiple = 0;
     CantMultiple = 0;
+    Chk_PMultiples_1->setEnabled(true);
+    Chk_PMultiples_2->setEnabled(true);
     Reanudar_Enlaces();
+}
+
+void frmPeso::Rechazar(const QString &mensaje)
+{
+    MsgBox(mensaje, Msg::OKOnly | Msg::Exclamation, TITULO_PROGRAMA);
+}
+
+bool frmPeso::Peso_Imposible(double peso, bool manual)
+{
+    if (peso > 0)
+        return false;
+    Rechazar(manual ? QStringLiteral("¡El peso manual debe ser mayor a cero!")
+                    : QStringLiteral("¡El peso capturado debe ser mayor a cero!"));
+    return true;
 }
 
 void frmPeso::Limpiar_Primera()
@@ -454,9 +484,9 @@ void frmPeso::savePendiente(float &peso)
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
     const Datos_Pendiente datos = Datos_Pasada(false);
     const QList<CampoValor> campos = Campos_Pendiente(datos, peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now());
-    // The flag goes with the row it was written into, whether or not the row is stored.
-    PesadaMultiple1 = false;
     Guardar_Pendiente(campos);
+    // The flag goes with the row once it is stored, as in the manual-tare writer.
+    PesadaMultiple1 = false;
 
     Msg_Error = QStringLiteral("No se pude eliminar el vehiculo de la tabla de Controlados.");
     Rutina_Error = QStringLiteral("Rutina: SavePendiente (Eliminando Controlado)");
@@ -742,7 +772,7 @@ bool frmPeso::Comprobar_Datos_Segunda()
     for (const Requisito &r : requisitos) {
         Paso_Error = r.paso;
         if (r.falla) {
-            MsgBox(QString::fromUtf8(r.mensaje), Msg::OKOnly | Msg::Exclamation, TITULO_PROGRAMA);
+            Rechazar(QString::fromUtf8(r.mensaje));
             return false;
         }
     }
@@ -774,16 +804,8 @@ bool frmPeso::Control_Plan_Carga(double neto, bool segunda)
         Actualiza_Pendientes(neto, patente);
         Pasadas_Malas += 1;
         Lectura_Mala = CLng(neto);
-        tbsOptions->setTabVisible(0, true);
-        picSegunda[0]->setEnabled(true);
-    } else {
-        if (BzaFiscal != 2)
-            tbsOptions->setTabVisible(1, true);
-        picPrimera[0]->setEnabled(true);
     }
-    cmdActualizar2->setEnabled(true);
-    cmdActualizar1->setEnabled(true);
-    Reanudar_Enlaces();
+    Abandonar_Pasada(segunda);
     return false;
 }
 
@@ -832,6 +854,10 @@ void frmPeso::cmdActualizar2_Click()
         Paso_Error = 201;
         Msg_Error = QStringLiteral("No se pudo aceptar el peso.");
         PesoCapturado = PesoActivo;
+        if (Peso_Imposible(PesoCapturado, false)) {
+            Reanudar_Enlaces();
+            return;
+        }
         if (MsgBox(QStringLiteral("Acepta Peso: ") + Texto_Numero(PesoCapturado) + QStringLiteral(" kg.\rCon Peso Neto de ")
                        + Label_NetoAux->text() + QStringLiteral(" kg."),
                    Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Peso"))
@@ -916,12 +942,7 @@ void frmPeso::Detalle_Productos(const QString &ticket, float neto)
 void frmPeso::Restaurar_Segunda()
 {
     Error_Manager();
-    tbsOptions->setTabVisible(0, true);
-    picSegunda[0]->setEnabled(true);
-    cmdActualizar2->setEnabled(true);
-    cmdActualizar1->setEnabled(true);
-    TotalMultiple = 0;
-    Reanudar_Enlaces();
+    Abandonar_Pasada(true);
 }
 
 void frmPeso::Reinicio_Segunda()
@@ -1052,9 +1073,10 @@ void frmPeso::saveReporteTM(float &bruto, float &Tara, float &neto, QString &ind
     d.pesos = {bruto, Tara, neto};
     CtrlPesoMax = !(bruto > PesoMax1);
     d.ctrlPesoMax = CtrlPesoMax;
-    // The flag goes with the row it was written into.
-    PesadaMultiple1 = false;
     Guardar_Reporte(d, nullptr, Msg_Error, Rutina_Error);
+    // The flag goes with the row once it is stored: a weighing refused here (a ticket already
+    // reported) and stored on the next press still carries it.
+    PesadaMultiple1 = false;
     indice = QString::number(NroTicket);
 
     // Stored: what follows is shown as a warning when it fails, and the pass completes.
@@ -1097,12 +1119,14 @@ bool frmPeso::Requisitos_Tara_Manual()
         {10013, destinatario == 0 && CBD, "¡No se ha seleccionado un Destinatario de la base de datos!"},
         {0, !encontrado(DBCombo_Producto) && PBD, "¡No se ha seleccionado un Producto de la base de datos!"},
         {0, remitente != CliDefecto && destinatario != CliDefecto && CLIENTEP, "¡No se ha seleccionado el Cliente por defecto!"},
+        // An empty box would store a tare of 0 as typed by hand.
+        {0, !(Numero_Texto(Text_Tara->text()) > 0), "¡La tara manual debe ser mayor a cero!"},
     };
     for (const Requisito &r : requisitos) {
         if (r.paso)
             Paso_Error = r.paso;
         if (r.falla) {
-            MsgBox(QString::fromUtf8(r.mensaje), Msg::OKOnly | Msg::Exclamation, TITULO_PROGRAMA);
+            Rechazar(QString::fromUtf8(r.mensaje));
             return false;
         }
     }
@@ -1116,20 +1140,29 @@ bool frmPeso::Requisitos_Tara_Manual()
 bool frmPeso::Tara_Manual(int balanza, bool &guardado)
 {
     const bool pesoManual = Check_PesoManual->isChecked();
+    const float bruto = pesoManual ? float(Numero_Texto(Text_PesoManual->text())) : PesoCapturado;
+    const float tara = float(Numero_Texto(Text_Tara->text()));
+    // The gross is known once a multiple weighing has added its last reading. A tare at or above
+    // it is a typing mistake, not a weighing whose weights could be exchanged; on a fiscal
+    // platform the reading is the load alone and the gross is made from the tare.
+    if (BzaFiscal != 2 && tara >= bruto) {
+        Rechazar(QStringLiteral("¡La tara manual debe ser menor que el peso bruto!"));
+        Abandonar_Pasada(false);
+        return false;
+    }
     PlanCarga = 0;
     Dentro_Plan = false;
     Difiere_Plan = false;
     if (CInt(Ajuste(QStringLiteral("EncuestarPT"), 1, SECCION_CONTROL)) == 1) {
         Msg_Error = QStringLiteral("No se pudo controlar el peso teórico  en tara manual.");
-        const double bruto = pesoManual ? Numero_Texto(Text_PesoManual->text()) : double(PesoCapturado);
-        if (!Control_Plan_Carga(std::fabs(Numero_Texto(Text_Tara->text()) - bruto), false))
+        const double brutoPlan = pesoManual ? Numero_Texto(Text_PesoManual->text()) : double(PesoCapturado);
+        if (!Control_Plan_Carga(std::fabs(Numero_Texto(Text_Tara->text()) - brutoPlan), false))
             return false;
     }
 
     Paso_Error = 120;
-    const float bruto = pesoManual ? float(Numero_Texto(Text_PesoManual->text())) : PesoCapturado;
-    const Pesos_Manual pesos = Pesos_Tara_Manual(bruto, float(Numero_Texto(Text_Tara->text())), BzaFiscal,
-                                                 Chk_Contenedor->isChecked(), float(Numero_Texto(Text_Aux8->text())));
+    const Pesos_Manual pesos =
+        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), float(Numero_Texto(Text_Aux8->text())));
     Peso_Bruto = pesos.pesos.bruto;
     Peso_Tara = pesos.pesos.tara;
     Peso_Neto = pesos.pesos.neto;

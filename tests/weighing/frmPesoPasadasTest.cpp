@@ -57,6 +57,85 @@ protected:
     QString acumulado() { return dialogos.texts().filter(QStringLiteral("Peso acumulado")).last().section(QLatin1Char('\n'), 1, 1); }
 };
 
+TEST_F(PasadasTest, ARefusedSecondPassLeavesNoTotalOfItsMultipleWeighing)
+{
+    pendiente(QStringLiteral("ABC123"), 41, 9000);
+    abrirConLectura(20000);
+    w->tbsOptions->setCurrentIndex(1);
+    w->Llena_Lista_Pendientes();
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("ABC123"));
+    ASSERT_TRUE(w->Chk_PMultiples_2->isChecked());
+
+    // 20000 and 18000, then refused on a plan of 10000.
+    dialogos.type(QStringLiteral("10000"));
+    pesar(w->cmdActualizar2, {20000, 18000}, {Msg::No});
+    ASSERT_EQ(dialogos.texts().last(), QStringLiteral("El peso del camión difiere del plan de carga\r¿Desea Continuar?"));
+    EXPECT_EQ(reportes(), 0);
+    sinTotal();
+
+    // The same truck again: its own two readings.
+    dialogos.type(std::nullopt);
+    pesar(w->cmdActualizar2, {20000, 18000});
+    EXPECT_EQ(acumulado(), QStringLiteral("Peso acumulado: 38000 kg"));
+    EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || NETO || '|' || CANTPASADASMALAS")), QStringLiteral("38000.0|29000.0|1"));
+
+    // A failure after the series ends the pass the same way.
+    pendiente(QStringLiteral("DEF456"), 42, 9000);
+    leer(20000);
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("DEF456"));
+    sql(QStringLiteral("INSERT INTO ") + tabla("Reporte") + QStringLiteral(" (TICKET, PATENTE) VALUES (42, 'VIEJO')"));
+    dialogos.type(std::nullopt);
+    pesar(w->cmdActualizar2, {20000, 18000}, {Msg::OK});
+    ASSERT_EQ(dialogos.texts().last(), QStringLiteral("Error de validacion Nº 203.\rYa existe el Ticket 42 en la tabla Reporte."));
+    sinTotal();
+
+    // Another truck's first pass starts from nothing.
+    w->tbsOptions->setCurrentIndex(0);
+    describir(QStringLiteral("GHI789"));
+    pesar(w->cmdActualizar1, {12000});
+    EXPECT_EQ(acumulado(), QStringLiteral("Peso acumulado: 12000 kg"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PESO FROM ") + tabla("Pendientes") + QStringLiteral(" WHERE PATENTE = 'GHI789'")).toDouble(),
+              12000);
+}
+
+TEST_F(PasadasTest, ARefusedManualTarePassLeavesNoTotalOfItsMultipleWeighing)
+{
+    abrirConLectura(20000);
+    describir(QStringLiteral("AB123"));
+    w->Check_tara->setChecked(true);
+    w->Text_Tara->setText(QStringLiteral("9000"));
+    dialogos.type(QStringLiteral("10000"));
+    pesar(w->cmdActualizar1, {20000, 18000}, {Msg::No});
+    ASSERT_EQ(dialogos.texts().last(), QStringLiteral("El peso del camión difiere del plan de carga\r¿Desea Continuar?"));
+    EXPECT_EQ(reportes(), 0);
+    sinTotal();
+    EXPECT_TRUE(Habilitado(w->picPrimera[0]));
+
+    dialogos.type(std::nullopt);
+    pesar(w->cmdActualizar1, {20000, 18000});
+    EXPECT_EQ(acumulado(), QStringLiteral("Peso acumulado: 38000 kg"));
+    EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || TARA || '|' || NETO")), QStringLiteral("38000.0|9000.0|29000.0"));
+}
+
+TEST_F(PasadasTest, AManualTarePassRefusedForItsTicketKeepsItsMultipleWeighingFlag)
+{
+    sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
+    sql(QStringLiteral("INSERT INTO ") + tabla("Reporte") + QStringLiteral(" (TICKET, PATENTE) VALUES (41, 'VIEJO')"));
+    ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
+    abrirConLectura(20000);
+    ASSERT_TRUE(w->PesadaMultiple1);
+    describir(QStringLiteral("AB123"));
+    w->Check_tara->setChecked(true);
+    w->Text_Tara->setText(QStringLiteral("9000"));
+    pesar(w->cmdActualizar1, {20000.3}, {Msg::OK});
+    ASSERT_EQ(dialogos.texts().last(), QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte."));
+    EXPECT_TRUE(w->PesadaMultiple1);
+
+    pesar(w->cmdActualizar1, {20000.3});
+    EXPECT_EQ(valor(QStringLiteral("SELECT PM FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toInt(), 1);
+    EXPECT_FALSE(w->PesadaMultiple1) << "the flag went with its row";
+}
+
 TEST_F(PasadasTest, TheRemarksBoxHoldsItsLengthHoweverTheTextComes)
 {
     abrirConLectura(12000.6);

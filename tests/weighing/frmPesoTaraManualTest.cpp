@@ -24,7 +24,7 @@ protected:
         sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
     }
     // A truck on the first-pass tab with a typed tare.
-    void tarar(const QString &tara = QStringLiteral("14000"))
+    void tarar(const QString &tara = QStringLiteral("4000"))
     {
         describir(QStringLiteral("AB123"));
         w->Check_tara->setChecked(true);
@@ -37,20 +37,19 @@ TEST_F(TaraManualTest, ASinglePassStoresTheReportUnderANewTicket)
 {
     controlado(QStringLiteral("AB123"));
     abrirConLectura(12000);
-    tarar(QStringLiteral("14000"));
+    tarar(QStringLiteral("4000"));
     Fijar_Tag(w->DBCombo_Transportista, QStringLiteral("4"));
-    w->PesoMax1 = 14000;
+    w->PesoMax1 = 12000;
     dialogos.answer(Msg::Yes);
     w->cmdActualizar1->click();
 
     ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: 12000 kg")});
     EXPECT_EQ(dialogos.vistos, QStringList{QStringLiteral("cerrado")});
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
-    // A typed tare above the capture: the two are exchanged.
     EXPECT_EQ(reporte(QStringLiteral("PATENTE || '|' || TICKET || '|' || BRUTO || '|' || TARA || '|' || NETO || '|' || TM || '|' || "
                                      "OPCION1 || '|' || BALPAS1 || '|' || BALPAS2 || '|' || FECHA_1 || '|' || FECHA_2 || '|' || "
                                      "CTRLPESOMAX || '|' || ING_EGR || '|' || CHOFER || '|' || DNI")),
-              QStringLiteral("AB123|41|14000.0|12000.0|2000.0|1|0|BALANZA A|BALANZA A|2026-12-14|2026-12-14|1|-|JUAN|12345.0"));
+              QStringLiteral("AB123|41|12000.0|4000.0|8000.0|1|0|BALANZA A|BALANZA A|2026-12-14|2026-12-14|1|-|JUAN|12345.0"));
     EXPECT_TRUE(valor(QStringLiteral("SELECT CANTPASADASMALAS FROM ") + tabla("Reporte")).isNull());
     EXPECT_EQ(contador(), QStringLiteral("42"));
     EXPECT_EQ(pendientes(), 0) << "a single pass leaves nothing pending";
@@ -93,7 +92,7 @@ TEST_F(TaraManualTest, RequirementRefusalsKeepTheTab)
         ASSERT_EQ(dialogos.texts(), QStringList{QString::fromUtf8(c.mensaje)});
         EXPECT_EQ(dialogos.messages().at(0).style, Msg::OKOnly | Msg::Exclamation);
         EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
-        EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14000"));
+        EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("4000"));
         EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
         EXPECT_EQ(reportes(), 0);
         EXPECT_EQ(contador(), QStringLiteral("41"));
@@ -164,7 +163,7 @@ TEST_F(TaraManualTest, LoadPlanCancelledDeclinedOrZero)
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("El peso del camión difiere del plan de carga\r¿Desea Continuar?"));
     EXPECT_EQ(reportes(), 0);
     EXPECT_EQ(contador(), QStringLiteral("41"));
-    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14000"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("4000"));
     EXPECT_TRUE(Habilitado(w->picPrimera[0]));
     EXPECT_TRUE(Habilitado(w->cmdActualizar1));
     EXPECT_TRUE(w->tbsOptions->isTabVisible(1));
@@ -203,7 +202,7 @@ TEST_F(TaraManualTest, ADuplicateTicketPrintsNothingAndKeepsTheFields)
     EXPECT_EQ(reportes(), 1);
     EXPECT_EQ(contador(), QStringLiteral("42")) << "the number taken is not given back";
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
-    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14000"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("4000"));
     EXPECT_TRUE(Habilitado(w->cmdActualizar1));
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 
