@@ -519,6 +519,12 @@ void Conexion::BeginTransEscritura()
     enTransaccion_ = true;
 }
 
+void Conexion::BloquearEscritura(const QString &tabla)
+{
+    if (motor() != Motor::SQLite)
+        Execute(QStringLiteral("LOCK TABLE ") + tabla + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"));
+}
+
 void Conexion::CommitTrans()
 {
     QSqlDatabase base = db();

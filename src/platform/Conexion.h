@@ -61,6 +61,10 @@ public:
     // a second workstation waits for the first one's rows instead of failing at its commit; on
     // PostgreSQL an ordinary one, whose rows lock as they are read FOR UPDATE or written.
     void BeginTransEscritura();
+    // Inside a write transaction: no other connection writes the table `tabla` (its quoted name)
+    // until the transaction ends, while others may still read it. SQLite's write transaction
+    // holds the whole database already; PostgreSQL locks the table.
+    void BloquearEscritura(const QString &tabla);
     void CommitTrans();
     void RollbackTrans();
     bool EnTransaccion() const { return enTransaccion_; }

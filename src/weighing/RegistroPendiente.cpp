@@ -67,7 +67,7 @@ QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, float peso, qint32 
 void Deshacer_Alta(Recordset &registro, Conexion &conexion)
 {
     try {
-        if (registro.EditMode() != Recordset::SinEdicion)
+        if (registro.IsOpen() && registro.EditMode() != Recordset::SinEdicion)
             registro.CancelUpdate();
         if (conexion.EnTransaccion())
             conexion.RollbackTrans();
@@ -75,20 +75,27 @@ void Deshacer_Alta(Recordset &registro, Conexion &conexion)
     }
 }
 
-void Guardar_Pendiente(const QList<CampoValor> &campos)
+void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente)
 {
     const QString palabra = QStringLiteral("Pendientes");
+    const QString tabla = Tabla_SQL(palabra);
     QVariant patente;
     for (const CampoValor &campo : campos)
         if (campo.first == QLatin1String("PATENTE"))
             patente = campo.second;
     Conexion conexion;
     conexion.Open(DataCS(palabra));
+    // A second workstation storing the same truck waits here for the first one's row and then
+    // finds it; the first pass's own check before the accept question cannot see it coming.
+    conexion.BeginTransEscritura();
     Recordset registro;
-    registro.Open(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE PATENTE = ?"), conexion,
-                  {patente});
-    conexion.BeginTrans();
     try {
+        if (unaPorPatente)
+            conexion.BloquearEscritura(tabla);
+        registro.Open(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?)"), conexion,
+                      {patente});
+        if (unaPorPatente && !registro.Eof())
+            throw Patente_Pendiente();
         registro.AddNew();
         for (const CampoValor &campo : campos)
             registro.SetField(campo.first, campo.second);

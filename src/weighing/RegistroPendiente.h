@@ -2,6 +2,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/TextHelpers.h"
+#include "platform/RuntimeError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,9 +40,20 @@ QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &datos, float peso, qin
 // ignored, as the caller is already failing.
 void Deshacer_Alta(class Recordset &registro, class Conexion &conexion);
 
-// Adds one row to the pending table in one transaction. Throws RuntimeError when it cannot be
-// stored, and then no row is left.
-void Guardar_Pendiente(const QList<CampoValor> &campos);
+// The plate of a first pass already has a pending row: another workstation stored the truck
+// after this one checked it.
+class Patente_Pendiente : public RuntimeError
+{
+public:
+    Patente_Pendiente() : RuntimeError(QStringLiteral("¡Este vehiculo se encuentra pendiente!")) {}
+};
+
+// Adds one row to the pending table in one transaction. With `unaPorPatente` (a first pass) the
+// look for a pending row of the plate (first 8 characters, any case) and the insert are one step
+// against other workstations, and a plate found refuses the row with Patente_Pendiente; an
+// intermediate weighing adds its row whatever the table holds. Throws RuntimeError when the row
+// cannot be stored, and then no row is left.
+void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente);
 
 // Removes the first control-station row of `patente`, appending a line to `traza` before each
 // step (a CR LF and the step), so a failure shows how far it got. A plate without a row is no

@@ -1,13 +1,17 @@
 #include "weighing/RegistroReporte.h"
 
 #include "foundation/Globals.h"
+#include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 
+#include <QSqlQuery>
+
 #include <cmath>
+#include <limits>
 
 // ---------------------------------------------------------------------------------------------
 // Load plan and weights
@@ -256,16 +260,64 @@ bool Existe_Ticket(qint32 ticket)
     return existe;
 }
 
-void Guardar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
+namespace {
+
+// The largest ticket of the table of `palabra` from `numero` on when `numero` is taken there;
+// 0 when it is free.
+qint64 ticketTomado(const QString &palabra, qint32 numero)
+{
+    const QString tabla = Tabla_SQL(palabra);
+    Conexion conexion;
+    conexion.Open(DataCS(palabra));
+    QSqlQuery q(conexion.db());
+    Consultar(q,
+              QStringLiteral("SELECT MAX(TICKET) FROM ") + tabla + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ")
+                  + tabla + QStringLiteral(" WHERE TICKET = ?)"),
+              {numero, numero});
+    const qint64 mayor = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    conexion.Close();
+    return mayor;
+}
+
+} // namespace
+
+qint32 Tomar_Ticket_Libre()
+{
+    const QString contador = QStringLiteral("Ticket");
+    for (int intento = 0; intento < 100; ++intento) {
+        const qint32 numero = Tomar_Numero(contador);
+        const qint64 mayor = std::max(ticketTomado(QStringLiteral("Reporte"), numero), ticketTomado(QStringLiteral("Pendientes"), numero));
+        if (mayor == 0)
+            return numero;
+        if (mayor < std::numeric_limits<qint32>::max()) {
+            QVariant actual;
+            Fijar_Contador(contador, QString::number(qint64(numero) + 1), qint32(mayor + 1), actual);
+        }
+    }
+    throw RuntimeError(QStringLiteral("No se pudo tomar un número de ticket libre"), ErrorDatos::Operacion);
+}
+
+bool Guardar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
 {
     if (Existe_Ticket(d.ticket)) {
         mensaje = Mensaje_Ticket_Duplicado(QString::number(d.ticket));
         throw RuntimeError(mensaje);
     }
-    Insertar_Reporte(d, pendiente, mensaje, traza);
+    return Insertar_Reporte(d, pendiente, mensaje, traza);
 }
 
-void Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
+namespace {
+
+void trazaEliminarPendiente(QString &mensaje, QString &traza)
+{
+    mensaje = QStringLiteral("No se pude eliminar el vehiculo de la tabla de pendientes.");
+    traza = QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)");
+}
+
+} // namespace
+
+bool Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
 {
     auto linea = [&traza](const QString &texto) { traza += QStringLiteral("\r\n") + texto; };
     const QString ticket = QString::number(d.ticket);
@@ -314,8 +366,7 @@ void Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente
         linea(d.segunda ? QStringLiteral("Cierro el recorset del reporte.") : QStringLiteral("Cierro el recorset de la tara manual."));
         linea(d.segunda ? QStringLiteral("Cierro la base de reporte.") : QStringLiteral("Cierro la base de la tara manual."));
         if (juntos) {
-            mensaje = QStringLiteral("No se pude eliminar el vehiculo de la tabla de pendientes.");
-            traza = QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)");
+            trazaEliminarPendiente(mensaje, traza);
             Eliminar_Pendiente(conexion, *pendiente, traza);
         }
         conexion.CommitTrans();
@@ -325,14 +376,16 @@ void Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente
     }
     registro.Close();
     conexion.Close();
-    if (pendiente && !juntos) {
-        mensaje = QStringLiteral("No se pude eliminar el vehiculo de la tabla de pendientes.");
-        traza = QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)");
-        Conexion otra;
-        otra.Open(DataCS(pendientes));
-        Eliminar_Pendiente(otra, *pendiente, traza);
-        otra.Close();
-    }
+    return !pendiente || juntos;
+}
+
+void Eliminar_Pendiente_Aparte(const Pendiente_Cargado &pendiente, QString &mensaje, QString &traza)
+{
+    trazaEliminarPendiente(mensaje, traza);
+    Conexion conexion;
+    conexion.Open(DataCS(QStringLiteral("Pendientes")));
+    Eliminar_Pendiente(conexion, pendiente, traza);
+    conexion.Close();
 }
 
 void Eliminar_Pendiente(Conexion &conexion, const Pendiente_Cargado &pendiente, QString &traza)

@@ -113,6 +113,11 @@ struct Pendiente_Cargado {
     qint32 ticket = 0;
 };
 
+// Takes the next number of the counter Ticket that no report or pending row holds. A counter
+// set back below stored tickets is moved on past the largest of them (unless another
+// workstation took a number meanwhile), so a pass never stores a ticket that is already used.
+qint32 Tomar_Ticket_Libre();
+
 // The error text of a ticket already stored.
 QString Mensaje_Ticket_Duplicado(const QString &ticket);
 // True when the report table holds `ticket`.
@@ -121,16 +126,22 @@ bool Existe_Ticket(qint32 ticket);
 // Stores the report row under `datos.ticket`, appending the trace lines to `traza` and setting
 // `mensaje` as it goes. A ticket that is already stored, also by another workstation between
 // the check and the insert, stores nothing and throws with `mensaje` set to the duplicate text.
-// With `pendiente` the pending row is deleted in the same transaction when both tables share
-// a database (else right after the report row is committed): a report row never stands
-// beside the pending row it completed, and a failure leaves the pending row for another try.
-void Guardar_Reporte(const Datos_Reporte &datos, const Pendiente_Cargado *pendiente, QString &mensaje,
+// With `pendiente` and both tables in one database the pending row is deleted in the same
+// transaction: a report row never stands beside the pending row it completed, and a failure
+// leaves the pending row for another try. Gives false when the pending row lies in another
+// database: the report row is then committed alone, the weighing is complete, and the caller
+// removes the pending row with Eliminar_Pendiente_Aparte.
+bool Guardar_Reporte(const Datos_Reporte &datos, const Pendiente_Cargado *pendiente, QString &mensaje,
                      QString &traza);
 
 // The insert of Guardar_Reporte after its check: it looks for the ticket again in the recordset
 // it adds the row through, and the table's unique ticket refuses a row another workstation
 // stored in the meantime; either way nothing is stored and `mensaje` holds the duplicate text.
-void Insertar_Reporte(const Datos_Reporte &datos, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza);
+bool Insertar_Reporte(const Datos_Reporte &datos, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza);
+
+// Deletes the pending row of a report row already stored, when the pending table lies in
+// another database, setting `mensaje` and `traza` as it goes.
+void Eliminar_Pendiente_Aparte(const Pendiente_Cargado &pendiente, QString &mensaje, QString &traza);
 
 // Deletes the pending row a second pass loaded, by its row and ticket, on an open connection
 // (inside the caller's transaction), appending the trace lines. A row already gone is no error.

@@ -207,7 +207,7 @@ void frmPeso::cmdActualizar1_Click()
             const bool pendiente = !datos.registro.Eof();
             if (!Check_tara->isChecked() && pendiente) {
                 Paso_Error = 1004;
-                Rechazar(QStringLiteral("¡Este vehiculo se encuentra pendiente!"));
+                Rechazar(Patente_Pendiente().description());
                 Reanudar_Enlaces();
                 Paso_Error = 1005;
                 datos.CierraRegistro();
@@ -306,6 +306,10 @@ void frmPeso::cmdActualizar1_Click()
             else
                 PreControlado(false);
         });
+    } catch (const Patente_Pendiente &pendiente) {
+        // Another workstation stored the truck while this one asked: refused as by the check.
+        Rechazar(pendiente.description());
+        Abandonar_Pasada(false);
     } catch (const std::exception &) {
         if (guardado)
             Aviso_Error();
@@ -480,11 +484,11 @@ Datos_Pendiente frmPeso::Datos_Pasada(bool segunda) const
 
 void frmPeso::savePendiente(float &peso)
 {
-    NroTicket = Tomar_Numero(QStringLiteral("Ticket"));
+    NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
     const Datos_Pendiente datos = Datos_Pasada(false);
     const QList<CampoValor> campos = Campos_Pendiente(datos, peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now());
-    Guardar_Pendiente(campos);
+    Guardar_Pendiente(campos, true);
     // The flag goes with the row once it is stored, as in the manual-tare writer.
     PesadaMultiple1 = false;
 
@@ -501,9 +505,10 @@ void frmPeso::savePendiente(float &peso)
 
 void frmPeso::savePendiente_2(float &peso)
 {
-    NroTicket = Tomar_Numero(QStringLiteral("Ticket"));
+    NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    Guardar_Pendiente(Campos_Pendiente(Datos_Pasada(true), peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now()));
+    Guardar_Pendiente(Campos_Pendiente(Datos_Pasada(true), peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now()),
+                      false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1017,9 +1022,20 @@ void frmPeso::saveReporte(float &bruto, float &Tara, float &neto, QString &indic
                    + QStringLiteral("\r\nVerifico la existencia del ticket.");
     d.ticket = CLng(ticket);
     const Pendiente_Cargado pendiente{ID_Pendiente, d.ticket};
-    Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
+    const bool completo = Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
     indice = ticket;
     PesadaIntermedia = false;
+    if (!completo) {
+        // The weighing is stored: a pending row in another database that cannot be removed is
+        // reported with how to remove it, and the pass goes on to its ticket.
+        try {
+            Eliminar_Pendiente_Aparte(pendiente, Msg_Error, Rutina_Error);
+        } catch (const std::exception &) {
+            Msg_Error += QStringLiteral("\rEl pesaje quedó guardado con el Ticket ") + ticket
+                         + QStringLiteral(". Elimine ese pendiente desde la lista de Pendientes (botón Eliminar).");
+            Aviso_Error();
+        }
+    }
 
     // The report row is stored and its pending row gone: what follows only adds to it, and a
     // failure is shown without undoing the weighing.

@@ -1,11 +1,16 @@
 #include "common/TestDatabase.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "platform/Conexion.h"
 #include "platform/RuntimeError.h"
 #include "weighing/LineaAuditoria.h"
 #include "weighing/RegistroPendiente.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -177,7 +182,7 @@ TEST_P(PendienteEnMotor, StoresTheRowAsBuilt)
     Datos_Pendiente d = ejemplo();
     d.Ing_Egr = QStringLiteral("I");
     d.PM = true;
-    Guardar_Pendiente(Campos_Pendiente(d, 32000.f, 9, QStringLiteral("BALANZA 1"), QStringLiteral("ANA"), kMomento));
+    Guardar_Pendiente(Campos_Pendiente(d, 32000.f, 9, QStringLiteral("BALANZA 1"), QStringLiteral("ANA"), kMomento), true);
 
     Conexion c;
     c.Open(base->cadena());
@@ -210,12 +215,12 @@ TEST_P(PendienteEnMotor, ARefusedColumnLeavesNoRow)
 {
     QList<CampoValor> campos = Campos_Pendiente(ejemplo(), 1, 5, QStringLiteral("B"), {}, kMomento);
     campos.append({QStringLiteral("TICKET"), QStringLiteral("no number")});
-    EXPECT_THROW(Guardar_Pendiente(campos), RuntimeError);
+    EXPECT_THROW(Guardar_Pendiente(campos, true), RuntimeError);
     EXPECT_EQ(filas("Pendientes"), 0);
     // A required column left out is refused by the database itself.
     campos = Campos_Pendiente(ejemplo(), 1, 5, QStringLiteral("B"), {}, kMomento);
     campos.removeIf([](const CampoValor &c) { return c.first == QLatin1String("BALPAS1"); });
-    EXPECT_THROW(Guardar_Pendiente(campos), RuntimeError);
+    EXPECT_THROW(Guardar_Pendiente(campos, true), RuntimeError);
     EXPECT_EQ(filas("Pendientes"), 0);
 }
 
@@ -249,6 +254,69 @@ TEST_P(PendienteEnMotor, RemovesTheFirstControlledRowOfThePlateWithItsTrace)
     traza = cabeza;
     EXPECT_THROW(Eliminar_Controlado(QStringLiteral("OTRO"), traza), RuntimeError);
     EXPECT_TRUE(traza.endsWith(QStringLiteral("\r\nVerifico que el registro no este vacio."))) << traza.toStdString();
+}
+
+TEST_P(PendienteEnMotor, AFirstPassIsRefusedForAPlatePendingAnIntermediateWeighingIsNot)
+{
+    // A row another tool wrote, in lower case.
+    base->ejecutar(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+                       + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('abc12345', 1, ?, ?, 3, 'B', ?)"),
+                   {QDate(2026, 12, 13), QTime(8, 0, 1), true});
+    const QList<CampoValor> campos = Campos_Pendiente(ejemplo(), 12000.6f, 9, QStringLiteral("B"), {}, kMomento);
+    EXPECT_THROW(Guardar_Pendiente(campos, true), Patente_Pendiente);
+    EXPECT_EQ(filas("Pendientes"), 1);
+    Guardar_Pendiente(campos, false);
+    EXPECT_EQ(filas("Pendientes"), 2) << "an intermediate weighing keeps the truck pending under a new ticket";
+}
+
+TEST_P(PendienteEnMotor, AWorkstationStoringAPlateWaitsForAnotherStoringItAndIsRefused)
+{
+    const QList<CampoValor> campos = Campos_Pendiente(ejemplo(), 12000.6f, 9, QStringLiteral("B"), {}, kMomento);
+    // Station A has looked for the plate and added its row, not yet committed.
+    Conexion a;
+    a.Open(base->cadena());
+    a.BeginTransEscritura();
+    a.BloquearEscritura(tabla("Pendientes"));
+    a.Execute(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+                  + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC12345', 1, ?, ?, 8, 'B', ?)"),
+              {QDate(2026, 12, 14), QTime(9, 0, 0), true});
+    // Station B stores the same plate meanwhile.
+    QString refusal;
+    std::thread b([&] {
+        try {
+            Guardar_Pendiente(campos, true);
+        } catch (const RuntimeError &e) {
+            refusal = e.description() + (dynamic_cast<const Patente_Pendiente *>(&e) ? QStringLiteral(" (pendiente)") : QString());
+        }
+    });
+    if (base->motor() == Motor::PostgreSQL) {
+        // PostgreSQL shows B waiting for A's lock; SQLite's B waits for the database in its
+        // busy handler, or starts after A's commit: either way it must find A's row.
+        bool espera = false;
+        for (int i = 0; i < 3000 && !espera; ++i) {
+            espera = base->valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND database = "
+                                                      "(SELECT oid FROM pg_database WHERE datname = current_database())")).toInt() > 0;
+            if (!espera)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(espera) << "B does not wait for A";
+    }
+    a.CommitTrans();
+    a.Close();
+    b.join();
+    EXPECT_EQ(refusal, QStringLiteral("¡Este vehiculo se encuentra pendiente! (pendiente)"));
+    EXPECT_EQ(filas("Pendientes"), 1);
+}
+
+TEST_P(PendienteEnMotor, WorkstationsStoringOnePlateAtOnceLeaveOneRow)
+{
+    constexpr int kEstaciones = 4;
+    const std::vector<QString> errores = En_Estaciones(kEstaciones, [](int e) {
+        Guardar_Pendiente(Campos_Pendiente(ejemplo(), 12000.6f, 20 + e, QStringLiteral("B"), {}, kMomento), true);
+    });
+    EXPECT_EQ(std::count(errores.begin(), errores.end(), QString()), 1);
+    EXPECT_EQ(std::count(errores.begin(), errores.end(), QStringLiteral("¡Este vehiculo se encuentra pendiente!")), kEstaciones - 1);
+    EXPECT_EQ(filas("Pendientes"), 1);
 }
 
 VORTA_ON_BOTH_ENGINES(PendienteEnMotor);

@@ -348,6 +348,23 @@ TEST_P(ReporteTest, WorkstationsAddingAtOnceDrawDistinctNumbers)
     EXPECT_EQ(base->valor(QStringLiteral("SELECT MAX(FICHA) FROM Detalles")).toInt(), kEstaciones * kFilas);
 }
 
+TEST_P(ReporteTest, ATicketNumberAlreadyStoredIsSkipped)
+{
+    // The counter set back below tickets stored in both tables, one by another tool.
+    base->ejecutar(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
+    for (int ticket : {41, 42, 45})
+        base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (?, 'VIEJO')"), {ticket});
+    pendiente(46);
+    EXPECT_EQ(Tomar_Ticket_Libre(), 47);
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(), QStringLiteral("48"));
+    pendiente(47);
+    // A free number is taken as it comes, a gap below the stored tickets included.
+    base->ejecutar(QStringLiteral("UPDATE Tabla_Global SET VALOR = '43' WHERE VARIABLE = 'Ticket'"));
+    EXPECT_EQ(Tomar_Ticket_Libre(), 43);
+    EXPECT_EQ(Tomar_Ticket_Libre(), 44);
+    EXPECT_EQ(Tomar_Ticket_Libre(), 48);
+}
+
 VORTA_ON_BOTH_ENGINES(ReporteTest);
 
 } // namespace

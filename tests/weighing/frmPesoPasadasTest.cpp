@@ -1,10 +1,13 @@
 #include "weighing/PasadaTest.h"
 
 #include "foundation/Controles.h"
+#include "common/ModalDialogs.h"
 #include "foundation/Settings.h"
+#include "records/frmPENDFILE.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -171,6 +174,103 @@ TEST_F(PasadasTest, TheRemarksBoxHoldsItsLengthHoweverTheTextComes)
     w->Text_memo->setPlainText(QString(300, QLatin1Char('E')));
     pesar(w->cmdActualizar1, {12000.6});
     EXPECT_EQ(valor(QStringLiteral("SELECT INFO FROM ") + tabla("Pendientes")).toString(), QString(255, QLatin1Char('E')));
+}
+
+TEST_F(PasadasTest, AFirstPassNeverTakesATicketAlreadyReported)
+{
+    // The counter set back below a weighing already completed.
+    sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
+    sql(QStringLiteral("INSERT INTO ") + tabla("Reporte") + QStringLiteral(" (TICKET, PATENTE) VALUES (41, 'VIEJO')"));
+    ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
+    abrirConLectura(12000.6);
+    describir(QStringLiteral("ABC123"));
+    pesar(w->cmdActualizar1, {12000.6});
+    ASSERT_EQ(valor(QStringLiteral("SELECT TICKET FROM ") + tabla("Pendientes")).toInt(), 42);
+
+    // Its second pass completes under that ticket.
+    w->tbsOptions->setCurrentIndex(1);
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("ABC123"));
+    pesar(w->cmdActualizar2, {42000.3});
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toString(),
+              QStringLiteral("ABC123"));
+    EXPECT_EQ(pendientes(), 0);
+}
+
+TEST_F(PasadasTest, ATruckStoredByAnotherWorkstationWhileTheWeightIsAskedIsRefusedAsPending)
+{
+    sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
+    abrirConLectura(12000.6);
+    describir(QStringLiteral("ABC123"));
+    // The other workstation's first pass of the truck is stored while this one asks.
+    const std::function<QString()> enlace = dialogos.estado;
+    dialogos.estado = [&] {
+        if (pendientes() == 0)
+            sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+                    + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC123', 1, ?, ?, 7, 'B', ?)"),
+                {QDate(2026, 12, 14), QTime(9, 0), true});
+        return enlace();
+    };
+    pesar(w->cmdActualizar1, {12000.6}, {Msg::OK});
+    ASSERT_EQ(dialogos.texts().last(), QStringLiteral("¡Este vehiculo se encuentra pendiente!"));
+    EXPECT_EQ(dialogos.messages().last().style, Msg::OKOnly | Msg::Exclamation);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TICKET FROM ") + tabla("Pendientes")).toInt(), 7) << "one row, the other's";
+    dialogos.estado = enlace;
+    EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("ABC123")) << "the tab keeps its data";
+    EXPECT_TRUE(Habilitado(w->picPrimera[0]));
+    EXPECT_TRUE(w->tbsOptions->isTabVisible(1));
+    EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+    sinTotal();
+}
+
+TEST_F(PasadasTest, APendingRowElsewhereThatCannotBeRemovedIsAWarningOnceTheWeighingIsStored)
+{
+    // The pending table in a database file of its own.
+    ASSERT_TRUE(QDir().mkpath(path("pendientes")));
+    TestDatabase otra(Motor::SQLite, path("pendientes"));
+    ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
+    Fijar_Tabla(QStringLiteral("Pendientes"), otra.cadena(), tabla("Pendientes"));
+    otra.ejecutar(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+                      + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC123', 9000, ?, ?, 41, 'B', ?)"),
+                  {QDate(2026, 12, 13), QTime(8, 0, 1), true});
+    ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
+    ajuste(QStringLiteral("Copias_2"), 1);
+    abrirConLectura(42000.3);
+    w->tbsOptions->setCurrentIndex(1);
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("ABC123"));
+    ASSERT_EQ(w->Label_ticket_2->text(), QStringLiteral("41"));
+    otra.ejecutar(QStringLiteral("CREATE TRIGGER guarda BEFORE DELETE ON ") + tabla("Pendientes")
+                  + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
+
+    leer(42000.3);
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    dialogos.answer(Msg::No);
+    w->cmdActualizar2->click();
+    const QStringList t = dialogos.texts();
+    ASSERT_EQ(t.size(), 3) << t.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(t.at(1), QStringLiteral("Error de validacion Nº 203.\rNo se pude eliminar el vehiculo de la tabla de pendientes.\r"
+                                      "El pesaje quedó guardado con el Ticket 41. Elimine ese pendiente desde la lista de "
+                                      "Pendientes (botón Eliminar)."));
+    EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Exclamation);
+    EXPECT_EQ(t.at(2), QStringLiteral("¿Desea imprimir Ticket? ")) << "the ticket prints";
+    EXPECT_EQ(reportes(), 1);
+    EXPECT_TRUE(w->DBCombo_Patente_2->currentText().isEmpty()) << "the tab is cleared";
+    EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+
+    // The stale row is removed from the pending list, as the warning says.
+    otra.ejecutar(QStringLiteral("DROP TRIGGER guarda"));
+    Nivel_Usuario = QStringLiteral("Superior");
+    whenModal<frmPENDFILE>([](frmPENDFILE &lista) {
+        lista.cmdDelete->click();
+        lista.close();
+    });
+    dialogos.answer(Msg::OK);
+    w->tbsOptions->setCurrentIndex(0);
+    w->cmdImprimir->click();
+    Nivel_Usuario.clear();
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Desea eliminar el pendiente ABC123 ? "));
+    EXPECT_EQ(otra.valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Pendientes")).toInt(), 0);
 }
 
 } // namespace
