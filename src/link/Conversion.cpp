@@ -91,3 +91,16 @@ QString Texto_Numero(double value)
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
+
+double Peso_Redondeado(double kg)
+{
+    if (!std::isfinite(kg) || std::fabs(kg) >= 1e9)
+        return kg;
+    // Adding 0 turns a rounded -0 into 0.
+    return std::round(kg * 1e6) / 1e6 + 0.0;
+}
+
+QString Texto_Peso(double kg)
+{
+    return Texto_Numero(Peso_Redondeado(kg));
+}

@@ -17,3 +17,13 @@ bool CBool(const QVariant &value);
 // A number as the program writes it into fields: the user's locale, no digit grouping, the
 // shortest text that gives the number back.
 QString Texto_Numero(double value);
+
+// A weight in kilograms held to the millionth, far below any scale's division: sums and
+// differences of readings with a fraction (42345.6 - 12345.3) leave binary noise in their last
+// bits, which would otherwise show as 30000.299999999996. Weights beyond a million tonnes and
+// values that are no number stay as they are.
+double Peso_Redondeado(double kg);
+
+// A weight as the program shows, asks about, prints and stores it in text: the number the
+// indicator sent (12345.6), plainly, with the user's decimal separator.
+QString Texto_Peso(double kg);

@@ -21,7 +21,7 @@ QString Patente_Registro(const QString &texto)
     return texto.left(8);
 }
 
-QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, float peso, qint32 ticket, const QString &balanza,
+QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, double peso, qint32 ticket, const QString &balanza,
                                    const QString &operador, const QDateTime &momento)
 {
     QList<CampoValor> c = {
@@ -44,7 +44,7 @@ QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, float peso, qint32 
         c.append({QStringLiteral("VALOR1"), Numero_Con_Signo(d.Aux[5])});
     const QTime hora = momento.time();
     c += QList<CampoValor>{
-        {QStringLiteral("PESO"), double(peso)},
+        {QStringLiteral("PESO"), peso},
         {QStringLiteral("ING_EGR"), QString(d.Ing_Egr + QLatin1Char('-')).left(1)},
         {QStringLiteral("FECHA_1"), momento.date()},
         {QStringLiteral("HORA_1"), QTime(hora.hour(), hora.minute(), hora.second())},

@@ -33,7 +33,7 @@ struct Datos_Pendiente {
 QString Patente_Registro(const QString &texto);
 
 // The columns of a pending row in the order they are written.
-QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &datos, float peso, qint32 ticket, const QString &balanza,
+QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &datos, double peso, qint32 ticket, const QString &balanza,
                                    const QString &operador, const QDateTime &momento);
 
 // Gives up a row being added and the transaction it was added in; their own failures are

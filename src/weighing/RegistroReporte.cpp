@@ -34,14 +34,14 @@ std::optional<qint32> Plan_Tecleado(const QString &respuesta)
     return CLng(Numero_Con_Signo(respuesta));
 }
 
-Pesos_Pasada Pesos_Segunda(float capturado, float primera)
+Pesos_Pasada Pesos_Segunda(double capturado, double primera)
 {
     if (capturado >= primera)
-        return {capturado, primera, capturado - primera};
-    return {primera, capturado, primera - capturado};
+        return {capturado, primera, Peso_Redondeado(capturado - primera)};
+    return {primera, capturado, Peso_Redondeado(primera - capturado)};
 }
 
-Pesos_Manual Pesos_Tara_Manual(float bruto, float tara, int bzaFiscal, bool contenedor, float aux8)
+Pesos_Manual Pesos_Tara_Manual(double bruto, double tara, int bzaFiscal, bool contenedor, double aux8)
 {
     Pesos_Manual r;
     Pesos_Pasada &p = r.pesos;
@@ -51,21 +51,21 @@ Pesos_Manual Pesos_Tara_Manual(float bruto, float tara, int bzaFiscal, bool cont
         // The platform weighs the load alone: its reading is the net.
         p.neto = p.bruto;
         if (contenedor) {
-            p.tara = aux8 + p.tara;
-            p.bruto = p.neto + p.tara;
-            r.aux9 = aux8 + p.neto;
+            p.tara = Peso_Redondeado(aux8 + p.tara);
+            p.bruto = Peso_Redondeado(p.neto + p.tara);
+            r.aux9 = Peso_Redondeado(aux8 + p.neto);
         } else {
-            p.neto = aux8 + p.neto;
-            p.bruto = p.neto + p.tara;
+            p.neto = Peso_Redondeado(aux8 + p.neto);
+            p.bruto = Peso_Redondeado(p.neto + p.tara);
             r.aux9 = p.neto;
         }
         return r;
     }
     if (p.bruto < p.tara)
         std::swap(p.bruto, p.tara);
-    p.neto = p.bruto - p.tara;
+    p.neto = Peso_Redondeado(p.bruto - p.tara);
     if (bzaFiscal == 1)
-        r.aux9 = contenedor ? aux8 + p.neto : p.neto;
+        r.aux9 = contenedor ? Peso_Redondeado(aux8 + p.neto) : p.neto;
     return r;
 }
 
@@ -86,7 +86,7 @@ QString Direccion_Pesada(bool partesEncontradas, double tagRemitente, double tag
 }
 
 Cliente_Reporte Cliente_Balance(const QString &direccion, const QString &remitente, const QString &codigoRemitente,
-                                const QString &destinatario, const QString &codigoDestinatario, float neto)
+                                const QString &destinatario, const QString &codigoDestinatario, double neto)
 {
     auto codigo = [](const QString &texto) {
         if (texto.trimmed().isEmpty())
@@ -98,7 +98,7 @@ Cliente_Reporte Cliente_Balance(const QString &direccion, const QString &remiten
         c.nombre = destinatario;
         c.codigo = codigo(codigoDestinatario);
         c.egreso = neto;
-        c.balance = -double(neto);
+        c.balance = -neto;
     } else if (direccion == QLatin1String("I")) {
         c.nombre = remitente;
         c.codigo = codigo(codigoRemitente);
@@ -227,7 +227,7 @@ QString Traza_Datos_Segunda(const Datos_Reporte &d)
         QStringLiteral("Producto: ") + t.Producto,
         QStringLiteral("Fecha1: ") + Texto_Fecha(d.fecha1),
         QStringLiteral("Hora1: ") + Texto_Hora(d.hora1),
-        QStringLiteral("Tara: ") + Texto_Numero(d.pesos.tara),
+        QStringLiteral("Tara: ") + Texto_Peso(d.pesos.tara),
         QStringLiteral("Acoplado: ") + t.Acoplado,
         QStringLiteral("Chofer: ") + t.Chofer,
     };

@@ -33,14 +33,15 @@ std::optional<qint32> Plan_Tecleado(const QString &respuesta);
 // ---- Weights ----
 
 struct Pesos_Pasada {
-    float bruto = 0;
-    float tara = 0;
-    float neto = 0;
+    double bruto = 0;
+    double tara = 0;
+    double neto = 0;
 };
 
 // A second pass: the larger of the two weights is the gross; equal weights give the captured
-// weight as gross and a net of 0.
-Pesos_Pasada Pesos_Segunda(float capturado, float primera);
+// weight as gross and a net of 0. Every weight computed here is held as a weight
+// (`Peso_Redondeado`), so that 42345.6 - 12345.3 is 30000.3.
+Pesos_Pasada Pesos_Segunda(double capturado, double primera);
 
 // A single pass against a typed tare. `bruto` is the captured or typed gross. On a fiscal
 // platform (BzaFiscal 2) the platform reads the net and the tare grows by the container's
@@ -48,9 +49,9 @@ Pesos_Pasada Pesos_Segunda(float capturado, float primera);
 // value the fiscal aux field 9 takes, when it takes one (BzaFiscal 1 or 2).
 struct Pesos_Manual {
     Pesos_Pasada pesos;
-    std::optional<float> aux9;
+    std::optional<double> aux9;
 };
-Pesos_Manual Pesos_Tara_Manual(float bruto, float tara, int bzaFiscal, bool contenedor, float aux8);
+Pesos_Manual Pesos_Tara_Manual(double bruto, double tara, int bzaFiscal, bool contenedor, double aux8);
 
 // ---- Direction and client ----
 
@@ -70,7 +71,7 @@ struct Cliente_Reporte {
 // balance), "I" the sender; anything else books nobody. The booked client's code box must
 // hold a number: anything else throws RuntimeError (13), the empty box included.
 Cliente_Reporte Cliente_Balance(const QString &direccion, const QString &remitente, const QString &codigoRemitente,
-                                const QString &destinatario, const QString &codigoDestinatario, float neto);
+                                const QString &destinatario, const QString &codigoDestinatario, double neto);
 
 // ---- The report row ----
 

@@ -149,14 +149,14 @@ public:
     Temporizador *Tmr_Reabrir1, *Tmr_Reabrir2;
 
     // ---- Form variables ----
-    float PesoActivo = 0;
-    float Indicador_1 = 0, Indicador_2 = 0;
+    double PesoActivo = 0;
+    double Indicador_1 = 0, Indicador_2 = 0;
     qint16 Comunicacion_1 = 0, Comunicacion_2 = 0;
     Config_Trama Config_Trama1, Config_Trama2;
-    float BzaOn_2 = 0;
-    float BalAuto = 0;
+    double BzaOn_2 = 0;
+    double BalAuto = 0;
     qint32 PesoMax1 = 0, PesoMax2 = 0;
-    float TotalMultiple = 0;
+    double TotalMultiple = 0;
     QString Planta, BalCam1, BalCam2, BalanzaActual;
     qint16 CliDefecto = 0;
     bool TBD = false, CBD = false, PBD = false, CLIENTEP = false;
@@ -164,7 +164,11 @@ public:
     qint32 NroTicket = 0;
     QDateTime Fecha_Pasada1, Hora_Pasada1, Fecha_Multiple, Hora_Multiple;
     bool Es_Controlado = false;
-    float PesoCapturado = 0, Peso_Bruto = 0, Peso_Tara = 0, Peso_Neto = 0;
+    double PesoCapturado = 0, Peso_Bruto = 0, Peso_Tara = 0, Peso_Neto = 0;
+    // The first weight of the pending record on the second-pass tab, as `Label_Neto` shows it:
+    // read once whenever the label changes, and nothing while it shows no number. The live net
+    // and the second pass weigh against this one reading.
+    std::optional<double> Peso_Pasada1;
     qint16 CantMultiple = 0;
     bool PesadaMultiple1 = false, PesadaMultiple2 = false, PesadaIntermedia = false;
     QString Balanza_Pasada1;
@@ -328,8 +332,8 @@ public:
     void cmdActualizar1_Click();
     // Pending record of a first pass (from the first-pass tab) and of an intermediate weighing
     // (from the second-pass tab), under a new ticket number.
-    void savePendiente(float &peso);
-    void savePendiente_2(float &peso);
+    void savePendiente(double &peso);
+    void savePendiente_2(double &peso);
 
     // The serial links of both scales with their watchdogs, stopped while a pass asks its
     // questions and started again on every way out.
@@ -350,8 +354,8 @@ public:
     // Report record of a second pass (from the second-pass tab, under the loaded ticket) and of a
     // single pass with manual tare (from the first-pass tab, under a new ticket); `indice`
     // receives the ticket once the row is stored.
-    void saveReporte(float &bruto, float &Tara, float &neto, QString &indice);
-    void saveReporteTM(float &bruto, float &Tara, float &neto, QString &indice, bool PesoIManual);
+    void saveReporte(double &bruto, double &Tara, double &neto, QString &indice);
+    void saveReporteTM(double &bruto, double &Tara, double &neto, QString &indice, bool PesoIManual);
     // Registers a new vehicle combination and its driver (`Chofer`: the driver's name on the
     // tab of the pass that registers it).
     void Vehiculos(qint32 Codigo, const QString &Patente, const QString &Acoplado, qint32 CH_DNI, const QString &Chofer);
@@ -362,8 +366,8 @@ public:
 
     // ---- Ticket ----
     // Ticket values of the first-pass tab and of the second-pass tab.
-    void CargarValores1(float &bruto, float &Tara, float &neto);
-    void CargarValores2(float &bruto, float &Tara, float &neto);
+    void CargarValores1(double &bruto, double &Tara, double &neto);
+    void CargarValores2(double &bruto, double &Tara, double &neto);
     // Prints the ticket of pass kind `pasada` (0 manual tare, 1 first pass, 2 second pass) in
     // `copias` copies with the logo of scale `nbalanza`, on the system printer or, with
     // ModoIDAP, on the label printer. A failure shows the printer message; the caller is never
@@ -388,7 +392,7 @@ public:
     Etiqueta *display(int n) const { return n == 1 ? Label_Peso_1 : Label_Peso_2; }
     Lampara *lamp(int n) const { return n == 1 ? Shape_led_1 : Shape_led_2; }
     Temporizador *watchdog(int n) const { return n == 1 ? Timer1 : Timer2; }
-    float indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
+    double indicador(int n) const { return n == 1 ? Indicador_1 : Indicador_2; }
     qint16 comunicacion(int n) const { return n == 1 ? Comunicacion_1 : Comunicacion_2; }
     bool usaPuerto(int n) const;
 
@@ -477,7 +481,7 @@ private:
     bool Control_Plan_Carga(double neto, bool segunda);
     void Restaurar_Segunda();
     void Reinicio_Segunda();
-    void Detalle_Productos(const QString &ticket, float neto);
+    void Detalle_Productos(const QString &ticket, double neto);
     bool Requisitos_Tara_Manual();
     bool Tara_Manual(int balanza, bool &guardado);
     Datos_Reporte Datos_Reporte_Pasada(bool segunda) const;
@@ -495,7 +499,7 @@ private:
     bool Peso_Imposible(double peso, bool manual);
     void Limpiar_Primera();
     void Salida_Vehiculo(int tab = 0);
-    void Cargar_Valores(bool segunda, float bruto, float tara, float neto);
+    void Cargar_Valores(bool segunda, double bruto, double tara, double neto);
 
     void crearPanel();
     void crearPestanias();
@@ -518,6 +522,10 @@ private:
     void Timer_Timer(int n);
     void Label_Peso_Change(int n);
     void Label_Peso_Click(int n);
+    // The live net: the first weight against the reading scale n shows.
+    void Neto_En_Vivo(int n);
+    // The first weight of the loaded pending record; a tab without one is a type mismatch.
+    double Primer_Peso() const;
     void Comando_Cero();
 
     // A setting of the window's, of section "Global" when no other is named.

@@ -260,7 +260,7 @@ void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
         display(n)->setText(lectura.peso);
         lamp(n)->setFillColor(lectura.verde ? Verde : Rojo);
         if (!lamp(n)->isHidden()) {
-            PesoActivo = float(lectura.valor);
+            PesoActivo = lectura.valor;
             if (pasoxCero() == 0 || PesoActivo == 0) {
                 cmdActualizar1->setEnabled(true);
                 cmdActualizar2->setEnabled(true);
@@ -368,17 +368,16 @@ void frmPeso::Timer2_Timer()
 
 void frmPeso::Timer_Timer(int n)
 {
-    const float kind = indicador(n);
+    const double kind = indicador(n);
     if (kind == Modo_Entrenamiento) {
-        const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(azar_);
-        const qint32 w = qint32(std::floor(r * 8000.0f + 1.0f));
-        const QString text = QString::number(w * 10);
-        display(n)->setText(text);
+        const double r = std::uniform_real_distribution<double>(0.0, 1.0)(azar_);
+        const qint32 peso = qint32(std::floor(r * 8000.0 + 1.0)) * 10;
+        display(n)->setText(QString::number(peso));
         cmdActualizar1->setEnabled(true);
         cmdActualizar2->setEnabled(true);
         lamp(n)->setFillColor(Verde);
         if (!lamp(n)->isHidden())
-            PesoActivo = float(KVal(text));
+            PesoActivo = peso;
         return;
     }
     // A serial scale shows the silence whether its port is open or stayed closed.
@@ -434,13 +433,8 @@ void frmPeso::Label_Peso_Change(int n)
 {
     const QString text = display(n)->text();
     if (!lamp(n)->isHidden()) {
-        if (!Label_Neto->isHidden() && text != ErrorPeso) {
-            try {
-                if (const std::optional<double> neto = lecturaLocal(Label_Neto->text()))
-                    Label_NetoAux->setText(Texto_Numero(std::fabs(*neto - KVal(text))));
-            } catch (const RuntimeError &) {
-            }
-        }
+        if (!Label_Neto->isHidden())
+            Neto_En_Vivo(n);
         const double limite = tbsOptions->currentIndex() == 0 ? PesoMax1 : PesoMax2;
         display(n)->setForeColor(Numero_Texto(text) > limite ? Rojo : Azul);
     }
@@ -469,11 +463,10 @@ void frmPeso::Label_Peso_Click(int n)
     const QString text = display(n)->text();
     if (text != ErrorPeso) {
         try {
-            const double peso = KVal(text);
-            PesoActivo = float(peso);
-            Label_NetoAux->setText(Texto_Numero(std::fabs(Numero_Texto(Label_Neto->text()) - peso)));
+            PesoActivo = KVal(text);
         } catch (const RuntimeError &) {
         }
+        Neto_En_Vivo(n);
     }
     display(m)->setForeColor(Gris);
     display(m)->setBackColor(GrisClaro);
@@ -483,17 +476,33 @@ void frmPeso::Label_Peso_Click(int n)
 
 void frmPeso::Label_Neto_Change()
 {
+    // The program writes the label in the user's form, the shortest text that gives the
+    // number back, so this reading is the stored weight itself.
+    Peso_Pasada1 = lecturaLocal(Label_Neto->text());
     if (Label_Neto->isHidden())
         return;
     for (int n = 1; n <= 2; ++n) {
-        if (lamp(n)->isHidden() || display(n)->text() == ErrorPeso)
-            continue;
-        try {
-            if (const std::optional<double> neto = lecturaLocal(Label_Neto->text()))
-                Label_NetoAux->setText(Texto_Numero(std::fabs(*neto - KVal(display(n)->text()))));
-        } catch (const RuntimeError &) {
-        }
+        if (!lamp(n)->isHidden())
+            Neto_En_Vivo(n);
     }
+}
+
+void frmPeso::Neto_En_Vivo(int n)
+{
+    const QString text = display(n)->text();
+    if (!Peso_Pasada1 || text == ErrorPeso)
+        return;
+    try {
+        Label_NetoAux->setText(Texto_Peso(std::fabs(*Peso_Pasada1 - KVal(text))));
+    } catch (const RuntimeError &) {
+    }
+}
+
+double frmPeso::Primer_Peso() const
+{
+    if (!Peso_Pasada1)
+        throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
+    return *Peso_Pasada1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -232,13 +232,13 @@ void frmPeso::cmdActualizar1_Click()
         Paso_Error = 10014;
         PesoCapturado = PesoActivo;
         const bool pesoManual = taraManual && Check_PesoManual->isChecked();
-        if (Peso_Imposible(pesoManual ? Numero_Texto(Text_PesoManual->text()) : double(PesoCapturado), pesoManual)) {
+        if (Peso_Imposible(pesoManual ? Numero_Texto(Text_PesoManual->text()) : PesoCapturado, pesoManual)) {
             Reanudar_Enlaces();
             return;
         }
-        const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Numero(Numero_Texto(Text_PesoManual->text()))
+        const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Peso(Numero_Texto(Text_PesoManual->text()))
                                                 + QStringLiteral(" kg")
-                                          : QStringLiteral("Acepta Peso: ") + Texto_Numero(PesoCapturado) + QStringLiteral(" kg");
+                                          : QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg");
         if (MsgBox(acepta, Msg::YesNo | Msg::Information | Msg::DefaultButton2,
                    pesoManual ? QStringLiteral("Peso Ingresado Manualmente") : QStringLiteral("Peso"))
             != Msg::Yes) {
@@ -255,7 +255,7 @@ void frmPeso::cmdActualizar1_Click()
         if (Chk_PMultiples_1->isChecked()) {
             Msg_Error = QStringLiteral("No se pudo controlar la pesada múltiple.");
             if (CSng(Ajuste(QStringLiteral("PMultiples"), QStringLiteral("0"))) == 1) {
-                TotalMultiple += PesoCapturado;
+                TotalMultiple = Peso_Redondeado(TotalMultiple + PesoCapturado);
                 CantMultiple += 1;
                 if (BzaFiscal == 2) {
                     Text_Aux7->setText(Texto_Numero(CantMultiple));
@@ -329,8 +329,8 @@ bool frmPeso::Sin_Lectura() const
 
 bool frmPeso::Acumular_Multiple(QCheckBox *casilla)
 {
-    const QString pregunta = QStringLiteral("Peso actual: ") + Texto_Numero(PesoCapturado) + QStringLiteral(" kg\nPeso acumulado: ")
-                             + Texto_Numero(TotalMultiple) + QStringLiteral(" kg\n\nDesea acumular mas peso?")
+    const QString pregunta = QStringLiteral("Peso actual: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg\nPeso acumulado: ")
+                             + Texto_Peso(TotalMultiple) + QStringLiteral(" kg\n\nDesea acumular mas peso?")
                              + QString(16, QLatin1Char(' '));
     if (MsgBox(pregunta, Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Pesadas Multiples")) == Msg::Yes) {
         Reanudar_Enlaces();
@@ -338,7 +338,7 @@ bool frmPeso::Acumular_Multiple(QCheckBox *casilla)
         return true;
     }
     PesoCapturado = TotalMultiple;
-    Label_Peso_1->setText(Texto_Numero(TotalMultiple));
+    Label_Peso_1->setText(Texto_Peso(TotalMultiple));
     return false;
 }
 
@@ -482,7 +482,7 @@ Datos_Pendiente frmPeso::Datos_Pasada(bool segunda) const
     return d;
 }
 
-void frmPeso::savePendiente(float &peso)
+void frmPeso::savePendiente(double &peso)
 {
     NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
@@ -503,7 +503,7 @@ void frmPeso::savePendiente(float &peso)
     }
 }
 
-void frmPeso::savePendiente_2(float &peso)
+void frmPeso::savePendiente_2(double &peso)
 {
     NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
@@ -597,7 +597,7 @@ Pendiente_Leido Leer_Pendiente(const Recordset &r)
                               "P_CODIGO", "P_NOMBRE", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "AUX7", "AUX8", "AUX9",
                               "INFO"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
-    p.peso = Texto_Numero(requerido(r, QStringLiteral("PESO")).toDouble());
+    p.peso = Texto_Peso(requerido(r, QStringLiteral("PESO")).toDouble());
     p.ticket = QString::number(requerido(r, QStringLiteral("TICKET")).toLongLong());
     for (const char *campo : {"ACOPLADO", "CHOFER", "DNI"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
@@ -863,7 +863,7 @@ void frmPeso::cmdActualizar2_Click()
             Reanudar_Enlaces();
             return;
         }
-        if (MsgBox(QStringLiteral("Acepta Peso: ") + Texto_Numero(PesoCapturado) + QStringLiteral(" kg.\rCon Peso Neto de ")
+        if (MsgBox(QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg.\rCon Peso Neto de ")
                        + Label_NetoAux->text() + QStringLiteral(" kg."),
                    Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Peso"))
             != Msg::Yes) {
@@ -881,7 +881,7 @@ void frmPeso::cmdActualizar2_Click()
         if (Chk_PMultiples_2->isChecked()) {
             Msg_Error = QStringLiteral("No se pudo hacer la pesada multiple de la 2º pasada.");
             if (CSng(Ajuste(QStringLiteral("PMultiples"), QStringLiteral("0"))) == 1) {
-                TotalMultiple += PesoCapturado;
+                TotalMultiple = Peso_Redondeado(TotalMultiple + PesoCapturado);
                 if (Acumular_Multiple(Chk_PMultiples_2))
                     return;
             }
@@ -889,17 +889,16 @@ void frmPeso::cmdActualizar2_Click()
 
         if (CInt(Ajuste(QStringLiteral("EncuestarPT"), 1, SECCION_CONTROL)) == 1) {
             Msg_Error = QStringLiteral("No se pudo hacer el control del peso teórico.");
-            if (!Control_Plan_Carga(std::fabs(CDbl(Label_Neto->text()) - double(PesoCapturado)), true))
+            if (!Control_Plan_Carga(Peso_Redondeado(std::fabs(Primer_Peso() - PesoCapturado)), true))
                 return;
         }
 
-        const Pesos_Pasada pesos = Pesos_Segunda(PesoCapturado, CSng(Label_Neto->text()));
+        const Pesos_Pasada pesos = Pesos_Segunda(PesoCapturado, Primer_Peso());
         Peso_Bruto = pesos.bruto;
         Peso_Tara = pesos.tara;
         Peso_Neto = pesos.neto;
         if (BzaFiscal == 1)
-            Text_Aux9_2->setText(Texto_Numero(Chk_Contenedor2->isChecked() ? Numero_Texto(Text_Aux8_2->text()) + Peso_Neto
-                                                                              : double(Peso_Neto)));
+            Text_Aux9_2->setText(Texto_Peso(Chk_Contenedor2->isChecked() ? Numero_Texto(Text_Aux8_2->text()) + Peso_Neto : Peso_Neto));
 
         Paso_Error = 203;
         Msg_Error = QStringLiteral("No se pudo guardar el reporte.");
@@ -930,7 +929,7 @@ void frmPeso::cmdActualizar2_Click()
     }
 }
 
-void frmPeso::Detalle_Productos(const QString &ticket, float neto)
+void frmPeso::Detalle_Productos(const QString &ticket, double neto)
 {
     if (!Valor_Logico(Ajuste(QStringLiteral("PDetalle"), QStringLiteral("0"))))
         return;
@@ -940,7 +939,7 @@ void frmPeso::Detalle_Productos(const QString &ticket, float neto)
         return;
     frmDetalle detalle(this);
     detalle.Label_Indice->setText(ticket);
-    detalle.Label_Neto->setText(Texto_Numero(neto));
+    detalle.Label_Neto->setText(Texto_Peso(neto));
     detalle.exec();
 }
 
@@ -998,7 +997,7 @@ QTime sinMilisegundos(const QTime &t)
 
 } // namespace
 
-void frmPeso::saveReporte(float &bruto, float &Tara, float &neto, QString &indice)
+void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &indice)
 {
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
     Datos_Reporte d = Datos_Reporte_Pasada(true);
@@ -1068,7 +1067,7 @@ void frmPeso::saveReporte(float &bruto, float &Tara, float &neto, QString &indic
     }
 }
 
-void frmPeso::saveReporteTM(float &bruto, float &Tara, float &neto, QString &indice, bool PesoIManual)
+void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &indice, bool PesoIManual)
 {
     NroTicket = Tomar_Numero(QStringLiteral("Ticket"));
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
@@ -1156,8 +1155,8 @@ bool frmPeso::Requisitos_Tara_Manual()
 bool frmPeso::Tara_Manual(int balanza, bool &guardado)
 {
     const bool pesoManual = Check_PesoManual->isChecked();
-    const float bruto = pesoManual ? float(Numero_Texto(Text_PesoManual->text())) : PesoCapturado;
-    const float tara = float(Numero_Texto(Text_Tara->text()));
+    const double bruto = pesoManual ? Numero_Texto(Text_PesoManual->text()) : PesoCapturado;
+    const double tara = Numero_Texto(Text_Tara->text());
     // The gross is known once a multiple weighing has added its last reading. A tare at or above
     // it is a typing mistake, not a weighing whose weights could be exchanged; on a fiscal
     // platform the reading is the load alone and the gross is made from the tare.
@@ -1171,19 +1170,18 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado)
     Difiere_Plan = false;
     if (CInt(Ajuste(QStringLiteral("EncuestarPT"), 1, SECCION_CONTROL)) == 1) {
         Msg_Error = QStringLiteral("No se pudo controlar el peso teórico  en tara manual.");
-        const double brutoPlan = pesoManual ? Numero_Texto(Text_PesoManual->text()) : double(PesoCapturado);
-        if (!Control_Plan_Carga(std::fabs(Numero_Texto(Text_Tara->text()) - brutoPlan), false))
+        if (!Control_Plan_Carga(Peso_Redondeado(std::fabs(tara - bruto)), false))
             return false;
     }
 
     Paso_Error = 120;
     const Pesos_Manual pesos =
-        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), float(Numero_Texto(Text_Aux8->text())));
+        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), Numero_Texto(Text_Aux8->text()));
     Peso_Bruto = pesos.pesos.bruto;
     Peso_Tara = pesos.pesos.tara;
     Peso_Neto = pesos.pesos.neto;
     if (pesos.aux9)
-        Text_Aux9->setText(Texto_Numero(*pesos.aux9));
+        Text_Aux9->setText(Texto_Peso(*pesos.aux9));
 
     Msg_Error = QStringLiteral("No se pudo guardar el reporte de la tara manual.");
     QString ticket;

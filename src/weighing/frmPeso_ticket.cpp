@@ -31,17 +31,17 @@ void paso(const std::function<void()> &step)
 
 } // namespace
 
-void frmPeso::CargarValores1(float &bruto, float &Tara, float &neto)
+void frmPeso::CargarValores1(double &bruto, double &Tara, double &neto)
 {
     Cargar_Valores(false, bruto, Tara, neto);
 }
 
-void frmPeso::CargarValores2(float &bruto, float &Tara, float &neto)
+void frmPeso::CargarValores2(double &bruto, double &Tara, double &neto)
 {
     Cargar_Valores(true, bruto, Tara, neto);
 }
 
-void frmPeso::Cargar_Valores(bool segunda, float bruto, float tara, float neto)
+void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double neto)
 {
     // Every build starts from nothing, so that no ticket carries what an earlier truck left.
     ValoresTicket &v = Valores_Ticket;
@@ -97,9 +97,9 @@ void frmPeso::Cargar_Valores(bool segunda, float bruto, float tara, float neto)
             v[16] = Fecha_Y_Hora(ahora.date(), ahora.time());
     });
     paso([&] {
-        v[17] = Peso_Ticket(Texto_Numero(bruto));
-        v[18] = Peso_Ticket(Texto_Numero(tara));
-        v[19] = Peso_Ticket(Texto_Numero(neto));
+        v[17] = Peso_Ticket(Texto_Peso(bruto));
+        v[18] = Peso_Ticket(Texto_Peso(tara));
+        v[19] = Peso_Ticket(Texto_Peso(neto));
         v[20] = QString();
     });
     paso([&] {

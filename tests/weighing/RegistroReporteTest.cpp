@@ -46,9 +46,13 @@ TEST(PlanDeCarga, TypedPlanWeight)
 TEST(Pesos, GrossIsTheLargerWeightOfASecondPass)
 {
     struct Case {
-        float capturado, primera, bruto, tara, neto;
+        double capturado, primera, bruto, tara, neto;
     };
-    const Case cases[] = {{42000, 15000, 42000, 15000, 27000}, {12000, 42000, 42000, 12000, 30000}, {9000, 9000, 9000, 9000, 0}};
+    const Case cases[] = {{42000, 15000, 42000, 15000, 27000},
+                          {12000, 42000, 42000, 12000, 30000},
+                          {9000, 9000, 9000, 9000, 0},
+                          {42345.6, 12345.3, 42345.6, 12345.3, 30000.3},
+                          {0.1, 0.3, 0.3, 0.1, 0.2}};
     for (const Case &c : cases) {
         const Pesos_Pasada p = Pesos_Segunda(c.capturado, c.primera);
         EXPECT_EQ(p.bruto, c.bruto);
@@ -61,12 +65,12 @@ TEST(Pesos, SinglePassAgainstATypedTare)
 {
     struct Case {
         const char *nombre;
-        float bruto, tara;
+        double bruto, tara;
         int fiscal;
         bool contenedor;
-        float aux8;
+        double aux8;
         Pesos_Pasada esperado;
-        std::optional<float> aux9;
+        std::optional<double> aux9;
     };
     const Case cases[] = {
         {"tare above the capture", 12000, 14000, 0, false, 0, {14000, 12000, 2000}, std::nullopt},
@@ -75,6 +79,9 @@ TEST(Pesos, SinglePassAgainstATypedTare)
         {"fiscal platform", 800, 10000, 2, false, 50, {10850, 10000, 850}, 850.f},
         {"fiscal scale, container", 30000, 12000, 1, true, 50, {30000, 12000, 18000}, 18050.f},
         {"fiscal scale", 30000, 12000, 1, false, 50, {30000, 12000, 18000}, 18000.f},
+        {"fractions", 42345.6, 12345.3, 0, false, 0, {42345.6, 12345.3, 30000.3}, std::nullopt},
+        {"fiscal platform, fractions", 800.1, 10000.6, 2, false, 0.1, {10800.8, 10000.6, 800.2}, 800.2},
+        {"fiscal scale, container, fractions", 30000.3, 12000.1, 1, true, 0.6, {30000.3, 12000.1, 18000.2}, 18000.8},
     };
     for (const Case &c : cases) {
         const Pesos_Manual r = Pesos_Tara_Manual(c.bruto, c.tara, c.fiscal, c.contenedor, c.aux8);

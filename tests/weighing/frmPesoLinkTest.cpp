@@ -570,11 +570,11 @@ TEST_F(PesoLinkTest, TrainingWeights)
         const int kg = w->Label_Peso_1->text().toInt(&ok);
         ASSERT_TRUE(ok) << w->Label_Peso_1->text().toStdString();
         EXPECT_TRUE(kg >= 10 && kg <= 80000 && kg % 10 == 0) << kg;
-        EXPECT_EQ(w->PesoActivo, float(kg));
+        EXPECT_EQ(w->PesoActivo, double(kg));
         EXPECT_TRUE(Habilitado(w->cmdActualizar1) && Habilitado(w->cmdActualizar2));
         EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde);
     }
-    const float active = w->PesoActivo;
+    const double active = w->PesoActivo;
     w->Timer2_Timer();
     EXPECT_NE(w->Label_Peso_2->text(), frmPeso::ErrorPeso);
     EXPECT_EQ(w->Shape_led_2->FillColor(), frmPeso::Verde);

@@ -382,7 +382,7 @@ TEST_F(PrimeraTest, TicketValuesOfTheFirstPassTab)
     w->Text_memo->setPlainText(QStringLiteral("L1\nL2"));
     Fijar_Tag(w->DBCombo_DNI, QStringLiteral(" DNI-ARGENTINA "));
     w->NroTicket = 123456789;
-    float bruto = 12340, tara = 0, neto = 12340;
+    double bruto = 12340, tara = 0, neto = 12340;
     w->CargarValores1(bruto, tara, neto);
     const std::array<QVariant, 46> &v = w->Valores_Ticket;
     EXPECT_EQ(v[3].toString(), QStringLiteral("23456789"));
@@ -437,7 +437,7 @@ TEST_F(PrimeraTest, TheTicketPrintsFromTheActiveModelOnePageACopy)
     abrir();
     describir(QStringLiteral("AB123"));
     w->NroTicket = 41;
-    float bruto = 12340, tara = 0, neto = 12340;
+    double bruto = 12340, tara = 0, neto = 12340;
     w->CargarValores1(bruto, tara, neto);
     w->Imprime(1, 2, 1);
     EXPECT_TRUE(dialogos.messages().isEmpty()) << "Imprimir 0 prints without asking";

@@ -76,7 +76,7 @@ protected:
     // Builds the ticket of a pass of 15000.5 kg gross and 2660 kg tare.
     void construir(bool segunda)
     {
-        float bruto = 15000.5F, tara = 2660, neto = 12340.5F;
+        double bruto = 15000.5, tara = 2660, neto = 12340.5;
         if (segunda)
             w->CargarValores2(bruto, tara, neto);
         else
