@@ -164,6 +164,11 @@ QString Texto_Fecha(const QDate &date)
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
+QString Texto_Fecha_Ticket(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
 QString Texto_Hora(const QTime &time)
 {
     // The long form without its time-zone part.

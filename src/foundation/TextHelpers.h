@@ -41,5 +41,9 @@ class QDateTime;
 // A date, a time of day and a moment as the user's system writes them: the short date, the
 // time with seconds, and the two joined by a blank.
 QString Texto_Fecha(const QDate &date);
+// A date as tickets, labels and the browsers they are reprinted from write it: 05/01/2027, day,
+// month and the whole year, as an Argentine installation writes it. The user's short form
+// (5/1/27) changes its width with the date and shifts the label printer's fixed columns.
+QString Texto_Fecha_Ticket(const QDate &date);
 QString Texto_Hora(const QTime &time);
 QString Texto_Momento(const QDateTime &moment);

@@ -95,7 +95,8 @@ QString Texto_Dato(const QVariant &valor)
         return {};
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return Texto_Fecha(valor.toDate());
+        // As the ticket prints it: a reprint carries the texts the browser shows.
+        return Texto_Fecha_Ticket(valor.toDate());
     case QMetaType::QTime:
         return Texto_Hora(valor.toTime());
     default:

@@ -36,7 +36,7 @@ struct ListaReporte {
     void Filtrar(const Condicion &condicion, const QString &titulo, bool agregar);
 };
 
-// The text a value label shows for a stored value: dates in the user's short form, times
+// The text a value label shows for a stored value: dates as tickets print them (dd/MM/yyyy), times
 // with seconds, numbers without thousands separators, Null as the empty text.
 QString Texto_Dato(const QVariant &valor);
 

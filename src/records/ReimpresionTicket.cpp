@@ -36,10 +36,10 @@ ValoresTicket Valores_Reimpresion(const Reporte_Mostrado &r, const QVariant &fec
     v[20] = QString();
     for (int k = 26; k <= 28; ++k)
         v[size_t(k)] = dato(k, 30);
-    v[29] = dato(21, 25);
+    v[29] = Chofer_Ticket(dato(21, 25));
     // The weighing records keep nine digits of the document number and eight characters of the
     // trailer plate: the widths of the weighing window's ticket show both whole.
-    v[30] = dato(22, 25);
+    v[30] = Documento_Ticket(dato(22, 25));
     v[31] = dato(20, 8);
     v[33] = dato(33, 25);
     // Remarks break their lines with CR LF, as the label printer splits them.

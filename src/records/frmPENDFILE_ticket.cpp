@@ -31,10 +31,10 @@ ValoresTicket frmPENDFILE::Valores_Reimpresion() const
     for (size_t i : {17, 18, 19})
         v[i] = Peso_Ticket(texto(17));
     v[20] = QString();
-    v[29] = texto(40).left(25);
+    v[29] = Chofer_Ticket(texto(40).left(25));
     // The document number and the trailer as the weighing window prints them: the records keep
     // nine digits of the one and eight characters of the other.
-    v[30] = texto(1).left(25);
+    v[30] = Documento_Ticket(texto(1).left(25));
     v[31] = texto(0).left(8);
     v[33] = Usuario_Actual.left(15);
     v[34] = texto(34).left(255);

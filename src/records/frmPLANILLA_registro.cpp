@@ -47,7 +47,7 @@ void frmPLANILLA::Cmd_Ticket_Click()
         reporte.observaciones = txt_Dato_0->toPlainText();
         const QVariant fechaHora = Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"));
         const ValoresTicket valores =
-            Valores_Reimpresion(reporte, fechaHora, Info_Chofer(reporte.dato.value(22)), Clock::now());
+            Valores_Reimpresion(reporte, fechaHora, Info_Chofer(Documento_Ticket(reporte.dato.value(22))), Clock::now());
         DatosEtiqueta = Datos_De_Ticket(valores);
         const int pasada = Label16->isHidden() ? 2 : 0;
         if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)

@@ -150,11 +150,11 @@ QString Texto_Ticket(const QVariant &valor)
 {
     switch (valor.typeId()) {
     case QMetaType::QDate:
-        return Texto_Fecha(valor.toDate());
+        return Texto_Fecha_Ticket(valor.toDate());
     case QMetaType::QTime:
         return Texto_Hora(valor.toTime());
     case QMetaType::QDateTime:
-        return Texto_Momento(valor.toDateTime());
+        return Texto_Fecha_Ticket(valor.toDate()) + QLatin1Char(' ') + Texto_Hora(valor.toTime());
     default:
         return Texto_Valor(valor);
     }

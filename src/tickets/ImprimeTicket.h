@@ -21,6 +21,6 @@ void Imprime_Texto(Printer &printer, double X, double Y, const QString &texto,
                    const std::optional<QString> &fuente = std::nullopt,
                    std::optional<double> tamanio = std::nullopt, std::optional<bool> negrita = std::nullopt);
 
-// A value slot as the ticket prints it: dates and times in the user's short-date and long-time
-// forms, the empty text for an empty slot.
+// A value slot as the ticket prints it: dates as `Texto_Fecha_Ticket`, times in the user's
+// long-time form, the empty text for an empty slot.
 QString Texto_Ticket(const QVariant &valor);

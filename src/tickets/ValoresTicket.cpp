@@ -4,6 +4,7 @@
 #include "tickets/ImprimeTicket.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QTime>
 
 QString Derecha(const QString &text, int n)
@@ -16,9 +17,21 @@ QString Peso_Ticket(const QString &text)
     return Derecha(text) + QStringLiteral(" kg");
 }
 
+QString Chofer_Ticket(const QString &nombre)
+{
+    return nombre.trimmed() == QLatin1String("-") ? QString() : nombre;
+}
+
+QString Documento_Ticket(const QString &dni)
+{
+    bool numero = false;
+    const double valor = QLocale::c().toDouble(dni.trimmed(), &numero);
+    return numero && valor == 0 ? QString() : dni;
+}
+
 QString Fecha_Y_Hora(const QDate &date, const QTime &time)
 {
-    return Texto_Fecha(date) + QStringLiteral(" - ") + Texto_Hora(time);
+    return Texto_Fecha_Ticket(date) + QStringLiteral(" - ") + Texto_Hora(time);
 }
 
 Datos_Etiqueta Datos_De_Ticket(const ValoresTicket &v)

@@ -25,7 +25,13 @@ QString Derecha(const QString &text, int n = 8);
 // A weight slot: the text right-aligned in 8, then " kg".
 QString Peso_Ticket(const QString &text);
 
-// A date text, " - " and a time text, in the user's forms.
+// A driver's name and document number as a ticket prints them: the weighing records keep "-"
+// for a weighing without a driver's name and the number 0 for one without a document number,
+// and both print as the empty text.
+QString Chofer_Ticket(const QString &nombre);
+QString Documento_Ticket(const QString &dni);
+
+// A date text as tickets write it, " - " and a time text in the user's form.
 QString Fecha_Y_Hora(const QDate &date, const QTime &time);
 
 // The label-printer data of a ticket, taken from its value slots: the weights without their

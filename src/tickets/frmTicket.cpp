@@ -424,7 +424,7 @@ ValoresTicket frmTicket::Valores_Muestra()
         fechaSola = false;  // a text that is no number counts as not 0
     }
     const QDateTime ahora = Clock::now();
-    const QString momento = Texto_Fecha(ahora.date()) + QStringLiteral(" - ") + Texto_Hora(ahora.time());
+    const QString momento = Fecha_Y_Hora(ahora.date(), ahora.time());
     const QString x8 = QStringLiteral("XXXXXXXX");
     ValoresTicket v;
     for (int s : {1, 2, 20, 32, 35, 36, 37})

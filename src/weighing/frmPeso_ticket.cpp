@@ -105,8 +105,8 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
     paso([&] {
         for (int n = 4; n <= 6; ++n)
             v[size_t(22 + n)] = aux(n);
-        v[29] = combo(DBCombo_Chofer, DBCombo_Chofer_2, 25);
-        v[30] = combo(DBCombo_DNI, DBCombo_DNI_2, 25);
+        v[29] = Chofer_Ticket(combo(DBCombo_Chofer, DBCombo_Chofer_2, 25));
+        v[30] = Documento_Ticket(combo(DBCombo_DNI, DBCombo_DNI_2, 25));
         v[31] = combo(DBCombo_Acoplado, DBCombo_Acoplado_2, 8);
         v[33] = Usuario_Actual.left(25);
         // The remarks keep their line breaks as the label printer splits them: CR LF.

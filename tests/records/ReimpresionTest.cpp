@@ -35,7 +35,7 @@ TEST(ValoresReimpresion, EverySlotFromTheShownTexts)
             {12, "X1"}, {13, "X2"}, {14, "X3"}, {15, c.salida}, {16, c.entrada}, {17, "   12345 kg"},
             {18, "    2345 kg"}, {19, "   10000 kg"}, {20, ""}, {26, "X4"}, {27, "X5"}, {28, "X6"},
             {29, "JUAN PEREZ"}, {30, "123456789"}, {31, "ACO12345"}, {33, "ANA"}, {34, ""},
-            {38, "X7"}, {39, "X8"}, {40, "X9"}, {41, "12/14/26 - 4:45:30 PM"}, {42, "ARGENTINA"}, {43, "DNI"},
+            {38, "X7"}, {39, "X8"}, {40, "X9"}, {41, "14/12/2026 - 4:45:30 PM"}, {42, "ARGENTINA"}, {43, "DNI"},
         };
         for (int slot = 0; slot < 46; ++slot) {
             if (esperado.contains(slot))

@@ -76,7 +76,7 @@ TEST_P(ControladosTest, ShowsOneRecordAtATimeInTicketOrder)
     EXPECT_EQ(Patente(*w), "ING1");
     EXPECT_EQ(w->Lbl_Dato.value(0)->text(), "ACO12345678");
     EXPECT_EQ(w->Lbl_Dato.value(8)->text(), "TRANS SUR");
-    EXPECT_EQ(w->Lbl_Dato.value(16)->text(), Texto_Fecha(HOY));
+    EXPECT_EQ(w->Lbl_Dato.value(16)->text(), Texto_Fecha_Ticket(HOY));
     EXPECT_EQ(w->Lbl_Dato.value(15)->text(), Texto_Hora(QTime(9, 30)));
     EXPECT_EQ(w->Label12->text(), "Ingreso");
     EXPECT_EQ(w->lblCV->text(), "NO PASO");

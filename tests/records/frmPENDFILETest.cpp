@@ -298,6 +298,20 @@ TEST_F(ReimpresionTest, SlotsComeFromTheLabelsAsShown)
     EXPECT_FALSE(v[0].isValid());
 }
 
+TEST_F(ReimpresionTest, AFractionalWeightAFixedDateAndNoDriver)
+{
+    // Another tool's row: a first weighing without a driver, a name of "-".
+    Pendiente(*base, 5, "NOCHOFER", QDate(2027, 1, 5), QTime(8, 5, 9), {{"PESO", 12345.6}, {"DNI", 0}, {"CHOFER", "-"}});
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    auto w = abrir();
+    ASSERT_EQ(w->Lbl_Dato.value(10)->text(), "NOCHOFER");
+    const ValoresTicket v = w->Valores_Reimpresion();
+    EXPECT_EQ(v[16].toString(), "05/01/2027");
+    EXPECT_EQ(v[17].toString(), " 12345,6 kg");
+    EXPECT_EQ(v[29].toString(), "");
+    EXPECT_EQ(v[30].toString(), "");
+}
+
 TEST_F(ReimpresionTest, PrintsOnThePrinterOrTheLabelPrinterAfterYes)
 {
     RecordingDevice dispositivo;

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -66,6 +67,14 @@ protected:
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), contador, false, true);
         w = std::make_unique<frmPLANILLA>();
         ASSERT_TRUE(w->Form_Load());
+    }
+    // Reprints go to the label printer on `pty`, printing `plantilla`.
+    void etiquetadora(const Pty &pty, const char *plantilla)
+    {
+        Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com5"), pty.device());
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("PuertoImp"), 5);
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 1);
+        writeFile(QStringLiteral("Ticket.txt"), plantilla);
     }
     // Shows the record at `posicion` of the list with the arrows.
     void mostrar(int posicion)
@@ -266,10 +275,7 @@ TEST_F(RegistroTest, TheReprintOnTheLabelPrinter)
 {
     Pty pty;
     ASSERT_TRUE(pty.ok());
-    Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com5"), pty.device());
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("PuertoImp"), 5);
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 1);
-    writeFile(QStringLiteral("Ticket.txt"), "T[I 087]{ N[N 080][M]}|[L103]|[L203]|[L303]|[E609]");
+    etiquetadora(pty, "T[I 087]{ N[N 080][M]}|[L103]|[L203]|[L303]|[E609]");
     base->ejecutar(QStringLiteral("INSERT INTO Choferes (DNI, INFO) VALUES (123456789, 'DNI-ARG')"));
     reportes({6, 7});
     base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = ? WHERE TICKET = 6"), {QStringLiteral("A\r\nB\r\nC\r\nD\r\nE")});
@@ -315,6 +321,23 @@ TEST_F(RegistroTest, AnEmptyListPrintsNoTicket)
     w->Cmd_Ticket->click();
     EXPECT_TRUE(dialogos.messages().isEmpty());
     EXPECT_TRUE(papel.textos.isEmpty());
+}
+
+TEST_F(RegistroTest, TheReprintOfAFractionalWeighingWithoutADriver)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    etiquetadora(pty, "[F]|[B 080]|[T 080]|[N 080]|[D603]|[E603]");
+    // As the weighing window stores a second pass without a driver.
+    base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, FECHA_2, HORA_2, CHOFER, DNI) "
+                                  "VALUES (8, 'AB123', 42345.6, 12345.3, 30000.3, ?, ?, '-', 0)"),
+                   {QDate(2027, 1, 5), QTime(8, 5, 9)});
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    abrir();
+    dialogos.answer(Msg::Yes);
+    w->Cmd_Ticket->click();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(pty.read(), QByteArray("05/01/2027| 42345,6| 12345,3| 30000,3|   |   "));
 }
 
 TEST_F(RegistroTest, AReprintThatCannotBeBuiltIsToldAfterTheOperatorAsked)

@@ -493,7 +493,7 @@ TEST_F(ReporteTest, CaptionSortsWhileEnabledAndValuesFormatAsTheTicketPrintsThem
     auto w = abrir();
     EXPECT_EQ(w->Lbl_Dato.value(19)->text(), "12345,5");
     EXPECT_EQ(w->Lbl_Dato.value(17)->text(), "1234567");
-    EXPECT_EQ(w->Lbl_Dato.value(36)->text(), QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    EXPECT_EQ(w->Lbl_Dato.value(36)->text(), "05/03/2024");
     EXPECT_EQ(w->Lbl_Dato.value(35)->text(), "14:05:09");
     EXPECT_EQ(w->Lbl_Dato.value(4)->text(), "");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLocale>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
@@ -393,16 +394,30 @@ TEST_F(ImprimeTicketTest, AnItemWithoutKeysPrintsItsDefaults)
     EXPECT_TRUE(t.fuente.bold());
 }
 
-TEST_F(ImprimeTicketTest, DatesAndTimesPrintInTheUsersForms)
+TEST_F(ImprimeTicketTest, DatesPrintInFixedColumnsAndTimesInTheUsersForm)
 {
     poner(14, 0, 0, QStringLiteral("Salida "));
     poner(15, 200, 0, QStringLiteral("Entrada "));
     valores[15] = QTime(14, 5, 9);
-    valores[16] = QDate(2026, 3, 7);
-
-    Imprime_Ticket(2, 1, valores);
-
-    EXPECT_EQ(texts(), (QStringList{"Salida 2:05:09 PM", "Entrada 3/7/26"}));
+    valores[16] = QDate(2027, 1, 5);
+    struct Case {
+        QLocale locale;
+        QStringList impreso;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), {"Salida 2:05:09 PM", "Entrada 05/01/2027"}},
+        // The short form here is 5/1/27.
+        {QLocale(QLocale::Spanish, QLocale::Argentina), {"Salida 14:05:09", "Entrada 05/01/2027"}},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        nuevaImpresora();
+        Imprime_Ticket(2, 1, valores);
+        EXPECT_EQ(texts(), c.impreso) << c.locale.name().toStdString();
+        EXPECT_EQ(Datos_De_Ticket(valores).Fecha, QStringLiteral("05/01/2027"));
+        EXPECT_EQ(Texto_Ticket(QDateTime(QDate(2027, 1, 5), QTime(14, 5, 9))).left(11), QStringLiteral("05/01/2027 "));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 // Ends on a real PDF file: three copies, three pages.

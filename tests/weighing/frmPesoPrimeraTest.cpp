@@ -388,15 +388,15 @@ TEST_F(PrimeraTest, TicketValuesOfTheFirstPassTab)
     EXPECT_EQ(v[3].toString(), QStringLiteral("23456789"));
     EXPECT_EQ(v[4].toString(), QString(25, QLatin1Char('R')));
     EXPECT_EQ(v[10].toString(), QStringLiteral("ABC12345"));
-    EXPECT_EQ(v[15].toString(), QStringLiteral("12/14/26 - 9:05:07 AM"));
-    EXPECT_EQ(v[16].toString(), QStringLiteral("12/14/26 - 9:05:07 AM"));
+    EXPECT_EQ(v[15].toString(), QStringLiteral("14/12/2026 - 9:05:07 AM"));
+    EXPECT_EQ(v[16].toString(), QStringLiteral("14/12/2026 - 9:05:07 AM"));
     EXPECT_EQ(v[17].toString(), QStringLiteral("   12340 kg"));
     EXPECT_EQ(v[18].toString(), QStringLiteral("       0 kg"));
     EXPECT_EQ(v[30].toString(), QStringLiteral("0012345"));
     EXPECT_EQ(v[33].toString(), QStringLiteral("ANA"));
     EXPECT_EQ(v[34].toString(), QStringLiteral("L1\r\nL2"));
     EXPECT_EQ(v[38].toString(), QStringLiteral("X7"));
-    EXPECT_EQ(v[41].toString(), QStringLiteral("12/14/26 - 9:05:07 AM"));
+    EXPECT_EQ(v[41].toString(), QStringLiteral("14/12/2026 - 9:05:07 AM"));
     EXPECT_EQ(v[42].toString(), QStringLiteral("ARGENTINA"));
     EXPECT_EQ(v[43].toString(), QStringLiteral("DNI"));
     for (int empty : {0, 21, 25, 32, 35, 44, 45})
@@ -413,7 +413,7 @@ TEST_F(PrimeraTest, TicketValuesOfTheFirstPassTab)
     w->CargarValores1(bruto, tara, neto);
     EXPECT_EQ(v[15].toTime(), QTime(9, 5, 7));
     EXPECT_EQ(v[16].toDate(), QDate(2026, 12, 14));
-    EXPECT_EQ(w->DatosEtiqueta.Fecha, QStringLiteral("12/14/26"));
+    EXPECT_EQ(w->DatosEtiqueta.Fecha, QStringLiteral("14/12/2026"));
 }
 
 TEST_F(PrimeraTest, PrintingAsksFirstAndNeverWithoutCopies)

@@ -94,10 +94,10 @@ TEST_F(TicketTest, EachPassBuildsEverySlotAndLabelFieldFromItsOwnTab)
         const char *ticket, *fecha, *entrada, *bruto, *tara, *neto;
     };
     const Case cases[] = {
-        {false, false, "23456789", "12/14/26 - 9:05:07 AM", "12/14/26 - 9:05:07 AM", " 15000.5", "    2660", " 12340.5"},
-        {false, true, "23456789", "14/12/26 - 09:05:07", "14/12/26 - 09:05:07", " 15000,5", "    2660", " 12340,5"},
-        {true, false, "    4321", "12/14/26 - 9:05:07 AM", "12/13/26 - 6:30:00 PM", " 15000.5", "    2660", " 12340.5"},
-        {true, true, "    4321", "14/12/26 - 09:05:07", "13/12/26 - 18:30:00", " 15000,5", "    2660", " 12340,5"},
+        {false, false, "23456789", "14/12/2026 - 9:05:07 AM", "14/12/2026 - 9:05:07 AM", " 15000.5", "    2660", " 12340.5"},
+        {false, true, "23456789", "14/12/2026 - 09:05:07", "14/12/2026 - 09:05:07", " 15000,5", "    2660", " 12340,5"},
+        {true, false, "    4321", "14/12/2026 - 9:05:07 AM", "13/12/2026 - 6:30:00 PM", " 15000.5", "    2660", " 12340.5"},
+        {true, true, "    4321", "14/12/2026 - 09:05:07", "13/12/2026 - 18:30:00", " 15000,5", "    2660", " 12340,5"},
     };
     ajuste(QStringLiteral("FechaHora"), 1);
     abrir();
@@ -183,10 +183,10 @@ TEST_F(TicketTest, DatesByFechaHoraAndTheDriverTagSplit)
         EXPECT_EQ(v[15].toTime(), QTime(9, 5, 7)) << "a time value";
         EXPECT_EQ(v[16].toDate(), QDate(2026, 12, 14)) << "today, not the first pass";
         EXPECT_EQ(w->DatosEtiqueta.Hora, QStringLiteral("9:05:07 AM"));
-        EXPECT_EQ(w->DatosEtiqueta.Fecha, QStringLiteral("12/14/26"));
+        EXPECT_EQ(w->DatosEtiqueta.Fecha, QStringLiteral("14/12/2026"));
         EXPECT_EQ(v[43].toString(), QString::fromLatin1(c.tipo)) << c.tag;
         EXPECT_EQ(v[42].toString(), QString::fromLatin1(c.pais)) << c.tag;
-        EXPECT_EQ(w->Text_Aux10_2->text(), QStringLiteral("12/14/26 - 9:05:07 AM"));
+        EXPECT_EQ(w->Text_Aux10_2->text(), QStringLiteral("14/12/2026 - 9:05:07 AM"));
     }
 }
 
@@ -198,11 +198,11 @@ TEST_F(TicketTest, TheFiscalPlatformDatesOnlyTheEndOfAMultipleWeighingFromItsSta
     w->Fecha_Multiple = w->Hora_Multiple = QDateTime(QDate(2026, 12, 14), QTime(7, 0));
     w->CantMultiple = 2;
     construir(false);
-    EXPECT_EQ(w->Valores_Ticket[16].toString(), QStringLiteral("12/14/26 - 7:00:00 AM"));
+    EXPECT_EQ(w->Valores_Ticket[16].toString(), QStringLiteral("14/12/2026 - 7:00:00 AM"));
     // A single weighing after an earlier series enters now.
     w->CantMultiple = 0;
     construir(false);
-    EXPECT_EQ(w->Valores_Ticket[16].toString(), QStringLiteral("12/14/26 - 9:05:07 AM"));
+    EXPECT_EQ(w->Valores_Ticket[16].toString(), QStringLiteral("14/12/2026 - 9:05:07 AM"));
 }
 
 TEST_F(TicketTest, ABuildKeepsNothingOfTheTruckBefore)
@@ -270,6 +270,28 @@ TEST_F(EtiquetaTest, EveryCopyIsOneWriteOfTheTemplatesOutput)
     // A final ticket prints the text between braces.
     w->Imprime(2, 1, 1);
     EXPECT_EQ(pty.read(), QByteArray("\x02L\r\nT00000077\r\nN 12340.5 kg\r\nC\xD1" "AND\xDA SA  \r\nE\x03"));
+}
+
+TEST_F(EtiquetaTest, FixedDateColumnsAndNothingForADriverNeverGiven)
+{
+    // A second pass of a truck weighed in without a driver: the pending row's document number 0
+    // is what the tab shows.
+    writeFile(QStringLiteral("Ticket.txt"), "[F]|[D603]|[E603]");
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    Clock::setNow(QDateTime(QDate(2027, 1, 5), QTime(8, 5, 9)));
+    w->DBCombo_Chofer_2->setEditText(QString());
+    w->DBCombo_DNI_2->setEditText(QStringLiteral("0"));
+    construir(true);
+    EXPECT_EQ(w->Valores_Ticket[29].toString(), QString());
+    EXPECT_EQ(w->Valores_Ticket[30].toString(), QString());
+    w->Imprime(2, 1, 1);
+    EXPECT_EQ(pty.read(), QByteArray("05/01/2027|   |   "));
+    // A driver that was given prints.
+    w->DBCombo_Chofer_2->setEditText(QStringLiteral("JUAN"));
+    w->DBCombo_DNI_2->setEditText(QStringLiteral("102"));
+    construir(true);
+    w->Imprime(2, 1, 1);
+    EXPECT_EQ(pty.read(), QByteArray("05/01/2027|JUA|102"));
 }
 
 TEST_F(EtiquetaTest, NoCopiesOnlyOpenAndCloseThePort)
