@@ -29,7 +29,20 @@ bool vacioComoTexto(const QVariant &v)
     return v.typeId() == QMetaType::QString && v.toString().isEmpty();
 }
 
+thread_local quint64 conexionesLogradas = 0;
+thread_local bool ultimaFallida = false;
+
 } // namespace
+
+quint64 Conexiones_Logradas()
+{
+    return conexionesLogradas;
+}
+
+bool Ultima_Conexion_Fallida()
+{
+    return ultimaFallida;
+}
 
 void CDatos::registrarFallo(const QString &operacion, const QString &texto)
 {
@@ -41,7 +54,10 @@ void CDatos::AbrirBase(const QString &nombreBase)
 {
     try {
         conexion.Open(nombreBase);
+        ++conexionesLogradas;
+        ultimaFallida = false;
     } catch (const RuntimeError &e) {
+        ultimaFallida = true;
         registrarFallo(QStringLiteral("AbrirBase"), e.description());
         Anotar_Fallo_Conexion(e.description(), QStringLiteral("Rutina: AbrirBase"));
     }

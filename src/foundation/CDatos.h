@@ -66,6 +66,11 @@ private:
     QString ultimoError_;
 };
 
+// How many connections the database objects of this thread have opened, and whether the last
+// one they tried could not be opened: the database was out of reach at the last try.
+quint64 Conexiones_Logradas();
+bool Ultima_Conexion_Fallida();
+
 // The table of a table word (DataTb), checked and quoted for a query. Throws RuntimeError
 // when the configured name is not a plain identifier.
 QString Tabla_SQL(const QString &palabra);

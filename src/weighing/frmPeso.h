@@ -471,6 +471,12 @@ private:
     // The texts of a pass tab that a pending record is written from.
     Datos_Pendiente Datos_Pasada(bool segunda) const;
     void Registrar_Error(int icono);
+    // The second-pass plate box looks its text up at every key. While the database cannot be
+    // reached, the first failure of those lookups is shown and the ones after it, until the
+    // database answers again, go to the log alone, so that the operator can type on.
+    bool tecleandoPatente2_ = false;
+    std::optional<quint64> sinBaseAvisada_;  // the connections opened when the outage was told
+    bool Callar_Sin_Base();
     // The second pass and the manual-tare pass.
     // The active scale has no good reading: a capture does nothing.
     bool Sin_Lectura() const;

@@ -32,6 +32,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
@@ -51,7 +52,18 @@ void frmPeso::Aviso_Error()
 void frmPeso::Registrar_Error(int icono)
 {
     Anotar_Error();
-    Mostrar_Error_Validacion(Paso_Error, Msg_Error, icono);
+    if (!Callar_Sin_Base())
+        Mostrar_Error_Validacion(Paso_Error, Msg_Error, icono);
+}
+
+bool frmPeso::Callar_Sin_Base()
+{
+    if (!tecleandoPatente2_ || !Ultima_Conexion_Fallida())
+        return false;
+    if (sinBaseAvisada_ == Conexiones_Logradas())
+        return true;
+    sinBaseAvisada_ = Conexiones_Logradas();
+    return false;
 }
 
 void frmPeso::Anotar_Error()
@@ -528,6 +540,7 @@ void frmPeso::DBCombo_Patente_2_Change()
 
 void frmPeso::DBCombo_Patente_2_Click()
 {
+    const QScopedValueRollback tecleando(tecleandoPatente2_, true);
     Cambia_Patente_2();
     Imagen_Chasis();
     Actualiza_Peso_Max();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QApplication>
+#include <QTest>
 
 namespace {
 using namespace pasadas;
@@ -149,6 +151,52 @@ TEST_F(SegundaTest, APendingRowThatCannotBeReadLeavesNothingToStore)
     EXPECT_EQ(dialogos.texts().size(), 1);
     EXPECT_EQ(reportes(), 0);
     EXPECT_EQ(pendientes(), 2);
+}
+
+// With the database out of reach, a plate typed into the second-pass box tells it once: the
+// box takes every later key without another message (each failure still goes to the log), and
+// once the database answers again a lookup works and a new outage is told again.
+TEST_F(SegundaTest, AServerOutOfReachIsToldOnceWhileThePlateIsTyped)
+{
+    pendiente(QStringLiteral("ABC123"), 41);
+    abrir();
+    w->show();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    w->tbsOptions->setCurrentIndex(1);
+    w->DBCombo_Patente_2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
+    auto teclear = [](const QString &texto) {
+        for (const QChar c : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    };
+    auto direccionar = [](const QString &cadena) {
+        for (const QString &palabra : Palabras_Tabla())
+            Fijar_Tabla(palabra, cadena, TestDatabase::tablaDe(palabra));
+    };
+    const QString lejos =
+        QStringLiteral("Provider=PostgreSQL;Server=%1;Port=5999;Database=vorta;User Id=balanza").arg(path("sin-servidor"));
+    const QString aviso = QStringLiteral("Error de validacion Nº 400.\rError al actualizar la patente.(2)");
+
+    direccionar(lejos);
+    dialogos.answer(Msg::OK);
+    teclear(QStringLiteral("ABC1234X"));
+    EXPECT_EQ(dialogos.texts(), QStringList{aviso});
+    EXPECT_EQ(w->DBCombo_Patente_2->currentText().toUpper(), QStringLiteral("ABC1234X")) << "every key reached the box";
+    EXPECT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
+    EXPECT_EQ(QString::fromLatin1(readFile("Datos.log")).count(QStringLiteral("Error al actualizar la patente.(2)")), 3)
+        << "each failed lookup is logged";
+
+    direccionar(base->cadena());
+    w->DBCombo_Patente_2->clearEditText();
+    teclear(QStringLiteral("ABC123"));
+    EXPECT_EQ(w->Label_ticket_2->text(), QStringLiteral("41")) << "the database answers again";
+    EXPECT_EQ(dialogos.messages().size(), 1);
+
+    direccionar(lejos);
+    dialogos.answer(Msg::OK);
+    teclear(QStringLiteral("4"));
+    EXPECT_EQ(dialogos.texts(), (QStringList{aviso, aviso})) << "a new outage is told again";
 }
 
 TEST_F(SegundaTest, MaximumWeightFromTheVehicleTypes)
@@ -531,3 +579,4 @@ TEST_F(SegundaTest, RefusingTheRecordedRefusalLeavesTheTruckAsItWas)
 }
 
 } // namespace
+
