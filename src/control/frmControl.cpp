@@ -177,9 +177,8 @@ void frmControl::construir()
         auto *box = make<QComboBox>(picPrimera, QString::fromLatin1(name), tw(left, top, width, 315));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr);
-        box->installEventFilter(this);
-        box->lineEdit()->installEventFilter(this);
+        Tomar_Como_Tecleado(box);
+        Vigilar(box, this);
         return box;
     };
     auto texto = [this](const char *name, int left, int top, int width, int length) {
@@ -473,9 +472,7 @@ void frmControl::Llena_Lista_Productos()
 
 bool frmControl::teclaDe(QObject *watched, QKeyEvent *key)
 {
-    QWidget *field = qobject_cast<QWidget *>(watched);
-    if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && qobject_cast<QComboBox *>(edit->parentWidget()))
-        field = edit->parentWidget();
+    QWidget *field = Control_De(watched);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (enter) {
         if (field == DBCombo_Patente) {
@@ -522,7 +519,7 @@ bool frmControl::eventFilter(QObject *watched, QEvent *event)
         return teclaDe(watched, static_cast<QKeyEvent *>(event));
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        auto *field = qobject_cast<QComboBox *>(watched);
+        auto *field = qobject_cast<QComboBox *>(Control_De(watched));
         if (!field || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         if (field == DBCombo_Acoplado)

@@ -71,6 +71,12 @@ void frmControl::Cambia_Patente_1()
 
 void frmControl::Imagen_Chasis()
 {
+    // A vehicle entering for the first time has no type on record to show, and the picture
+    // of the truck before it is not this one's.
+    if (Vehiculo_Nuevo) {
+        ImgChasis->clear();
+        return;
+    }
     if (const std::optional<QPixmap> picture = Imagen_Tipo(true, DBCombo_Patente->currentText()))
         ImgChasis->setPixmap(*picture);
 }

@@ -153,6 +153,30 @@ QLineEdit *editorOf(QWidget *box)
 }
 } // namespace
 
+void Vigilar(QWidget *control, QObject *filtro)
+{
+    control->installEventFilter(filtro);
+    if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filtro);
+}
+
+QWidget *Control_De(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        if (auto *combo = qobject_cast<QComboBox *>(edit->parentWidget()); combo && combo->lineEdit() == edit)
+            return combo;
+    }
+    return widget;
+}
+
+void Tomar_Como_Tecleado(QComboBox *box)
+{
+    box->setCompleter(nullptr);
+    if (QLineEdit *edit = box->lineEdit())
+        QObject::disconnect(edit, &QLineEdit::editingFinished, box, nullptr);
+}
+
 void Bloquear(QWidget *box, bool locked)
 {
     if (QLineEdit *edit = editorOf(box))

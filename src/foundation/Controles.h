@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 
 // A round status lamp: a circle filled with one colour.
@@ -84,6 +85,20 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
+
+// ---- Keys and focus of entry boxes ----
+// A keyboard gives the focus to an editable combo box itself, not to its line edit, and the box
+// hands its keys and focus changes on to the line edit by direct calls that pass the line edit's
+// event filters by: the rules of such a box are watched on the box. Vigilar installs `filtro`
+// on a control and, for an editable combo box, on its line edit as well (an event sent to the
+// line edit directly follows the same rules); Control_De gives the control that an event seen
+// by either belongs to.
+void Vigilar(QWidget *control, QObject *filtro);
+QWidget *Control_De(QObject *watched);
+// An editable combo box that takes its text as typed: no completion from its list while typing,
+// and no list entry picked (with the box's choice signal) when a typed text that matches one is
+// left: only the operator chooses from the list.
+void Tomar_Como_Tecleado(QComboBox *box);
 
 // Locks a text box or an editable combo box against typing; it still shows its text.
 void Bloquear(QWidget *box, bool locked);

@@ -1,5 +1,6 @@
 #include "records/frmTotProducto.h"
 
+#include "foundation/Controles.h"
 #include "foundation/Ventanas.h"
 #include "foundation/frmFiltro.h"
 #include "platform/RuntimeError.h"
@@ -20,7 +21,7 @@ frmTotProducto::frmTotProducto(QWidget *parent)
 
     DBCombo_Producto = Combo("DBCombo_Producto", {100, 230, 2835 / 15, 22});
     DBCombo_Producto->hide();
-    DBCombo_Producto->lineEdit()->installEventFilter(this);
+    Vigilar(DBCombo_Producto, this);
     Label5 = new QLabel(QStringLiteral("Buscar Producto:"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(8, 233, 90, 16);
@@ -175,7 +176,7 @@ void frmTotProducto::done(int result)
 
 bool frmTotProducto::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBCombo_Producto->lineEdit() && event->type() == QEvent::KeyPress
+    if (Control_De(watched) == DBCombo_Producto && event->type() == QEvent::KeyPress
         && !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
         int KeyAscii = static_cast<QKeyEvent *>(event)->text().at(0).unicode();
         DBCombo_Producto_KeyPress(KeyAscii);

@@ -132,8 +132,9 @@ const QString kChoferes = QStringLiteral("Choferes");
 bool Tomar_Combinaciones(const QString &patente, const Campos_Vehiculo &campos)
 {
     const QVariantList transportes = Valores_Combinacion(patente, QStringLiteral("TRANSPORTE"));
-    Vehiculo_Nuevo = false;
-    if (transportes.isEmpty())
+    // A plate without any combination has not been weighed here before.
+    Vehiculo_Nuevo = transportes.isEmpty();
+    if (Vehiculo_Nuevo)
         return false;
 
     if (transportes.size() > 1) {

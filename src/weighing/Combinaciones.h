@@ -70,7 +70,7 @@ struct Campos_Vehiculo {
 
 // Fills the transport company, trailer and driver of `patente` from its combinations, asking
 // through a pick list where they differ; an empty answer keeps the field. False, with no field
-// touched, when the plate has no combination. A listed company without a stored name and a
+// touched, when the plate has no combination. Vehiculo_Nuevo tells which of the two it was. A listed company without a stored name and a
 // table that cannot be read throw RuntimeError, the fields written so far staying.
 bool Tomar_Combinaciones(const QString &patente, const Campos_Vehiculo &campos);
 

@@ -19,8 +19,9 @@ extern std::array<QDate, 9> Vencimientos;
 extern bool Bocina_OK;
 // The driver, chassis or trailer has no master row (or was not looked up) in the last check.
 extern bool Chofer_Nuevo, Chasis_Nuevo, Acoplado_Nuevo;
-// A vehicle entering for the first time. Cleared by the plate entry and the check; nothing sets
-// it, so what would follow from it never happens.
+// A vehicle entering for the first time: the plate entry sets it for a plate without any vehicle
+// combination and clears it for one with combinations; the check clears it when it finds the
+// driver, the chassis and the trailer on record.
 extern bool Vehiculo_Nuevo;
 // Transport company, chassis plate, trailer plate and driver name shown by the warning dialog.
 extern std::array<QString, 4> Advertencia_Datos;

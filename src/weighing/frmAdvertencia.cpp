@@ -164,13 +164,15 @@ void frmAdvertencia::Form_Load()
         const QRect area = pantalla->geometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
+    // A vehicle entering for the first time has every document to be entered: all fail.
     const QDate hoy = Clock::today();
     for (int slot = 0; slot < SLOTS_DOCUMENTO; ++slot) {
-        const bool ok = Vencimientos[size_t(slot)].isValid() && Vencimientos[size_t(slot)] >= hoy;
+        const bool ok = !Vehiculo_Nuevo && Vencimientos[size_t(slot)].isValid() && Vencimientos[size_t(slot)] >= hoy;
         Marcar_Documento(slot, ok);
         Colores_Documento[size_t(slot)] = ok ? 0 : 255;
     }
-    Marcar_Documento(IMAGEN_BOCINA, Bocina_OK);
+    Marcar_Documento(IMAGEN_BOCINA, !Vehiculo_Nuevo && Bocina_OK);
+    lblAnuncio->setVisible(Vehiculo_Nuevo);
 
     const std::array<QString, 3> datos = {Advertencia_Datos[3], Advertencia_Datos[1], Advertencia_Datos[2]};
     for (int parte = 0; parte < 3; ++parte) {
@@ -217,7 +219,7 @@ void frmAdvertencia::Image1_DblClick(int index)
     const QString columna[] = {QStringLiteral("NOMBRE"), QStringLiteral("PATENTE"), QStringLiteral("PATENTE")};
     bool *editar[] = {&Editar_Chofer, &Editar_Chasis, &Editar_Acoplado};
     Filtro_Advertencia filtro;
-    if (nuevo[parte]) {
+    if (Vehiculo_Nuevo || nuevo[parte]) {
         filtro.Nuevo = true;
     } else {
         if (dato[parte].isEmpty())

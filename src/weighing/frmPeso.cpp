@@ -639,6 +639,8 @@ bool frmPeso::Form_Load()
         }
         PesoMax1 = 45500;
         PesoMax2 = 45500;
+        // No vehicle is entered yet, whatever the control station entered last.
+        Vehiculo_Nuevo = false;
 
         const QString control = SECCION_CONTROL;
         const qint16 chofer = CInt(Ajuste(QStringLiteral("CtrlChofer"), 1, control));
@@ -687,6 +689,17 @@ void frmPeso::Form_Activate()
     } else {
         tbsOptions->setCurrentIndex(1);
         tbsOptions->setCurrentIndex(0);
+    }
+    // A vehicle entering for the first time may just have been entered through a master
+    // window: the lists take it in, each keeping what its box shows. A refill that fails here
+    // is not reported, as a message box would only bring the window back to this activation.
+    if (Vehiculo_Nuevo) {
+        try {
+            Llena_Lista_Patentes();
+            Llena_Lista_Choferes();
+            Llena_Lista_Acoplados();
+        } catch (const std::exception &) {
+        }
     }
 }
 

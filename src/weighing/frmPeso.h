@@ -426,6 +426,15 @@ private:
     void conectarEntrada();
     void Patente_Controlada(const QString &patente);
     void Patente_Combinaciones(const QString &patente);
+    // The plate whose combination gave the first-pass limits and the tare text it wrote; a
+    // change to any other plate drops them (Soltar_Limites), so no truck is weighed against
+    // another's maximum or tare.
+    QString patenteLimites_, taraLimites_;
+    void Soltar_Limites();
+    // The colour of scale n's weight: red above the maximum of the current tab's vehicle;
+    // Colorear_Pesos for the scales whose lamp is shown.
+    void Colorear_Peso(int n);
+    void Colorear_Pesos();
     // Shows the pick list `titulo` when it has entries; the chosen entry, empty when cancelled.
     QString Elegir(const QString &titulo, const QStringList &entradas);
     // Key handlers and focus-loss handlers of the entry fields by the widget that takes their
@@ -456,6 +465,7 @@ private:
         QString dniAnterior;
         bool escribiendoDni = false;
         std::optional<qint32> nombreDesdeDni;
+        bool devolviendoDni = false;  // the DNI lookup leaves the name being typed alone
     };
     std::array<Estado_Chofer, 2> choferes_{};
     QRect logoDisenio_;  // the logo's designed place

@@ -42,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
@@ -252,14 +253,13 @@ namespace {
 // A locked box is read-only: it takes no typing and opens no list, by mouse, wheel or key.
 bool Abre_Lista_Bloqueada(QObject *watched, QEvent *event)
 {
-    if (auto *combo = qobject_cast<QComboBox *>(watched)) {
-        const QEvent::Type t = event->type();
-        return (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::Wheel) && Bloqueado(combo);
-    }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *combo = qobject_cast<QComboBox *>(watched->parent());
+    auto *combo = qobject_cast<QComboBox *>(Control_De(watched));
     if (!combo || !Bloqueado(combo))
+        return false;
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::Wheel)
+        return watched == combo;
+    if (t != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_F4;
@@ -284,7 +284,7 @@ bool frmPeso::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            if (const auto perdida = perdidas_.value(watched))
+            if (const auto perdida = perdidas_.value(Control_De(watched)))
                 perdida();
         return false;
     }
@@ -292,7 +292,7 @@ bool frmPeso::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (const auto handler = teclas_.value(watched))
+    if (const auto handler = teclas_.value(Control_De(watched)))
         return Filtrar_Tecla(watched, key, handler);
     if (watched == tbsOptions->tabBar()) {
         if (enter) {
@@ -369,6 +369,9 @@ void frmPeso::Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries
 
 void frmPeso::Llena_Lista_Patentes()
 {
+    // The plate box keeps its text through the refill: the truck is the same, and neither its
+    // controlled state nor its limits go.
+    const QSignalBlocker mismaPatente(DBCombo_Patente);
     const QString kept = DBCombo_Patente->currentText();
     QString sql;
     QString word;
@@ -468,7 +471,7 @@ int Mayuscula(int KeyAscii)
 void frmPeso::Al_Cambiar(QComboBox *box, void (frmPeso::*lookup)())
 {
     connect(box, &QComboBox::editTextChanged, this, lookup);
-    perdidas_.insert(box->lineEdit(), [this, lookup] { (this->*lookup)(); });
+    perdidas_.insert(box, [this, lookup] { (this->*lookup)(); });
 }
 
 void frmPeso::conectarEntrada()
@@ -476,8 +479,8 @@ void frmPeso::conectarEntrada()
     connect(DBCombo_Patente, &QComboBox::editTextChanged, this, &frmPeso::DBCombo_Patente_Change);
     connect(DBCombo_Patente, &QComboBox::activated, this, &frmPeso::DBCombo_Patente_Click);
     connect(cmdCtrlVec, &QPushButton::clicked, this, &frmPeso::cmdCtrlVec_Click);
-    teclas_.insert(DBCombo_Patente->lineEdit(), [this](int &k) { DBCombo_Patente_KeyPress(k); });
-    teclas_.insert(DBCombo_Patente_2->lineEdit(), [this](int &k) { DBCombo_Patente_2_KeyPress(k); });
+    teclas_.insert(DBCombo_Patente, [this](int &k) { DBCombo_Patente_KeyPress(k); });
+    teclas_.insert(DBCombo_Patente_2, [this](int &k) { DBCombo_Patente_2_KeyPress(k); });
 
     Al_Cambiar(DBCombo_Transportista, &frmPeso::Cambia_Nombre_Transportista1);
     Al_Cambiar(DBCombo_Remitente, &frmPeso::Cambia_Nombre_Remitente1);
@@ -514,7 +517,7 @@ void frmPeso::conectarEntrada()
     });
     connect(DBCombo_Acoplado_2, &QComboBox::editTextChanged, this, [this] { Imagen_Acoplado(); });
     for (QComboBox *box : {DBCombo_Acoplado, DBCombo_Acoplado_2})
-        perdidas_.insert(box->lineEdit(), [this] { Imagen_Acoplado(); });
+        perdidas_.insert(box, [this] { Imagen_Acoplado(); });
 
     auto siguiente = [this](int &k) {
         if (k == 13)
@@ -544,7 +547,7 @@ void frmPeso::conectarEntrada()
     for (QComboBox *box : {DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario, DBCombo_Producto,
                            DBCombo_Transportista_2, DBCombo_Remitente_2, DBCombo_Destinatario_2, DBCombo_Producto_2,
                            DBCombo_Chofer})
-        teclas_.insert(box->lineEdit(), mayusculas);
+        teclas_.insert(box, mayusculas);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
         teclas_.insert(Text_Aux(n), mayusculas);
         teclas_.insert(Text_Aux_2(n), mayusculas);
@@ -577,24 +580,21 @@ void frmPeso::conectarEntrada()
         for (QLabel *caption : *captions)
             caption->installEventFilter(this);
     }
-    teclas_.insert(DBCombo_Chofer_2->lineEdit(), siguiente);
+    teclas_.insert(DBCombo_Chofer_2, siguiente);
     for (QComboBox *box : {DBC_T_Codigo, DBC_R_Codigo, DBC_D_Codigo, DBC_P_Codigo, DBC_T_Codigo_2, DBC_R_Codigo_2,
                            DBC_D_Codigo_2, DBC_P_Codigo_2, DBCombo_DNI, DBCombo_DNI_2})
-        teclas_.insert(box->lineEdit(), digitos(box));
-    teclas_.insert(DBCombo_Acoplado->lineEdit(), acoplado(true));
-    teclas_.insert(DBCombo_Acoplado_2->lineEdit(), acoplado(false));
+        teclas_.insert(box, digitos(box));
+    teclas_.insert(DBCombo_Acoplado, acoplado(true));
+    teclas_.insert(DBCombo_Acoplado_2, acoplado(false));
 
     // The boxes take what is typed as typed: a text completed from the list would be looked up
-    // as if the operator had typed it.
+    // as if the operator had typed it, and a plate left would load again as if chosen.
     for (QComboBox *box : findChildren<QComboBox *>()) {
-        box->setCompleter(nullptr);
-        box->installEventFilter(this);
-        box->lineEdit()->installEventFilter(this);
+        Tomar_Como_Tecleado(box);
+        Vigilar(box, this);
     }
     for (QObject *watched : teclas_.keys())
-        watched->installEventFilter(this);
-    for (QObject *watched : perdidas_.keys())
-        watched->installEventFilter(this);
+        Vigilar(static_cast<QWidget *>(watched), this);
     for (QComboBox *box : {DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario, DBCombo_Transportista_2,
                            DBCombo_Remitente_2, DBCombo_Destinatario_2})
         Fijar_Tag(box, QStringLiteral("0"));
@@ -639,8 +639,7 @@ void frmPeso::DBCombo_Patente_KeyPress(int &KeyAscii)
     KeyAscii = Mayuscula(KeyAscii);
     if (KeyAscii == 13) {
         Cambia_Patente_1();
-        if (!Vehiculo_Nuevo)
-            Imagen_Chasis();
+        Imagen_Chasis();
         Siguiente_Campo();
         DBCombo_Acoplado->setFocus();
     }
@@ -657,6 +656,22 @@ void frmPeso::DBCombo_Patente_Change()
 {
     if (Habilitado(DBCombo_Patente))
         PreControlado(false);
+    // A list refill writing the same plate back is no change of truck.
+    if (DBCombo_Patente->currentText() != patenteLimites_)
+        Soltar_Limites();
+}
+
+void frmPeso::Soltar_Limites()
+{
+    patenteLimites_.clear();
+    PesoMax1 = PESO_MAXIMO_DEFECTO;
+    Peso_Maximo = PESO_MAXIMO_DEFECTO;
+    Descripcion_Vehiculo.clear();
+    // A tare the operator typed stays; one a lookup wrote belonged to that plate.
+    if (!taraLimites_.isEmpty() && Text_Tara->text() == taraLimites_)
+        Text_Tara->clear();
+    taraLimites_.clear();
+    Colorear_Pesos();
 }
 
 void frmPeso::DBCombo_Patente_Click()
@@ -695,11 +710,8 @@ void frmPeso::Cambia_Patente_1()
     } catch (const std::exception &) {
         // A vehicle whose limits could not be read all the way is weighed against the
         // default maximum and described as nothing, never as the truck before it.
-        if (combinaciones) {
-            PesoMax1 = PESO_MAXIMO_DEFECTO;
-            Peso_Maximo = PESO_MAXIMO_DEFECTO;
-            Descripcion_Vehiculo.clear();
-        }
+        if (combinaciones)
+            Soltar_Limites();
         // The lookups the filled fields ran may have left their own context.
         contexto();
         Error_Manager();
@@ -733,9 +745,7 @@ void frmPeso::Patente_Controlada(const QString &patente)
 void frmPeso::Patente_Combinaciones(const QString &patente)
 {
     Vehiculo_Nuevo = false;
-    PesoMax1 = PESO_MAXIMO_DEFECTO;
-    Peso_Maximo = PESO_MAXIMO_DEFECTO;
-    Descripcion_Vehiculo.clear();
+    Soltar_Limites();
 
     // The first tab's vehicle fields; a write runs their lookups as typing does.
     QComboBox *const cajas[] = {DBCombo_Transportista, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI};
@@ -748,6 +758,9 @@ void frmPeso::Patente_Combinaciones(const QString &patente)
     PesoMax1 = limites.Peso_Maximo;
     Peso_Maximo = PesoMax1;
     Text_Tara->setText(limites.Tara == 0 ? QString() : Texto_Numero(limites.Tara));
+    patenteLimites_ = patente;
+    taraLimites_ = Text_Tara->text();
+    Colorear_Pesos();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -767,6 +780,12 @@ void Cargar_Imagen_Tipo(bool chasis, const QString &patente, QLabel *imagen)
 void frmPeso::Imagen_Chasis()
 {
     const bool segunda = tbsOptions->currentIndex() == 1;
+    // A vehicle entering for the first time has no type on record to show, and the picture
+    // of the truck before it is not this one's.
+    if (!segunda && Vehiculo_Nuevo) {
+        ImgChasis->clear();
+        return;
+    }
     Cargar_Imagen_Tipo(true, (segunda ? DBCombo_Patente_2 : DBCombo_Patente)->currentText(),
                        segunda ? ImgChasis_2 : ImgChasis);
 }
@@ -984,7 +1003,9 @@ void frmPeso::Buscar_Chofer(bool segunda)
         if (!estado.dniDeNombre)
             return;
         estado.dniDeNombre = false;
+        estado.devolviendoDni = true;
         dni->setEditText(estado.dniAnterior);
+        estado.devolviendoDni = false;
     };
     try {
         Fijar_Color_Texto(nombre, Color_Texto_Ventana());
@@ -1035,6 +1056,10 @@ void frmPeso::Buscar_DNI(bool segunda)
         const auto fila = Buscar_Chofer_Por_DNI(*numero);
         if (!fila)
             return;
+        if (estado.devolviendoDni) {
+            Fijar_Color_Texto(dni, COLOR_ENCONTRADO);
+            return;
+        }
         const std::optional<qint32> antes = estado.nombreDesdeDni;
         estado.nombreDesdeDni = numero;
         nombre->setEditText(Texto_Valor(fila->Nombre));

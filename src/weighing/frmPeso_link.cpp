@@ -435,12 +435,25 @@ void frmPeso::Label_Peso_Change(int n)
     if (!lamp(n)->isHidden()) {
         if (!Label_Neto->isHidden())
             Neto_En_Vivo(n);
-        const double limite = tbsOptions->currentIndex() == 0 ? PesoMax1 : PesoMax2;
-        display(n)->setForeColor(Numero_Texto(text) > limite ? Rojo : Azul);
+        Colorear_Peso(n);
     }
     if (BalAuto == 1 && PesoActivo == 0 && text != QLatin1String("0") && Shape_led_1->FillColor() == Verde
         && Shape_led_2->FillColor() == Verde)
         Label_Peso_Click(n);
+}
+
+void frmPeso::Colorear_Peso(int n)
+{
+    const double limite = tbsOptions->currentIndex() == 0 ? PesoMax1 : PesoMax2;
+    display(n)->setForeColor(Numero_Texto(display(n)->text()) > limite ? Rojo : Azul);
+}
+
+void frmPeso::Colorear_Pesos()
+{
+    for (int n : {1, 2}) {
+        if (!lamp(n)->isHidden())
+            Colorear_Peso(n);
+    }
 }
 
 void frmPeso::Label_Peso_1_Click()

@@ -1,4 +1,5 @@
 #include "common/GifFile.h"
+#include "common/Teclado.h"
 #include "common/ModalDialogs.h"
 #include "common/PickLists.h"
 #include "common/ScriptedDialogs.h"
@@ -75,9 +76,8 @@ protected:
     void entrarPatente(const char *patente)
     {
         w->DBCombo_Patente->setEditText(QString());
-        w->DBCombo_Patente->setFocus();
-        QTest::keyClicks(w->DBCombo_Patente->lineEdit(), QString::fromLatin1(patente));
-        QTest::keyClick(w->DBCombo_Patente->lineEdit(), Qt::Key_Return);
+        Teclear(w->DBCombo_Patente, QString::fromLatin1(patente));
+        Pulsar_Foco(Qt::Key_Return);
     }
     QStringList campos() const
     {
@@ -202,19 +202,16 @@ TEST_F(PatenteControlTest, TypePicturesFollowThePlateAndTheTrailer)
     entrarPatente("OCHO08");
     EXPECT_EQ(w->ImgChasis->pixmap().size(), QSize(12, 5)) << "a missing CAM08.gif keeps the picture";
 
-    QLineEdit *acoplado = w->DBCombo_Acoplado->lineEdit();
-    w->DBCombo_Acoplado->setFocus();
-    QTest::keyClicks(acoplado, QStringLiteral("trl00"));
+    Teclear(w->DBCombo_Acoplado, QStringLiteral("trl00"));
     EXPECT_TRUE(w->ImgAcoplado->pixmap().isNull()) << "five characters are no plate yet";
-    QTest::keyClicks(acoplado, QStringLiteral("1"));
+    Teclear_Foco(QStringLiteral("1"));
     EXPECT_EQ(w->ImgAcoplado->pixmap().size(), QSize(4, 4)) << "shown at the sixth character";
 
     w->ImgAcoplado->clear();
     w->DBCombo_Acoplado->setEditText(QString());
-    QTest::keyClicks(acoplado, QStringLiteral("AC005"));
+    Teclear(w->DBCombo_Acoplado, QStringLiteral("AC005"));
     EXPECT_TRUE(w->ImgAcoplado->pixmap().isNull());
-    QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w->DBCombo_Acoplado, &salida);
+    Pulsar_Foco(Qt::Key_Tab);
     EXPECT_EQ(w->ImgAcoplado->pixmap().size(), QSize(4, 4)) << "shown on leaving the field";
     EXPECT_TRUE(scripted().messages().isEmpty());
 }

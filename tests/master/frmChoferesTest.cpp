@@ -1,6 +1,7 @@
 #include "master/frmChoferes.h"
 
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Globals.h"
@@ -101,7 +102,8 @@ TEST_F(ChoferesTest, DocumentTypeAndNationalityAreJoinedInInfo)
          "",
          [](frmChoferes &w) {
              elegir(w.DBC_Tipo_7, QStringLiteral("DNI"));
-             QTest::keyClicks(w.DBC_Nac_6->lineEdit(), QStringLiteral("peruana"));
+             w.show();
+             Teclear(w.DBC_Nac_6, QStringLiteral("peruana"));
          },
          "DNI-peruana",
          "DNI",

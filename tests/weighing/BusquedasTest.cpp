@@ -1,11 +1,13 @@
 #include "common/OtraHerramienta.h"
 #include "common/GifFile.h"
 #include "common/PesoVentana.h"
+#include "common/Teclado.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "weighing/Busquedas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -55,16 +57,7 @@ protected:
     static bool azul(const QWidget *box) { return Color_Texto(box) == kAzul; }
     static bool plano(const QWidget *box) { return Color_Texto(box) == Color_Texto_Ventana(); }
     // Types into a box as an operator does.
-    static void teclear(QComboBox *box, const QString &text)
-    {
-        box->setFocus();
-        for (const QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(box->lineEdit(), c.toLatin1());
-            else  // as the desktop hands a key of a Spanish keyboard
-                QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_Ntilde, QString(c), Qt::NoModifier);
-        }
-    }
+    static void teclear(QComboBox *box, const QString &text) { Teclear(box, text); }
 };
 
 TEST_F(BusquedasTest, NameAndCodeChains)
@@ -302,6 +295,7 @@ TEST_F(BusquedasTest, RefillsKeepWhatTheFieldsShow)
 
 TEST_F(BusquedasTest, KeysOfEachFieldKind)
 {
+    ajuste(QStringLiteral("MCODIGOS"), 1);  // the code boxes in view, to be typed into
     abrir();
     w->show();
     w->Datos_2(true);
@@ -326,10 +320,10 @@ TEST_F(BusquedasTest, KeysOfEachFieldKind)
         c.box->setEditText(QString());
         teclear(c.box, QString::fromUtf8(c.keys));
         EXPECT_EQ(texto(c.box), QString::fromUtf8(c.text)) << c.box->objectName().toStdString();
-        QTest::keyClick(c.box->lineEdit(), Qt::Key_Return);
+        Pulsar_Foco(Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(texto(c.box), QString::fromUtf8(c.text)) << "Enter leaves nothing behind";
-        EXPECT_NE(w->focusWidget(), c.box->lineEdit()) << "Enter moves on: " << c.box->objectName().toStdString();
+        EXPECT_NE(QApplication::focusWidget(), c.box) << "Enter moves on: " << c.box->objectName().toStdString();
     }
 }
 

@@ -356,7 +356,7 @@ protected:
         Vencimientos[1] = kHoy.addDays(-1);
         Vencimientos[7] = Fec_Defecto;
         Bocina_OK = false;
-        Chofer_Nuevo = Chasis_Nuevo = Acoplado_Nuevo = false;
+        Chofer_Nuevo = Chasis_Nuevo = Acoplado_Nuevo = Vehiculo_Nuevo = false;
         Advertencia_Datos = {QStringLiteral("RUTA SA"), QStringLiteral("AAA111"), QString(), QStringLiteral("O'NEIL")};
         Descripcion_Vehiculo = QStringLiteral("TRACTOR con SEMI");
         Peso_Maximo = 45000;
@@ -456,6 +456,33 @@ TEST_F(AdvertenciaTest, DoubleClicksOpenThePartsWindow)
             EXPECT_EQ(*editar[parte], c.editar) << c.what;
         }
     }
+}
+
+// A vehicle entering for the first time: announced, every document failed, every part opened
+// on a new record whatever its own flag says.
+TEST_F(AdvertenciaTest, ANewVehicleIsAnnouncedFailedAndOpenedAsNew)
+{
+    Vencimientos.fill(kHoy);
+    Bocina_OK = true;
+    Vehiculo_Nuevo = true;
+    Advertencia_Datos = {QStringLiteral("RUTA SA"), QStringLiteral("AAA111"), QStringLiteral("TRL1"), QStringLiteral("ANA")};
+    frmAdvertencia d;
+    EXPECT_FALSE(d.lblAnuncio->isHidden());
+    EXPECT_EQ(d.lblAnuncio->text(), QStringLiteral("Este vehiculo ingresa por primera vez."));
+    for (int i = 0; i <= 9; ++i)
+        EXPECT_EQ(d.Tag_Imagen(i), QStringLiteral("ERROR")) << i;
+    EXPECT_EQ(Colores_Documento, (std::array<qint32, 9>{255, 255, 255, 255, 255, 255, 255, 255, 255}));
+    for (int i : {0, 4, 9, 7}) {
+        std::optional<Filtro_Advertencia> abierta;
+        d.Abrir_Ventana = [&](frmAdvertencia::Parte, const Filtro_Advertencia &f) { abierta = f; };
+        d.Image1_DblClick(i);
+        ASSERT_TRUE(abierta.has_value()) << i;
+        EXPECT_TRUE(abierta->Nuevo) << i;
+    }
+    Vehiculo_Nuevo = false;
+    frmAdvertencia conocido;
+    EXPECT_TRUE(conocido.lblAnuncio->isHidden());
+    EXPECT_EQ(conocido.Tag_Imagen(0), QStringLiteral("OK"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "common/GifFile.h"
+#include "common/Teclado.h"
 #include "common/ModalDialogs.h"
 #include "common/PesoVentana.h"
 #include "common/PickLists.h"
@@ -69,9 +70,8 @@ protected:
     void escribirPatente(const QString &patente)
     {
         w->DBCombo_Patente->setEditText(QString());
-        w->DBCombo_Patente->setFocus();
-        QTest::keyClicks(w->DBCombo_Patente->lineEdit(), patente);
-        QTest::keyClick(w->DBCombo_Patente->lineEdit(), Qt::Key_Return);
+        Teclear(w->DBCombo_Patente, patente);
+        Pulsar_Foco(Qt::Key_Return);
     }
     void vaciar()
     {
@@ -145,10 +145,60 @@ TEST_F(PatenteTest, CombinationsFillCompanyTrailerDriverTareAndMaximum)
     ASSERT_EQ(w->PesoMax1, 45000);
     escribirPatente(QStringLiteral("ZZZ999"));
     EXPECT_EQ(w->DBCombo_Transportista->currentText(), QStringLiteral("RUTA SA"));
-    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("15500")) << "the tare text keeps its value";
+    EXPECT_EQ(w->Text_Tara->text(), QString()) << "no tare of another plate";
     EXPECT_EQ(w->PesoMax1, 45500);
     EXPECT_EQ(Peso_Maximo, 45500);
     EXPECT_EQ(Descripcion_Vehiculo, QString());
+    EXPECT_TRUE(Vehiculo_Nuevo) << "a plate without combinations enters for the first time";
+    escribirPatente(QStringLiteral("AAA001"));
+    EXPECT_FALSE(Vehiculo_Nuevo);
+}
+
+// Another plate, typed without Enter or picked from the list, is another truck: the limits and
+// the tare of the truck looked up before go, and the live weight is coloured against the
+// default maximum. A tare typed by hand stays, and the same plate written back keeps them.
+TEST_F(PatenteTest, AnotherPlateDropsThePreviousTrucksLimits)
+{
+    maestros();
+    combinacion(1, "AAA001", 5, "TRL001", 20111222);
+    combinacion(2, "CCC003", 5, "", 0);
+    modulo(0);
+    abrir();
+    w->show();
+    w->Form_Activate();
+    ASSERT_FALSE(w->Shape_led_1->isHidden());
+    w->Label_Peso_1->setText(QStringLiteral("45200.3"));
+    const struct {
+        const char *what;
+        std::function<void()> cambio;
+    } cases[] = {
+        {"typed", [this] { Teclear_Foco(QStringLiteral("X")); }},
+        {"picked from the list", [this] {
+             w->DBCombo_Patente->setCurrentIndex(w->DBCombo_Patente->findText(QStringLiteral("CCC003")));
+             emit w->DBCombo_Patente->activated(w->DBCombo_Patente->currentIndex());
+         }},
+    };
+    for (const auto &c : cases) {
+        escribirPatente(QStringLiteral("AAA001"));
+        ASSERT_EQ(w->PesoMax1, 45000) << c.what;
+        ASSERT_EQ(w->Text_Tara->text(), QStringLiteral("15500")) << c.what;
+        EXPECT_EQ(w->Label_Peso_1->ForeColor(), frmPeso::Rojo) << "above this truck's maximum: " << c.what;
+        w->Llena_Lista_Patentes();
+        EXPECT_EQ(w->PesoMax1, 45000) << "the same plate written back: " << c.what;
+        EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("15500")) << c.what;
+        Enfocar(w->DBCombo_Patente);
+        c.cambio();
+        EXPECT_EQ(w->PesoMax1, 45500) << c.what;
+        EXPECT_EQ(Peso_Maximo, 45500) << c.what;
+        EXPECT_EQ(Descripcion_Vehiculo, QString()) << c.what;
+        EXPECT_EQ(w->Text_Tara->text(), QString()) << c.what;
+        EXPECT_EQ(w->Label_Peso_1->ForeColor(), frmPeso::Azul) << c.what;
+    }
+    escribirPatente(QStringLiteral("AAA001"));
+    w->Text_Tara->setText(QStringLiteral("9000"));
+    Teclear(w->DBCombo_Patente, QStringLiteral("Y"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("9000")) << "a tare typed by hand stays";
+    EXPECT_EQ(w->PesoMax1, 45500);
 }
 
 TEST_F(PatenteTest, AChassisTypeWithoutItsRowIsReportedAndKeepsTheChoices)
@@ -173,7 +223,7 @@ TEST_F(PatenteTest, AChassisTypeWithoutItsRowIsReportedAndKeepsTheChoices)
     EXPECT_TRUE(log.contains(QStringLiteral("Rutina: Cambia_Patente_1")));
     EXPECT_EQ(w->DBCombo_Transportista->currentText(), QStringLiteral("RUTA SA")) << "choices made so far stay";
     EXPECT_EQ(w->DBCombo_Acoplado->currentText(), QStringLiteral("TRL001"));
-    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("15500")) << "the tare is not reached";
+    EXPECT_EQ(w->Text_Tara->text(), QString()) << "never the previous truck's tare";
     EXPECT_EQ(w->PesoMax1, 45500) << "never the previous truck's maximum";
     EXPECT_EQ(Peso_Maximo, 45500);
     EXPECT_EQ(Descripcion_Vehiculo, QString());
@@ -235,9 +285,7 @@ TEST_F(PatenteTest, PlateBoxKeysAndTheControlledState)
     modulo(0);
     abrir();
     w->show();
-    QLineEdit *plate = w->DBCombo_Patente->lineEdit();
-    w->DBCombo_Patente->setFocus();
-    QTest::keyClicks(plate, QStringLiteral("ab c1"));
+    Teclear(w->DBCombo_Patente, QStringLiteral("ab c1"));
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("ABC1")) << "blanks dropped, upper case";
 
     // Events of the plate box and what each leaves of the controlled state.
@@ -248,7 +296,7 @@ TEST_F(PatenteTest, PlateBoxKeysAndTheControlledState)
     };
     const Step steps[] = {
         {"locked by the check", [&] { w->Controlado(true); }, true, true},
-        {"a key in the locked plate box", [&] { QTest::keyClick(plate, Qt::Key_Left); QTest::keyClick(plate, 'x'); }, false, true},
+        {"a key in the locked plate box", [&] { Pulsar_Foco(Qt::Key_Left); Teclear_Foco(QStringLiteral("x")); }, false, true},
         {"locked again", [&] { w->Controlado(true); }, true, true},
         {"the program writes the plate", [&] { w->DBCombo_Patente->setEditText(QStringLiteral("OTRA")); }, false, true},
         {"first pass done", [&] { w->Controlado(false); }, false, false},
@@ -274,10 +322,11 @@ TEST_F(PatenteTest, PlateBoxKeysAndTheControlledState)
     w->Controlado(true);
     QTest::mouseClick(w->DBCombo_Patente, Qt::LeftButton, {}, QPoint(w->DBCombo_Patente->width() - 5, 5));
     EXPECT_FALSE(w->DBCombo_Patente->view()->isVisible());
-    QTest::keyClick(plate, Qt::Key_Down);
+    Enfocar(w->DBCombo_Patente);
+    Pulsar_Foco(Qt::Key_Down);
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("LISTA1"));
     w->Controlado(false);
-    QTest::keyClick(plate, Qt::Key_Down);
+    Pulsar_Foco(Qt::Key_Down);
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("LISTA2"));
 
     // A disabled plate box leaves the state alone.
@@ -299,12 +348,18 @@ TEST_F(PatenteTest, TypePicturesFromTheGifFolder)
     abrir();
     w->show();
 
+    sql("INSERT INTO " + tabla("TChasis") + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (12, 1000, 'DOCE'), (8, 1000, 'OCHO')");
+    combinacion(11, "DOCE12", 5, "", 0);
+    combinacion(12, "OCHO08", 5, "", 0);
+    combinacion(13, "NADA", 5, "", 0);
     escribirPatente(QStringLiteral("DOCE12"));
     EXPECT_EQ(w->ImgChasis->pixmap().size(), QSize(12, 5)) << "CAM012.gif found without regard to case";
     escribirPatente(QStringLiteral("OCHO08"));
     EXPECT_EQ(w->ImgChasis->pixmap().size(), QSize(12, 5)) << "a missing CAM08.gif keeps the picture";
     escribirPatente(QStringLiteral("NADA"));
     EXPECT_EQ(w->ImgChasis->pixmap().size(), QSize(10, 3)) << "no chassis row: type 0";
+    escribirPatente(QStringLiteral("DOCE12B"));
+    EXPECT_TRUE(w->ImgChasis->pixmap().isNull()) << "a vehicle entering for the first time shows no other truck";
 
     w->DBCombo_Acoplado->setEditText(QStringLiteral("TRL001"));
     w->Imagen_Acoplado();

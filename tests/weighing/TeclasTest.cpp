@@ -1,12 +1,15 @@
 #include "common/ModalDialogs.h"
 #include "common/PesoVentana.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
+#include "common/GifFile.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Temporizador.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -166,6 +169,92 @@ TEST_F(TeclasTest, TheLogoShrinksAndGrowsBackToItsPlace)
     while (w->Tmr_Logo->Enabled())
         w->Tmr_Logo_Timer();
     EXPECT_EQ(w->Img_Vorta->geometry(), disenio);
+}
+
+// Every editable list box of the window, typed into from the keyboard: the application hands
+// the keys to the box itself, and its rules (upper case, no blank, digits only, Enter moves on)
+// hold there. The key after Enter lands in the next field, never in the box left.
+TEST_F(TeclasTest, EveryListBoxFollowsItsKeyRulesFromTheKeyboard)
+{
+    ajuste(QStringLiteral("MCODIGOS"), 1);
+    abrir();
+    w->show();
+    w->Form_Activate();
+    w->Datos_2(true);
+    struct Case {
+        QComboBox *box;
+        const char *teclas;
+        const char *texto;
+    };
+    const Case cases[] = {
+        {w->DBCombo_Patente, "ab 12", "AB12"},
+        {w->DBCombo_Acoplado, "tr l", "TRL"},
+        {w->DBCombo_Transportista, "ruta ñ", "RUTA Ñ"},
+        {w->DBC_T_Codigo, "1a2 3", "123"},
+        {w->DBCombo_Remitente, "enter test", "ENTER TEST"},
+        {w->DBC_R_Codigo, "4-5", "45"},
+        {w->DBCombo_Destinatario, "destino 1", "DESTINO 1"},
+        {w->DBC_D_Codigo, "x6", "6"},
+        {w->DBCombo_Producto, "maiz", "MAIZ"},
+        {w->DBC_P_Codigo, "7y", "7"},
+        {w->DBCombo_Chofer, "juan", "JUAN"},
+        {w->DBCombo_DNI, "2x0", "20"},
+        {w->DBCombo_Patente_2, "ab 1", "AB 1"},
+        {w->DBCombo_Acoplado_2, "tr l", "trl"},
+        {w->DBCombo_Transportista_2, "vial", "VIAL"},
+        {w->DBC_T_Codigo_2, "8z", "8"},
+        {w->DBCombo_Remitente_2, "remi", "REMI"},
+        {w->DBC_R_Codigo_2, "9 ", "9"},
+        {w->DBCombo_Destinatario_2, "dest", "DEST"},
+        {w->DBC_D_Codigo_2, "1.0", "10"},
+        {w->DBCombo_Producto_2, "soja", "SOJA"},
+        {w->DBC_P_Codigo_2, "a11", "11"},
+        {w->DBCombo_Chofer_2, "pedro", "pedro"},
+        {w->DBCombo_DNI_2, "3q3", "33"},
+    };
+    EXPECT_EQ(std::size(cases), size_t(w->findChildren<QComboBox *>().size())) << "every list box of the window";
+    for (const Case &c : cases) {
+        const std::string name = c.box->objectName().toStdString();
+        const bool segunda = c.box->objectName().endsWith(QLatin1String("_2"));
+        w->tbsOptions->setCurrentIndex(segunda ? 1 : 0);
+        if (segunda)
+            w->Datos_2(true);  // typing a short plate hid the panel
+        Bloquear(c.box, false);
+        c.box->setEditText(QString());
+        Teclear(c.box, QString::fromUtf8(c.teclas));
+        EXPECT_EQ(c.box->currentText(), QString::fromUtf8(c.texto)) << name;
+        Pulsar_Foco(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), c.box) << "Enter moves on: " << name;
+        Teclear_Foco(QStringLiteral("X"));
+        EXPECT_EQ(c.box->currentText(), QString::fromUtf8(c.texto)) << "the next key goes to the next field: " << name;
+    }
+}
+
+// Leaving a box with Tab runs the lookups that belong to its focus loss.
+TEST_F(TeclasTest, LeavingAListBoxRunsItsLookup)
+{
+    sql("INSERT INTO " + tabla("Clientes") + " (CODIGO, NOMBRE) VALUES (1, 'PLANTA'), (2, 'ACME')");
+    sql("INSERT INTO " + tabla("Acoplados") + " (PATENTE, TIPO) VALUES ('AC005', 14)");
+    QDir(folder.path()).mkpath(QStringLiteral("Gif"));
+    ASSERT_TRUE(writeGif(path("Gif/ACO014.gif"), 4, 4));
+    abrir();
+    w->show();
+    w->Form_Activate();
+
+    // The sender emptied after the recipient matched: leaving the recipient fills it again.
+    Teclear(w->DBCombo_Destinatario, QStringLiteral("acme"));
+    EXPECT_EQ(w->DBCombo_Remitente->currentText(), QStringLiteral("PLANTA"));
+    w->DBCombo_Remitente->setEditText(QString());
+    Enfocar(w->DBCombo_Destinatario);
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_EQ(w->DBCombo_Remitente->currentText(), QStringLiteral("PLANTA")) << "looked up on leaving the recipient";
+
+    // A trailer of five characters shows its picture only when its box is left.
+    Teclear(w->DBCombo_Acoplado, QStringLiteral("ac005"));
+    EXPECT_TRUE(w->ImgAcoplado->pixmap().isNull());
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_EQ(w->ImgAcoplado->pixmap().size(), QSize(4, 4)) << "shown on leaving the trailer box";
 }
 
 } // namespace

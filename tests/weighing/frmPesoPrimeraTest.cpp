@@ -2,6 +2,7 @@
 #include "common/PesoVentana.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "platform/Clock.h"
@@ -197,6 +198,44 @@ TEST_F(PrimeraTest, AFirstPassStoresThePendingRecordAndClearsTheTab)
     EXPECT_EQ(pendientes(), 1);
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("ABC1234567")) << "the tab keeps its data";
     EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+}
+
+// The driver boxes from the keyboard: a name typed over the one a DNI brought stays as typed,
+// and a pass leaves no driver for the next truck.
+TEST_F(PrimeraTest, TheDriverTypedIsTheOneStoredAndThePassLeavesNone)
+{
+    sql(QStringLiteral("INSERT INTO ") + tabla("Choferes") + QStringLiteral(" (DNI, NOMBRE) VALUES (222, 'JUAN'), (333, 'PE')"));
+    abrirConLectura(12000.3);
+    w->show();
+    auto borrarNombre = [this] {
+        Enfocar(w->DBCombo_Chofer);
+        Pulsar_Foco(Qt::Key_A, Qt::ControlModifier);
+        Pulsar_Foco(Qt::Key_Backspace);
+    };
+
+    Teclear(w->DBCombo_DNI, QStringLiteral("222"));
+    ASSERT_EQ(w->DBCombo_Chofer->currentText(), QStringLiteral("JUAN"));
+    borrarNombre();
+    Teclear_Foco(QStringLiteral("pedro"));
+    EXPECT_EQ(w->DBCombo_Chofer->currentText(), QStringLiteral("PEDRO"));
+    EXPECT_EQ(w->DBCombo_DNI->currentText(), QStringLiteral("222")) << "the typed DNI stays";
+    EXPECT_EQ(Color_Texto(w->DBCombo_Chofer), Color_Texto_Ventana());
+
+    // The name replaced by another driver's: the name typed is the driver weighed, and the DNI
+    // put back when the tab is emptied brings no name back.
+    borrarNombre();
+    Teclear_Foco(QStringLiteral("pe"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_EQ(w->DBCombo_Chofer->currentText(), QStringLiteral("PE"));
+    EXPECT_EQ(w->DBCombo_DNI->currentText(), QStringLiteral("333")) << "PE's own document";
+    w->DBCombo_Patente->setEditText(QStringLiteral("AAA111"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    ASSERT_EQ(pendientes(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT CHOFER || '|' || DNI FROM ") + tabla("Pendientes")).toString(),
+              QStringLiteral("PE|333.0"));
+    for (QComboBox *box : {w->DBCombo_Chofer, w->DBCombo_DNI})
+        EXPECT_TRUE(box->currentText().isEmpty()) << box->objectName().toStdString() << " is empty for the next truck";
 }
 
 TEST_F(PrimeraTest, EveryWayOutStartsTheLinkAgain)

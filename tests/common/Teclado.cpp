@@ -1,0 +1,58 @@
+#include "common/Teclado.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget *foco()
+{
+    QWidget *widget = QApplication::focusWidget();
+    if (!widget)
+        ADD_FAILURE() << "no widget holds the focus";
+    return widget;
+}
+
+} // namespace
+
+void Enfocar(QWidget *control)
+{
+    // The window is made active at once: waiting for the desktop would run the test's queued
+    // answers to dialogs before the keys that open them.
+    QWidget *ventana = control->window();
+    if (!ventana->isActiveWindow()) {
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana);
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    QWidget *enfocado = QApplication::focusWidget();
+    if (enfocado != control && (!enfocado || enfocado->focusProxy() != control))
+        ADD_FAILURE() << control->objectName().toStdString() << " does not take the focus";
+}
+
+void Teclear_Foco(const QString &texto)
+{
+    for (const QChar c : texto) {
+        QWidget *destino = foco();
+        if (!destino)
+            return;
+        if (c.unicode() < 128)
+            QTest::keyClick(destino, c.toLatin1());
+        else  // as the desktop hands a key of a Spanish keyboard
+            QTest::sendKeyEvent(QTest::Click, destino, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+void Teclear(QWidget *control, const QString &texto)
+{
+    Enfocar(control);
+    Teclear_Foco(texto);
+}
+
+void Pulsar_Foco(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
+{
+    if (QWidget *destino = foco())
+        QTest::keyClick(destino, tecla, modificadores);
+}
