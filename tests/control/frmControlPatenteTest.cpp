@@ -190,8 +190,13 @@ TEST_F(PatenteControlTest, AChassisTypeWithoutItsRowIsReportedWithTheStepInForce
 
 TEST_F(PatenteControlTest, TypePicturesFollowThePlateAndTheTrailer)
 {
+    maestros();
+    sql("INSERT INTO " + tabla("TChasis") + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (12, NULL, 'DOCE'), (8, NULL, 'OCHO')");
     sql("INSERT INTO " + tabla("Chasis") + " (PATENTE, TIPO) VALUES ('DOCE12', 12), ('OCHO08', 8)");
-    sql("INSERT INTO " + tabla("Acoplados") + " (PATENTE, TIPO) VALUES ('TRL001', 14), ('AC005', 14)");
+    sql("INSERT INTO " + tabla("Acoplados") + " (PATENTE, TIPO) VALUES ('AC005', 14)");
+    // Both trucks came before: a vehicle entering for the first time shows no type picture.
+    combinacion(1, "DOCE12", 5, "", 0);
+    combinacion(2, "OCHO08", 5, "", 0);
     QDir(folder.path()).mkpath(QStringLiteral("gif"));
     ASSERT_TRUE(writeGif(path("gif/cam012.GIF"), 12, 5));
     ASSERT_TRUE(writeGif(path("gif/ACO014.gif"), 4, 4));
