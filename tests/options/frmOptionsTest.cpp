@@ -743,6 +743,8 @@ TEST_F(OptionsTest, TheShippedSettingsPassThePortCheck)
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     writeFile("Vorta.ini", readFile("Vorta.ini") + shipped.readAll());  // after the database addresses
     frmOptions w;
+    // The shipped file names no second scale, which the weighing window then leaves off.
+    EXPECT_FALSE(w.Chk_Bza_2->isChecked());
     // A fresh installation has no master passwords yet: they are typed first.
     for (QLineEdit *box : {w.txtPassword1, w.txtPassword2, w.txtPassword3, w.txtPassword4})
         box->setText(QStringLiteral("Nueva"));
@@ -751,6 +753,9 @@ TEST_F(OptionsTest, TheShippedSettingsPassThePortCheck)
     w.cmdOK->click();
     EXPECT_EQ(scripted().messages().size(), 2);  // the two password questions, no port error
     EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("BzaOn_2"), QStringLiteral("0"), false, false).toString(),
+              QStringLiteral("0"))
+        << "accepting without an edit turns no scale on";
 }
 
 // ---------------------------------------------------------------------------------------------
