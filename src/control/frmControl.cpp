@@ -21,7 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
-#include "weighing/ControlEntrada.h"
+#include "vehicles/ControlEntrada.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,9 +5,9 @@
 
 #include "foundation/Globals.h"
 #include "foundation/frmMenu.h"
-#include "weighing/Combinaciones.h"
-#include "weighing/ControlEntrada.h"
-#include "weighing/EstadoControl.h"
+#include "vehicles/Combinaciones.h"
+#include "vehicles/ControlEntrada.h"
+#include "vehicles/EstadoControl.h"
 
 #include <QComboBox>
 #include <QLabel>

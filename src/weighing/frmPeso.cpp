@@ -15,7 +15,7 @@
 #include "link/Temporizador.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
-#include "weighing/EstadoControl.h"
+#include "vehicles/EstadoControl.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -23,11 +23,11 @@
 #include "master/frmPRODUCTO.h"
 #include "master/frmTRANSPOR.h"
 #include "foundation/frmMenu.h"
-#include "weighing/Busquedas.h"
-#include "weighing/Combinaciones.h"
-#include "weighing/ControlDocumentos.h"
-#include "weighing/ControlEntrada.h"
-#include "weighing/EstadoControl.h"
+#include "vehicles/Busquedas.h"
+#include "vehicles/Combinaciones.h"
+#include "vehicles/ControlDocumentos.h"
+#include "vehicles/ControlEntrada.h"
+#include "vehicles/EstadoControl.h"
 #include "weighing/RegistroVehiculos.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "weighing/Combinaciones.h"
+#include "vehicles/Combinaciones.h"
 #include "weighing/LineaAuditoria.h"
 #include "weighing/RegistroPendiente.h"
 #include "weighing/RegistroReporte.h"

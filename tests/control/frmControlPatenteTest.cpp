@@ -10,8 +10,8 @@
 #include "foundation/frmMenu.h"
 #include "foundation/Settings.h"
 #include "platform/Clock.h"
-#include "weighing/EstadoControl.h"
-#include "weighing/frmAdvertencia.h"
+#include "vehicles/EstadoControl.h"
+#include "vehicles/frmAdvertencia.h"
 
 #include <QComboBox>
 #include <QDir>

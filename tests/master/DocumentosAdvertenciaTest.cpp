@@ -1,7 +1,7 @@
 #include "master/frmAcoplados.h"
 #include "master/frmChasis.h"
 #include "master/frmChoferes.h"
-#include "weighing/frmAdvertencia.h"
+#include "vehicles/frmAdvertencia.h"
 
 #include "common/ModalDialogs.h"
 #include "common/ScriptedDialogs.h"

@@ -10,7 +10,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "platform/Paths.h"
-#include "weighing/Busquedas.h"
+#include "vehicles/Busquedas.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "weighing/Busquedas.h"
+#include "vehicles/Busquedas.h"
 
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"

@@ -1,4 +1,4 @@
-#include "weighing/EstadoControl.h"
+#include "vehicles/EstadoControl.h"
 
 #include "foundation/Globals.h"
 

@@ -1,4 +1,4 @@
-#include "weighing/frmAdvertencia.h"
+#include "vehicles/frmAdvertencia.h"
 
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
@@ -8,7 +8,7 @@
 #include "master/frmChasis.h"
 #include "master/frmChoferes.h"
 #include "platform/Clock.h"
-#include "weighing/ControlEntrada.h"
+#include "vehicles/ControlEntrada.h"
 
 #include <QEvent>
 #include <QGroupBox>

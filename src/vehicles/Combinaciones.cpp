@@ -1,4 +1,4 @@
-#include "weighing/Combinaciones.h"
+#include "vehicles/Combinaciones.h"
 
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
@@ -6,7 +6,7 @@
 #include "link/Conversion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
-#include "weighing/EstadoControl.h"
+#include "vehicles/EstadoControl.h"
 #include "platform/TextoSql.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Controles.h"
-#include "weighing/ControlDocumentos.h"
+#include "vehicles/ControlDocumentos.h"
 
 #include <QComboBox>
 #include <QString>

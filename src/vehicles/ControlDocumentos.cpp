@@ -1,12 +1,12 @@
-#include "weighing/ControlDocumentos.h"
+#include "vehicles/ControlDocumentos.h"
 
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Conversion.h"
 #include "platform/Clock.h"
-#include "weighing/Busquedas.h"
-#include "weighing/EstadoControl.h"
+#include "vehicles/Busquedas.h"
+#include "vehicles/EstadoControl.h"
 #include "platform/TextoSql.h"
 
 #include <QDateTime>

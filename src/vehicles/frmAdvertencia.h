@@ -1,7 +1,7 @@
 #pragma once
 
 #include "master/Advertencia.h"
-#include "weighing/EstadoControl.h"
+#include "vehicles/EstadoControl.h"
 
 #include <QDialog>
 #include <QString>
