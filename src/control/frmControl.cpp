@@ -122,7 +122,10 @@ frmControl::Fabrica &frmControl::Abrir_Maestro()
     return fabrica;
 }
 
-frmControl::frmControl(QWidget *parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
+// The station lists at most 50 plates, trailers and drivers, and a refill leaves the party,
+// product and driver-name fields empty.
+frmControl::frmControl(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), Entrada_Vehiculo({50, false})
 {
     setObjectName(QStringLiteral("frmControl"));
     setWindowTitle(QStringLiteral("Control Vehicular"));
@@ -130,6 +133,9 @@ frmControl::frmControl(QWidget *parent) : QWidget(parent, Qt::Window | Qt::MSWin
     // The outer size less the borders, and room for the button row below the field panel.
     setFixedSize(px(8655) - 8, px(5160 + 420 + 90));
     construir();
+    Fijar_Campos({{DBCombo_Patente, DBCombo_Acoplado, DBCombo_Transportista, DBC_T_Codigo, Text_CUIT_T, DBCombo_Remitente,
+                   DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto, DBC_P_Codigo,
+                   DBCombo_Chofer, DBCombo_DNI, Lbl_Ing_Egr}});
     conectar();
     construirRegistro();
     construirControl();
@@ -359,112 +365,6 @@ void frmControl::ocultarDatos()
     Label_1[0]->move(Label_1[0]->x(), Label_1[4]->y());
     DBCombo_Chofer->move(DBCombo_Chofer->x(), DBCombo_Remitente->y());
     DBCombo_DNI->move(DBCombo_DNI->x(), DBC_R_Codigo->y());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Lists
-
-QList<QStringList> frmControl::leerColumnas(const QString &word, const QString &sql, int columns, int limit)
-{
-    QList<QStringList> result(columns);
-    CDatos datos;
-    datos.AbrirBase(DataCS(word));
-    datos.AbreRegistro(sql);
-    int leidas = 0;
-    while ((limit < 0 || leidas <= limit) && !datos.registro.Eof()) {
-        for (int i = 0; i < columns; ++i)
-            result[i] << Texto_Valor(datos.registro.Fields(i));
-        ++leidas;
-        datos.registro.MoveNext();
-    }
-    datos.CierraRegistro();
-    datos.CerrarBase();
-    // More rows than the limit leave the lists empty.
-    if (limit >= 0 && leidas > limit)
-        return QList<QStringList>(columns);
-    return result;
-}
-
-void frmControl::llenar(QComboBox *box, QStringList entries, bool sorted)
-{
-    if (sorted)
-        Ordenar_Espaniol(entries);
-    box->clear();
-    box->addItems(entries);
-    box->setEditText(QString());
-}
-
-void frmControl::Llena_Listas()
-{
-    Llena_Lista_Patentes();
-    Llena_Lista_Clientes();
-    Llena_Lista_Transportes();
-    Llena_Lista_Acoplados();
-    Llena_Lista_Choferes();
-    Llena_Lista_Productos();
-}
-
-void frmControl::Llena_Lista_Patentes()
-{
-    const QString kept = DBCombo_Patente->currentText();
-    DBCombo_Patente->setEditText(QString());
-    const QString word = QStringLiteral("Vehiculos");
-    const QList<QStringList> rows = leerColumnas(
-        word, QStringLiteral("SELECT DISTINCT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1, 50);
-    llenar(DBCombo_Patente, rows.value(0), true);
-    Poner(DBCombo_Patente, kept);
-}
-
-void frmControl::Llena_Lista_Clientes()
-{
-    const QString word = QStringLiteral("Clientes");
-    const QList<QStringList> rows = leerColumnas(
-        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    for (QComboBox *box : {DBCombo_Remitente, DBCombo_Destinatario})
-        llenar(box, rows.value(1), true);
-    for (QComboBox *box : {DBC_D_Codigo, DBC_R_Codigo})
-        llenar(box, rows.value(0), false);
-}
-
-void frmControl::Llena_Lista_Transportes()
-{
-    const QString word = QStringLiteral("Transportes");
-    const QList<QStringList> rows = leerColumnas(
-        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    llenar(DBCombo_Transportista, rows.value(1), true);
-    llenar(DBC_T_Codigo, rows.value(0), false);
-}
-
-void frmControl::Llena_Lista_Acoplados()
-{
-    const QString kept = DBCombo_Acoplado->currentText();
-    DBCombo_Acoplado->setEditText(QString());
-    const QString word = QStringLiteral("Acoplados");
-    const QList<QStringList> rows = leerColumnas(
-        word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1, 50);
-    llenar(DBCombo_Acoplado, rows.value(0), true);
-    Poner(DBCombo_Acoplado, kept);
-}
-
-void frmControl::Llena_Lista_Choferes()
-{
-    const QString kept = DBCombo_DNI->currentText();
-    DBCombo_DNI->setEditText(QString());
-    const QString word = QStringLiteral("Choferes");
-    const QList<QStringList> rows = leerColumnas(
-        word, QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY NOMBRE"), 2, 50);
-    llenar(DBCombo_Chofer, rows.value(1), true);
-    llenar(DBCombo_DNI, rows.value(0), true);
-    Poner(DBCombo_DNI, kept);
-}
-
-void frmControl::Llena_Lista_Productos()
-{
-    const QString word = QStringLiteral("Productos");
-    const QList<QStringList> rows = leerColumnas(
-        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    llenar(DBCombo_Producto, rows.value(1), true);
-    llenar(DBC_P_Codigo, rows.value(0), false);
 }
 
 // ---------------------------------------------------------------------------------------------

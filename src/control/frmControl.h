@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vehicles/EntradaVehiculo.h"
+
 #include <QColor>
 #include <QMap>
 #include <QPoint>
@@ -21,7 +23,7 @@ class QWindow;
 // The vehicle control station: a truck, its driver, its parties and its load data are taken
 // down before it reaches the scale. Each field that names a party, product or driver looks its
 // other half up in the master data as it changes.
-class frmControl : public QWidget
+class frmControl : public QWidget, public Entrada_Vehiculo
 {
     Q_OBJECT
 public:
@@ -82,15 +84,6 @@ public:
     // Appends the failure to "Datos.log" and shows it.
     void Error_Manager();
 
-    // Lists.
-    void Llena_Listas();
-    void Llena_Lista_Patentes();
-    void Llena_Lista_Clientes();
-    void Llena_Lista_Transportes();
-    void Llena_Lista_Acoplados();
-    void Llena_Lista_Choferes();
-    void Llena_Lista_Productos();
-
     // Lookups of parties, products and drivers.
     void Cambia_Codigo_Transportista1();
     void Cambia_Codigo_Remitente1();
@@ -116,7 +109,7 @@ public:
 
     // Writes a text into a field as the program does: a text that differs runs the field's
     // change rule at once; the same text runs nothing.
-    void Poner(QComboBox *field, const QString &text);
+    void Poner(QComboBox *field, const QString &text) override;
 
     void setVisible(bool visible) override;
 
@@ -170,9 +163,6 @@ private:
     // Reads the first row of `sql` on the table of `word`; nothing when there is none.
     std::optional<QVariantList> primeraFila(const QString &word, const QString &sql, const QVariantList &values,
                                             int columns);
-    // Fills the list of a field; sorted lists show their entries in alphabetical order.
-    static void llenar(QComboBox *box, QStringList entries, bool sorted);
-    QList<QStringList> leerColumnas(const QString &word, const QString &sql, int columns, int limit = -1);
 
     void focoCambiado(QWindow *window);
 

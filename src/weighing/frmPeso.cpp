@@ -103,7 +103,9 @@ constexpr int kAuxLowTops[3] = {3360, 3720, 4080};
 
 } // namespace
 
-frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::global()->generate())
+// The window lists every plate, trailer and driver, and a refill writes back what the fields showed.
+frmPeso::frmPeso(QWidget *parent)
+    : QWidget(parent), Entrada_Vehiculo({0, true}), azar_(QRandomGenerator::global()->generate())
 {
     setObjectName(QStringLiteral("frmPeso"));
     setWindowTitle(QStringLiteral("Pesar"));
@@ -114,6 +116,12 @@ frmPeso::frmPeso(QWidget *parent) : QWidget(parent), azar_(QRandomGenerator::glo
 
     crearPanel();
     crearPestanias();
+    Fijar_Campos({{DBCombo_Patente, DBCombo_Acoplado, DBCombo_Transportista, DBC_T_Codigo, Text_CUIT_T, DBCombo_Remitente,
+                   DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto, DBC_P_Codigo,
+                   DBCombo_Chofer, DBCombo_DNI, Lbl_Ing_Egr},
+                  {DBCombo_Patente_2, DBCombo_Acoplado_2, DBCombo_Transportista_2, DBC_T_Codigo_2, Text_CUIT_T_2,
+                   DBCombo_Remitente_2, DBC_R_Codigo_2, Text_CUIT_R_2, DBCombo_Destinatario_2, DBC_D_Codigo_2, Text_CUIT_D_2,
+                   DBCombo_Producto_2, DBC_P_Codigo_2, DBCombo_Chofer_2, DBCombo_DNI_2, Lbl_Ing_Egr_2}});
 
     Serie1 = new EnlaceSerie(1, this);
     Serie2 = new EnlaceSerie(2, this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vehicles/EntradaVehiculo.h"
 #include "link/Tramas.h"
 #include "tickets/ValoresTicket.h"
 
@@ -41,7 +42,7 @@ struct Datos_Reporte;
 // that feed it, and the two pass tabs below. Its code is split by concern: frmPeso.cpp the
 // design and the load, frmPeso_link.cpp the indicator links, frmPeso_entrada.cpp the entry
 // fields, frmPeso_passes.cpp the passes.
-class frmPeso : public QWidget
+class frmPeso : public QWidget, public Entrada_Vehiculo
 {
     Q_OBJECT
 public:
@@ -236,13 +237,6 @@ public:
     double KVal(const QString &text) const { return ::KVal(text); }
 
     // ---- Entry fields ----
-    void Llena_Listas();
-    void Llena_Lista_Patentes();
-    void Llena_Lista_Clientes();
-    void Llena_Lista_Transportes();
-    void Llena_Lista_Acoplados();
-    void Llena_Lista_Choferes();
-    void Llena_Lista_Productos();
     void cargar_labels();
     void PreControlado(bool Activar);
     void Controlado(bool Activar);
@@ -408,17 +402,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The first `columns` columns of every row of a query on the table of `word`, each as a list
-    // of texts (a Null as the empty text). Failures reach the caller.
-    static QList<QStringList> Leer_Columnas(const QString &word, const QString &sql, int columns);
-    // Empties a list box, its text included, and fills it; a sorted box keeps its entries in
-    // alphabetical order whatever order they come in.
-    static void Llenar_Lista(QComboBox *box, QStringList entries, bool sorted);
-    // The same for boxes that show one list, put in order once for all of them.
-    static void Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted);
-    // Names (sorted) and codes (in code order) of every row of a master table.
-    static void Llena_Nombres_Codigos(const QString &word, const QList<QComboBox *> &names,
-                                      const QList<QComboBox *> &codes);
+    // The plates of the control station's records while the window takes its vehicles from
+    // the station.
+    bool Patentes_Controladas() const override;
 
     void Tecla_Peso(const QLineEdit *box, int &KeyAscii);
 
@@ -470,11 +456,6 @@ private:
     std::array<Estado_Chofer, 2> choferes_{};
     QRect logoDisenio_;  // the logo's designed place
     int logoCuadro_ = 0;  // the next frame of its animation, 0 to 40
-    // A list refill is writing back the texts it kept: no default party is proposed.
-    bool restaurando_ = false;
-    // Keeps the code, name and CUIT texts of the fields of `roles` on both tabs, runs `refill`
-    // and writes them back in that order.
-    void Conservar_Textos(const QList<Rol> &roles, const std::function<void()> &refill);
     // Enter moves on as a Tab typed after it.
     void Siguiente_Campo();
 

@@ -1,0 +1,205 @@
+#include "vehicles/EntradaVehiculo.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "platform/Conexion.h"
+#include "platform/TextoSql.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+void Entrada_Vehiculo::Poner(QComboBox *field, const QString &text)
+{
+    field->setEditText(text);
+}
+
+QList<QStringList> Entrada_Vehiculo::Leer_Columnas(const QString &word, const QString &sql, int columns, int limit)
+{
+    QList<QStringList> result(columns);
+    Conexion conexion;
+    conexion.Open(DataCS(word));
+    int leidas = 0;
+    {
+        // A list is read once from first to last row: no copy of the rows is kept on the way,
+        // which at a hundred thousand drivers saves most of the reading.
+        QSqlQuery q(conexion.db());
+        q.setForwardOnly(true);
+        Consultar(q, sql, {});
+        while ((limit == 0 || leidas <= limit) && q.next()) {
+            for (int i = 0; i < columns; ++i)
+                result[i] << Texto_Valor(q.value(i));
+            ++leidas;
+        }
+    }
+    conexion.Close();
+    if (limit != 0 && leidas > limit)
+        return QList<QStringList>(columns);
+    return result;
+}
+
+void Entrada_Vehiculo::Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted)
+{
+    if (sorted)
+        Ordenar_Espaniol(entries);
+    for (QComboBox *box : boxes) {
+        box->clear();
+        box->addItems(entries);
+        box->setEditText(QString());
+    }
+}
+
+void Entrada_Vehiculo::Llena_Listas()
+{
+    Llena_Lista_Patentes();
+    Llena_Lista_Clientes();
+    Llena_Lista_Transportes();
+    Llena_Lista_Acoplados();
+    Llena_Lista_Choferes();
+    Llena_Lista_Productos();
+}
+
+void Entrada_Vehiculo::Llena_Lista_Patentes()
+{
+    // The plate box keeps its text through the refill: the truck is the same, and neither its
+    // controlled state nor its limits go.
+    QComboBox *patente = pestanias_.first().Patente;
+    const QSignalBlocker mismaPatente(patente);
+    const QString kept = patente->currentText();
+    const bool controladas = Patentes_Controladas();
+    const QString word = controladas ? QStringLiteral("Controlados") : QStringLiteral("Vehiculos");
+    const QString sql = (controladas ? QStringLiteral("SELECT PATENTE FROM ") : QStringLiteral("SELECT DISTINCT PATENTE FROM "))
+                        + Tabla_SQL(word);
+    Llenar_Listas({patente}, Leer_Columnas(word, sql, 1, reglas_.Limite).value(0), true);
+    patente->setEditText(kept);
+}
+
+void Entrada_Vehiculo::Llena_Lista_Acoplados()
+{
+    QStringList kept;
+    QList<QComboBox *> boxes;
+    for (const Campos_Entrada &c : pestanias_) {
+        kept << c.Acoplado->currentText();
+        boxes << c.Acoplado;
+    }
+    const QString word = QStringLiteral("Acoplados");
+    Llenar_Listas(boxes, Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word), 1, reglas_.Limite).value(0),
+                  true);
+    // Written back as the program writes a field: the trailer's picture follows.
+    for (int i = 0; i < boxes.size(); ++i)
+        Poner(boxes[i], kept[i]);
+}
+
+void Entrada_Vehiculo::Llena_Lista_Choferes()
+{
+    QStringList dnis, nombres;
+    QList<QComboBox *> dniBoxes, nombreBoxes;
+    for (const Campos_Entrada &c : pestanias_) {
+        dnis << c.DNI->currentText();
+        nombres << c.Chofer->currentText();
+        dniBoxes << c.DNI;
+        nombreBoxes << c.Chofer;
+    }
+    // The boxes put the entries in order themselves: an order in the query would only make
+    // the engine walk the name index row by row.
+    const QString word = QStringLiteral("Choferes");
+    const QList<QStringList> rows =
+        Leer_Columnas(word, QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(word), 2, reglas_.Limite);
+    Llenar_Listas(nombreBoxes, rows.value(1), true);
+    Llenar_Listas(dniBoxes, rows.value(0), true);
+    // A known DNI brings its driver's name back through its lookup; a name it did not bring
+    // back (typed, or of a DNI without a row) is written back too where the window keeps texts.
+    for (int i = 0; i < dniBoxes.size(); ++i)
+        Poner(dniBoxes[i], dnis[i]);
+    if (!reglas_.Conservar_Textos)
+        return;
+    for (int i = 0; i < nombreBoxes.size(); ++i) {
+        if (nombreBoxes[i]->currentText() != nombres[i])
+            Poner(nombreBoxes[i], nombres[i]);
+    }
+}
+
+void Entrada_Vehiculo::Llena_Lista_Clientes()
+{
+    Llena_Nombres_Codigos(QStringLiteral("Clientes"), {Rol::Remitente, Rol::Destinatario}, {Rol::Destinatario, Rol::Remitente});
+}
+
+void Entrada_Vehiculo::Llena_Lista_Transportes()
+{
+    Llena_Nombres_Codigos(QStringLiteral("Transportes"), {Rol::Transportista}, {Rol::Transportista});
+}
+
+void Entrada_Vehiculo::Llena_Lista_Productos()
+{
+    Llena_Nombres_Codigos(QStringLiteral("Productos"), {Rol::Producto}, {Rol::Producto});
+}
+
+Entrada_Vehiculo::Campos_Rol Entrada_Vehiculo::Campos_De(const Campos_Entrada &c, Rol rol)
+{
+    switch (rol) {
+    case Rol::Transportista:
+        return {c.Transportista, c.T_Codigo, c.CUIT_T};
+    case Rol::Remitente:
+        return {c.Remitente, c.R_Codigo, c.CUIT_R};
+    case Rol::Destinatario:
+        return {c.Destinatario, c.D_Codigo, c.CUIT_D};
+    case Rol::Producto:
+        break;
+    }
+    return {c.Producto, c.P_Codigo, nullptr};
+}
+
+QList<QComboBox *> Entrada_Vehiculo::Cajas(const QList<Rol> &roles, bool codigo) const
+{
+    QList<QComboBox *> boxes;
+    for (Rol rol : roles) {
+        for (const Campos_Entrada &c : pestanias_) {
+            const Campos_Rol campos = Campos_De(c, rol);
+            boxes << (codigo ? campos.codigo : campos.nombre);
+        }
+    }
+    return boxes;
+}
+
+void Entrada_Vehiculo::Llena_Nombres_Codigos(const QString &word, const QList<Rol> &nombres, const QList<Rol> &codigos)
+{
+    struct Texto_Campo {
+        Campos_Rol campos;
+        QString codigo, nombre, cuit;
+    };
+    QList<Texto_Campo> guardados;
+    QStringList direcciones;
+    if (reglas_.Conservar_Textos) {
+        for (const Campos_Entrada &c : pestanias_) {
+            direcciones << c.Ing_Egr->text();
+            for (Rol rol : nombres) {
+                const Campos_Rol campos = Campos_De(c, rol);
+                guardados.append({campos, campos.codigo->currentText(), campos.nombre->currentText(),
+                                  campos.cuit ? campos.cuit->text() : QString()});
+            }
+        }
+    }
+    const QList<QStringList> rows = Leer_Columnas(
+        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
+    Llenar_Listas(Cajas(nombres, false), rows.value(1), true);
+    Llenar_Listas(Cajas(codigos, true), rows.value(0), false);
+    if (!reglas_.Conservar_Textos)
+        return;
+    // Written back as a pending weighing is loaded: code, name, then the CUIT box, which may
+    // hold a CUIT of its own.
+    restaurando_ = true;
+    for (const Texto_Campo &t : guardados) {
+        Poner(t.campos.codigo, t.codigo);
+        Poner(t.campos.nombre, t.nombre);
+        if (t.campos.cuit)
+            t.campos.cuit->setText(t.cuit);
+    }
+    restaurando_ = false;
+    if (nombres.contains(Rol::Remitente)) {
+        for (int i = 0; i < pestanias_.size(); ++i)
+            pestanias_[i].Ing_Egr->setText(direcciones[i]);
+    }
+}
