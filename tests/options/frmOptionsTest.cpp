@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -756,6 +757,76 @@ TEST_F(OptionsTest, TheShippedSettingsPassThePortCheck)
     EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("BzaOn_2"), QStringLiteral("0"), false, false).toString(),
               QStringLiteral("0"))
         << "accepting without an edit turns no scale on";
+}
+
+// What the rest of the program reads for a key the settings file does not hold: Aceptar on a file
+// without the key must store this value, or accepting an untouched window changes the program.
+struct DefectoDelPrograma {
+    const char *seccion;
+    const char *clave;
+    const char *valor;
+};
+
+TEST_F(OptionsTest, AceptarOnTheShippedSettingsChangesNoSettingTheProgramReads)
+{
+    QFile shipped(QStringLiteral(VORTA_SOURCE_DIR "/assets/Vorta.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    // The master passwords are set, as after the first opening, so that no question is asked.
+    archivo();
+    QByteArray contenido = shipped.readAll();
+    contenido.replace("[Global]\r\n", "[Global]\r\nPass1=" + pass1_ + ".\r\nPass2=" + pass2_ + ".\r\n");
+    writeFile("Vorta.ini", contenido);
+    const QByteArray antes = readFile("Vorta.ini");
+    auto valor = [](const char *seccion, const char *clave) {
+        return Leer_Config(QString::fromLatin1(seccion), QString::fromLatin1(clave), QStringLiteral("missing"), false, false)
+            .toString();
+    };
+    // Every key of the shipped file, in every section.
+    QList<std::pair<QByteArray, QByteArray>> claves;
+    QByteArray seccion;
+    for (const QByteArray &line : antes.split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.startsWith('['))
+            seccion = l.mid(1, l.size() - 2);
+        else if (l.contains('='))
+            claves.append({seccion, l.left(l.indexOf('='))});
+    }
+    ASSERT_GT(claves.size(), 1000);
+    QStringList valoresAntes;
+    for (const auto &[s, k] : claves)
+        valoresAntes << valor(s.constData(), k.constData());
+
+    frmOptions w;
+    w.cmdOK->click();
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(scripted().messages().isEmpty());
+
+    for (qsizetype i = 0; i < claves.size(); ++i)
+        EXPECT_EQ(valor(claves[i].first.constData(), claves[i].second.constData()), valoresAntes[i])
+            << claves[i].first.constData() << "/" << claves[i].second.constData();
+
+    const DefectoDelPrograma defectos[] = {
+        {"Global", "Comm_1", "2"},         {"Global", "Comm_2", "2"},           {"Global", "Baudios_1", "3"},
+        {"Global", "Baudios_2", "3"},      {"Global", "Comunicacion_1", "0"},   {"Global", "Comunicacion_2", "0"},
+        {"Global", "Port_1", "3000"},      {"Global", "Port_2", "3000"},        {"Global", "TBD", "0"},
+        {"Global", "CBD", "0"},            {"Global", "PBD", "0"},              {"Global", "CLIENTEP", "0"},
+        {"Global", "MCUIT", "0"},          {"Global", "MCODIGOS", "0"},         {"Global", "PMultiples", "0"},
+        {"Global", "PasoxCero", "0"},      {"Global", "PDetalle", "0"},         {"Global", "BalAuto", "0"},
+        {"Global", "FechaHora", "0"},      {"Global", "Repesada", "0"},         {"Global", "TaraManual", "0"},
+        {"Global", "PesoManual", "0"},     {"Global", "Imprimir", "1"},         {"Global", "ModoIDAP", "0"},
+        {"Global", "PuertoImp", "2"},      {"Global", "PueImpSet", "9600,n,8,1"}, {"Global", "ImpLogo", "1"},
+        {"Global", "TamPapel", "1"},       {"Global", "Orientacion", "1"},      {"Global", "Copias", "1"},
+        {"Global", "Copias_2", "1"},       {"Global", "Planta", "1"},           {"Global", "BalCam1", "1"},
+        {"Global", "BalCam2", "2"},        {"Global", "BzaFiscal", "0"},        {"Control_Vehicular", "PesoNeto", "1"},
+        {"Control_Vehicular", "EncuestarPT", "1"}, {"Control_Vehicular", "CtrlChofer", "1"},
+        {"Control_Vehicular", "CtrlChasis", "1"},  {"Control_Vehicular", "CtrlAcoplado", "1"},
+    };
+    for (const DefectoDelPrograma &d : defectos) {
+        const QString escrito = valor(d.seccion, d.clave);
+        EXPECT_TRUE(escrito == QLatin1String(d.valor) || escrito == QLatin1String("missing"))
+            << d.seccion << "/" << d.clave << " stored as " << escrito.toStdString() << ", read as " << d.valor
+            << " while missing";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
