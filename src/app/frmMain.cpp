@@ -347,6 +347,11 @@ void frmMain::Form_Load()
     Abrir_Modal(QStringLiteral("frmTip"), this);
 }
 
+bool frmMain::Puede_Copiar_Base()
+{
+    return Nivel_Usuario != OPERADOR && Nivel_Usuario != SUPERIOR;
+}
+
 void frmMain::Ocultar_Por_Nivel()
 {
     auto ocultar = [this](std::initializer_list<int> botones, std::initializer_list<QAction *> entradas) {

@@ -123,6 +123,8 @@ private:
     void Crear_Menus();
     void Crear_Barra();
     void Ocultar_Por_Nivel();
+    // Whether the user's level may copy the database (its entry is hidden from the others).
+    static bool Puede_Copiar_Base();
     // Hides each toolbar separator that no visible button follows before the next separator.
     void Ajustar_Separadores();
     void Abrir_Modal(const QString &nombre, QWidget *dueno);

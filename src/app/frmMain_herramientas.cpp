@@ -49,6 +49,12 @@ int Fila_Perfil(const QList<Perfil_Balanza> &perfiles, const QString &nombre)
 
 void frmMain::mnuCopiarBase_Click()
 {
+    // Hiding the entry is not enough: its toolbar key and any other call end here too.
+    if (!Puede_Copiar_Base()) {
+        MsgBox(QStringLiteral("Su Jerarquia no le permite copiar la base de datos."), Msg::Critical,
+               QStringLiteral("Atención!"));
+        return;
+    }
     if (Terminal_En_Red()) {
         MsgBox(QStringLiteral("La utilidad no está disponible para una terminal en red."), Msg::Information,
                QStringLiteral("Atención!"));

@@ -652,6 +652,22 @@ TEST_F(DatabaseCopyTest, AFailedCopyIsReportedAndLeavesTheOldCopy)
     EXPECT_TRUE(main->isVisible());
 }
 
+TEST_F(DatabaseCopyTest, RefusedToTheLevelsItsEntryIsHiddenFrom)
+{
+    Cargar();
+    writeFile(QStringLiteral("respaldo.db"), "copia anterior");
+    for (const char *nivel : {"Operador", "Superior"}) {
+        Nivel_Usuario = QString::fromLatin1(nivel);
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        main->mnuCopiarBase_Click();  // no file dialog is queued: none may open
+        ASSERT_EQ(scripted().messages().size(), 1) << nivel;
+        EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Su Jerarquia no le permite copiar la base de datos."));
+        EXPECT_EQ(Msg::icon(scripted().messages()[0].style), Msg::Critical);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("respaldo.db")), QByteArray("copia anterior"));
+}
+
 TEST_F(DatabaseCopyTest, RefusedOnANetworkedWorkstationAndSilentOnCancel)
 {
     Cargar();
