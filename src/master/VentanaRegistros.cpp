@@ -11,6 +11,7 @@
 #include "foundation/Ventanas.h"
 #include "foundation/frmBusqueda.h"
 #include "foundation/frmDataGrid.h"
+#include "platform/Conexion.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RuntimeError.h"
@@ -612,7 +613,8 @@ void VentanaRegistros::cmdActualizar_Click()
         Despues_De_Guardar();
     } catch (const std::exception &e) {
         qCWarning(lcDatos) << "La fila no se guardó:" << e.what();
-        MsgBox(definicion_.yaExiste, Msg::Exclamation, QStringLiteral("Error"));
+        const QString causa = Causa_Corregible(e);
+        MsgBox(causa.isEmpty() ? definicion_.yaExiste : causa, Msg::Exclamation, QStringLiteral("Error"));
         Modo_Edicion(true);
     }
 }

@@ -90,19 +90,40 @@ QString TextoError(const QSqlError &error)
     return texto;
 }
 
+QString Causa_Corregible(const std::exception &error)
+{
+    const auto *e = dynamic_cast<const RuntimeError *>(&error);
+    return e && e->number() == ErrorDatos::TextoNulo ? e->description() : QString();
+}
+
 void FallarCerrado()
 {
     fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
 }
 
+namespace {
+// PostgreSQL cannot hold a NUL character in a text, and its driver cuts the statement there; SQLite
+// would store it, but other tools then show the text cut short. Refused alike on both engines.
+void rechazarNulo(const QString &texto)
+{
+    if (texto.contains(QChar(0)))
+        fallar(QStringLiteral("El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de nuevo."),
+               ErrorDatos::TextoNulo);
+}
+} // namespace
+
 void Preparar(QSqlQuery &q, const QString &sql)
 {
+    rechazarNulo(sql);
     if (!q.prepare(sql))
         fallar(TextoError(q.lastError()));
 }
 
 void Ejecutar(QSqlQuery &q, const QVariantList &valores)
 {
+    for (const QVariant &valor : valores)
+        if (valor.typeId() == QMetaType::QString)
+            rechazarNulo(valor.toString());
     for (qsizetype i = 0; i < valores.size(); ++i)
         q.bindValue(int(i), valores[i]);
     if (!q.exec())

@@ -123,6 +123,7 @@ constexpr int TipoIncorrecto = 13;
 constexpr int Desbordamiento = 6;
 constexpr int NoActualizable = 3251;
 constexpr int ArgumentoInvalido = 3001;    // a place or value out of the acceptable range
+constexpr int TextoNulo = 3367;            // a text holding a NUL character, which PostgreSQL cannot store
 } // namespace ErrorDatos
 
 // Checks a table or column name (letters, digits, underscore, not starting with a digit) and
@@ -130,6 +131,10 @@ constexpr int ArgumentoInvalido = 3001;    // a place or value out of the accept
 // so it addresses the table the schema created on both engines. Throws RuntimeError otherwise.
 QString Identificador(const QString &nombre);
 bool EsIdentificador(const QString &nombre);
+
+// What the operator can mend of a failed operation, to be added to the message that reports it
+// (a text holding a NUL character); empty for every other failure.
+QString Causa_Corregible(const std::exception &error);
 
 // Text of an engine error for messages and logs.
 QString TextoError(const class QSqlError &error);

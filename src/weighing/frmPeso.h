@@ -485,6 +485,8 @@ private:
     void Limpiar_Segunda();
     // Puts the first-pass tab back after a failure before the weighing was stored.
     void Falla_Primera();
+    // Adds to Msg_Error what the operator can mend of a failed pass.
+    void Agregar_Causa(const std::exception &e);
     // A pass of the first or the second tab that ends without storing its weighing: both tabs
     // and both capture buttons as before the press, no partial total of a multiple weighing
     // left for the next pass, the link running.

@@ -322,7 +322,8 @@ void frmPeso::cmdActualizar1_Click()
         // Another workstation stored the truck while this one asked: refused as by the check.
         Rechazar(pendiente.description());
         Abandonar_Pasada(false);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        Agregar_Causa(e);
         if (guardado)
             Aviso_Error();
         else
@@ -363,6 +364,13 @@ void frmPeso::Tras_Guardar(const std::function<void()> &paso)
     } catch (const std::exception &) {
         Aviso_Error();
     }
+}
+
+void frmPeso::Agregar_Causa(const std::exception &e)
+{
+    const QString causa = Causa_Corregible(e);
+    if (!causa.isEmpty())
+        Msg_Error += QStringLiteral("\r") + causa;
 }
 
 void frmPeso::Falla_Primera()
@@ -934,7 +942,8 @@ void frmPeso::cmdActualizar2_Click()
             Imprime(2, HScroll_copias_2->value(), balanza);
         });
         Tras_Guardar([this] { Reinicio_Segunda(); });
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        Agregar_Causa(e);
         if (guardado)
             Aviso_Error();
         else

@@ -746,6 +746,32 @@ TEST_P(ProductosMotores, AddEditDeleteAndRefuseDuplicates)
     w.cmdCancelar_Click();
 }
 
+// A pasted text holding a NUL character is refused with a message that says so; the typed row
+// stays in the boxes to be mended, and nothing is written.
+TEST_P(ProductosMotores, ATextWithANulCharacterIsRefusedAndKeptForMending)
+{
+    base->ejecutar(QStringLiteral("INSERT INTO productos (CODIGO, NOMBRE) VALUES (5, 'CAL')"));
+    frmPRODUCTO w;
+    ASSERT_TRUE(w.Form_Load());
+    w.cmdAgregar_Click();
+    const QString nombre = QStringLiteral("YESO") + QChar(0) + QStringLiteral("FINO");
+    w.Fijar_Texto(1, nombre);
+    scripted().answer(Msg::OK);
+    w.cmdActualizar_Click();
+    ASSERT_EQ(scripted().messages().size(), 1);
+    EXPECT_EQ(scripted().messages().last().text, QStringLiteral(
+        "El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de nuevo."));
+    EXPECT_TRUE(w.En_Edicion());
+    EXPECT_EQ(w.Texto(1), nombre);
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM productos")).toInt(), 1);
+
+    // Mended, the same row is written.
+    w.Fijar_Texto(1, QStringLiteral("YESO FINO"));
+    w.cmdActualizar_Click();
+    EXPECT_FALSE(w.En_Edicion());
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM productos")).toInt(), 2);
+}
+
 VORTA_ON_BOTH_ENGINES(ProductosMotores);
 
 } // namespace
