@@ -122,10 +122,10 @@ frmControl::Fabrica &frmControl::Abrir_Maestro()
     return fabrica;
 }
 
-// The station lists at most 50 plates, trailers and drivers, and a refill leaves the party,
-// product and driver-name fields empty.
+// The station lists at most 50 plates, trailers and drivers, a refill leaves the party, product
+// and driver-name fields empty, and a party takes its direction mark with it.
 frmControl::frmControl(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), Entrada_Vehiculo({50, false})
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), Entrada_Vehiculo({50, false, true})
 {
     setObjectName(QStringLiteral("frmControl"));
     setWindowTitle(QStringLiteral("Control Vehicular"));
@@ -248,6 +248,7 @@ void frmControl::conectar()
         // Typing changes the text; a pick from the list does not (it is looked up on leaving).
         connect(field->lineEdit(), &QLineEdit::textEdited, this, [regla] { regla(); });
     }
+    connect(DBCombo_DNI, &QComboBox::editTextChanged, this, [this] { DNI_Escrito(0); });
 }
 
 std::function<void()> frmControl::reglaDe(QComboBox *field)

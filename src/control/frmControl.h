@@ -69,9 +69,6 @@ public:
     bool CBD = false;
     bool Es_Controlado = false;
     qint32 Nro_Control = 0;
-    QString Msg_Error;
-    QString Rutina_Error;
-    qint32 Paso_Error = 0;
 
     QLineEdit *Text_Aux(int n) const;
 
@@ -82,19 +79,7 @@ public:
     void cargar_labels();
     void Controlado(bool Activar);
     // Appends the failure to "Datos.log" and shows it.
-    void Error_Manager();
-
-    // Lookups of parties, products and drivers.
-    void Cambia_Codigo_Transportista1();
-    void Cambia_Codigo_Remitente1();
-    void Cambia_Codigo_Destinatario1();
-    void Cambia_Codigo_Producto1();
-    void Cambia_Nombre_Transportista1();
-    void Cambia_Nombre_Remitente1();
-    void Cambia_Nombre_Destinatario1();
-    void Cambia_Nombre_Producto1();
-    void Cambia_DNI();
-    void Cambia_Chofer();
+    void Error_Manager() override;
 
     // A double-click on a field caption.
     void Label_1_DblClick(int index);
@@ -154,15 +139,7 @@ private:
     std::function<void()> reglaDe(QComboBox *field);
     bool teclaDe(QObject *watched, QKeyEvent *key);
 
-    // A party: its name, code and tax-number fields, its table and its texts.
-    struct Parte;
-    void Cambia_Codigo_Parte(const Parte &p);
-    void Cambia_Nombre_Parte(const Parte &p);
-    const Parte &parte(int n) const;
-
-    // Reads the first row of `sql` on the table of `word`; nothing when there is none.
-    std::optional<QVariantList> primeraFila(const QString &word, const QString &sql, const QVariantList &values,
-                                            int columns);
+    qint32 Cliente_Planta() const override { return CliDefecto; }
 
     void focoCambiado(QWindow *window);
 

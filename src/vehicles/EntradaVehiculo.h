@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,14 +27,17 @@ struct Campos_Entrada {
     QLabel *Ing_Egr = nullptr;
 };
 
-// How a window keeps its lists.
-struct Reglas_Listas {
+// What differs between the windows that show the fields.
+struct Reglas_Entrada {
     // More rows than this in the plate, trailer or driver table leave their lists empty, so that
     // a large table costs no more than this many rows; 0: every row is listed.
     int Limite = 0;
     // A refill writes back what the party, product and driver-name fields showed; otherwise they
     // are left empty, and the driver's name comes back through its document number alone.
     bool Conservar_Textos = true;
+    // A sender or recipient name that no longer finds its client takes the direction mark it
+    // set with it, so that a vehicle without parties stores no direction.
+    bool Marca_De_Parte = false;
 };
 
 // The entry fields of a vehicle that the weighing window and the control station both show, and
@@ -51,6 +57,26 @@ public:
     void Llena_Lista_Choferes();
     void Llena_Lista_Productos();
 
+    // Look-ups of the first tab's fields; each runs on a change of its field's text and when the
+    // field loses the focus, and completes the other half of the field from the master tables:
+    // a party's name from its code and its code, tax number and direction from its name, the
+    // product's name and code, the driver's name from the document number and back.
+    void Cambia_Codigo_Transportista1();
+    void Cambia_Codigo_Remitente1();
+    void Cambia_Codigo_Destinatario1();
+    void Cambia_Codigo_Producto1();
+    void Cambia_Nombre_Transportista1();
+    void Cambia_Nombre_Remitente1();
+    void Cambia_Nombre_Destinatario1();
+    void Cambia_Nombre_Producto1();
+    void Cambia_Chofer();
+    void Cambia_DNI();
+
+    // The window's error values, which the party name look-ups set, and its error report.
+    QString Msg_Error, Rutina_Error;
+    qint32 Paso_Error = 0;
+    virtual void Error_Manager() = 0;
+
     // Writes a text into a field as the program does: the field's change rule follows as for
     // typing, and the same text is no change.
     virtual void Poner(QComboBox *field, const QString &text);
@@ -64,7 +90,7 @@ public:
     static void Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted);
 
 protected:
-    explicit Entrada_Vehiculo(Reglas_Listas reglas) : reglas_(reglas) {}
+    explicit Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) {}
     virtual ~Entrada_Vehiculo() = default;
 
     // The fields of each tab, the first tab's first; the plate list is the first tab's alone.
@@ -75,11 +101,23 @@ protected:
     // vehicle combinations.
     virtual bool Patentes_Controladas() const { return false; }
 
+    // The plant's own client (CliDefecto): a party that is it sets the direction mark, and a
+    // party that is not it brings it in as the other party.
+    virtual qint32 Cliente_Planta() const = 0;
+
+    enum class Rol { Transportista, Remitente, Destinatario, Producto };
+    // The look-ups of tab `tab` (0 the first).
+    void Buscar_Nombre(Rol rol, int tab);
+    void Buscar_Codigo(Rol rol, int tab);
+    void Buscar_Chofer(int tab);
+    void Buscar_DNI(int tab);
+    // Any write of a tab's DNI but a name look-up's own makes it the operator's.
+    void DNI_Escrito(int tab);
+
     // A refill is writing back the texts it kept: a name lookup proposes no default party.
     bool restaurando_ = false;
 
 private:
-    enum class Rol { Transportista, Remitente, Destinatario, Producto };
     // The name, code and tax-number fields of a party or the product (which has no tax number).
     struct Campos_Rol {
         QComboBox *nombre, *codigo;
@@ -91,6 +129,16 @@ private:
     void Llena_Nombres_Codigos(const QString &word, const QList<Rol> &nombres, const QList<Rol> &codigos);
     QList<QComboBox *> Cajas(const QList<Rol> &roles, bool codigo) const;
 
-    Reglas_Listas reglas_;
+    Reglas_Entrada reglas_;
     QList<Campos_Entrada> pestanias_;
+    // The driver boxes of a tab: whether the DNI shown was written by a name lookup (and what
+    // the box held before it), and the DNI whose lookup is writing the name.
+    struct Estado_Chofer {
+        bool dniDeNombre = false;
+        QString dniAnterior;
+        bool escribiendoDni = false;
+        std::optional<qint32> nombreDesdeDni;
+        bool devolviendoDni = false;  // the DNI lookup leaves the name being typed alone
+    };
+    std::array<Estado_Chofer, 2> choferes_{};
 };

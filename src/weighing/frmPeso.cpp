@@ -105,7 +105,7 @@ constexpr int kAuxLowTops[3] = {3360, 3720, 4080};
 
 // The window lists every plate, trailer and driver, and a refill writes back what the fields showed.
 frmPeso::frmPeso(QWidget *parent)
-    : QWidget(parent), Entrada_Vehiculo({0, true}), azar_(QRandomGenerator::global()->generate())
+    : QWidget(parent), Entrada_Vehiculo({0, true, false}), azar_(QRandomGenerator::global()->generate())
 {
     setObjectName(QStringLiteral("frmPeso"));
     setWindowTitle(QStringLiteral("Pesar"));

@@ -177,8 +177,6 @@ public:
     qint32 Pasadas_Malas = 0, Lectura_Mala = 0;
     bool Dentro_Plan = false, Difiere_Plan = false;
     bool CtrlPesoMax = false;
-    QString Msg_Error, Rutina_Error;
-    qint32 Paso_Error = 0;
 
     // ---- Window events ----
     // Reads the settings, opens the link of each scale and fills the lists. Runs once, on the
@@ -256,27 +254,18 @@ public:
     void DBCombo_Patente_Click();
     void DBCombo_Patente_2_KeyPress(int &KeyAscii);
 
-    // ---- Party, product, transport-company, driver and trailer lookups ----
-    // Each runs on a change of its field's text and when the field loses the focus.
-    void Cambia_Nombre_Transportista1();
-    void Cambia_Nombre_Remitente1();
-    void Cambia_Nombre_Destinatario1();
-    void Cambia_Nombre_Producto1();
+    // ---- Party, product, transport-company and driver lookups of the second-pass tab ----
+    // Each runs on a change of its field's text and when the field loses the focus; those of
+    // the first-pass tab are the shared entry fields' (Cambia_Nombre_Transportista1 and so on).
     void Cambia_Nombre_Transportista2();
     void Cambia_Nombre_Remitente2();
     void Cambia_Nombre_Destinatario2();
     void Cambia_Nombre_Producto2();
-    void Cambia_Codigo_Transportista1();
-    void Cambia_Codigo_Remitente1();
-    void Cambia_Codigo_Destinatario1();
-    void Cambia_Codigo_Producto1();
     void Cambia_Codigo_Transportista2();
     void Cambia_Codigo_Remitente2();
     void Cambia_Codigo_Destinatario2();
     void Cambia_Codigo_Producto2();
-    void Cambia_Chofer();
     void Cambia_Chofer_2();
-    void Cambia_DNI();
     void Cambia_DNI_2();
 
     // ---- Captions and logo ----
@@ -309,7 +298,7 @@ public:
     void Llena_Lista_Pendientes();
     void BloqueaCombos();
     // Appends the failure to "Datos.log" and shows it.
-    void Error_Manager();
+    void Error_Manager() override;
     // The same block for a failure after the weighing was stored: shown as a warning, the
     // pass goes on.
     void Aviso_Error();
@@ -436,24 +425,7 @@ private:
     // A refill after a master window: a failure is reported and the window stays open.
     void Rellenar(const std::function<void()> &refill);
 
-    // Lookups.
-    enum class Rol { Transportista, Remitente, Destinatario, Producto };
-    struct Campos_Parte;
-    Campos_Parte Parte(Rol rol, bool segunda) const;
-    void Buscar_Nombre(Rol rol, bool segunda);
-    void Buscar_Codigo(Rol rol, bool segunda);
-    void Buscar_Chofer(bool segunda);
-    void Buscar_DNI(bool segunda);
-    // The driver boxes of a tab: whether the DNI shown was written by a name lookup (and what
-    // the box held before it), and the DNI whose lookup is writing the name.
-    struct Estado_Chofer {
-        bool dniDeNombre = false;
-        QString dniAnterior;
-        bool escribiendoDni = false;
-        std::optional<qint32> nombreDesdeDni;
-        bool devolviendoDni = false;  // the DNI lookup leaves the name being typed alone
-    };
-    std::array<Estado_Chofer, 2> choferes_{};
+    qint32 Cliente_Planta() const override { return CliDefecto; }
     QRect logoDisenio_;  // the logo's designed place
     int logoCuadro_ = 0;  // the next frame of its animation, 0 to 40
     // Enter moves on as a Tab typed after it.

@@ -371,13 +371,8 @@ void frmPeso::conectarEntrada()
     Al_Cambiar(DBCombo_Chofer_2, &frmPeso::Cambia_Chofer_2);
     Al_Cambiar(DBCombo_DNI, &frmPeso::Cambia_DNI);
     Al_Cambiar(DBCombo_DNI_2, &frmPeso::Cambia_DNI_2);
-    // Any write of a DNI but a name lookup's own makes it the operator's.
-    for (int tab : {0, 1}) {
-        connect(tab == 0 ? DBCombo_DNI : DBCombo_DNI_2, &QComboBox::editTextChanged, this, [this, tab] {
-            if (!choferes_[size_t(tab)].escribiendoDni)
-                choferes_[size_t(tab)].dniDeNombre = false;
-        });
-    }
+    for (int tab : {0, 1})
+        connect(tab == 0 ? DBCombo_DNI : DBCombo_DNI_2, &QComboBox::editTextChanged, this, [this, tab] { DNI_Escrito(tab); });
 
     // The trailer picture follows the trailer: on the first tab once the plate is long enough.
     connect(DBCombo_Acoplado, &QComboBox::editTextChanged, this, [this](const QString &text) {
@@ -713,237 +708,18 @@ void frmPeso::Datos_2(bool valor)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Party, product and transport-company lookups
+// Lookups of the second-pass tab
 
-struct frmPeso::Campos_Parte {
-    QComboBox *nombre;
-    QComboBox *codigo;
-    QLineEdit *cuit;       // none for a product
-    QLabel *direccion;     // sender and recipient only
-    QChar letra;           // the direction when this party is the default client
-    QComboBox *otra;       // the other party's name, filled with the default client
-    QString palabra;
-    int paso;              // 0: the lookup reports nothing
-    QString mensaje, rutina;
-};
-
-frmPeso::Campos_Parte frmPeso::Parte(Rol rol, bool segunda) const
-{
-    const QString tab = segunda ? QStringLiteral("2") : QStringLiteral("1");
-    const int base = segunda ? 400 : 300;
-    QLabel *direccion = segunda ? Lbl_Ing_Egr_2 : Lbl_Ing_Egr;
-    switch (rol) {
-    case Rol::Transportista:
-        return {segunda ? DBCombo_Transportista_2 : DBCombo_Transportista, segunda ? DBC_T_Codigo_2 : DBC_T_Codigo,
-                segunda ? Text_CUIT_T_2 : Text_CUIT_T, nullptr, QChar(), nullptr, QStringLiteral("Transportes"), base + 1,
-                segunda ? QStringLiteral("No se pudo actualizar los datos del transportista.    ")
-                        : QStringLiteral("No se pudo actualizar los datos del transportista."),
-                QStringLiteral("Rutina: Cambia_Nombre_Transportista") + tab};
-    case Rol::Remitente:
-        return {segunda ? DBCombo_Remitente_2 : DBCombo_Remitente, segunda ? DBC_R_Codigo_2 : DBC_R_Codigo,
-                segunda ? Text_CUIT_R_2 : Text_CUIT_R, direccion, QLatin1Char('E'),
-                segunda ? DBCombo_Destinatario_2 : DBCombo_Destinatario, QStringLiteral("Clientes"), base + 2,
-                QStringLiteral("No se pudo actualizar los datos del remitente.(") + tab + QLatin1Char(')'),
-                QStringLiteral("Rutina: Cambia_Nombre_Remitente") + tab};
-    case Rol::Destinatario:
-        return {segunda ? DBCombo_Destinatario_2 : DBCombo_Destinatario, segunda ? DBC_D_Codigo_2 : DBC_D_Codigo,
-                segunda ? Text_CUIT_D_2 : Text_CUIT_D, direccion, QLatin1Char('I'),
-                segunda ? DBCombo_Remitente_2 : DBCombo_Remitente, QStringLiteral("Clientes"), base + 3,
-                QStringLiteral("No se pudo actualizar los datos del destinatario.(") + tab + QLatin1Char(')'),
-                QStringLiteral("Rutina: Cambia_Nombre_Destinatario") + tab};
-    case Rol::Producto:
-        break;
-    }
-    return {segunda ? DBCombo_Producto_2 : DBCombo_Producto, segunda ? DBC_P_Codigo_2 : DBC_P_Codigo, nullptr, nullptr,
-            QChar(), nullptr, QStringLiteral("Productos"), 0, QString(), QString()};
-}
-
-void frmPeso::Buscar_Nombre(Rol rol, bool segunda)
-{
-    const Campos_Parte p = Parte(rol, segunda);
-    if (rol == Rol::Producto) {
-        try {
-            Fijar_Color_Texto(p.nombre, Color_Texto_Ventana());
-            const QString nombre = p.nombre->currentText();
-            if (nombre.trimmed().isEmpty())
-                return;
-            if (const auto fila = Buscar_Por_Nombre(p.palabra, nombre)) {
-                p.codigo->setEditText(QString::number(fila->Codigo));
-                Fijar_Color_Texto(p.nombre, COLOR_ENCONTRADO);
-            }
-        } catch (const std::exception &) {
-            // A product that cannot be looked up stays unmatched, without a message.
-        }
-        return;
-    }
-    auto contexto = [this, &p] {
-        Msg_Error = p.mensaje;
-        Rutina_Error = p.rutina;
-        Paso_Error = p.paso;
-    };
-    contexto();
-    try {
-        p.cuit->clear();
-        Fijar_Color_Texto(p.nombre, Color_Texto_Ventana());
-        Fijar_Tag(p.nombre, QStringLiteral("0"));
-        const auto fila = Buscar_Por_Nombre(p.palabra, p.nombre->currentText());
-        if (!fila) {
-            Fijar_Color_Texto(p.codigo, Color_Texto_Ventana());
-            return;
-        }
-        p.codigo->setEditText(QString::number(fila->Codigo));
-        if (p.direccion) {
-            if (fila->Codigo == CliDefecto)
-                p.direccion->setText(QString(p.letra));
-            else if (p.direccion->text() == QString(p.letra))
-                p.direccion->clear();
-        }
-        p.cuit->setText(Texto_Valor(fila->Cuit));
-        Fijar_Color_Texto(p.nombre, COLOR_ENCONTRADO);
-        Fijar_Color_Texto(p.codigo, COLOR_ENCONTRADO);
-        Fijar_Tag(p.nombre, QString::number(fila->Codigo));
-        if (p.otra && !restaurando_ && p.otra->currentText().isEmpty() && fila->Codigo != CliDefecto) {
-            if (const auto defecto = Buscar_Por_Codigo(QStringLiteral("Clientes"), CliDefecto))
-                p.otra->setEditText(Texto_Valor(defecto->Nombre));
-        }
-    } catch (const std::exception &) {
-        // A nested lookup may have set its own context before this one failed.
-        contexto();
-        Error_Manager();
-    }
-}
-
-void frmPeso::Buscar_Codigo(Rol rol, bool segunda)
-{
-    const Campos_Parte p = Parte(rol, segunda);
-    try {
-        Fijar_Color_Texto(p.codigo, Color_Texto_Ventana());
-        if (p.cuit)
-            p.cuit->clear();
-        const QString texto = p.codigo->currentText();
-        if (texto.trimmed().isEmpty())
-            return;
-        const std::optional<qint32> codigo = Numero_Clave(texto);
-        if (!codigo)
-            return;
-        const auto fila = Buscar_Por_Codigo(p.palabra, *codigo);
-        if (!fila)
-            return;
-        if (fila->Nombre.isNull())
-            return;
-        p.nombre->setEditText(fila->Nombre.toString());
-        if (p.cuit)
-            p.cuit->setText(Texto_Valor(fila->Cuit));
-        Fijar_Color_Texto(p.codigo, COLOR_ENCONTRADO);
-    } catch (const std::exception &) {
-        // A code that cannot be looked up stays unmatched, without a message.
-    }
-}
-
-void frmPeso::Cambia_Nombre_Transportista1() { Buscar_Nombre(Rol::Transportista, false); }
-void frmPeso::Cambia_Nombre_Remitente1() { Buscar_Nombre(Rol::Remitente, false); }
-void frmPeso::Cambia_Nombre_Destinatario1() { Buscar_Nombre(Rol::Destinatario, false); }
-void frmPeso::Cambia_Nombre_Producto1() { Buscar_Nombre(Rol::Producto, false); }
-void frmPeso::Cambia_Nombre_Transportista2() { Buscar_Nombre(Rol::Transportista, true); }
-void frmPeso::Cambia_Nombre_Remitente2() { Buscar_Nombre(Rol::Remitente, true); }
-void frmPeso::Cambia_Nombre_Destinatario2() { Buscar_Nombre(Rol::Destinatario, true); }
-void frmPeso::Cambia_Nombre_Producto2() { Buscar_Nombre(Rol::Producto, true); }
-void frmPeso::Cambia_Codigo_Transportista1() { Buscar_Codigo(Rol::Transportista, false); }
-void frmPeso::Cambia_Codigo_Remitente1() { Buscar_Codigo(Rol::Remitente, false); }
-void frmPeso::Cambia_Codigo_Destinatario1() { Buscar_Codigo(Rol::Destinatario, false); }
-void frmPeso::Cambia_Codigo_Producto1() { Buscar_Codigo(Rol::Producto, false); }
-void frmPeso::Cambia_Codigo_Transportista2() { Buscar_Codigo(Rol::Transportista, true); }
-void frmPeso::Cambia_Codigo_Remitente2() { Buscar_Codigo(Rol::Remitente, true); }
-void frmPeso::Cambia_Codigo_Destinatario2() { Buscar_Codigo(Rol::Destinatario, true); }
-void frmPeso::Cambia_Codigo_Producto2() { Buscar_Codigo(Rol::Producto, true); }
-
-// ---------------------------------------------------------------------------------------------
-// Driver lookups
-
-void frmPeso::Buscar_Chofer(bool segunda)
-{
-    QComboBox *nombre = segunda ? DBCombo_Chofer_2 : DBCombo_Chofer;
-    QComboBox *dni = segunda ? DBCombo_DNI_2 : DBCombo_DNI;
-    Estado_Chofer &estado = choferes_[segunda ? 1 : 0];
-    // A DNI that a name lookup wrote goes with that name: when the name no longer finds a
-    // driver, the box gets back what it held before, so the weighing never keeps another
-    // driver's document.
-    auto devolverDni = [&] {
-        if (!estado.dniDeNombre)
-            return;
-        estado.dniDeNombre = false;
-        estado.devolviendoDni = true;
-        dni->setEditText(estado.dniAnterior);
-        estado.devolviendoDni = false;
-    };
-    try {
-        Fijar_Color_Texto(nombre, Color_Texto_Ventana());
-        Fijar_Tag(dni, QString());
-        if (nombre->currentText().trimmed().isEmpty()) {
-            devolverDni();
-            return;
-        }
-        // Started by the DNI lookup's own write: the row is that DNI's, and the DNI stays.
-        const std::optional<qint32> desdeDni = estado.nombreDesdeDni;
-        const auto fila = desdeDni ? Buscar_Chofer_Por_DNI(*desdeDni) : Buscar_Chofer_Por_Nombre(nombre->currentText());
-        if (!fila) {
-            devolverDni();
-            return;
-        }
-        if (!desdeDni) {
-            const QString anterior = dni->currentText();
-            const QString nuevo = QString::number(fila->DNI);
-            if (nuevo != anterior) {
-                if (!estado.dniDeNombre)
-                    estado.dniAnterior = anterior;
-                estado.escribiendoDni = true;
-                dni->setEditText(nuevo);
-                estado.escribiendoDni = false;
-                estado.dniDeNombre = true;
-            }
-        }
-        Fijar_Color_Texto(nombre, COLOR_ENCONTRADO);
-        Fijar_Tag(dni, fila->Info);
-        if (!segunda && fila->Sancionado)
-            Fijar_Color_Texto(nombre, COLOR_SANCIONADO);
-    } catch (const std::exception &) {
-        estado.escribiendoDni = false;
-        // A driver that cannot be looked up stays unmatched, without a message.
-    }
-}
-
-void frmPeso::Buscar_DNI(bool segunda)
-{
-    QComboBox *nombre = segunda ? DBCombo_Chofer_2 : DBCombo_Chofer;
-    QComboBox *dni = segunda ? DBCombo_DNI_2 : DBCombo_DNI;
-    Estado_Chofer &estado = choferes_[segunda ? 1 : 0];
-    try {
-        Fijar_Color_Texto(dni, Color_Texto_Ventana());
-        const std::optional<qint32> numero = Numero_Clave(dni->currentText());
-        if (!numero)
-            return;
-        const auto fila = Buscar_Chofer_Por_DNI(*numero);
-        if (!fila)
-            return;
-        if (estado.devolviendoDni) {
-            Fijar_Color_Texto(dni, COLOR_ENCONTRADO);
-            return;
-        }
-        const std::optional<qint32> antes = estado.nombreDesdeDni;
-        estado.nombreDesdeDni = numero;
-        nombre->setEditText(Texto_Valor(fila->Nombre));
-        estado.nombreDesdeDni = antes;
-        Fijar_Color_Texto(dni, COLOR_ENCONTRADO);
-    } catch (const std::exception &) {
-        estado.nombreDesdeDni.reset();
-        // A document number that cannot be looked up stays unmatched, without a message.
-    }
-}
-
-void frmPeso::Cambia_Chofer() { Buscar_Chofer(false); }
-void frmPeso::Cambia_Chofer_2() { Buscar_Chofer(true); }
-void frmPeso::Cambia_DNI() { Buscar_DNI(false); }
-void frmPeso::Cambia_DNI_2() { Buscar_DNI(true); }
+void frmPeso::Cambia_Nombre_Transportista2() { Buscar_Nombre(Rol::Transportista, 1); }
+void frmPeso::Cambia_Nombre_Remitente2() { Buscar_Nombre(Rol::Remitente, 1); }
+void frmPeso::Cambia_Nombre_Destinatario2() { Buscar_Nombre(Rol::Destinatario, 1); }
+void frmPeso::Cambia_Nombre_Producto2() { Buscar_Nombre(Rol::Producto, 1); }
+void frmPeso::Cambia_Codigo_Transportista2() { Buscar_Codigo(Rol::Transportista, 1); }
+void frmPeso::Cambia_Codigo_Remitente2() { Buscar_Codigo(Rol::Remitente, 1); }
+void frmPeso::Cambia_Codigo_Destinatario2() { Buscar_Codigo(Rol::Destinatario, 1); }
+void frmPeso::Cambia_Codigo_Producto2() { Buscar_Codigo(Rol::Producto, 1); }
+void frmPeso::Cambia_Chofer_2() { Buscar_Chofer(1); }
+void frmPeso::Cambia_DNI_2() { Buscar_DNI(1); }
 
 // ---------------------------------------------------------------------------------------------
 // Document check

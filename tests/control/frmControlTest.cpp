@@ -1,5 +1,6 @@
 #include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
 #include "foundation/Controles.h"
@@ -324,6 +325,29 @@ TEST_F(ControlTest, APickFromAListIsLookedUpWhenTheFieldIsLeft)
     QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(w->DBC_T_Codigo, &salida);
     EXPECT_EQ(w->DBCombo_Transportista->currentText(), QStringLiteral("TRANS SUR"));
+}
+
+// The station completes its fields by the weighing window's rules: a code is a plain whole
+// number, and a document number a driver's name wrote goes when the name finds nobody.
+TEST_F(ControlTest, CodesAndDriversFollowTheWeighingWindowsRules)
+{
+    datosMaestros();
+    auto w = abrir();
+    w->show();
+    for (const char *pegado : {"+25", "25.0", "2 5"}) {
+        w->Poner(w->DBCombo_Remitente, QString());
+        w->Poner(w->DBC_R_Codigo, QString::fromLatin1(pegado));
+        EXPECT_TRUE(w->DBCombo_Remitente->currentText().isEmpty()) << pegado;
+    }
+    w->Poner(w->DBC_R_Codigo, QStringLiteral(" 25"));
+    EXPECT_EQ(w->DBCombo_Remitente->currentText(), QStringLiteral("ACME SA"));
+
+    Teclear(w->DBCombo_DNI, QStringLiteral("999"));
+    Teclear(w->DBCombo_Chofer, QStringLiteral("juan perez"));
+    ASSERT_EQ(w->DBCombo_DNI->currentText(), QStringLiteral("123"));
+    Teclear_Foco(QStringLiteral("X"));
+    EXPECT_EQ(w->DBCombo_DNI->currentText(), QStringLiteral("999")) << "the operator's number is back";
+    EXPECT_EQ(colorDe(w->DBCombo_Chofer), QApplication::palette().color(QPalette::Text));
 }
 
 TEST_F(ControlTest, PlateTrailerAndDriverListsHoldAtMostFiftyRows)
