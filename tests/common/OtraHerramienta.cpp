@@ -1,6 +1,6 @@
 #include "common/OtraHerramienta.h"
 
-#include "common/TestDatabase.h"
+#include "common/EngineDatabase.h"
 #include "platform/Conexion.h"
 
 #include <QFile>

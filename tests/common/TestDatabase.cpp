@@ -2,159 +2,19 @@
 
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "platform/RuntimeError.h"
 
-#include <thread>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <atomic>
-
-namespace {
-
-std::atomic<int> numeroBase{0};
-
-// A database file made once per test process, copied for every test.
-QString plantillaSQLite()
-{
-    static QTemporaryDir carpeta;
-    static QString archivo;
-    if (archivo.isEmpty()) {
-        const QString ruta = carpeta.filePath(QStringLiteral("plantilla.db"));
-        QFile vacio(ruta);
-        if (!vacio.open(QIODevice::WriteOnly))
-            throw RuntimeError(QStringLiteral("No se puede crear ") + ruta);
-        vacio.close();
-        Conexion c;
-        c.Open(QStringLiteral("Provider=SQLite;Data Source=") + ruta);
-        c.ExecuteScript(TestDatabase::archivoEsquema(Motor::SQLite));
-        c.Close();
-        archivo = ruta;
-    }
-    return archivo;
-}
-
-QString cadenaPg(const CadenaConexion &c, const QString &base)
-{
-    QString texto = QStringLiteral("Provider=PostgreSQL;Server=%1;Database=%2").arg(c.servidor, base);
-    if (c.puerto > 0)
-        texto += QStringLiteral(";Port=%1").arg(c.puerto);
-    if (!c.usuario.isEmpty())
-        texto += QStringLiteral(";User Id=") + c.usuario;
-    if (!c.clave.isEmpty())
-        texto += QStringLiteral(";Password=") + c.clave;
-    return texto;
-}
-
-} // namespace
-
-QString TestDatabase::archivoEsquema(Motor motor)
-{
-    return QStringLiteral(VORTA_SOURCE_DIR "/assets/")
-           + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql") : QStringLiteral("schema-postgresql.sql"));
-}
-
-QString TestDatabase::tablaDe(const QString &palabra)
-{
-    return palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra;
-}
-
-TestDatabase::TestDatabase(Motor motor, const QString &folder) : motor_(motor)
-{
-    try {
-        if (motor == Motor::SQLite) {
-            const QString archivo = QDir(folder).filePath(QStringLiteral("data.db"));
-            QFile::remove(archivo);
-            if (!QFile::copy(plantillaSQLite(), archivo))
-                throw RuntimeError(QStringLiteral("No se puede copiar la base de prueba a ") + archivo);
-            QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner);
-            cadena_ = QStringLiteral("Provider=SQLite;Data Source=") + archivo;
-            return;
-        }
-        const QString servidor = qEnvironmentVariable("VORTA_TEST_PG");
-        if (servidor.isEmpty())
-            throw RuntimeError(QStringLiteral("VORTA_TEST_PG no está definida: las pruebas de PostgreSQL necesitan "
-                                              "el servidor que inicia scripts/test"));
-        const CadenaConexion c = CadenaConexion::leer(servidor);
-        const QString nombre = QStringLiteral("vt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++numeroBase);
-        {
-            Conexion admin;
-            admin.Open(servidor);
-            admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre));
-            admin.Execute(QStringLiteral("CREATE DATABASE %1").arg(nombre));
-        }
-        basePg_ = nombre;
-        const QString cadena = cadenaPg(c, nombre);
-        Conexion conexion;
-        conexion.Open(cadena);
-        conexion.ExecuteScript(archivoEsquema(Motor::PostgreSQL));
-        cadena_ = cadena;
-    } catch (const RuntimeError &e) {
-        error_ = e.description();
-        cadena_.clear();
-    }
-}
-
-TestDatabase::~TestDatabase()
-{
-    if (basePg_.isEmpty())
-        return;
-    try {
-        Conexion admin;
-        admin.Open(qEnvironmentVariable("VORTA_TEST_PG"));
-        admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(basePg_));
-    } catch (const RuntimeError &e) {
-        ADD_FAILURE() << "no se pudo borrar la base de prueba: " << e.description().toStdString();
-    }
-}
-
-void TestDatabase::direccionarTablas() const
+void direccionarTablas(const TestDatabase &base)
 {
     for (const QString &palabra : Palabras_Tabla())
-        Fijar_Tabla(palabra, cadena_, tablaDe(palabra));
-}
-
-void TestDatabase::ejecutar(const QString &sql, const QVariantList &valores) const
-{
-    try {
-        Conexion c;
-        c.Open(cadena_);
-        c.Execute(sql, valores);
-    } catch (const RuntimeError &e) {
-        ADD_FAILURE() << sql.toStdString() << ": " << e.description().toStdString();
-    }
-}
-
-QVariant TestDatabase::valor(const QString &sql, const QVariantList &valores) const
-{
-    try {
-        Conexion c;
-        c.Open(cadena_);
-        QSqlQuery q(c.db());
-        q.prepare(sql);
-        for (const QVariant &v : valores)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            ADD_FAILURE() << sql.toStdString() << ": " << TextoError(q.lastError()).toStdString();
-            return {};
-        }
-        return q.next() ? q.value(0) : QVariant();
-    } catch (const RuntimeError &e) {
-        ADD_FAILURE() << sql.toStdString() << ": " << e.description().toStdString();
-        return {};
-    }
+        Fijar_Tabla(palabra, base.cadena(), TestDatabase::tablaDe(palabra));
 }
 
 void DatabaseTest::SetUp()
 {
-    ProgramFolderTest::SetUp();
-    base = std::make_unique<TestDatabase>(motorDePrueba(), folder.path());
-    ASSERT_TRUE(base->ok()) << base->error().toStdString();
-    base->direccionarTablas();
+    EngineDatabaseTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    direccionarTablas(*base);
     for (const QString &palabra : Palabras_Tabla()) {
         Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataCS") + palabra, base->cadena(), true);
         Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataTb") + palabra, TestDatabase::tablaDe(palabra), true);
@@ -165,29 +25,5 @@ void DatabaseTest::TearDown()
 {
     for (const QString &palabra : Palabras_Tabla())
         Fijar_Tabla(palabra, QString(), QString());
-    base.reset();
-    ProgramFolderTest::TearDown();
-}
-
-std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info)
-{
-    return info.param == Motor::SQLite ? "SQLite" : "PostgreSQL";
-}
-
-std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabajo)
-{
-    std::vector<QString> errores(static_cast<size_t>(n));
-    std::vector<std::thread> hilos;
-    for (int e = 0; e < n; ++e) {
-        hilos.emplace_back([&, e] {
-            try {
-                trabajo(e);
-            } catch (const RuntimeError &error) {
-                errores[size_t(e)] = error.description();
-            }
-        });
-    }
-    for (std::thread &h : hilos)
-        h.join();
-    return errores;
+    EngineDatabaseTest::TearDown();
 }

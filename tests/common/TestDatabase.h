@@ -1,80 +1,19 @@
 #pragma once
 
-#include "common/ProgramFolder.h"
-#include "platform/Conexion.h"
+#include "common/EngineDatabase.h"
 
-#include <QString>
-#include <QVariant>
-#include <gtest/gtest.h>
-#include <functional>
-#include <memory>
-#include <vector>
-
-// A fresh database made from the schema of one engine, for one test:
-// SQLite: the file "data.db" in the given folder;
-// PostgreSQL: a new database on the server named by the environment variable VORTA_TEST_PG
-// (an ADO connection string to that server's "postgres" database, set by scripts/test),
-// dropped again when the object goes. Without VORTA_TEST_PG creating it fails the test.
-class TestDatabase
-{
-public:
-    TestDatabase(Motor motor, const QString &folder);
-    ~TestDatabase();
-    TestDatabase(const TestDatabase &) = delete;
-    TestDatabase &operator=(const TestDatabase &) = delete;
-
-    bool ok() const { return !cadena_.isEmpty(); }
-    QString error() const { return error_; }
-    // The ADO connection string of the database.
-    QString cadena() const { return cadena_; }
-    Motor motor() const { return motor_; }
-
-    // Points all 15 table words at this database (the word Global at table Tabla_Global).
-    void direccionarTablas() const;
-    // Runs one statement on the database; fails the test on error.
-    void ejecutar(const QString &sql, const QVariantList &valores = {}) const;
-    // First column of the first row of a query (an invalid value when there is none).
-    QVariant valor(const QString &sql, const QVariantList &valores = {}) const;
-
-    // The name of the table of a table word, as the schema creates it.
-    static QString tablaDe(const QString &palabra);
-    // The schema file of an engine in the source tree's assets/.
-    static QString archivoEsquema(Motor motor);
-
-private:
-    Motor motor_;
-    QString cadena_;
-    QString error_;
-    QString basePg_;  // name of the PostgreSQL database to drop
-};
+// Points all 15 table words at the database (the word Global at table Tabla_Global).
+void direccionarTablas(const TestDatabase &base);
 
 // A test with a fresh program folder (the working directory) holding "data.db" made from the
 // SQLite schema, every table address set to it through Fijar_Tabla and written, scrambled,
 // into the settings file's section "BaseDeDatos".
-class DatabaseTest : public ProgramFolderTest
+class DatabaseTest : public EngineDatabaseTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-    virtual Motor motorDePrueba() const { return Motor::SQLite; }
-
-    std::unique_ptr<TestDatabase> base;
 };
 
-// The same on each engine: tests written with TEST_P run on SQLite and on PostgreSQL once
-// the suite is instantiated with VORTA_ON_BOTH_ENGINES(Suite).
-class BothEnginesTest : public DatabaseTest, public ::testing::WithParamInterface<Motor>
-{
-protected:
-    Motor motorDePrueba() const override { return GetParam(); }
-};
-
-std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info);
-
-#define VORTA_ON_BOTH_ENGINES(Suite)                                                                                   \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), nombreMotor)
-
-// Runs `trabajo` for stations 0 to n - 1 at the same time, each on a thread of its own (and so
-// on connections of its own), and gives the description of the failure each one ended with
-// (empty when none).
-std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabajo);
+// The same on each engine (see VORTA_ON_BOTH_ENGINES).
+using BothEnginesTest = OnBothEngines<DatabaseTest>;

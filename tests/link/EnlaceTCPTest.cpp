@@ -1,4 +1,4 @@
-#include "common/PesoVentana.h"
+#include "common/Indicador.h"
 #include "link/EnlaceTCP.h"
 #include "link/Intercambio.h"
 

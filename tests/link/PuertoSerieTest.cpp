@@ -1,4 +1,5 @@
-#include "common/PesoVentana.h"
+#include "common/Indicador.h"
+#include "common/ProgramFolder.h"
 #include "foundation/Settings.h"
 #include "link/PuertoSerie.h"
 #include "platform/RuntimeError.h"

@@ -1,7 +1,8 @@
 #include "master/frmAcoplados.h"
 #include "master/frmChasis.h"
 #include "master/frmChoferes.h"
-#include "vehicles/frmAdvertencia.h"
+
+#include "DocumentosTest.h"
 
 #include "common/ModalDialogs.h"
 #include "common/ScriptedDialogs.h"
@@ -20,96 +21,13 @@
 
 namespace {
 
-const QDate kHoy(2026, 6, 15);
-const QColor kRojo(255, 0, 0);
-
-QString texto(const QDate &fecha)
-{
-    return fecha.toString(QStringLiteral("dd/MM/yyyy"));
-}
+using namespace documentos;
 
 // The mode (the trailers window's own En_Edicion is a flag of its own).
 bool edicion(const VentanaRegistros &w)
 {
     return w.En_Edicion();
 }
-
-QColor colorTexto(const VentanaRegistros &w, int caja)
-{
-    return w.txt_Dato.value(caja)->palette().color(QPalette::Text);
-}
-
-// What the windows tell the dialog, kept for the test to read.
-class DialogoFalso : public Informe_Advertencia
-{
-public:
-    void Titulo_Parte(int parte, const QString &titulo) override { titulos[parte] = titulo; }
-    void Marcar_Documento(int indice, bool ok) override { marcas[indice] = ok; }
-
-    std::map<int, QString> titulos;
-    std::map<int, bool> marcas;
-};
-
-// Chassis AAA111, B'OB and CCC333 in plate order, trailer ACP100 and driver ANA (100), with
-// the clock fixed on 15/06/2026 and the fake dialog taking the reports.
-class DocumentosTest : public DatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        Clock::setNow(QDateTime(kHoy, QTime(10, 30)));
-        Usuario_Actual = QStringLiteral("ANA");
-        Colores_Documento.fill(0);
-        Editar_Chasis = Editar_Acoplado = Editar_Chofer = false;
-        Advertencia_Abierta = &dialogo;
-        const QString chasis = QStringLiteral(
-            "INSERT INTO chasis (PATENTE, TIPO, VPOLIZA, VRECIBO, VRTECNICA, BOCINA) VALUES (?, 0, ?, ?, ?, ?)");
-        base->ejecutar(chasis, {QStringLiteral("CCC333"), kHoy, kHoy, kHoy, true});
-        base->ejecutar(chasis, {QStringLiteral("AAA111"), kHoy.addDays(1), kHoy.addDays(-1), kHoy, true});
-        base->ejecutar(chasis, {QStringLiteral("B'OB"), kHoy.addDays(-3), kHoy.addDays(-2), kHoy.addDays(9), true});
-        base->ejecutar(QStringLiteral("INSERT INTO acoplados (PATENTE, TIPO, VPOLIZA, VRECIBO, VRTECNICA) "
-                                      "VALUES ('ACP100', 0, ?, ?, ?)"),
-                       {kHoy, kHoy, kHoy});
-        base->ejecutar(QStringLiteral("INSERT INTO choferes (DNI, NOMBRE, VPOLIZA, VRECIBO, CARNET) VALUES (100, 'ANA', ?, ?, ?)"),
-                       {kHoy, kHoy.addDays(-1), kHoy.addYears(1)});
-    }
-
-    void TearDown() override
-    {
-        Advertencia_Abierta = nullptr;
-        Clock::setNow(QDateTime());
-        DatabaseTest::TearDown();
-    }
-
-    static Filtro_Advertencia fila(const char *columna, const QString &valor)
-    {
-        Filtro_Advertencia filtro;
-        filtro.Columna = QString::fromLatin1(columna);
-        filtro.Valor = valor;
-        return filtro;
-    }
-
-    static Filtro_Advertencia nuevo()
-    {
-        Filtro_Advertencia filtro;
-        filtro.Nuevo = true;
-        return filtro;
-    }
-
-    // A window opened as the dialog opens it.
-    template <class V>
-    std::unique_ptr<V> abrir(const Filtro_Advertencia &filtro)
-    {
-        auto w = std::make_unique<V>();
-        w->Llama_Advertencia = true;
-        w->Filtro = filtro;
-        EXPECT_TRUE(w->Form_Load());
-        return w;
-    }
-
-    DialogoFalso dialogo;
-};
 
 TEST_F(DocumentosTest, AFailedPolicyOpensItsChassisInEditModeInRedAndASaveReportsTheSavedRow)
 {
@@ -248,44 +166,6 @@ TEST_F(DocumentosTest, TheRowShownAtClosingIsReportedAndAnEmptyTableStillReports
     a->reject();
     EXPECT_EQ(dialogo.titulos, (std::map<int, QString>{{2, QStringLiteral("Acoplado: ")}}));
     EXPECT_EQ(dialogo.marcas, (std::map<int, bool>{{6, false}, {7, false}, {8, false}}));
-}
-
-// The real dialog over the document-check state: a double-click on a failed picture opens the
-// window, and what the window saves shows in the dialog's frame and pictures.
-TEST_F(DocumentosTest, TheWarningDialogShowsWhatTheWindowSaved)
-{
-    Vencimientos.fill(kHoy);
-    Vencimientos[4] = kHoy.addDays(-3);  // B'OB's policy
-    Bocina_OK = true;
-    Chofer_Nuevo = Chasis_Nuevo = Acoplado_Nuevo = Vehiculo_Nuevo = false;
-    Advertencia_Datos = {QStringLiteral("ALFA"), QStringLiteral("B'OB"), QStringLiteral("ACP100"), QStringLiteral("ANA")};
-    frmAdvertencia d;
-    ASSERT_EQ(d.Tag_Imagen(4), QStringLiteral("ERROR"));
-    ASSERT_EQ(Colores_Documento[4], 255);
-
-    whenModal<frmChasis>([](frmChasis &w) {
-        EXPECT_TRUE(w.En_Edicion());
-        EXPECT_EQ(w.Texto(0), QStringLiteral("B'OB"));
-        EXPECT_EQ(colorTexto(w, 100), kRojo);
-        w.Fijar_Texto(100, texto(kHoy.addYears(1)));
-        w.Fijar_Texto(101, texto(kHoy));
-        w.cmdActualizar->click();
-    });
-    d.Image1_DblClick(4);
-    EXPECT_EQ(d.Frame[1]->title(), QStringLiteral("Chasis: B'OB"));
-    for (int i : {3, 4, 5, 9})
-        EXPECT_EQ(d.Tag_Imagen(i), QStringLiteral("OK")) << i;
-    EXPECT_EQ(d.Image1[4]->pixmap().toImage(), d.ImageOK->pixmap().toImage());
-
-    // Cancel leaves the dialog as it was.
-    const QString antes = d.Frame[0]->title();
-    whenModal<frmChoferes>([](frmChoferes &w) {
-        w.cmdEditar->click();
-        w.Fijar_Texto(1, QStringLiteral("OTRO NOMBRE"));
-        w.cmdCancelar->click();
-    });
-    d.Image1_DblClick(2);
-    EXPECT_EQ(d.Frame[0]->title(), antes);
 }
 
 } // namespace

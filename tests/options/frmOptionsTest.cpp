@@ -953,7 +953,7 @@ TEST_P(OptionsCounterTest, AnUnreachableSettingsTableIsReportedAtLoadAndAtAcepta
         scripted().clear();
     }
     // Lost between loading and "Aceptar" with a changed box.
-    base->direccionarTablas();
+    direccionarTablas(*base);
     frmOptions w;
     escribirNumero(w, QStringLiteral("77"));
     Fijar_Tabla("Global", base->cadena(), "NoHayTabla");

@@ -1,4 +1,4 @@
-#include "common/TestDatabase.h"
+#include "common/EngineDatabase.h"
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class PoolTest : public BothEnginesTest
+class PoolTest : public OnBothEngines<EngineDatabaseTest>
 {
 protected:
     // What tells one underlying connection from another: the Qt connection, and on
@@ -126,7 +126,7 @@ TEST_P(PoolTest, IdleConnectionsCloseAfterAWhile)
     }
 }
 
-class PoolPostgresTest : public DatabaseTest
+class PoolPostgresTest : public EngineDatabaseTest
 {
 protected:
     Motor motorDePrueba() const override { return Motor::PostgreSQL; }
@@ -156,7 +156,7 @@ TEST_F(PoolPostgresTest, AConnectionTheServerEndedIsDroppedAndANewOneOpened)
     EXPECT_NE(otra.value(0).toInt(), pid);
 }
 
-using PoolSQLiteTest = DatabaseTest;
+using PoolSQLiteTest = EngineDatabaseTest;
 
 TEST_F(PoolSQLiteTest, AFileReplacedOrRemovedUnderItsNameIsNeverReadThroughAnOldConnection)
 {

@@ -1,4 +1,4 @@
-#include "common/TestDatabase.h"
+#include "common/EngineDatabase.h"
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-using RecordsetAvanceTest = BothEnginesTest;
+using RecordsetAvanceTest = OnBothEngines<EngineDatabaseTest>;
 VORTA_ON_BOTH_ENGINES(RecordsetAvanceTest);
 
 // A list read once, forward, gives the rows, values and count the whole recordset gives,

@@ -3,7 +3,7 @@
 #include "PatentesLista.h"
 #include "common/ModalDialogs.h"
 #include "common/Openpyxl.h"
-#include "common/PesoVentana.h"
+#include "common/Indicador.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"

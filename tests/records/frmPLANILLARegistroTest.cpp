@@ -1,7 +1,7 @@
 #include "records/frmPLANILLA.h"
 
 #include "common/ModalDialogs.h"
-#include "common/PesoVentana.h"
+#include "common/Indicador.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"

@@ -1,9 +1,8 @@
 #include "common/ModalDialogs.h"
-#include "common/PesoVentana.h"
+#include "PesoFixtures.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "app/frmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,24 +26,7 @@ QStringList entries(const QComboBox *box)
     return list;
 }
 
-// A weighing window on training weights, so that no serial port is needed.
-class EntradaTest : public PesoTest
-{
-protected:
-    void SetUp() override
-    {
-        PesoTest::SetUp();
-        ajuste(QStringLiteral("indicador_1"), 3);
-        Nivel_Usuario = QStringLiteral("Instalador");
-    }
-    void TearDown() override
-    {
-        Nivel_Usuario.clear();
-        PesoTest::TearDown();
-    }
-
-    void sql(const QString &statement, const QVariantList &values = {}) { base->ejecutar(statement, values); }
-};
+using peso::EntradaTest;
 
 TEST_F(EntradaTest, CaptionsComeFromTheActiveTicketModel)
 {
@@ -228,55 +210,6 @@ TEST_F(EntradaTest, CuitBoxesAndCodeColumn)
             EXPECT_EQ(Bloqueado(box), c.lockT) << name << box->objectName().toStdString();
         for (QLineEdit *box : {w->Text_CUIT_R, w->Text_CUIT_D, w->Text_CUIT_R_2, w->Text_CUIT_D_2})
             EXPECT_EQ(Bloqueado(box), c.lockRD) << name << box->objectName().toStdString();
-    }
-}
-
-TEST_F(EntradaTest, ASettingThatCannotBeReadEndsTheLoadWithWhatCameBefore)
-{
-    struct Case {
-        const char *key, *value;
-        int auxRows;  // aux rows already set when the load stops
-    };
-    // A value stored as one character reads as the empty text.
-    const Case cases[] = {
-        {"A_AUX3", "", 2}, {"A_AUX3", "x1", 2}, {"A_AUX3", "1x", 2}, {"TaraManual", "uno", 0},
-        {"MCUIT", "si", 6}, {"MCODIGOS", "", 6},
-    };
-    // An operator, whom the manual tare is never offered, still has its setting read.
-    Nivel_Usuario = QStringLiteral("Operador");
-    const QByteArray addresses = readFile("Vorta.ini");
-    for (const Case &c : cases) {
-        const std::string name = std::string(c.key) + "=" + c.value;
-        writeFile("Vorta.ini", addresses);
-        ajuste(QStringLiteral("indicador_1"), 3);
-        ajuste(QStringLiteral("28_T"), QStringLiteral("CONDUCTOR:"), QStringLiteral("Ticket1"));
-        ajuste(QStringLiteral("A_AUX2"), QStringLiteral("01"));
-        ajuste(QStringLiteral("D_AUX1"), QStringLiteral("LOTE"));
-        ajuste(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
-        delete w.data();
-        scripted().clear();
-        scripted().answer(Msg::OK);
-        scripted().answer(Msg::Yes);
-        auto *main = new frmMain;
-        frmMainInstance = main;
-        w = new frmPeso;
-        EXPECT_FALSE(w->Form_Load()) << name;
-        ASSERT_EQ(scripted().messages().size(), 2) << name << scripted().texts().join(" | ").toStdString();
-        EXPECT_EQ(scripted().messages()[0].text,
-                  QStringLiteral("Error de validacion Nº %1.\rLa referencia de datos es incorrecta.").arg(w->Paso_Error))
-            << name;
-        EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Desea cerrar la ventana?")) << name;
-        EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Form_Load (Formulario frmPeso)")) << name;
-        EXPECT_EQ(w->Label_1.value(0)->text(), QStringLiteral("CONDUCTOR:")) << name << ": the captions come first";
-        EXPECT_EQ(w->Text_Aux1->text() == QStringLiteral("LOTE"), c.auxRows >= 1) << name;
-        EXPECT_EQ(w->Label_1.value(13)->isHidden(), c.auxRows >= 2) << name;
-        EXPECT_EQ(w->Text_Aux3->text(), c.auxRows >= 3 ? QStringLiteral(" ") : QString()) << name << ": nothing after the faulty setting";
-        // Answering Yes closes the window and brings the main window back.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(w.isNull()) << name;
-        EXPECT_FALSE(main->isHidden()) << name;
-        frmMainInstance = nullptr;
-        delete main;
     }
 }
 

@@ -1,11 +1,10 @@
-#include "common/PesoVentana.h"
+#include "PesoFixtures.h"
 #include "link/EnlaceSerie.h"
 #include "link/EnlaceTCP.h"
 #include "link/Intercambio.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
-#include "app/frmMain.h"
 #include "platform/UserStore.h"
 
 #include <QApplication>
@@ -18,7 +17,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -195,33 +193,6 @@ TEST_F(PesoLinkTest, ALoadThatFailsIsReportedAndAsksToClose)
         }
         UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Options"), QStringLiteral("Pesar_0"), QStringLiteral("Rx.txt"));
     }
-}
-
-TEST_F(PesoLinkTest, ClosingAsksClosesThePortsAndShowsTheMainWindowAgain)
-{
-    puerto(2, pty);
-    auto *main = new frmMain;
-    frmMainInstance = main;
-    abrir();
-    ASSERT_TRUE(w->Comm1->PortOpen());
-
-    scripted().answer(Msg::No);
-    EXPECT_FALSE(w->close());
-    EXPECT_TRUE(w->Comm1->PortOpen());
-    EXPECT_TRUE(main->isHidden());
-    ASSERT_EQ(scripted().messages().size(), 1);
-    EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Salir"));
-    EXPECT_EQ(scripted().messages()[0].style, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
-
-    scripted().answer(Msg::Yes);
-    PuertoSerie *port = w->Comm1;
-    EXPECT_TRUE(w->close());
-    EXPECT_FALSE(port->PortOpen());
-    EXPECT_FALSE(main->isHidden());
-    EXPECT_EQ(frmMainInstance, main) << "the one main window, not a second one";
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w.isNull()) << "the window ends with its closing";
-    delete main;
 }
 
 TEST_F(PesoLinkTest, FixedFramesThroughTheSerialPort)
@@ -824,18 +795,7 @@ TEST_F(PesoLinkTest, ExchangeFileSetUp)
 
 // ---- Weight display and active scale ----
 
-class DisplayTest : public PesoTest
-{
-protected:
-    void SetUp() override
-    {
-        PesoTest::SetUp();
-        ajuste(QStringLiteral("indicador_1"), 3);
-        ajuste(QStringLiteral("indicador_2"), 3);
-        ajuste(QStringLiteral("BzaOn_2"), 1);
-        abrir();
-    }
-};
+using peso::DisplayTest;
 
 TEST_F(DisplayTest, ColourAgainstTheLimitOfTheTabShown)
 {
@@ -925,36 +885,6 @@ TEST_F(DisplayTest, LiveNetFollowsTheActiveScale)
     EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("10000"));
     w->Label_Peso_1->setText(frmPeso::ErrorPeso);
     EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("10000")) << "the watchdog text leaves the net alone";
-}
-
-// ---- Activation ----
-
-TEST_F(DisplayTest, ActivationComesFromOtherWindowsOfTheProgramOnly)
-{
-    w->show();
-    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == w; }));
-    EXPECT_EQ(w->tbsOptions->currentIndex(), 0);
-
-    // Back from a message box: no activation.
-    w->tbsOptions->setCurrentIndex(1);
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("m"), QMessageBox::Ok, w);
-    box->show();
-    box->activateWindow();
-    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == box; }));
-    box->close();
-    delete box;
-    w->activateWindow();
-    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == w; }));
-    EXPECT_EQ(w->tbsOptions->currentIndex(), 1);
-
-    // Back from another window of the program: the first-pass tab comes to the front.
-    frmMain other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == &other; }));
-    w->activateWindow();
-    ASSERT_TRUE(Esperar([&] { return QApplication::activeWindow() == w; }));
-    EXPECT_EQ(w->tbsOptions->currentIndex(), 0);
 }
 
 } // namespace

@@ -265,7 +265,7 @@ TEST_F(PrimeraTest, EveryWayOutStartsTheLinkAgain)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         delete w.data();
-        base->direccionarTablas();
+        direccionarTablas(*base);
         sql(QStringLiteral("DELETE FROM ") + tabla("Pendientes"));
         dialogos.clear();
         dialogos.vistos.clear();

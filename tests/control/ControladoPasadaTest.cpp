@@ -1,6 +1,6 @@
 // A truck registered at the control station leaves the controlled list with its first pass.
 
-#include "PasadaTest.h"
+#include "weighing/PasadaTest.h"
 
 #include "control/frmControl.h"
 
