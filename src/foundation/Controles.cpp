@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTimerEvent>
 
@@ -258,13 +260,39 @@ QColor Color_Texto_Resaltado()
     return QApplication::palette().color(QPalette::HighlightedText);
 }
 
+int Ancho_Necesario(const QAbstractButton *button)
+{
+    if (!qobject_cast<const QPushButton *>(button))
+        return button->sizeHint().width();
+    const QStyle *style = button->style();
+    const int texto = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+    // The style's margin on either side, clear of the frame.
+    return texto + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+           + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+}
+
+namespace {
+
+template <class Cabe>
+void Achicar_Hasta_Que_Quepa(QWidget *control, Cabe cabe)
+{
+    QFont font = control->font();
+    while (!cabe() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        control->setFont(font);
+    }
+}
+
+} // namespace
+
 void Ajustar_Fuente_Al_Ancho(QAbstractButton *button)
 {
-    QFont font = button->font();
-    while (button->sizeHint().width() > button->width() && font.pointSizeF() > 6) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        button->setFont(font);
-    }
+    Achicar_Hasta_Que_Quepa(button, [button] { return Ancho_Necesario(button) <= button->width(); });
+}
+
+void Ajustar_Fuente_Al_Ancho(QLabel *label, int ancho)
+{
+    Achicar_Hasta_Que_Quepa(label, [label, ancho] { return label->sizeHint().width() <= ancho; });
 }
 
 QColor Color_Letra(const QWidget *box)

@@ -108,9 +108,16 @@ bool Bloqueado(const QWidget *box);
 // set by the program): what goes past the limit is dropped from what was just put in.
 void Limitar_Largo(class QPlainTextEdit *box, int largo);
 
+// The width a button's caption needs to show whole: for a push button its text with the style's
+// margin on either side (not the least width the style gives every push button), for a check
+// box its box and text.
+int Ancho_Necesario(const QAbstractButton *button);
+
 // Makes the font of a fixed-size button small enough for its caption to fit whole: a caption
 // wider than the button would be cut at both ends.
 void Ajustar_Fuente_Al_Ancho(QAbstractButton *button);
+// The same for a caption label that must end within `ancho` pixels (before the box it names).
+void Ajustar_Fuente_Al_Ancho(QLabel *label, int ancho);
 
 // Background colour of a box.
 void Fijar_Fondo(QWidget *box, const QColor &color);

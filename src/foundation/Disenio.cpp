@@ -1,5 +1,7 @@
 #include "foundation/Disenio.h"
 
+#include "foundation/Controles.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -25,8 +27,18 @@ QPushButton *Boton(QWidget *parent, const char *name, const QString &caption, co
     boton->setObjectName(QString::fromLatin1(name));
     boton->setToolTip(tip);
     boton->setAutoDefault(false);
-    boton->setGeometry(px(twips));
+    // A button placed later by its window is fitted there.
+    if (twips.isEmpty())
+        boton->setGeometry(px(twips));
+    else
+        Ubicar_Boton(boton, twips);
     return boton;
+}
+
+void Ubicar_Boton(QPushButton *boton, QRect twips)
+{
+    boton->setGeometry(px(twips));
+    Ajustar_Fuente_Al_Ancho(boton);
 }
 
 QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma)

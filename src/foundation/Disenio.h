@@ -62,6 +62,8 @@ W *make(QWidget *parent, const QString &name, const QRect &place)
 QLabel *Texto_Fijo(QWidget *parent, const QString &name, const QString &text, QPoint twips);
 // A button that Enter in a box never presses.
 QPushButton *Boton(QWidget *parent, const char *name, const QString &caption, const QString &tip, QRect twips);
+// Places a button; its font shrinks when its caption would not fit whole.
+void Ubicar_Boton(QPushButton *boton, QRect twips);
 // A sunken line across or down the window.
 QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma);
 

@@ -215,6 +215,8 @@ void NavegadorRegistros::cargar_labels()
             continue;
         QLabel *titulo = Lbl_Campo.value(d.indice);
         titulo->setText(Titulo_Modelo_Activo(d.item));
+        // The model's text ends before the value it names, a small gap short of its border.
+        Ajustar_Fuente_Al_Ancho(titulo, Lbl_Dato.value(d.indice)->x() - titulo->x() - 2);
         titulo->adjustSize();
     }
 }

@@ -37,6 +37,6 @@ frmControlados::frmControlados(QWidget *parent)
     lblCV->move(px(Columna_Valor_Mitad), px(Fila_Inferior) + 2);
     constexpr int ancho = 1140;
     constexpr int alto = 375;
-    cmdDelete->setGeometry(tw(kAncho - 120 - 2 * ancho - 60, kFilaBotones, ancho, alto));
-    cmdGrid->setGeometry(tw(kAncho - 120 - ancho, kFilaBotones, ancho, alto));
+    Ubicar_Boton(cmdDelete, {kAncho - 120 - 2 * ancho - 60, kFilaBotones, ancho, alto});
+    Ubicar_Boton(cmdGrid, {kAncho - 120 - ancho, kFilaBotones, ancho, alto});
 }

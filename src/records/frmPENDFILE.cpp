@@ -110,10 +110,10 @@ void frmPENDFILE::Crear_Controles()
     cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir Pendientes"),
                          {5520, kFilaBotones, ancho, alto});
     cmdGrid->setToolTip(QStringLiteral("Tabla de Pendientes"));
-    cmdGrid->setGeometry(tw(6600, kFilaBotones, ancho, alto));
+    Ubicar_Boton(cmdGrid, {6600, kFilaBotones, ancho, alto});
     Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QString(), {7620, kFilaBotones, ancho, alto});
     cmdDelete->setToolTip(QStringLiteral("Eliminar Pendiente"));
-    cmdDelete->setGeometry(tw(7440, kFila11 - 45, 1140, alto));
+    Ubicar_Boton(cmdDelete, {7440, kFila11 - 45, 1140, alto});
     cmdDelete->hide();
     connect(Cmd_Ticket, &QPushButton::clicked, this, &frmPENDFILE::Cmd_Ticket_Click);
 

@@ -35,6 +35,7 @@
 #include <QTcpSocket>
 #include <QWindow>
 
+#include <algorithm>
 #include <tuple>
 
 // The window's design: places and sizes are given in twips, rounded to the nearest pixel.
@@ -310,8 +311,12 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     ocultos << contenedor;
 
     // Two small frames with a weight and "kg" in the row of the weights.
+    constexpr int kMarco = 4680, kAltoCasilla = 255;
+    // The manual-weight check boxes stand on the top edges of their frames: a frame's line drawn
+    // through a caption would strike it out.
+    constexpr int kSobreMarco = kMarco - kAltoCasilla;
     auto marco = [&](const QString &name, const QString &title, int left) {
-        auto *frame = make<QGroupBox>(p, name, tw(left, 4680, 1575, 615));
+        auto *frame = make<QGroupBox>(p, name, tw(left, kMarco, 1575, 615));
         frame->setTitle(title);
         label(frame, QStringLiteral("Lbl_kg_") + name, QStringLiteral("kg"), tw(1140, 240, 375, 315));
         return frame;
@@ -340,11 +345,14 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
         Frame_Tara = marco(QStringLiteral("Frame_Tara"), QString(), 5160);
         peso(Frame_Tara, Text_Tara, QStringLiteral("Text_Tara"));
-        Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, 4620, 1440, 255));
+        Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, kSobreMarco, 1440, kAltoCasilla));
         Frame_PesoManual = marco(QStringLiteral("Frame_PesoManual"), QString(), 6840);
         peso(Frame_PesoManual, Text_PesoManual, QStringLiteral("Text_PesoManual"));
         Check_PesoManual = check(p, QStringLiteral("Check_PesoManual"), QStringLiteral("Peso Manual"),
-                                 tw(6960, 4620, 1440, 255));
+                                 tw(6960, kSobreMarco, 1440, kAltoCasilla));
+        // Each as wide as its caption needs.
+        for (QCheckBox *casilla : {Check_tara, Check_PesoManual})
+            casilla->resize(std::max(casilla->width(), casilla->sizeHint().width()), casilla->height());
         ocultos << imagen << Frame_PesoManual << Check_PesoManual;
     }
     auto *memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo") + sufijo, tw(0, 4800, 5054, 495));

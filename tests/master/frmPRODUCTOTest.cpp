@@ -2,6 +2,7 @@
 
 #include "common/ModalDialogs.h"
 #include "common/RecordingPrinter.h"
+#include "common/Rotulos.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
@@ -118,6 +119,15 @@ TEST_F(ProductosTest, OpensOnTheFirstCodeInViewMode)
         EXPECT_EQ(w->Data1->Caption(), QString::fromLatin1(paso.caption));
         EXPECT_EQ(caja(*w, 0), QString::fromLatin1(paso.codigo));
     }
+}
+
+TEST_F(ProductosTest, EveryButtonShowsItsCaptionClearOfItsEdges)
+{
+    auto w = abrir();
+    const QList<QPushButton *> botones = w->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(w->findChild<QPushButton *>(QStringLiteral("cmdGrid")));
+    for (const QPushButton *boton : botones)
+        EXPECT_GE(Holgura_Rotulo(boton), Holgura_Minima) << boton->text().toStdString();
 }
 
 TEST_F(ProductosTest, AnEmptyTableOpensWithoutAMessage)

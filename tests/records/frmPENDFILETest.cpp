@@ -5,6 +5,7 @@
 #include "common/Openpyxl.h"
 #include "common/Indicador.h"
 #include "common/RecordingPrinter.h"
+#include "common/Rotulos.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "common/XlsxRead.h"
@@ -100,6 +101,18 @@ TEST_F(PendientesTest, OpensInTicketOrderWithTheModelsCaptionsAndTheRowsTexts)
     EXPECT_EQ(w->Lbl_Dato.value(17)->text(), "1012");
     w->reject();
     EXPECT_FALSE(Lista_Abierta);
+}
+
+TEST_F(PendientesTest, CaptionsEndBeforeTheirValuesAndButtonsShowTheirsWhole)
+{
+    // The shipped model's texts.
+    Guardar_Config("Ticket1", "9_T", "PATENTE:");
+    Guardar_Config("Ticket1", "2_T", "TICKET:");
+    auto w = abrir();
+    for (auto i = w->Lbl_Campo.cbegin(); i != w->Lbl_Campo.cend(); ++i)
+        EXPECT_TRUE(Termina_Antes(i.value(), w->Lbl_Dato.value(i.key()))) << i.value()->text().toStdString();
+    for (const QPushButton *boton : w->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        EXPECT_GE(Holgura_Rotulo(boton), Holgura_Minima) << boton->text().toStdString();
 }
 
 TEST_F(PendientesTest, AWrongTableSaysSoAndOpensNoWindow)

@@ -91,6 +91,20 @@ TEST_F(EntradaTest, ManualTareByLevelSettingAndFiscalPlatform)
     }
 }
 
+TEST_F(EntradaTest, ManualWeightBoxesStandOnTheirFramesClearOfTheLine)
+{
+    ajuste(QStringLiteral("TaraManual"), 1);
+    abrir();
+    const std::pair<QCheckBox *, QGroupBox *> casillas[] = {{w->Check_tara, w->Frame_Tara},
+                                                            {w->Check_PesoManual, w->Frame_PesoManual}};
+    for (const auto &[casilla, marco] : casillas) {
+        // A frame without a title draws its line along its top row.
+        EXPECT_LT(casilla->geometry().bottom(), marco->geometry().top()) << casilla->text().toStdString();
+        EXPECT_GE(casilla->geometry().bottom(), marco->geometry().top() - 2) << "it stands on the line";
+        EXPECT_GE(casilla->width(), casilla->sizeHint().width()) << casilla->text().toStdString();
+    }
+}
+
 TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
 {
     ajuste(QStringLiteral("A_AUX2"), QStringLiteral("1"));
