@@ -154,7 +154,7 @@ void Exportar_Reporte(const ListaReporte &lista, const CuadroExportacion &cuadro
         cuadro.BARRA->setValue(0);
         cuadro.CUADRO->show();
         avance.paso = 12;
-        const QString destino = Elegir_Archivo_Exportacion();
+        const QString destino = Elegir_Archivo_Exportacion(QStringLiteral("REPORTE.xlsx"));
         if (destino.isEmpty()) {
             cuadro.CUADRO->hide();
             return;

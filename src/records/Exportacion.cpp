@@ -4,7 +4,9 @@
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QSaveFile>
 #include <QLabel>
@@ -20,10 +22,13 @@ bool Preguntar_Exportacion()
            == Msg::Yes;
 }
 
-QString Elegir_Archivo_Exportacion()
+QString Elegir_Archivo_Exportacion(const QString &plantilla)
 {
-    return Dialogs::instance().saveFileName(QString(),
-                                            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+    // The dialog takes a folder that does not exist for the name of the file to save.
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(carpeta).isDir())
+        carpeta = QDir::homePath();
+    return Dialogs::instance().saveFileName(QString(), QDir(carpeta).filePath(plantilla),
                                             QStringLiteral("Archivos Excel (*.xlsx)"));
 }
 

@@ -14,9 +14,10 @@ class QWidget;
 // "¿Desea exportar los datos a formato Excel?": true on Yes.
 bool Preguntar_Exportacion();
 
-// The save dialog of an export, opening on the user's desktop; the chosen path exactly as
-// the dialog gives it, or the empty text when cancelled.
-QString Elegir_Archivo_Exportacion();
+// The save dialog of an export, offering the template's own name ("REPORTE.xlsx") on the
+// user's desktop; the chosen path exactly as the dialog gives it, or the empty text when
+// cancelled.
+QString Elegir_Archivo_Exportacion(const QString &plantilla);
 
 // "No se pudo exportar los datos a formato Excel." under "ERROR".
 void Informar_Fallo_Exportacion();

@@ -74,7 +74,7 @@ void Exportar_Pendientes(const CuadroExportacion &cuadro)
     try {
         cuadro.BARRA->setValue(0);
         cuadro.CUADRO->show();
-        const QString destino = Elegir_Archivo_Exportacion();
+        const QString destino = Elegir_Archivo_Exportacion(QStringLiteral("PENDIENTES.xlsx"));
         if (destino.isEmpty())
             throw RuntimeError(QStringLiteral("Exportación cancelada"));
         QDir::setCurrent(Paths::programFolder());

@@ -161,7 +161,7 @@ void Exportar_Totales(const RejillaTotales &tabla, const CuadroExportacion &cuad
     try {
         cuadro.BARRA->setValue(0);
         cuadro.CUADRO->show();
-        const QString destino = Elegir_Archivo_Exportacion();
+        const QString destino = Elegir_Archivo_Exportacion(plantilla);
         if (destino.isEmpty())
             throw RuntimeError(QStringLiteral("Exportación cancelada"));
         QDir::setCurrent(Paths::programFolder());

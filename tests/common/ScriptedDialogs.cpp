@@ -16,6 +16,7 @@ QStringList ScriptedDialogs::texts() const
 void ScriptedDialogs::clear()
 {
     messages_.clear();
+    offered_.clear();
     answers_.clear();
     inputs_.clear();
     paths_.clear();
@@ -58,8 +59,9 @@ QString ScriptedDialogs::openFileName(const QString &title, const QString &, con
     return nextPath(title);
 }
 
-QString ScriptedDialogs::saveFileName(const QString &title, const QString &, const QString &)
+QString ScriptedDialogs::saveFileName(const QString &title, const QString &folder, const QString &)
 {
+    offered_ << folder;
     return nextPath(title);
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 // Dialogs that record every message and answer from a queue. A message with no answer
 // queued fails the running test.
@@ -30,6 +31,8 @@ public:
     void pick(const QString &entry) { menus_.enqueue(entry); }
 
     const QList<Message> &messages() const { return messages_; }
+    // The paths the save dialogs were opened on, in order.
+    const QStringList &offered() const { return offered_; }
     QStringList texts() const;
     void clear();
     // Number of queued answers that no message has taken yet.
@@ -49,6 +52,7 @@ private:
     QString nextPath(const QString &title);
 
     QList<Message> messages_;
+    QStringList offered_;
     QQueue<int> answers_;
     QQueue<std::optional<QString>> inputs_;
     QQueue<QString> paths_;

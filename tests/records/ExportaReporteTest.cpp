@@ -9,9 +9,15 @@
 #include "foundation/Settings.h"
 #include "platform/Spreadsheet.h"
 #include "records/Columnas.h"
+#include "records/ExportaReporte.h"
+#include "records/Exportacion.h"
+#include "records/ListaPendientes.h"
+#include "records/RejillaTotales.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -369,5 +375,42 @@ TEST_P(ExportaReporteMotores, LayoutReadsTheListedRowsUnderTheirBoundConditions)
 }
 
 VORTA_ON_BOTH_ENGINES(ExportaReporteMotores);
+
+// Each export's save dialog offers its template's own name in a folder that exists: a folder that
+// does not is taken by the dialog for the name of the file ("Desktop").
+class Exportaciones : public DatabaseTest
+{
+};
+
+TEST_F(Exportaciones, EachOffersItsTemplatesNameInAFolderThatExists)
+{
+    QWidget ventana;
+    const CuadroExportacion cuadro = Crear_Cuadro_Exportacion(&ventana, {0, 0, 100, 40});
+    const ListaReporte lista;
+    const RejillaTotales tabla;
+    const auto sinTitulo = [](const QString &) -> std::optional<QString> { return std::nullopt; };
+    const struct {
+        const char *plantilla;
+        std::function<void()> exportar;
+        bool fallo;  // a cancelled dialog is said as a failure
+    } casos[] = {
+        {"REPORTE.xlsx", [&] { Exportar_Reporte(lista, cuadro); }, false},
+        {"PENDIENTES.xlsx", [&] { Exportar_Pendientes(cuadro); }, true},
+        {"TOTCLI.xlsx", [&] { Exportar_Totales(tabla, cuadro, QStringLiteral("TOTCLI.xlsx"), sinTitulo); }, true},
+        {"TOTPRO.xlsx", [&] { Exportar_Totales(tabla, cuadro, QStringLiteral("TOTPRO.xlsx"), sinTitulo); }, true},
+    };
+    for (const auto &caso : casos) {
+        scripted().clear();
+        scripted().answer(Msg::Yes);
+        scripted().choose(QString());
+        if (caso.fallo)
+            scripted().answer(Msg::OK);
+        caso.exportar();
+        ASSERT_EQ(scripted().offered().size(), 1) << caso.plantilla;
+        const QFileInfo ofrecido(scripted().offered().first());
+        EXPECT_EQ(ofrecido.fileName().toStdString(), caso.plantilla);
+        EXPECT_TRUE(ofrecido.dir().exists()) << ofrecido.absolutePath().toStdString();
+    }
+}
 
 } // namespace
