@@ -2,10 +2,22 @@
 
 #include "platform/Recordset.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
+
+namespace {
+
+// Designed at 6540 x 4635 twips, of which 425 are title bar and border.
+constexpr QSize kDisenio(6540 / 15, (4635 - 425) / 15);
+constexpr int kBorde = 16;
+constexpr int kTitulo = 30;
+
+} // namespace
 
 frmDataGrid::frmDataGrid(QWidget *parent) : QDialog(parent)
 {
@@ -19,8 +31,22 @@ frmDataGrid::frmDataGrid(QWidget *parent) : QDialog(parent)
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Designed at 6540 x 4635 twips, of which 425 are title bar and border.
-    resize(6540 / 15, (4635 - 425) / 15);
+    resize(kDisenio);
+}
+
+void frmDataGrid::Ajustar_A_La_Tabla()
+{
+    // All the columns and rows the screen's free area holds, never less than designed.
+    QHeaderView *columnas = grdDataGrid->horizontalHeader();
+    QHeaderView *filas = grdDataGrid->verticalHeader();
+    const int marco = 2 * grdDataGrid->frameWidth();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdDataGrid);
+    const QSize tabla(filas->sizeHint().width() + columnas->length() + marco + barra,
+                      columnas->sizeHint().height() + filas->length() + marco + barra);
+    QScreen *pantalla = parentWidget() ? parentWidget()->screen() : screen();
+    // The title bar and border take the rest of the free area.
+    const QSize libre = pantalla->availableGeometry().size() - QSize(kBorde, kBorde + kTitulo);
+    resize(tabla.expandedTo(kDisenio).boundedTo(libre));
 }
 
 void frmDataGrid::Asignar_Registros(Recordset &registros)
@@ -74,6 +100,7 @@ void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
     if (fila >= 0 && fila < model->rowCount())
         grdDataGrid->selectRow(fila);
     Data1_MoveComplete();
+    Ajustar_A_La_Tabla();
 }
 
 int frmDataGrid::Fila() const

@@ -4,6 +4,8 @@
 #include "common/ProgramFolder.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -43,6 +45,43 @@ TEST_F(DataGrid, ShowsTheCallersRowsFromItsCurrentRowAndGivesBackTheLast)
     EXPECT_EQ(grid.windowTitle(), QStringLiteral("Tabla de Productos"));
     EXPECT_EQ(grid.Fila(), 0);
     EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("N1"));
+}
+
+// A model of `columnas` columns and `filas` rows.
+void Llenar(QStandardItemModel &tabla, int columnas, int filas)
+{
+    tabla.setColumnCount(columnas);
+    tabla.setRowCount(filas);
+    for (int c = 0; c < columnas; ++c)
+        tabla.setHeaderData(c, Qt::Horizontal, QStringLiteral("COLUMNA_%1").arg(c));
+}
+
+TEST_F(DataGrid, OpensLargeEnoughForItsColumnsAndRowsWithinTheScreen)
+{
+    const QSize disenio(436, 280);
+    const struct {
+        int columnas, filas;
+        bool todasLasColumnas;
+    } casos[] = {{2, 4, true}, {5, 4, true}, {56, 4, false}, {3, 500, true}, {56, 5000, false}};
+    for (const auto &caso : casos) {
+        QStandardItemModel tabla;
+        Llenar(tabla, caso.columnas, caso.filas);
+        frmDataGrid grid;
+        grid.Asignar_Registros(&tabla);
+        grid.show();
+        const std::string nombre = std::to_string(caso.columnas) + "x" + std::to_string(caso.filas);
+        const QRect libre = grid.screen()->availableGeometry();
+        EXPECT_GE(grid.width(), disenio.width()) << nombre;
+        EXPECT_GE(grid.height(), disenio.height()) << nombre;
+        EXPECT_LE(grid.width(), libre.width()) << nombre;
+        EXPECT_LE(grid.height(), libre.height()) << nombre;
+        if (caso.todasLasColumnas)
+            EXPECT_EQ(grid.grdDataGrid->horizontalScrollBar()->maximum(), 0) << nombre << ": every column shows";
+        else
+            EXPECT_GT(grid.width(), libre.width() * 3 / 4) << nombre << ": as wide as the screen allows";
+        if (caso.filas > 100)
+            EXPECT_GT(grid.height(), libre.height() * 3 / 4) << nombre << ": as tall as the screen allows";
+    }
 }
 
 TEST_F(DataGrid, EmptyRowsCountZero)
