@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "platform/UserStore.h"
+#include "tickets/ModeloTicket.h"
 #include "tickets/frmTicket.h"
 
 #include <QButtonGroup>
@@ -359,8 +360,7 @@ void frmOptions::construirTicket()
     auto *vTicket = new QVBoxLayout(Frm_Ticket);
     grupoTicket_ = new QButtonGroup(this);
     for (int n = 1; n <= 5; ++n) {
-        Option1[n] = opcion(QStringLiteral("Option1_%1").arg(n),
-                            n == 5 ? QStringLiteral("T. FISCAL") : QStringLiteral("Ticket %1").arg(n));
+        Option1[n] = opcion(QStringLiteral("Option1_%1").arg(n), Nombre_Modelo(n));
         grupoTicket_->addButton(Option1[n], n);
         vTicket->addWidget(Option1[n]);
     }

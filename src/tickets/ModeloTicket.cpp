@@ -132,6 +132,11 @@ bool Es_Titulo(int label)
     return label == 0 || label == 1 || (label >= 31 && label <= 34);
 }
 
+QString Nombre_Modelo(int n)
+{
+    return n == 5 ? QStringLiteral("T. FISCAL") : QStringLiteral("Ticket %1").arg(n);
+}
+
 QString Titulo_Modelo_Activo(int item)
 {
     const QString modelo = QStringLiteral("Ticket")

@@ -24,6 +24,8 @@ const EtiquetaFija *Etiqueta_Texto(int label);
 const EtiquetaFija &Etiqueta_Linea(int line);
 // True for the title labels (0, 1, 31 to 34), whose caption is all they print.
 bool Es_Titulo(int label);
+// The name the user knows model `n` (1 to 5) by: "Ticket 1" to "Ticket 4", "T. FISCAL".
+QString Nombre_Modelo(int n);
 // The caption of item `item` in the active ticket model ("1" when the model has none), as the
 // browsers title their values.
 QString Titulo_Modelo_Activo(int item);

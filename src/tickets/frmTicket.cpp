@@ -227,6 +227,7 @@ void frmTicket::cargarLogo()
 void frmTicket::Cargar_Modelo(int n)
 {
     numero_ = n;
+    setWindowTitle(QStringLiteral("Editor de Ticket - ") + Nombre_Modelo(n));
     Label_Ticket->setText(QString::number(n));
     {
         const QSignalBlocker bloqueo(HScroll1);

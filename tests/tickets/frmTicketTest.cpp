@@ -51,6 +51,15 @@ protected:
     QString leer(const char *key) { return Leer_Config("Ticket1", QLatin1String(key), QStringLiteral("none")).toString(); }
 };
 
+TEST_F(frmTicketTest, TheTitleNamesTheModelOnTheSheet)
+{
+    writeFile("Vorta.ini", modeloAparcado("ModTicket=2.\r\nImpLogo=0.\r\n"));
+    auto w = abrir();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Editor de Ticket - Ticket 2"));
+    w->HScroll1->setValue(5);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Editor de Ticket - T. FISCAL"));
+}
+
 TEST_F(frmTicketTest, DropsSnapToTheGridOrGoToTheParkingPlace)
 {
     struct Case {
