@@ -133,9 +133,21 @@ bool frmCLIENTES::Es_Cliente_Defecto() const
 
 void frmCLIENTES::Registro_Cambiado()
 {
+    Pintar_Nombre(Es_Cliente_Defecto());
+}
+
+void frmCLIENTES::Valores_Nuevos()
+{
+    // A new record is not the default client, even when added while it was shown.
+    Pintar_Nombre(false);
+    VentanaEmpresas::Valores_Nuevos();
+}
+
+void frmCLIENTES::Pintar_Nombre(bool defecto)
+{
     QWidget *nombre = txt_Dato.value(0);
     QPalette colores = nombre->palette();
-    colores.setColor(QPalette::Text, Es_Cliente_Defecto() ? kRojo : QApplication::palette().color(QPalette::ButtonText));
+    colores.setColor(QPalette::Text, defecto ? kRojo : QApplication::palette().color(QPalette::ButtonText));
     nombre->setPalette(colores);
 }
 

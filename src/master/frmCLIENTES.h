@@ -40,10 +40,14 @@ public:
 protected:
     void Antes_De_Enlazar() override;
     void Registro_Cambiado() override;
+    void Valores_Nuevos() override;
     bool Puede_Editar() override;
     bool Puede_Eliminar() override;
 
 private:
+    // The name box red for the default client, in the button-text colour otherwise.
+    void Pintar_Nombre(bool defecto);
+
     std::optional<qint16> cliDefecto_;
 };
 

@@ -185,6 +185,22 @@ TEST_F(EmpresasTest, TheDefaultClientAsksBeforeAnEditAndIsNeverDeleted)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM clientes")), 1);
 }
 
+TEST_F(EmpresasTest, ANewClientAddedOverTheDefaultOneIsNotDrawnRed)
+{
+    cargar("clientes", {{1, "PLANTA"}, {2, "OTRO"}});
+    const QColor normal = QApplication::palette().color(QPalette::ButtonText);
+    auto w = abrir<frmCLIENTES>();
+    ASSERT_EQ(colorNombre(*w), kRojo);
+    w->cmdAgregar_Click();
+    EXPECT_TRUE(w->Texto(0).isEmpty());
+    EXPECT_EQ(colorNombre(*w), normal);
+    w->Fijar_Texto(0, QStringLiteral("NUEVO"));
+    EXPECT_EQ(colorNombre(*w), normal);
+    w->cmdCancelar_Click();
+    EXPECT_EQ(w->Texto(16), QStringLiteral("1"));
+    EXPECT_EQ(colorNombre(*w), kRojo) << "back on the default client";
+}
+
 // ---- Both firm windows ---------------------------------------------------------------------
 
 TEST_F(EmpresasTest, ANewFirmStartsInArgentinaWithKind80AndCancelsOnAnEmptyTable)
