@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,6 +52,14 @@ PGconn *conexionPg(const QSqlDatabase &db)
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(handle.data());
+}
+
+// Reads what is left of the last statement's answer. Qt leaves the end of a forward-only
+// answer unread until the next statement, and until then libpq tells the connection busy.
+void leerPendiente(PGconn *pg)
+{
+    while (PGresult *r = PQgetResult(pg))
+        PQclear(r);
 }
 
 sqlite3 *conexionSqlite(const QSqlDatabase &db)
@@ -250,12 +259,26 @@ public:
     quint64 sesion = 0;  // the opening it is lent to; 0 while idle
     std::chrono::steady_clock::time_point libreDesde;
     std::map<QString, std::unique_ptr<QSqlQuery>> preparadas;
+    // Conexion::Consultar's statements by their text, with when each was last used.
+    struct EnCache {
+        std::unique_ptr<QSqlQuery> q;
+        quint64 uso = 0;
+    };
+    std::map<QString, EnCache> consultas;
+    quint64 usos = 0;
+    // Statements PostgreSQL refused to run again inside a transaction: freed once it ended.
+    std::vector<std::unique_ptr<QSqlQuery>> descartadas;
+    // SQLite: the schema version the statements and types below were made at, and the
+    // declared column types by table.
+    qint64 esquema = -1;
+    QHash<QString, QHash<QString, QString>> tipos;
 };
 
 namespace {
 
 std::atomic<quint64> numeroSesion{0};
 constexpr std::size_t kMaxInactivas = 8;
+constexpr std::size_t kMaxConsultas = 128;
 
 // Qt SQL connections belong to the thread that opened them: each thread keeps its own pool.
 struct Pool {
@@ -346,6 +369,8 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
 Enlace::~Enlace()
 {
     preparadas.clear();
+    consultas.clear();
+    descartadas.clear();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(nombre);
@@ -372,6 +397,8 @@ bool Enlace::liberar()
 {
     for (auto &[sql, q] : preparadas)
         q->finish();
+    for (auto &[sql, c] : consultas)
+        c.q->finish();
     if (!db.isOpen())
         return false;
     if (motor == Motor::SQLite) {
@@ -389,9 +416,11 @@ bool Enlace::liberar()
     PGconn *pg = conexionPg(db);
     if (!pg || PQstatus(pg) != CONNECTION_OK)
         return false;
+    leerPendiente(pg);
     const PGTransactionStatusType estado = PQtransactionStatus(pg);
     if (estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    descartadas.clear();
     return PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) == PQTRANS_IDLE;
 }
 
@@ -522,9 +551,117 @@ QSqlQuery &Conexion::Preparada(const QString &sql)
     return *q;
 }
 
+namespace {
+
+const QString kVersionEsquema = QStringLiteral("PRAGMA schema_version");
+
+QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores);
+
+// SQLite re-prepares a statement by itself once any connection changed the schema, but Qt
+// reads the rows of a statement whose columns changed so into room for the old columns; and
+// the declared types may have changed. So what was made under another schema goes.
+// Checked outside transactions only (and as one begins): inside a deferred one the read would
+// hold the file before the transaction's first write asks for it, and two workstations doing
+// so at once deadlock.
+void alEsquemaActual(Enlace &e)
+{
+    QSqlQuery &q = consultarEn(e, kVersionEsquema, {});
+    const qint64 version = q.next() ? q.value(0).toLongLong() : -1;
+    q.finish();
+    if (version == e.esquema && version >= 0)
+        return;
+    std::erase_if(e.consultas, [](const auto &c) { return c.first != kVersionEsquema; });
+    e.tipos.clear();
+    e.esquema = version;
+    // The connection may still hold the schema as it was: a statement prepared now would be
+    // made against that and re-prepared at its first step, with the same trouble. Reading the
+    // schema's table makes it load the schema as it is.
+    QSqlQuery(e.db).exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+}
+
+QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores)
+{
+    if (e.motor == Motor::SQLite && sql != kVersionEsquema && sqlite3_get_autocommit(conexionSqlite(e.db)))
+        alEsquemaActual(e);
+    auto it = e.consultas.find(sql);
+    const bool nueva = it == e.consultas.end();
+    if (nueva) {
+        if (e.consultas.size() >= kMaxConsultas)
+            e.consultas.erase(std::min_element(e.consultas.begin(), e.consultas.end(), [](const auto &a, const auto &b) {
+                return a.second.uso < b.second.uso;
+            }));
+        auto q = std::make_unique<QSqlQuery>(e.db);
+        q->setForwardOnly(true);
+        Preparar(*q, sql);
+        it = e.consultas.emplace(sql, Enlace::EnCache{std::move(q), 0}).first;
+    }
+    it->second.uso = ++e.usos;
+    QSqlQuery &q = *it->second.q;
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(int(i), valores[i]);
+    if (q.exec())
+        return q;
+    const QSqlError error = q.lastError();
+    q.finish();  // SQLite: a statement left running keeps the file locked
+    // PostgreSQL cannot run a statement again once its table changed shape under it ("cached
+    // plan must not change result type", another tool altered it): prepared anew it runs,
+    // unless the failure spoilt the transaction it ran in.
+    PGconn *pg = e.motor == Motor::PostgreSQL ? conexionPg(e.db) : nullptr;
+    if (pg && error.nativeErrorCode() == QLatin1String("0A000")) {
+        leerPendiente(pg);
+        std::unique_ptr<QSqlQuery> vieja = std::move(it->second.q);
+        e.consultas.erase(it);
+        if (PQtransactionStatus(pg) == PQTRANS_IDLE) {
+            vieja.reset();
+            if (!nueva)
+                return consultarEn(e, sql, valores);
+        } else {
+            // Freeing it now would be one more statement the spoilt transaction refuses.
+            e.descartadas.push_back(std::move(vieja));
+        }
+    }
+    fallar(TextoError(error));
+}
+
+} // namespace
+
+QSqlQuery &Conexion::Consultar(const QString &sql, const QVariantList &valores) const
+{
+    if (!IsOpen())
+        FallarCerrado();
+    return consultarEn(*enlace_, sql, valores);
+}
+
+QSqlQuery &Conexion::Sesion::Consultar(const QString &sql, const QVariantList &valores) const
+{
+    db();  // fails unless the opening lasts
+    return consultarEn(*enlace_.lock(), sql, valores);
+}
+
+QHash<QString, QString> Conexion::TiposDeclarados(const QString &tabla) const
+{
+    if (!IsOpen())
+        FallarCerrado();
+    Enlace &e = *enlace_;
+    if (e.esquema < 0)
+        alEsquemaActual(e);
+    const QString clave = tabla.toUpper();
+    if (const auto it = e.tipos.constFind(clave); it != e.tipos.constEnd())
+        return *it;
+    QSqlQuery info(e.db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Identificador(tabla))))
+        return {};
+    QHash<QString, QString> &tipos = e.tipos[clave];
+    while (info.next())
+        tipos.insert(info.value(1).toString().toUpper(), info.value(2).toString().toUpper());
+    return tipos;
+}
+
 void Conexion::BeginTrans()
 {
     QSqlDatabase base = db();
+    if (motor() == Motor::SQLite)
+        alEsquemaActual(*enlace_);
     if (!base.transaction())
         fallar(TextoError(base.lastError()));
     enTransaccion_ = true;
@@ -536,6 +673,7 @@ void Conexion::BeginTransEscritura()
         BeginTrans();
         return;
     }
+    alEsquemaActual(*enlace_);
     Execute(QStringLiteral("BEGIN IMMEDIATE"));
     enTransaccion_ = true;
 }
@@ -572,15 +710,17 @@ void Conexion::RollbackTrans()
 
 int Conexion::Execute(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(db());
+    if (!valores.isEmpty()) {
+        QSqlQuery &q = Consultar(sql, valores);
+        const int filas = q.numRowsAffected();
+        q.finish();
+        return filas;
+    }
     // PostgreSQL prepares no statement that defines the database (CREATE, DROP): run a
     // statement without values as it is.
-    if (valores.isEmpty()) {
-        if (!q.exec(sql))
-            fallar(TextoError(q.lastError()));
-    } else {
-        Consultar(q, sql, valores);
-    }
+    QSqlQuery q(db());
+    if (!q.exec(sql))
+        fallar(TextoError(q.lastError()));
     return q.numRowsAffected();
 }
 

@@ -77,6 +77,16 @@ public:
     // A statement prepared once for the life of the underlying connection, so that running it
     // again costs no new prepare (on PostgreSQL no PREPARE and DEALLOCATE per use).
     QSqlQuery &Preparada(const QString &sql);
+    // Runs `sql` with `valores` bound to its "?" placeholders through a forward-only statement
+    // the underlying connection keeps prepared, keyed by its text (the least recently used go
+    // past a limit): on PostgreSQL one exchange with the server instead of three, on SQLite no
+    // new compile. The query stays the connection's: read its rows and finish it before the
+    // next statement runs on the connection.
+    QSqlQuery &Consultar(const QString &sql, const QVariantList &valores) const;
+    // SQLite: the declared types of a table's columns by upper-case name, as the schema was at
+    // the last Consultar; read once per underlying connection and table and again after any
+    // connection changed the schema.
+    QHash<QString, QString> TiposDeclarados(const QString &tabla) const;
 
     Motor motor() const;
     // The Qt connection; valid while open. Callers must not keep copies past Close.
@@ -89,6 +99,8 @@ public:
     public:
         // The Qt connection while the opening lasts; fails as on a closed object otherwise.
         QSqlDatabase db() const;
+        // Conexion::Consultar on the connection while the opening lasts.
+        QSqlQuery &Consultar(const QString &sql, const QVariantList &valores) const;
 
     private:
         friend class Conexion;

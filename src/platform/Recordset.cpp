@@ -65,6 +65,13 @@ std::optional<double> numeroDeTexto(const QString &texto)
     return d;
 }
 
+// Lets go of a statement the connection keeps prepared once its rows are read, so that on
+// SQLite it holds no lock on the file.
+struct Terminar {
+    QSqlQuery &q;
+    ~Terminar() { q.finish(); }
+};
+
 // Qt binds a null QString as Null: an empty text must reach a text column as the empty text.
 QString textoNoNulo(const QString &texto)
 {
@@ -94,9 +101,8 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
 {
     if (abierto_)
         Close();
-    QSqlQuery q(conexion.db());
-    q.setForwardOnly(true);
-    Consultar(q, sql, valores);
+    QSqlQuery &q = conexion.Consultar(sql, valores);
+    const Terminar fin{q};
     if (!q.isSelect())
         return;
     abrirConsulta(q, sql, conexion);
@@ -105,7 +111,6 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
         leerFila(q, fila, origenes_);
         filas_ << fila;
     }
-    q.finish();
     abierto_ = true;
 }
 
@@ -117,8 +122,8 @@ void Recordset::OpenForwardOnly(const QString &sql, const Conexion &conexion, co
     {
         // Gone before the list's query runs: PostgreSQL streams that one, and a statement on
         // the connection meanwhile (such as freeing this one) would lose its rows.
-        QSqlQuery cuenta(conexion.db());
-        Consultar(cuenta, QStringLiteral("SELECT COUNT(*) FROM (%1) AS filas").arg(sql), valores);
+        QSqlQuery &cuenta = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS filas").arg(sql), valores);
+        const Terminar fin{cuenta};
         filas = cuenta.next() ? cuenta.value(0).toInt() : 0;
     }
 
@@ -145,7 +150,7 @@ void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &
     campos_.clear();
     for (int i = 0; i < registro.count(); ++i)
         campos_ << registro.fieldName(i);
-    cargarTipos(registro);
+    cargarTipos(registro, conexion);
     origenes_ = origenesEn(registro);
     filas_.clear();
     pos_ = 0;
@@ -203,7 +208,7 @@ void Recordset::leerFila(const QSqlQuery &q, Fila &fila, const QList<int> &orige
     }
 }
 
-void Recordset::cargarTipos(const QSqlRecord &registro)
+void Recordset::cargarTipos(const QSqlRecord &registro, const Conexion &conexion)
 {
     tipos_ = QList<Tipo>(campos_.size(), Tipo::Otro);
     if (motor_ == Motor::PostgreSQL) {
@@ -226,12 +231,7 @@ void Recordset::cargarTipos(const QSqlRecord &registro)
     // SQLite keeps the declared type only in the table's definition.
     if (tabla_.isEmpty())
         return;
-    QSqlQuery info(sesion_.db());
-    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Identificador(tabla_))))
-        return;
-    QHash<QString, QString> declarados;
-    while (info.next())
-        declarados.insert(info.value(1).toString().toUpper(), info.value(2).toString().toUpper());
+    const QHash<QString, QString> declarados = conexion.TiposDeclarados(tabla_);
     for (int i = 0; i < campos_.size(); ++i) {
         const QString t = declarados.value(campos_[i].toUpper());
         Tipo tipo = Tipo::Otro;
@@ -681,14 +681,13 @@ void Recordset::almacenarAgregada()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(tabla)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
                                   .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    QSqlQuery q(sesion_.db());
-    Consultar(q, sql, valores);
+    QSqlQuery &q = sesion_.Consultar(sql, valores);
+    const Terminar fin{q};
     Fila fila;
     fila.valores = edicion_;
     fila.crudo = edicion_;
     if (q.next())
         leerFila(q, fila);
-    q.finish();
     filas_ << fila;
     pos_ = int(filas_.size()) - 1;
     modo_ = SinEdicion;
@@ -721,17 +720,16 @@ void Recordset::almacenarCambios()
         CancelUpdate();
         return;
     }
-    QSqlQuery q(sesion_.db());
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
                             .arg(Identificador(tabla_), asignaciones.join(QStringLiteral(", ")),
                                  condiciones.join(QStringLiteral(" AND ")));
-    Consultar(q, sql, nuevos + anteriores);
+    QSqlQuery &q = sesion_.Consultar(sql, nuevos + anteriores);
+    const Terminar fin{q};
     if (!q.next())
         fallar(QStringLiteral("No se encuentra la fila para actualizar: otro usuario la cambió o la eliminó "
                               "después de leerla."),
                ErrorDatos::Conflicto);
     leerFila(q, filas_[pos_]);
-    q.finish();
     modo_ = SinEdicion;
     edicion_.clear();
     cambiados_.clear();
@@ -751,9 +749,10 @@ void Recordset::Delete()
         fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no incluye la columna ID."),
                ErrorDatos::NoActualizable);
     CancelUpdate();
-    QSqlQuery q(sesion_.db());
-    Consultar(q, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Identificador(tabla_), Identificador(campos_[id])),
-              {filas_[pos_].crudo[id]});
+    QSqlQuery &q = sesion_.Consultar(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Identificador(tabla_), Identificador(campos_[id])),
+        {filas_[pos_].crudo[id]});
+    const Terminar fin{q};
     if (q.numRowsAffected() != 1)
         fallar(QStringLiteral("No se encuentra la fila para eliminar: otro usuario la eliminó."), ErrorDatos::Conflicto);
     filas_[pos_].borrada = true;

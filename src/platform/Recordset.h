@@ -90,7 +90,7 @@ private:
     int indiceExigido(const QString &nombre) const;
     QVariant convertirLeido(const QVariant &crudo, Tipo tipo) const;
     QVariant convertirParaEscribir(const QVariant &valor, Tipo tipo, const QString &campo) const;
-    void cargarTipos(const class QSqlRecord &registro);
+    void cargarTipos(const class QSqlRecord &registro, const Conexion &conexion);
     void exigirTabla() const;
     // The row the query stands on; `origenes` gives where each field is in the query's row.
     void leerFila(const class QSqlQuery &q, Fila &fila) const;

@@ -3,8 +3,12 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 
+#include <QDate>
 #include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 #include <cstdio>
 #include <functional>
 
@@ -47,6 +51,107 @@ TEST_P(PoolTest, TwoOpenAtOnceNeverShareAndAClosedOneIsTakenAgain)
     c.Open(base->cadena());
     EXPECT_EQ(enlace(c), deA);
     EXPECT_NE(enlace(c), enlace(b));
+}
+
+// Statements the connection holds prepared whose text contains `parte`: on PostgreSQL as the
+// server lists them, on SQLite as the library does.
+int preparadas(const Conexion &c, const QString &parte)
+{
+    int n = 0;
+    if (c.motor() == Motor::PostgreSQL) {
+        QSqlQuery q(c.db());
+        q.exec("SELECT statement FROM pg_prepared_statements");
+        while (q.next())
+            n += q.value(0).toString().contains(parte) ? 1 : 0;
+        return n;
+    }
+    sqlite3 *h = *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
+    for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        n += QString::fromUtf8(sqlite3_sql(st)).contains(parte) ? 1 : 0;
+    return n;
+}
+
+// Statements run by another program: on a connection of its own, outside the pool, to the
+// database `programa` is open on.
+void otraHerramienta(const Conexion &programa, const QStringList &sentencias)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(programa.db(), "otra");
+        ASSERT_TRUE(db.open()) << TextoError(db.lastError()).toStdString();
+        QSqlQuery q(db);
+        for (const QString &sql : sentencias)
+            EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << TextoError(q.lastError()).toStdString();
+    }
+    QSqlDatabase::removeDatabase("otra");
+}
+
+// A query the program runs again and again is prepared once on its connection and kept, so on
+// PostgreSQL it costs one exchange with the server instead of three.
+TEST_P(PoolTest, AStatementRunAgainIsPreparedOnceAndKeptOnItsConnection)
+{
+    base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'MAÍZ'), (2, 'SOJA')");
+    const QString sql = "SELECT CODIGO, NOMBRE FROM Productos WHERE CODIGO = ?";
+    Conexion c;
+    c.Open(base->cadena());
+    for (int codigo : {1, 2, 1}) {
+        Recordset r;
+        r.Open(sql, c, {codigo});
+        EXPECT_EQ(r.Fields("NOMBRE"), codigo == 1 ? "MAÍZ" : "SOJA");
+    }
+    c.Execute("UPDATE Productos SET NOMBRE = ? WHERE CODIGO = ?", {"TRIGO", 2});
+    c.Execute("UPDATE Productos SET NOMBRE = ? WHERE CODIGO = ?", {"CEBADA", 2});
+    EXPECT_EQ(preparadas(c, "FROM Productos WHERE CODIGO"), 1);
+    EXPECT_EQ(preparadas(c, "UPDATE Productos SET NOMBRE"), 1);
+    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 2"), "CEBADA");
+}
+
+// Two connections open at once each run the same text on their own: a row one of them wrote
+// in a transaction not yet committed shows only on that one, whichever ran the text first.
+TEST_P(PoolTest, AStatementKeptOnOneConnectionNeverRunsOnAnother)
+{
+    const QString sql = "SELECT NOMBRE FROM Productos WHERE CODIGO = ?";
+    for (bool escritoraPrimero : {true, false}) {
+        SCOPED_TRACE(escritoraPrimero);
+        Conexion escritora;
+        Conexion lectora;
+        escritora.Open(base->cadena());
+        lectora.Open(base->cadena());
+        escritora.BeginTrans();
+        escritora.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?)", {9, "AVENA"});
+        Recordset r;
+        for (Conexion *c : escritoraPrimero ? QList{&escritora, &lectora} : QList{&lectora, &escritora}) {
+            r.Open(sql, *c, {9});
+            EXPECT_EQ(r.Eof(), c == &lectora);
+        }
+        escritora.RollbackTrans();
+    }
+}
+
+// Another tool changes a table while the program's connection holds its query prepared and its
+// column types read: the next read through that connection gives the table as it is now.
+TEST_P(PoolTest, ATableAnotherToolChangedReadsAsItIsNowThroughAConnectionThatReadItBefore)
+{
+    const bool sqlite = GetParam() == Motor::SQLite;
+    Conexion c;
+    c.Open(base->cadena());
+    otraHerramienta(c, {sqlite ? "CREATE TABLE Muestras (ID INTEGER PRIMARY KEY, ALTA VARCHAR(10))"
+                               : "CREATE TABLE Muestras (ID SERIAL PRIMARY KEY, ALTA VARCHAR(10))",
+                        "INSERT INTO Muestras (ID, ALTA) VALUES (7, '2026-12-13')"});
+    const QString sql = "SELECT * FROM Muestras WHERE ID = ?";
+    Recordset r;
+    r.Open(sql, c, {7});
+    ASSERT_EQ(r.Fields("ALTA"), "2026-12-13");
+    ASSERT_EQ(r.FieldIndex("PESO"), -1);
+    // The text column becomes a date and a number column comes.
+    otraHerramienta(c,
+                    sqlite ? QStringList{"ALTER TABLE Muestras RENAME TO Viejas",
+                                         "CREATE TABLE Muestras (ID INTEGER PRIMARY KEY, ALTA DATE, PESO DOUBLE)",
+                                         "INSERT INTO Muestras SELECT ID, ALTA, 12.3 FROM Viejas", "DROP TABLE Viejas"}
+                           : QStringList{"ALTER TABLE Muestras ALTER COLUMN ALTA TYPE DATE USING ALTA::date",
+                                         "ALTER TABLE Muestras ADD COLUMN PESO DOUBLE PRECISION DEFAULT 12.3"});
+    r.Open(sql, c, {7});
+    EXPECT_EQ(r.Fields("ALTA"), QVariant(QDate(2026, 12, 13)));
+    EXPECT_EQ(r.Fields("PESO"), 12.3);
 }
 
 TEST_P(PoolTest, ATransactionLeftOpenIsNeverSeenByTheNextObject)
