@@ -48,6 +48,18 @@ public:
         return contenido_.value(section, key);
     }
 
+    // Changes whenever another file or other contents are read from now on.
+    quint64 version()
+    {
+        const QMutexLocker lock(&mutex_);
+        vigente();
+        if (archivo_ != archivoDeVersion_) {
+            archivoDeVersion_ = archivo_;
+            ++version_;
+        }
+        return version_;
+    }
+
     // The program wrote the file: the next read reads it.
     void olvidar()
     {
@@ -95,6 +107,7 @@ private:
         if (h != huella_ || bytes != bytes_) {
             contenido_ = ProfileFile::Contents(bytes);
             bytes_ = bytes;
+            ++version_;
         }
         huella_ = h;
         leidoEn_ = momento;
@@ -140,7 +153,9 @@ private:
     QByteArray bytes_;
     ProfileFile::Contents contenido_;
     QPointer<QFileSystemWatcher> vigilante_;
-    bool vigilado_ = false;  // nothing changed since the file was last checked, as the watcher says
+    bool vigilado_ = false;
+    quint64 version_ = 1;
+    QString archivoDeVersion_;  // the file version_ was last given for  // nothing changed since the file was last checked, as the watcher says
 };
 
 ArchivoLeido &archivoLeido()
@@ -203,6 +218,11 @@ QVariant Leer_Config(const QString &section, const QString &key, const QVariant 
     if (!stored || stored->isEmpty())
         return scrambleIf(scrambled, defaultValue);
     return scrambleIf(scrambled, stored->left(std::min<qsizetype>(stored->size(), 254) - 1));
+}
+
+quint64 Version_Config()
+{
+    return archivoLeido().version();
 }
 
 void Guardar_Config(const QString &section, const QString &key, const QVariant &value,

@@ -38,6 +38,11 @@ QString Seccion_Comunicacion(int fila);
 QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue,
                      bool scrambled = false, bool fromTable = false);
 
+// A number that changes whenever what Leer_Config reads from the settings file may have changed
+// (another working directory, another file, other contents), so that what a caller builds from
+// many settings can be kept while the number stays.
+quint64 Version_Config();
+
 // Writes one setting: the value's text with "." appended into the settings file, or the value
 // as it is into the settings table when `toTable` is set. The file write is silent on failure.
 void Guardar_Config(const QString &section, const QString &key, const QVariant &value,

@@ -10,6 +10,10 @@
 
 #include <QDateTime>
 
+#include <array>
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString kGlobal = QStringLiteral("Global");
@@ -54,17 +58,75 @@ QString observaciones(const QVariant &valor)
     return texto;
 }
 
+// The settings a ticket prints from, as they are stored: a ticket reads some four hundred of
+// them, so they are read once and again only after the settings file changed. They are
+// converted where they are used, so a bad value stops the print where it always did.
+struct Modelo {
+    enum Dato { E, Y, X, C, T, F, S, B, kDatos };
+    static constexpr int kItems = 44;
+
+    quint64 version = 0;
+    QString seccion;
+    QVariant bzaFiscal, papel, orientacion, impLogo;
+    std::array<std::array<QVariant, kDatos>, kItems> items;
+
+    const QVariant &dato(int item, Dato d) const { return items[item][d]; }
+};
+
+// Shared with the print that uses it, which a newer model read meanwhile leaves alone.
+std::shared_ptr<const Modelo> modelo()
+{
+    static constexpr const char *kSufijos[Modelo::kDatos] = {"_E", "_Y", "_X", "_C", "_T", "_F", "_S", "_B"};
+    thread_local std::shared_ptr<const Modelo> guardado;
+    const quint64 version = Version_Config();
+    if (guardado && guardado->version == version)
+        return guardado;
+    auto m = std::make_shared<Modelo>();
+    m->version = version;
+    m->seccion = QStringLiteral("Ticket") + Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
+    m->bzaFiscal = Leer_Config(kGlobal, QStringLiteral("BzaFiscal"), 0);
+    m->papel = Leer_Config(kGlobal, QStringLiteral("TamPapel"), 1);
+    m->orientacion = Leer_Config(kGlobal, QStringLiteral("Orientacion"), 1);
+    m->impLogo = Leer_Config(kGlobal, QStringLiteral("ImpLogo"), QStringLiteral("1"));
+    for (int item = 0; item < Modelo::kItems; ++item)
+        for (int d = 0; d < Modelo::kDatos; ++d)
+            m->items[item][d] = Leer_Config(m->seccion, QString::number(item) + QLatin1String(kSufijos[d]), 1);
+    guardado = m;
+    return m;
+}
+
+// The logo of a scale, loaded again only when the settings or the program folder changed.
+std::optional<Picture> logoDe(const Modelo &m, int nbalanza)
+{
+    struct Logo {
+        quint64 version = 0;
+        QString carpeta;
+        int nbalanza = 0;
+        std::optional<Picture> imagen;
+    };
+    thread_local std::optional<Logo> guardado;
+    const QString carpeta = Paths::programFolder();
+    if (guardado && guardado->version == m.version && guardado->carpeta == carpeta && guardado->nbalanza == nbalanza)
+        return guardado->imagen;
+    const QString nombre = QStringLiteral("Logo") + QString::number(nbalanza) + QStringLiteral(".gif");
+    std::optional<Picture> imagen;
+    if (Paths::fileExistsNoCase(carpeta, nombre))
+        imagen = LoadPicture(Paths::resolveNoCase(carpeta, nombre));
+    guardado = Logo{m.version, carpeta, nbalanza, imagen};
+    return imagen;
+}
+
 // Paper and orientation of the page about to be printed. A setting the printer refuses, or
 // one that is no number, leaves the rest of the set-up undone.
-void prepararPagina(Printer &printer)
+void prepararPagina(Printer &printer, const Modelo &m)
 {
     try {
-        const double papel = CDbl(Leer_Config(kGlobal, QStringLiteral("TamPapel"), 1));
+        const double papel = CDbl(m.papel);
         if (papel == 0 && !printer.setPaperSize(9))
             return;
         if (papel == 1 && !printer.setPaperSize(11))
             return;
-        const double orientacion = CDbl(Leer_Config(kGlobal, QStringLiteral("Orientacion"), 1));
+        const double orientacion = CDbl(m.orientacion);
         if (orientacion == 0)
             printer.setOrientation(1);
         else if (orientacion == 1)
@@ -74,15 +136,12 @@ void prepararPagina(Printer &printer)
 }
 
 // The logo of the scale behind the ticket, at about 88 % of its natural size.
-void imprimirLogo(Printer &printer, int nbalanza)
+void imprimirLogo(Printer &printer, const Modelo &m, int nbalanza)
 {
-    if (!CBool(Leer_Config(kGlobal, QStringLiteral("ImpLogo"), QStringLiteral("1"))))
+    if (!CBool(m.impLogo))
         return;
-    const QString nombre = QStringLiteral("Logo") + QString::number(nbalanza) + QStringLiteral(".gif");
-    if (!Paths::fileExistsNoCase(Paths::programFolder(), nombre))
-        return;
-    const Picture logo = LoadPicture(Paths::inProgramFolder(nombre));
-    printer.PaintPicture(logo, 10, 10, logo.widthHimetric / 2.0, logo.heightHimetric / 2.0);
+    if (const std::optional<Picture> logo = logoDe(m, nbalanza))
+        printer.PaintPicture(*logo, 10, 10, logo->widthHimetric / 2.0, logo->heightHimetric / 2.0);
 }
 
 struct Copia {
@@ -90,23 +149,20 @@ struct Copia {
     int numero;
     int copias;
     const ValoresTicket &valores;
-    QString seccion;
-    QVariant bzaFiscal;
+    const Modelo &modelo;
 };
 
 void imprimirItem(Printer &printer, const Copia &copia, int item)
 {
-    auto leer = [&](const char *sufijo) {
-        return Leer_Config(copia.seccion, QString::number(item) + QLatin1String(sufijo), 1);
-    };
-    if (!CBool(leer("_E")))
+    const auto leer = [&](Modelo::Dato dato) { return copia.modelo.dato(item, dato); };
+    if (!CBool(leer(Modelo::E)))
         return;
-    const double y = CDbl(leer("_Y"));
-    const double x = CDbl(leer("_X"));
-    const QString titulo = CBool(leer("_C")) ? Texto_Valor(leer("_T")) : QString();
-    const QString fuente = Texto_Valor(leer("_F"));
-    const double tamanio = CDbl(leer("_S"));
-    const bool negrita = CBool(leer("_B"));
+    const double y = CDbl(leer(Modelo::Y));
+    const double x = CDbl(leer(Modelo::X));
+    const QString titulo = CBool(leer(Modelo::C)) ? Texto_Valor(leer(Modelo::T)) : QString();
+    const QString fuente = Texto_Valor(leer(Modelo::F));
+    const double tamanio = CDbl(leer(Modelo::S));
+    const bool negrita = CBool(leer(Modelo::B));
     if (!seImprime(item, copia.pasada))
         return;
 
@@ -123,7 +179,7 @@ void imprimirItem(Printer &printer, const Copia &copia, int item)
         texto += observaciones(copia.valores[34]);
     } else if (slotDe(item) >= 0) {
         texto += Texto_Ticket(copia.valores[slotDe(item)]);
-        if ((item == 36 || item == 37) && CDbl(copia.bzaFiscal) != 0)
+        if ((item == 36 || item == 37) && CDbl(copia.modelo.bzaFiscal) != 0)
             texto += QStringLiteral(" kg");
     }
     Imprime_Texto(printer, x, y, texto, fuente, tamanio, negrita);
@@ -131,13 +187,13 @@ void imprimirItem(Printer &printer, const Copia &copia, int item)
 
 void imprimirCopias(Printer &printer, int pasada, int copias, const ValoresTicket &valores, int nbalanza)
 {
-    const QString seccion = QStringLiteral("Ticket") + Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
-    const QVariant bzaFiscal = Leer_Config(kGlobal, QStringLiteral("BzaFiscal"), 0);
+    const std::shared_ptr<const Modelo> modeloLeido = modelo();
+    const Modelo &m = *modeloLeido;
     for (int c = 1; c <= copias; ++c) {
-        prepararPagina(printer);
-        imprimirLogo(printer, nbalanza);
-        const Copia copia{pasada, c, copias, valores, seccion, bzaFiscal};
-        for (int item = 0; item <= 43; ++item)
+        prepararPagina(printer, m);
+        imprimirLogo(printer, m, nbalanza);
+        const Copia copia{pasada, c, copias, valores, m};
+        for (int item = 0; item < Modelo::kItems; ++item)
             imprimirItem(printer, copia, item);
         printer.NewPage();
     }

@@ -284,6 +284,30 @@ TEST_F(ImprimeTicketTest, LogoOfTheActiveScaleAtHalfItsSizeInHundredthsOfAMillim
     }
 }
 
+// Another program rewrites the settings file (in the same second, to the same size) and the
+// logo between two tickets: the second ticket prints what they hold now.
+TEST_F(ImprimeTicketTest, ASettingsFileAndLogoChangedBetweenTwoTicketsReachTheSecond)
+{
+    poner(0, 0, 0, QStringLiteral("EMPRESA"));
+    global("ImpLogo", 1);
+    logo(QStringLiteral("Logo1.gif"), 96, 48);
+    Imprime_Ticket(1, 1, valores, 1);
+    ASSERT_EQ(texts(), QStringList{"EMPRESA"});
+    ASSERT_EQ(printer->imagenes.size(), 1);
+
+    QFile file(path("Vorta.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    writeFile(QStringLiteral("Vorta.ini"), text.replace("EMPRESA", "BALANZA"));
+    logo(QStringLiteral("Logo1.gif"), 192, 96);
+    nuevaImpresora();
+    Imprime_Ticket(1, 1, valores, 1);
+    EXPECT_EQ(texts(), QStringList{"BALANZA"});
+    ASSERT_EQ(printer->imagenes.size(), 1);
+    EXPECT_EQ(printer->imagenes[0].lugar, QRectF(10, 10, 2540, 1270));
+}
+
 TEST_F(ImprimeTicketTest, PageSetUpByPaperAndOrientation)
 {
     struct Case {
