@@ -1,13 +1,19 @@
 // The second pass with 100,000 weighings already in the report table and 1,000 trucks pending:
 // SecondPass times a whole pass from the plate typed into the second-pass tab (the pending record
 // loaded, the vehicle's maximum weight) to the report row stored with its pending row removed,
-// the ticket printed on a device that keeps nothing, the tab reset and both lists refilled;
-// PlateLoad times the plate alone. Every question is answered Yes. A new truck joins the pending
-// table after each pass (outside the timing), so it keeps its 1,000 rows.
+// the tab reset and both lists refilled, with a settled settings file. Beside it, in turns
+// within every iteration, the bare statements the pass implies on a connection held open through
+// the engine's own library: the take of the ticket number, the report row's insert and the
+// pending row's delete in one transaction; the ratio program / bare is printed with the load
+// average. PlateLoad times the plate alone. Every question is answered Yes but the one to print
+// the ticket (ticket_bench times the print apart). A new truck joins the pending table after
+// each pass (outside the timing), so it keeps its 1,000 rows.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/second_pass_bench
+#include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "VentanaBench.h"
 
+#include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "link/Tramas.h"
@@ -15,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Recordset.h"
+#include "platform/TextoSql.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
@@ -29,12 +36,15 @@ namespace {
 
 constexpr int kReportes = 100000;
 constexpr int kPendientes = 1000;
+constexpr int kTicketsDesnudos = 100000000;
 
 class SiATodo : public ScreenDialogs
 {
 public:
-    int msgBox(const QString &, int style, const QString &) override
+    int msgBox(const QString &texto, int style, const QString &) override
     {
+        if (texto.startsWith(QStringLiteral("¿Desea imprimir")))
+            return Msg::No;
         return Msg::buttons(style) == Msg::OKOnly ? Msg::OK : Msg::Yes;
     }
 };
@@ -120,20 +130,52 @@ void SecondPass(benchmark::State &state)
     static std::map<Motor, int> atendidos;
     int &atendido = atendidos[motorDe(state)];
     int n = 0;
+    const Motor motor = motorDe(state);
+    const QString global = Tabla_SQL(QStringLiteral("Global"));
+    const QString reporte = Tabla_SQL(QStringLiteral("Reporte"));
+    const QString pendientes = Tabla_SQL(QStringLiteral("Pendientes"));
+    // The bare part's ticket numbers start far above the program's.
+    altas.Execute(QStringLiteral("DELETE FROM %1 WHERE VARIABLE = 'DESNUDO'").arg(global));
+    altas.Execute(QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '%2', '-')")
+                      .arg(global)
+                      .arg(kTicketsDesnudos + atendido));
+    ConexionDesnuda desnuda(puesto.cs);
+    const QString toma = tomaDesnuda(motor, global, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+    const QString pendienteDesnudo = QStringLiteral("INSERT INTO %1 (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                                                    "VALUES (?, 15000, '2026-12-13', '08:00:00', 0, 'B1', '0') RETURNING ID")
+                                         .arg(pendientes);
+    const QString alta = QStringLiteral("INSERT INTO %1 (TICKET, PATENTE, T_NOMBRE, P_NOMBRE, BRUTO, TARA, NETO, FECHA_1, HORA_1, "
+                                        "FECHA_2, HORA_2, TM, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(reporte);
+    const QString baja = QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(pendientes);
+    Turnos turnos;
+    bool bien = true;
     for (auto _ : state) {
-        state.PauseTiming();
         ++atendido;
         pendiente(altas, kPendientes + atendido);
-        state.ResumeTiming();
-        w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
-        w.DBCombo_Patente_2->setEditText(patente(atendido));
-        w.cmdActualizar2_Click();
+        const QByteArray idDesnudo = desnuda.ejecutar(pendienteDesnudo, {"D" + QByteArray::number(atendido)}).first;
+        turnos.programa(state, [&] {
+            w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
+            w.DBCombo_Patente_2->setEditText(patente(atendido));
+            w.cmdActualizar2_Click();
+        });
+        turnos.desnudo([&] {
+            const auto [ticket, tomado] = desnuda.ejecutar(toma, {"DESNUDO"});
+            bien = bien && tomado && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
+                   && desnuda.ejecutar(alta, {ticket, "D" + QByteArray::number(atendido), "TRANSPORTES SUR", "MAIZ", "42000",
+                                              "15000", "27000", "2026-12-13", "08:00:00", "2026-12-13", "09:00:00", "0", "BENCH"})
+                          .second
+                   && desnuda.ejecutar(baja, {idDesnudo}).second && desnuda.ejecutar(QStringLiteral("COMMIT")).second;
+        });
         ++n;
     }
+    if (!bien)
+        state.SkipWithError("a bare statement failed");
+    turnos.informar(state);
     state.counters["pasadas"] = n;
     // Every pass must have stored its weighing, or the figure times failures.
     Recordset cuenta;
-    cuenta.Open(QStringLiteral("SELECT COUNT(*) AS N FROM Reporte"), altas);
+    cuenta.Open(QStringLiteral("SELECT COUNT(*) AS N FROM Reporte WHERE TICKET < %1").arg(kTicketsDesnudos), altas);
     if (cuenta.Fields(QStringLiteral("N")).toInt() != kReportes + atendido)
         state.SkipWithError("a pass did not store its weighing");
 }
@@ -155,7 +197,7 @@ void PlateLoad(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(SecondPass)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SecondPass)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 BENCHMARK(PlateLoad)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)

@@ -1,0 +1,160 @@
+#pragma once
+// What the benchmarks set beside the program: the statements it implies, prepared once on a
+// connection held open through the engine's own library, and the timing of the program and
+// those statements in turns within one run.
+#include "platform/Conexion.h"
+
+#include <QByteArray>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+#include <memory>
+#include <string>
+
+// A connection held open through the engine's own library that runs statements, each prepared
+// once by its text ("?" marks the parameters, given as text), to the end of their rows: what the
+// program's statements cost without the program.
+class ConexionDesnuda
+{
+public:
+    explicit ConexionDesnuda(const QString &cs)
+    {
+        const CadenaConexion c = CadenaConexion::leer(cs);
+        if (c.motor == Motor::SQLite) {
+            sqlite3_open_v2(c.archivo.toUtf8().constData(), &lite_, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_busy_timeout(lite_, 30000);
+            return;
+        }
+        std::string info = "dbname='" + c.base.toStdString() + "'";
+        if (!c.servidor.isEmpty())
+            info += " host='" + c.servidor.toStdString() + "'";
+        if (c.puerto > 0)
+            info += " port=" + std::to_string(c.puerto);
+        if (!c.usuario.isEmpty())
+            info += " user='" + c.usuario.toStdString() + "'";
+        if (!c.clave.isEmpty())
+            info += " password='" + c.clave.toStdString() + "'";
+        pg_ = PQconnectdb(info.c_str());
+    }
+    ~ConexionDesnuda()
+    {
+        for (auto &[sql, st] : lites_)
+            sqlite3_finalize(st);
+        if (lite_)
+            sqlite3_close(lite_);
+        if (pg_)
+            PQfinish(pg_);
+    }
+    ConexionDesnuda(const ConexionDesnuda &) = delete;
+    ConexionDesnuda &operator=(const ConexionDesnuda &) = delete;
+
+    // Runs `sql`; gives the first column of its first row (empty when none) and whether it ran.
+    std::pair<QByteArray, bool> ejecutar(const QString &sql, const QList<QByteArray> &valores = {})
+    {
+        return lite_ ? ejecutarLite(sql, valores) : ejecutarPg(sql, valores);
+    }
+
+private:
+    std::pair<QByteArray, bool> ejecutarLite(const QString &sql, const QList<QByteArray> &valores)
+    {
+        sqlite3_stmt *&st = lites_[sql];
+        if (!st)
+            sqlite3_prepare_v3(lite_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        for (int i = 0; i < int(valores.size()); ++i)
+            sqlite3_bind_text(st, i + 1, valores[i].constData(), int(valores[i].size()), SQLITE_STATIC);
+        QByteArray primera;
+        int r = sqlite3_step(st);
+        if (r == SQLITE_ROW)
+            primera = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        while (r == SQLITE_ROW)
+            r = sqlite3_step(st);
+        sqlite3_reset(st);
+        return {primera, r == SQLITE_DONE};
+    }
+
+    std::pair<QByteArray, bool> ejecutarPg(const QString &sql, const QList<QByteArray> &valores)
+    {
+        auto [it, nueva] = nombresPg_.try_emplace(sql, "d" + QByteArray::number(qulonglong(nombresPg_.size())));
+        if (nueva) {
+            QString texto = sql;
+            for (int i = 1; texto.contains(QLatin1Char('?')); ++i)
+                texto.replace(texto.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i));
+            PQclear(PQprepare(pg_, it->second.constData(), texto.toUtf8().constData(), 0, nullptr));
+        }
+        std::vector<const char *> p;
+        for (const QByteArray &v : valores)
+            p.push_back(v.constData());
+        PGresult *r = PQexecPrepared(pg_, it->second.constData(), int(p.size()), p.data(), nullptr, nullptr, 0);
+        const ExecStatusType estado = PQresultStatus(r);
+        QByteArray primera;
+        if (estado == PGRES_TUPLES_OK && PQntuples(r) > 0)
+            primera = QByteArray(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+        PQclear(r);
+        return {primera, estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK};
+    }
+
+    sqlite3 *lite_ = nullptr;
+    std::map<QString, sqlite3_stmt *> lites_;
+    PGconn *pg_ = nullptr;
+    std::map<QString, QByteArray> nombresPg_;
+};
+
+// The program's part and the bare part of each iteration timed apart; the iteration's time is
+// the program's, and the counters give both, their ratio and the load average of the machine.
+class Turnos
+{
+public:
+    // The program's turn; its time is the iteration's (UseManualTime).
+    template <typename F>
+    void programa(benchmark::State &state, F &&f)
+    {
+        const double t = medir(f);
+        programa_ += t;
+        state.SetIterationTime(t);
+    }
+    template <typename F>
+    void desnudo(F &&f) { desnudo_ += medir(f); }
+
+    void informar(benchmark::State &state) const
+    {
+        const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["program_us"] = programa_ / n * 1e6;
+        state.counters["bare_us"] = desnudo_ / n * 1e6;
+        state.counters["ratio"] = desnudo_ > 0 ? programa_ / desnudo_ : 0;
+        double carga[1] = {0};
+        getloadavg(carga, 1);
+        state.counters["load1"] = carga[0];
+    }
+
+private:
+    template <typename F>
+    static double medir(F &&f)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double programa_ = 0;
+    double desnudo_ = 0;
+};
+
+// The bare statements of the program's writes: the common take of a counter (one UPDATE that
+// gives the new value) and the start of a write transaction as the program begins it.
+inline QString tomaDesnuda(Motor motor, const QString &tablaGlobal, const QString &igualVariable)
+{
+    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tablaGlobal, igualVariable);
+    return QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS %2) + 1 AS TEXT) WHERE %3 RETURNING VALOR")
+        .arg(tablaGlobal, motor == Motor::SQLite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), fila);
+}
+
+inline QString empiezaEscrituraDesnuda(Motor motor)
+{
+    return motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+}
