@@ -1,7 +1,9 @@
 // The report browser's list on a table of a million weighings: the time to the first record
-// shown with the count of its list, read a page at a time, beside the bare queries with the
-// same condition (the count and the one row), and the peak memory of the process.
+// shown with the count of its list, beside the bare queries with the same condition (the
+// count and the one row) in the same iterations, and the peak memory of the process.
+// PostgreSQL runs need a server: scripts/with-postgres build/bench/report_bench
 #include "BenchDatabase.h"
+#include "EnTurnos.h"
 
 #include "foundation/Globals.h"
 #include "foundation/ListaPaginada.h"
@@ -92,8 +94,10 @@ bool Al_Final(Caso caso)
     return caso == RangoDeCarga || caso == TablaEnteraUltimo;
 }
 
-// The browser's path: count, then the page of the first record shown (the last one for the
-// lists opened on their last record).
+// The browser's path (count, then the first record shown: the last one for the lists opened
+// on their last record) beside the same condition by hand (its count and its one row, each
+// statement prepared once), in turns on one connection held for the run, as the browser holds
+// its own while it is open.
 void BM_Lista(benchmark::State &state, Motor motor, Caso caso)
 {
     const QString cs = Preparar(state, motor);
@@ -101,52 +105,40 @@ void BM_Lista(benchmark::State &state, Motor motor, Caso caso)
         return;
     const ListaReporte lista = Lista_De(caso);
     const bool alFinal = Al_Final(caso);
+    Conexion c;
+    c.Open(cs);
+
+    QString orden;
+    for (const QString &termino : lista.Columnas_Orden())
+        orden += termino + (alFinal ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
+    orden += alFinal ? QStringLiteral("ID DESC") : QStringLiteral("ID ASC");
+    QSqlQuery cuenta(c.db());
+    QSqlQuery fila(c.db());
+    for (QSqlQuery *q : {&cuenta, &fila})
+        q->setForwardOnly(true);
+    cuenta.prepare(QStringLiteral("SELECT COUNT(*) FROM reporte") + lista.Filtro_SQL());
+    fila.prepare(QStringLiteral("SELECT * FROM reporte") + lista.Filtro_SQL() + QStringLiteral(" ORDER BY ") + orden
+                 + QStringLiteral(" LIMIT 1"));
+
     int cantidad = 0;
-    for (auto _ : state) {
-        Conexion c;
-        c.Open(cs);
-        ListaPaginada filas;
-        filas.Abrir(c, lista.Seleccion(), lista.Columnas_Orden(), lista.Valores());
-        if (alFinal)
-            filas.MoveLast();
-        cantidad = filas.RecordCount();
-        if (cantidad > 0)
-            benchmark::DoNotOptimize(filas.Fields(QStringLiteral("TICKET")));
-        filas.Close();
-        c.Close();
-    }
+    EnTurnos(
+        state,
+        [&] {
+            ListaPaginada filas;
+            filas.Abrir(c, lista.Seleccion(), lista.Columnas_Orden(), lista.Valores());
+            if (alFinal)
+                filas.MoveLast();
+            cantidad = filas.RecordCount();
+            if (cantidad > 0)
+                benchmark::DoNotOptimize(filas.Fields(QStringLiteral("TICKET")));
+            filas.Close();
+        },
+        [&] {
+            correrBase(cuenta, lista.Valores());
+            correrBase(fila, lista.Valores());
+        });
     state.counters["filas"] = cantidad;
     state.counters["pico_kB"] = double(PicoMemoriaKb());
-}
-
-// The same condition by hand: its count and its one row.
-void BM_Consulta(benchmark::State &state, Motor motor, Caso caso)
-{
-    const QString cs = Preparar(state, motor);
-    if (cs.isEmpty())
-        return;
-    const ListaReporte lista = Lista_De(caso);
-    const bool alFinal = Al_Final(caso);
-    QString orden;
-    for (const QString &c : lista.Columnas_Orden())
-        orden += c + (alFinal ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
-    orden += alFinal ? QStringLiteral("ID DESC") : QStringLiteral("ID ASC");
-    for (auto _ : state) {
-        Conexion c;
-        c.Open(cs);
-        QSqlQuery q(c.db());
-        q.setForwardOnly(true);
-        Consultar(q, QStringLiteral("SELECT COUNT(*) FROM reporte") + lista.Filtro_SQL(), lista.Valores());
-        q.next();
-        benchmark::DoNotOptimize(q.value(0));
-        Consultar(q, QStringLiteral("SELECT * FROM reporte") + lista.Filtro_SQL() + QStringLiteral(" ORDER BY ") + orden
-                         + QStringLiteral(" LIMIT 1"),
-                  lista.Valores());
-        if (q.next())
-            benchmark::DoNotOptimize(q.value(0));
-        q.finish();
-        c.Close();
-    }
 }
 
 void Registrar()
@@ -159,8 +151,6 @@ void Registrar()
         for (const auto &[caso, nombre] : casos) {
             const std::string sufijo = std::string("/") + nombreMotor(motor) + "/" + nombre;
             benchmark::RegisterBenchmark(("BM_Lista" + sufijo).c_str(), BM_Lista, motor, caso)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_Consulta" + sufijo).c_str(), BM_Consulta, motor, caso)
                 ->Unit(benchmark::kMillisecond);
         }
     }

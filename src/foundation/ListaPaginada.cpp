@@ -34,6 +34,7 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
     valores_ = valores;
     abierta_ = true;
     pos_ = cantidad_ > 0 ? 1 : 0;
+    salto_ = true;
 }
 
 void ListaPaginada::Close()
@@ -76,12 +77,14 @@ void ListaPaginada::MoveFirst()
 {
     exigirAbierta();
     pos_ = cantidad_ > 0 ? 1 : 0;
+    salto_ = true;
 }
 
 void ListaPaginada::MoveLast()
 {
     exigirAbierta();
     pos_ = cantidad_;
+    salto_ = true;
 }
 
 void ListaPaginada::MoveNext()
@@ -89,6 +92,7 @@ void ListaPaginada::MoveNext()
     if (Eof())
         throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
     ++pos_;
+    salto_ = false;
 }
 
 void ListaPaginada::MovePrevious()
@@ -96,6 +100,7 @@ void ListaPaginada::MovePrevious()
     if (Bof())
         throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
     --pos_;
+    salto_ = false;
 }
 
 void ListaPaginada::SetAbsolutePosition(int posicion)
@@ -104,6 +109,7 @@ void ListaPaginada::SetAbsolutePosition(int posicion)
     if (posicion < 1 || posicion > cantidad_)
         throw RuntimeError(QStringLiteral("Posición fuera del rango."), ErrorDatos::ArgumentoInvalido);
     pos_ = posicion;
+    salto_ = true;
 }
 
 Recordset &ListaPaginada::Fila()
@@ -111,8 +117,15 @@ Recordset &ListaPaginada::Fila()
     if (Eof() || Bof())
         throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
     const int lugar = pos_ - 1;
-    if (paginaInicio_ < 0 || lugar < paginaInicio_ || lugar >= paginaFin_)
-        leerPagina();
+    if (paginaInicio_ < 0 || lugar < paginaInicio_ || lugar >= paginaFin_) {
+        // A jump shows one row, and the user may well jump again: the page waits for a step.
+        if (salto_) {
+            leer(lugar, lugar + 1);
+        } else {
+            const int inicio = lugar / kTamanioPagina * kTamanioPagina;
+            leer(inicio, qMin(inicio + kTamanioPagina, cantidad_));
+        }
+    }
     const int indice = paginaInvertida_ ? paginaFin_ - 1 - lugar : lugar - paginaInicio_;
     pagina_.SetAbsolutePosition(indice + 1);
     return pagina_;
@@ -123,11 +136,9 @@ QVariant ListaPaginada::Fields(const QString &nombre)
     return Fila().Fields(nombre);
 }
 
-void ListaPaginada::leerPagina()
+void ListaPaginada::leer(int inicio, int fin)
 {
     paginaInicio_ = -1;
-    const int inicio = (pos_ - 1) / kTamanioPagina * kTamanioPagina;
-    const int fin = qMin(inicio + kTamanioPagina, cantidad_);
     // A page nearer the end is read from the end, so its OFFSET stays small.
     const bool invertida = inicio > cantidad_ - fin;
     QVariantList valores = valores_;

@@ -8,9 +8,10 @@
 #include <QVariantList>
 
 // The rows of a query walked one at a time without holding them all: it counts them once and
-// reads only the page of rows around the current one. A page near the end is read in the
-// reverse order, so the last row of a long list costs no more than the first. The order is
-// made complete with the surrogate key ID, so every row has one place.
+// reads only the row shown after opening or a jump (first, last, a place), and the page of
+// rows around the current one when the rows are stepped through one by one. A page near the
+// end is read in the reverse order, so the last row of a long list costs no more than the
+// first. The order is made complete with the surrogate key ID, so every row has one place.
 //
 //   ListaPaginada lista;
 //   lista.Abrir(conexion, "SELECT * FROM reporte WHERE (TICKET BETWEEN ? AND ?)", {"TICKET"}, {1, 101});
@@ -46,11 +47,16 @@ public:
     Recordset &Fila();
     QVariant Fields(const QString &nombre);
     // Drops the page read, so that the current row is read again at its next use (after a write).
-    void Olvidar() { paginaInicio_ = -1; }
+    void Olvidar()
+    {
+        paginaInicio_ = -1;
+        salto_ = true;
+    }
 
 private:
     void exigirAbierta() const;
-    void leerPagina();
+    // Reads the rows of 0-based places [inicio, fin).
+    void leer(int inicio, int fin);
 
     const Conexion *conexion_ = nullptr;
     bool abierta_ = false;
@@ -62,5 +68,6 @@ private:
     int paginaInicio_ = -1;   // 0-based place of the page's first row; -1 no page
     int paginaFin_ = -1;      // one past its last row
     bool paginaInvertida_ = false;
+    bool salto_ = true;       // the current row was reached by opening or a jump, not by a step
     Recordset pagina_;
 };

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+
 namespace {
 
 class ListaPaginadaTest : public BothEnginesTest
@@ -95,6 +97,46 @@ TEST_P(ListaPaginadaTest, WrittenRowIsReadAgainOnlyAfterItIsForgotten)
     EXPECT_EQ(lista.Fields(QStringLiteral("INFO")).toString(), "nuevo");
     lista.Close();
     EXPECT_THROW(lista.Eof(), RuntimeError);
+}
+
+// A jump reads only the row it shows: a neighbour changed by another tool after the jump is
+// seen when the arrows step onto it, and steps across page boundaries keep the order.
+TEST_P(ListaPaginadaTest, AJumpReadsItsRowAloneAndTheArrowsReadOnFromIt)
+{
+    const int n = 2 * ListaPaginada::kTamanioPagina + 3;
+    Sembrar(n);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("TICKET")});
+    const int borde = ListaPaginada::kTamanioPagina;
+    struct Salto {
+        const char *que;
+        std::function<void()> saltar;
+        int lugar;
+        int paso;  // +1 the next row, -1 the previous one
+    };
+    const Salto saltos[] = {
+        {"the first row, then the next", [&] { lista.MoveFirst(); }, 1, +1},
+        {"the last row, then the previous", [&] { lista.MoveLast(); }, n, -1},
+        {"the last row of a page, then the next", [&] { lista.SetAbsolutePosition(borde); }, borde, +1},
+        {"the first row of a page, then the previous", [&] { lista.SetAbsolutePosition(borde + 1); }, borde + 1, -1},
+        {"a middle row, then the next", [&] { lista.SetAbsolutePosition(borde + 10); }, borde + 10, +1},
+    };
+    for (const Salto &s : saltos) {
+        s.saltar();
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), s.lugar) << s.que;
+        const int vecino = s.lugar + s.paso;
+        base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = ? WHERE TICKET = ?"), {QString::fromLatin1(s.que), vecino});
+        s.paso > 0 ? lista.MoveNext() : lista.MovePrevious();
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), vecino) << s.que;
+        EXPECT_EQ(lista.Fields(QStringLiteral("INFO")).toString(), QString::fromLatin1(s.que)) << s.que;
+        // Stepping on reads the rows in order from the page the step read.
+        for (int i = 2; i <= 5 && vecino + i * s.paso >= 1 && vecino + i * s.paso <= n; ++i) {
+            s.paso > 0 ? lista.MoveNext() : lista.MovePrevious();
+            EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), s.lugar + i * s.paso) << s.que;
+        }
+    }
 }
 
 VORTA_ON_BOTH_ENGINES(ListaPaginadaTest);
