@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,12 @@
 #include <QXmlStreamWriter>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -196,6 +199,14 @@ public:
         const zip_int64_t index = putSource(name, source);
         if (zip_set_file_compression(zip_, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0)
             fail(lastError());
+    }
+
+    // Replaces or adds an entry whose data `source` hands over deflated already (its stat
+    // says so): the library copies it as it is.
+    void putDeflated(const QString &name, zip_source_t *source)
+    {
+        remove(name);
+        putSource(name, source);
     }
 
     void remove(const QString &name)
@@ -800,6 +811,12 @@ double timeFraction(const QTime &time)
 
 } // namespace
 
+namespace {
+class SheetWriter;
+struct Stream;
+class PackedSheet;
+} // namespace
+
 // ==================================================================== Spreadsheet
 
 struct Spreadsheet::Impl
@@ -823,10 +840,25 @@ struct Spreadsheet::Impl
 
     static constexpr qsizetype spillLimit = 50000;
 
+    // The template's cell formats with the copies made for the cells set: made once, kept by
+    // rows written straight into the sheet until the workbook is saved.
+    std::unique_ptr<StyleBook> styles;
+    StyleBook *styleBook(const Archive &archive);
+    // Rows written straight into the compressed sheet, when the caller asked for it.
+    std::unique_ptr<Stream> stream;
+    Cell &streamedCell(int row, int column);
+
     Cell &cell(int row, int column)
     {
         if (row < 1 || row > 1048576 || column < 1 || column > 16384)
             fail(QStringLiteral("Celda fuera de la hoja: fila %1, columna %2").arg(row).arg(column));
+        Cell &c = stream ? streamedCell(row, column) : bufferedCell(row, column);
+        widen(row, column);
+        return c;
+    }
+
+    Cell &bufferedCell(int row, int column)
+    {
         if (bufferedCells >= spillLimit)
             spill();
         // A filler writes a row's cells one after another: the row is looked up once for them.
@@ -838,6 +870,12 @@ struct Spreadsheet::Impl
         auto [it, added] = r.try_emplace(column);
         if (added)
             ++bufferedCells;
+        return it->second;
+    }
+
+    // The range of the cells set, for the sheet's dimension.
+    void widen(int row, int column)
+    {
         if (maxRow == 0) {
             minRow = maxRow = row;
             minColumn = maxColumn = column;
@@ -847,7 +885,6 @@ struct Spreadsheet::Impl
             minColumn = std::min(minColumn, column);
             maxColumn = std::max(maxColumn, column);
         }
-        return it->second;
     }
 
     void set(int row, int column, Kind kind, const QString &text, double number = 0)
@@ -877,7 +914,13 @@ struct Spreadsheet::Impl
     mutable int templateLastRow = -1;  // -1 not read yet
     QString sharedString(const Archive &archive, int index) const;
     bool templateHasFormulas(const Archive &archive) const;
-    void writeSheet(const Archive &archive, const QString &outputPath, StyleBook *styles);
+    // Writes the filled sheet to `output`; `atEndOfRows`, when given, runs where the last row
+    // ends, with the writer of the rows.
+    void writeSheet(const Archive &archive, QIODevice &output, StyleBook *styles,
+                    const std::function<void(SheetWriter &)> &atEndOfRows = {});
+    // Puts the sheet with the streamed rows into the archive; what is returned must live until
+    // the archive closes.
+    std::unique_ptr<PackedSheet> packStreamed(Archive &archive);
 };
 
 void Spreadsheet::Impl::findParts(const Archive &archive, const QString &sheet)
@@ -1072,8 +1115,14 @@ private:
 class SheetWriter
 {
 public:
-    SheetWriter(QXmlStreamWriter &writer, StyleBook *styles) : w(writer), styles_(styles) {}
+    SheetWriter(QXmlStreamWriter &writer, StyleBook *styles) : w(&writer), styles_(styles) {}
+    // One that only renders rows, laid out as `other`.
+    SheetWriter(const SheetWriter &other, StyleBook *styles)
+        : w(nullptr), prefix(other.prefix), styles_(styles), columnStyles_(other.columnStyles_)
+    {
+    }
 
+    QXmlStreamWriter *w;
     QString prefix;
 
     // A column range of the template with its cell format.
@@ -1104,6 +1153,13 @@ public:
     // A row the template does not hold: its cells take their columns' formats.
     void writeRow(int number, const Row &row)
     {
+        renderRow(number, row);
+        put();
+    }
+
+    // The text of such a row.
+    const QByteArray &renderRow(int number, const Row &row)
+    {
         text_.clear();
         text_ += '<';
         text_ += prefixBytes();
@@ -1115,7 +1171,7 @@ public:
         text_ += "</";
         text_ += prefixBytes();
         text_ += "row>";
-        put();
+        return text_;
     }
     int styleFor(const Cell &cell, int base) const
     {
@@ -1126,8 +1182,6 @@ public:
             fail(QStringLiteral("La plantilla no tiene formatos de celda"));
         return base;
     }
-
-    QXmlStreamWriter &w;
 
 private:
     // Our cells are written as text of their own rather than element by element through the
@@ -1216,8 +1270,8 @@ private:
     // the writer still holds open.
     void put()
     {
-        w.writeCharacters(QString());
-        if (w.device()->write(text_) != text_.size())
+        w->writeCharacters(QString());
+        if (w->device()->write(text_) != text_.size())
             fail(QStringLiteral("No se puede escribir la hoja"));
     }
 
@@ -1248,13 +1302,256 @@ private:
     QByteArray text_;
 };
 
+// Raw deflate of what is written through it into another device, at the fastest level (most
+// of a long export's time went into packing at the library's default). A stretch ended with
+// cut() can be packed apart and joined to others, as the parts of one entry of the package.
+class Deflater : public QIODevice
+{
+public:
+    explicit Deflater(QIODevice &target) : target_(target)
+    {
+        if (deflateInit2(&z_, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            fail(QStringLiteral("No se puede comprimir la hoja"));
+        open(QIODevice::WriteOnly);
+    }
+    ~Deflater() override { deflateEnd(&z_); }
+    bool isSequential() const override { return true; }
+
+    // What a stretch holds before packing: its CRC-32 and length.
+    struct Stretch {
+        uLong crc = crc32(0, nullptr, 0);
+        qint64 size = 0;
+    };
+
+    // Ends the stretch on a byte boundary, without marking it the last one, and starts the
+    // next with nothing to refer back to.
+    Stretch cut()
+    {
+        pack(Z_SYNC_FLUSH);
+        deflateReset(&z_);
+        return std::exchange(stretch_, Stretch{});
+    }
+    // Ends the stretch as the last one of the entry.
+    Stretch finish()
+    {
+        pack(Z_FINISH);
+        return std::exchange(stretch_, Stretch{});
+    }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        stretch_.crc = crc32_z(stretch_.crc, reinterpret_cast<const Bytef *>(data), size_t(size));
+        stretch_.size += size;
+        z_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        z_.avail_in = uInt(size);
+        pack(Z_NO_FLUSH);
+        return size;
+    }
+    qint64 readData(char *, qint64) override { return -1; }
+
+private:
+    void pack(int flush)
+    {
+        char buffer[1 << 16];
+        do {
+            z_.next_out = reinterpret_cast<Bytef *>(buffer);
+            z_.avail_out = sizeof buffer;
+            const int result = deflate(&z_, flush);
+            if (result == Z_STREAM_ERROR)
+                fail(QStringLiteral("No se puede comprimir la hoja"));
+            const qint64 packed = qint64(sizeof buffer - z_.avail_out);
+            if (packed > 0 && target_.write(buffer, packed) != packed)
+                fail(QStringLiteral("No se puede escribir la hoja"));
+        } while (z_.avail_out == 0 || (flush == Z_FINISH && z_.avail_in > 0));
+    }
+
+    QIODevice &target_;
+    z_stream z_{};
+    Stretch stretch_;
+};
+
+// A device that keeps nothing.
+class Discard : public QIODevice
+{
+public:
+    Discard() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 writeData(const char *, qint64 size) override { return size; }
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+// Rows written straight into the compressed sheet: each is rendered and packed once a later
+// one is set, into a file of packed rows that the saved sheet takes whole.
+struct Stream
+{
+    Stream(int firstRow, const SheetWriter &layout, StyleBook *styles, const QString &path)
+        : first(firstRow), renderer(layout, styles), file(path)
+    {
+        if (!file.open(QIODevice::WriteOnly))
+            fail(QStringLiteral("No se puede escribir %1").arg(path));
+        packer = std::make_unique<Deflater>(file);
+    }
+
+    int first = 0;    // the first row written so
+    int current = 0;  // the row being set, 0 none yet
+    Row cells;        // its cells
+    SheetWriter renderer;
+    QFile file;
+    std::unique_ptr<Deflater> packer;
+
+    void writeCurrent()
+    {
+        if (current == 0)
+            return;
+        const QByteArray &text = renderer.renderRow(current, cells);
+        if (packer->write(text) != text.size())
+            fail(QStringLiteral("No se puede escribir la hoja"));
+        cells.clear();
+    }
+};
+
+// Hands the library a sheet packed already, from its three parts: what comes before the
+// streamed rows and what follows them (packed in memory, `antes` bytes then the rest), and
+// the file of packed rows between them.
+class PackedSheet
+{
+public:
+    PackedSheet(QByteArray packed, qsizetype antes, const QString &rowsPath, zip_uint64_t size, uLong crc)
+        : packed_(packed), antes_(antes), rows_(rowsPath), size_(size), crc_(crc)
+    {
+    }
+
+    zip_source_t *source(zip_t *archive)
+    {
+        return zip_source_function(archive, &PackedSheet::callback, this);
+    }
+
+private:
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto *self = static_cast<PackedSheet *>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            self->part_ = 0;
+            self->offset_ = 0;
+            return self->rows_.open(QIODevice::ReadOnly) ? 0 : -1;
+        case ZIP_SOURCE_READ:
+            return self->read(static_cast<char *>(data), qint64(length));
+        case ZIP_SOURCE_CLOSE:
+            self->rows_.close();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = static_cast<zip_stat_t *>(data);
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+            st->size = self->size_;
+            st->comp_size = zip_uint64_t(self->packed_.size() + self->rows_.size());
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = zip_uint32_t(self->crc_);
+            st->mtime = time(nullptr);
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error_, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    // The packed bytes before the rows, the rows, then the packed bytes after them.
+    qint64 read(char *data, qint64 length)
+    {
+        while (part_ < 3) {
+            qint64 n = 0;
+            if (part_ == 1) {
+                n = rows_.read(data, length);
+                if (n < 0) {
+                    zip_error_set(&error_, ZIP_ER_READ, errno);
+                    return -1;
+                }
+            } else {
+                const qsizetype end = part_ == 0 ? antes_ : packed_.size();
+                n = std::min<qint64>(length, end - offset_);
+                memcpy(data, packed_.constData() + offset_, size_t(n));
+                offset_ += n;
+            }
+            if (n > 0)
+                return n;
+            ++part_;
+        }
+        return 0;
+    }
+
+    const QByteArray packed_;
+    qsizetype antes_;
+    QFile rows_;
+    zip_uint64_t size_;
+    uLong crc_;
+    int part_ = 0;
+    qsizetype offset_ = 0;
+    zip_error_t error_{};
+};
+
 } // namespace
 
-void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &outputPath, StyleBook *styles)
+StyleBook *Spreadsheet::Impl::styleBook(const Archive &archive)
 {
-    QFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("No se puede escribir %1").arg(outputPath));
+    if (!styles && !stylesPart.isEmpty() && archive.contains(stylesPart))
+        styles = std::make_unique<StyleBook>(archive.read(stylesPart));
+    return styles.get();
+}
+
+Cell &Spreadsheet::Impl::streamedCell(int row, int column)
+{
+    if (row < stream->current || row < stream->first)
+        fail(QStringLiteral("La fila %1 ya está escrita en la hoja").arg(row));
+    if (row > stream->current) {
+        stream->writeCurrent();
+        stream->current = row;
+    }
+    return stream->cells[column];
+}
+
+std::unique_ptr<PackedSheet> Spreadsheet::Impl::packStreamed(Archive &archive)
+{
+    stream->writeCurrent();
+    const Deflater::Stretch rows = stream->packer->cut();
+    stream->file.close();
+    if (stream->file.error() != QFile::NoError)
+        fail(QStringLiteral("No se puede escribir la hoja"));
+
+    QByteArray packed;
+    QBuffer buffer(&packed);
+    buffer.open(QIODevice::WriteOnly);
+    Deflater packer(buffer);
+    std::optional<Deflater::Stretch> before;
+    writeSheet(archive, packer, styles.get(), [&](SheetWriter &sheet) {
+        sheet.w->writeCharacters(QString());  // closes the start tag the writer holds open
+        before = packer.cut();
+    });
+    if (!before)
+        fail(QStringLiteral("La plantilla no tiene datos en la hoja"));
+    const qsizetype antes = packed.size();
+    const Deflater::Stretch after = packer.finish();
+    buffer.close();
+    const uLong crc = crc32_combine(crc32_combine(before->crc, rows.crc, rows.size), after.crc, after.size);
+    auto sheet = std::make_unique<PackedSheet>(packed, antes, stream->file.fileName(),
+                                               zip_uint64_t(before->size + rows.size + after.size), crc);
+    archive.putDeflated(sheetPart, sheet->source(archive.handle()));
+    return sheet;
+}
+
+void Spreadsheet::Impl::writeSheet(const Archive &archive, QIODevice &output, StyleBook *styles,
+                                   const std::function<void(SheetWriter &)> &atEndOfRows)
+{
     QXmlStreamWriter writer(&output);
     SheetWriter sheet(writer, styles);
     SetRows setRows(runs, rows);
@@ -1407,6 +1704,8 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
                     const int number = setRows.peek();
                     sheet.writeRow(number, setRows.take(number));
                 }
+                if (atEndOfRows)
+                    atEndOfRows(sheet);
                 writer.writeEndElement();
                 --depth;
                 continue;
@@ -1417,8 +1716,8 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, const QString &output
         copyToken(writer, reader);
     }
     checkReader(reader, sheetPart);
-    if (writer.hasError() || !output.flush())
-        fail(QStringLiteral("No se puede escribir %1").arg(outputPath));
+    if (writer.hasError())
+        fail(QStringLiteral("No se puede escribir la hoja"));
 }
 
 Spreadsheet::Spreadsheet(const QString &templatePath, const QString &sheet) : d(std::make_unique<Impl>())
@@ -1550,6 +1849,12 @@ void Spreadsheet::setRangeBold(const QString &range, bool bold)
 QVariant Spreadsheet::value(int row, int column) const
 {
     Cell found;
+    if (const Stream *stream = d->stream.get(); stream && row >= stream->first) {
+        if (row < stream->current)
+            fail(QStringLiteral("La fila %1 ya está escrita en la hoja").arg(row));
+        if (const auto c = stream->cells.find(column); row == stream->current && c != stream->cells.end())
+            found = c->second;
+    }
     for (const QString &run : d->runs) {
         RunReader reader(run);
         while (!reader.atEnd() && reader.rowNumber() < row)
@@ -1578,6 +1883,25 @@ QVariant Spreadsheet::value(int row, int column) const
     }
     }
     return {};
+}
+
+bool Spreadsheet::streamRowsFrom(int firstRow)
+{
+    if (d->stream || firstRow < 1 || firstRow <= d->maxRow || firstRow <= lastTemplateRow())
+        return false;
+    if (!d->spillFolder.isValid())
+        fail(QStringLiteral("No se puede crear una carpeta temporal"));
+    Archive archive(d->templatePath, ZIP_RDONLY);
+    StyleBook *styles = d->styleBook(archive);
+    // A pass over the sheet as it stands learns its layout, and makes the format copies the
+    // cells set so far need before those of the rows to come, in the order of the sheet.
+    Discard nothing;
+    std::unique_ptr<SheetWriter> layout;
+    d->writeSheet(archive, nothing, styles, [&](SheetWriter &sheet) { layout = std::make_unique<SheetWriter>(sheet, styles); });
+    if (!layout)
+        return false;
+    d->stream = std::make_unique<Stream>(firstRow, *layout, styles, d->spillFolder.filePath(QStringLiteral("filas")));
+    return true;
 }
 
 int Spreadsheet::lastTemplateRow() const
@@ -1627,12 +1951,21 @@ void Spreadsheet::save(const QString &target)
     {
         Archive archive(copy.fileName(), 0);
         const bool recalculate = d->hasFormula || d->templateHasFormulas(archive);
-        std::optional<StyleBook> book;
-        if (!d->stylesPart.isEmpty() && archive.contains(d->stylesPart))
-            book.emplace(archive.read(d->stylesPart));
-        const QString sheetPath = work.filePath(QStringLiteral("sheet.xml"));
-        d->writeSheet(archive, sheetPath, book ? &*book : nullptr);
-        archive.putFile(d->sheetPart, sheetPath);
+        StyleBook *book = d->styleBook(archive);
+        std::unique_ptr<PackedSheet> packed;  // read by the archive while it closes
+        if (d->stream) {
+            packed = d->packStreamed(archive);
+        } else {
+            const QString sheetPath = work.filePath(QStringLiteral("sheet.xml"));
+            QFile output(sheetPath);
+            if (!output.open(QIODevice::WriteOnly))
+                fail(QStringLiteral("No se puede escribir %1").arg(sheetPath));
+            d->writeSheet(archive, output, book);
+            if (!output.flush())
+                fail(QStringLiteral("No se puede escribir %1").arg(sheetPath));
+            output.close();
+            archive.putFile(d->sheetPart, sheetPath);
+        }
         if (book && book->changed()) {
             styles = book->write();
             archive.put(d->stylesPart, styles);

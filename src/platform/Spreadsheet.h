@@ -12,7 +12,9 @@
 // A workbook filled from a template (.xlsx): cells of one sheet of the template are set,
 // and the filled copy is saved under another name. The template itself is never changed.
 // Cells set here are kept in a bounded buffer that spills to temporary files, and the
-// sheet is streamed when saved, so a fill of hundreds of thousands of rows needs little memory.
+// sheet is streamed when saved, so a fill of hundreds of thousands of rows needs little memory;
+// a long list below the template's rows goes straight into the packed sheet instead
+// (streamRowsFrom).
 // A cell set here takes the template's cell format of its place: the template's cell there,
 // else its row's format, else its column's, so the template decides how values show.
 // Rows and columns count from 1; column 1 is A. Every failure throws RuntimeError.
@@ -59,6 +61,13 @@ public:
     // The number of the last row the template's sheet holds (0 for none): cells below it are
     // empty in the template. Read once.
     int lastTemplateRow() const;
+
+    // From row `firstRow` down, cells are set row by row: a row is rendered and packed into the
+    // sheet as soon as a later one is set, and is then neither held nor read back nor changed
+    // (setting or reading a cell of it fails; so does setting a cell above `firstRow`). Taken
+    // only where the template holds no row from `firstRow` down and no cell was set there;
+    // false, and cells kept as before, otherwise.
+    bool streamRowsFrom(int firstRow);
 
     // Writes the filled workbook to `target`: a temporary file in the target's folder that
     // replaces the target only once it is complete, so a failure leaves the target as it was.

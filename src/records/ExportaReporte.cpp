@@ -40,7 +40,8 @@ double Numero_Celda(const QVariant &valor)
     return valor.isNull() ? 0 : valor.toDouble();
 }
 
-// Both layouts read the list once, forward, so that a long list is never held whole in memory.
+// Both layouts read the list once, forward, so that a long list is never held whole in memory,
+// and write its rows straight into the packed sheet where the template leaves room below.
 
 // The configured layout: column n of the sheet takes Campos(n); a bold total of NETO follows.
 // Returns whether rows were written.
@@ -60,6 +61,7 @@ bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &list
     Limitar_Filas(avance, cantidad);
     cuadro.BARRA->setMaximum(cantidad);
     cuadro.BARRA->setValue(0);
+    libro.streamRowsFrom(int(avance.fila));
     double total = 0;
     int columnaTotal = 0;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
@@ -108,6 +110,7 @@ bool Llenar_Fijas(Spreadsheet &libro, CDatos &datos, const ListaReporte &lista, 
     cuadro.BARRA->setValue(0);
     // Field of the query for each sheet column A to V; -1 none.
     const int ultimaFilaPlantilla = libro.lastTemplateRow();
+    libro.streamRowsFrom(int(avance.fila));
     static const int campo[22] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1, 16, 17, 18, -1, 19};
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
         avance.paso = 4;

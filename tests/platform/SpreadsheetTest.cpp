@@ -163,6 +163,72 @@ TEST_F(SpreadsheetTest, LargeFillSpillsAndStillLetsLaterCellsWin)
     EXPECT_EQ(sheet.dimension, QStringLiteral("A1:C%1").arg(7 + rows));
 }
 
+// Rows written straight into the packed sheet give the workbook the same rows kept until the
+// save give: cells, formats (copies made for the template's rows and for the rows written),
+// dimension; over more packed bytes than one buffer holds, with a last row set twice.
+TEST_F(SpreadsheetTest, RowsWrittenStraightIntoTheSheetReadBackAsRowsKeptUntilTheSave)
+{
+    const QString plantilla = makeTemplate();
+    const int rows = 5000;
+    auto fill = [&](bool straight) {
+        Spreadsheet book(plantilla, QStringLiteral("REPORTE"));
+        book.setBold(5, 1);
+        book.setTime(6, 2, QTime(8, 30));
+        if (straight)
+            EXPECT_TRUE(book.streamRowsFrom(8));
+        for (int r = 8; r < 8 + rows; ++r) {
+            book.setNumber(r, 1, r + 0.1);
+            book.setText(r, 2, QStringLiteral("fila <%1> & ñ").arg(r));
+            if (r % 3 == 0)
+                book.setDate(r, 4, QDate(2024, 1, 1).addDays(r % 365));
+        }
+        const int total = 8 + rows;
+        book.setNumber(total, 5, 0.3);
+        book.setText(total, 4, QStringLiteral("Total:"));
+        book.setBold(total, 5);
+        EXPECT_EQ(book.value(total, 5), QVariant(0.3));
+        book.save(path(straight ? "directo.xlsx" : "guardado.xlsx"));
+        return readXlsxSheet(path(straight ? "directo.xlsx" : "guardado.xlsx"), QStringLiteral("REPORTE"));
+    };
+    const XlsxSheet kept = fill(false);
+    const XlsxSheet straight = fill(true);
+    ASSERT_TRUE(straight.found) << straight.error.toStdString();
+    EXPECT_EQ(straight.cells.size(), kept.cells.size());
+    EXPECT_TRUE(straight.cells == kept.cells);
+    EXPECT_EQ(straight.dimension, kept.dimension);
+    EXPECT_EQ(straight.cellFormatCount, kept.cellFormatCount);
+    EXPECT_EQ(straight.fontCount, kept.fontCount);
+    EXPECT_EQ(straight.cells.value("A5").bold, true);
+    EXPECT_EQ(straight.text(QStringLiteral("B%1").arg(7 + rows)), QStringLiteral("fila <%1> & ñ").arg(7 + rows));
+}
+
+// Rows are written straight only below the template's rows and the cells set, and once
+// written they can be neither changed nor read.
+TEST_F(SpreadsheetTest, RowsAreWrittenStraightOnlyBelowWhatIsSetAndOnlyOnce)
+{
+    const QString plantilla = makeTemplate();
+    {
+        Spreadsheet book(plantilla, QStringLiteral("REPORTE"));
+        EXPECT_FALSE(book.streamRowsFrom(7));  // the template's last row
+        book.setNumber(9, 1, 1);
+        EXPECT_FALSE(book.streamRowsFrom(9));
+        EXPECT_TRUE(book.streamRowsFrom(10));
+        EXPECT_FALSE(book.streamRowsFrom(20));
+        book.setNumber(10, 1, 1);
+        book.setNumber(11, 1, 2);
+        EXPECT_THROW(book.setNumber(10, 2, 3), RuntimeError);
+        EXPECT_THROW(book.value(10, 1), RuntimeError);
+        EXPECT_THROW(book.setNumber(8, 1, 3), RuntimeError);
+        EXPECT_EQ(book.value(11, 1), QVariant(2.0));
+        const XlsxSheet sheet = saveAndRead(book);
+        EXPECT_EQ(sheet.text("A9"), "1");
+        EXPECT_EQ(sheet.text("A10"), "1");
+        EXPECT_EQ(sheet.text("A11"), "2");
+        EXPECT_FALSE(sheet.has("B10"));
+        EXPECT_EQ(sheet.dimension, "A1:C11");
+    }
+}
+
 TEST_F(SpreadsheetTest, OpeningFailsWithoutTemplateWorkbookOrSheet)
 {
     writeFile("texto.xlsx", "no es un libro");
