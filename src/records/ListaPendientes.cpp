@@ -81,8 +81,11 @@ void Exportar_Pendientes(const CuadroExportacion &cuadro)
         Spreadsheet libro(Plantilla_Exportacion(QStringLiteral("PENDIENTES.xlsx")), QStringLiteral("REPORTE"));
         QCoreApplication::processEvents();
         datos.AbrirBase(DataCS(QStringLiteral("Pendientes")));
-        datos.AbreRegistro(QStringLiteral("SELECT TICKET, PATENTE, FECHA_1, HORA_1, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, PESO FROM ")
-                           + Tabla_SQL(QStringLiteral("Pendientes")) + QStringLiteral(" ORDER BY TICKET ASC, ID ASC"));
+        // Read once, forward, so that a long list is never held whole in memory.
+        datos.registro.OpenForwardOnly(
+            QStringLiteral("SELECT TICKET, PATENTE, FECHA_1, HORA_1, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, PESO FROM ")
+                + Tabla_SQL(QStringLiteral("Pendientes")) + QStringLiteral(" ORDER BY TICKET ASC, ID ASC"),
+            datos.conexion);
         if (datos.registro.Eof()) {
             Copiar_Plantilla_Entera(Plantilla_Exportacion(QStringLiteral("PENDIENTES.xlsx")), destino);
         } else {
@@ -93,6 +96,7 @@ void Exportar_Pendientes(const CuadroExportacion &cuadro)
             cuadro.BARRA->setValue(0);
             cuadro.CUADRO->show();
             qint64 fila = 8;
+            libro.streamRowsFrom(int(fila));
             for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
                 for (int columna = 1; columna <= 9; ++columna)
                     libro.setValue(int(fila), columna, datos.registro.Fields(columna - 1));
