@@ -1,10 +1,14 @@
 // A record window on 100,000 rows, on SQLite and on PostgreSQL: opening with the exact count,
 // a sort by name, a search by name through the rows (the search dialog left out), and a save
 // with its re-read and re-find. Drivers and vehicle combinations grow with every weighing, so
-// their windows reach such sizes; the products window stands for them all.
+// their windows reach such sizes; the products window stands for them all. Each operation is
+// timed in turns with the bare statements that show its screen, on a connection held for the
+// run: the count of the rows and the one row shown (the save adds its UPDATE).
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/master_bench
 #include "BenchMain.h"
 #include "BenchDatabase.h"
+#include "EnTurnos.h"
+#include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Filtros.h"
 #include "foundation/Globals.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -80,15 +85,58 @@ std::unique_ptr<frmPRODUCTO> abrir(benchmark::State &state)
     return w;
 }
 
+// The statements that show a screen by hand, each prepared once on a connection of its own.
+class Pantalla
+{
+public:
+    explicit Pantalla(const QString &cs)
+    {
+        conexion_.Open(cs);
+        cuenta_ = preparar(QStringLiteral("SELECT COUNT(*) FROM productos"));
+    }
+
+    // A statement prepared once, its rows read forward.
+    QSqlQuery preparar(const QString &sql)
+    {
+        QSqlQuery q(conexion_.db());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw RuntimeError(q.lastError().text());
+        return q;
+    }
+
+    // The count and the first row in the order of `columna`, as the window sorts by it.
+    QSqlQuery primera(const QString &columna)
+    {
+        return preparar(QStringLiteral("SELECT * FROM productos ORDER BY %1 ASC, ID ASC LIMIT 1")
+                            .arg(Orden_Columna(QStringLiteral("Productos"), columna).join(QStringLiteral(" ASC, "))));
+    }
+
+    void mostrar(QSqlQuery &fila, const QVariantList &valores = {})
+    {
+        correrBase(cuenta_);
+        correrBase(fila, valores);
+    }
+
+private:
+    Conexion conexion_;
+    QSqlQuery cuenta_;
+};
+
 void Abrir(benchmark::State &state)
 {
     auto w = abrir(state);
     if (!w)
         return;
-    for (auto _ : state) {
-        w->Form_Unload();
-        w->Form_Load();
-    }
+    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    QSqlQuery primera = pantalla.primera(QStringLiteral("CODIGO"));
+    EnTurnos(
+        state,
+        [&] {
+            w->Form_Unload();
+            w->Form_Load();
+        },
+        [&] { pantalla.mostrar(primera); });
     if (w->Data1->Caption() != QStringLiteral("Producto: 1/%1").arg(kFilas))
         state.SkipWithError("wrong record counter");
 }
@@ -98,11 +146,20 @@ void Ordenar(benchmark::State &state)
     auto w = abrir(state);
     if (!w)
         return;
+    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    QSqlQuery primeras[] = {pantalla.primera(QStringLiteral("CODIGO")), pantalla.primera(QStringLiteral("NOMBRE"))};
     int etiqueta = 0;
-    for (auto _ : state) {
-        etiqueta = etiqueta == 1 ? 0 : 1;
-        w->Lbl_Campo_DblClick(etiqueta);
-    }
+    int base = 0;
+    EnTurnos(
+        state,
+        [&] {
+            etiqueta = etiqueta == 1 ? 0 : 1;
+            w->Lbl_Campo_DblClick(etiqueta);
+        },
+        [&] {
+            base = base == 1 ? 0 : 1;
+            pantalla.mostrar(primeras[base]);
+        });
 }
 
 void Buscar(benchmark::State &state)
@@ -112,13 +169,23 @@ void Buscar(benchmark::State &state)
         return;
     // A name that the code order reaches near its end.
     const Criterio criterio = Criterio_Busqueda(QStringLiteral("NOMBRE"), 1, QStringLiteral("PRODUCTO 092081"));
-    for (auto _ : state) {
-        Recordset &registros = w->Data1->Registros();
-        registros.MoveLast();
-        registros.MoveFirst();
-        Buscar_Registro(registros, criterio);
-        w->Data1->Movido();
-    }
+    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    // The row found and its place in the code order.
+    QSqlQuery hallada = pantalla.preparar(QStringLiteral("SELECT * FROM productos WHERE NOMBRE LIKE ? ORDER BY CODIGO, ID LIMIT 1"));
+    QSqlQuery lugar = pantalla.preparar(QStringLiteral("SELECT COUNT(*) FROM productos WHERE CODIGO < ?"));
+    EnTurnos(
+        state,
+        [&] {
+            Recordset &registros = w->Data1->Registros();
+            registros.MoveLast();
+            registros.MoveFirst();
+            Buscar_Registro(registros, criterio);
+            w->Data1->Movido();
+        },
+        [&] {
+            pantalla.mostrar(hallada, {QStringLiteral("PRODUCTO 092081%")});
+            correrBase(lugar, {92081});
+        });
     if (w->Data1->Posicion() < kFilas / 2)
         state.SkipWithError("the search did not find the row");
 }
@@ -130,12 +197,24 @@ void Guardar(benchmark::State &state)
         return;
     w->Data1->Registros().SetAbsolutePosition(kFilas / 2);
     w->Data1->Movido();
+    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    QSqlQuery cambio = pantalla.preparar(QStringLiteral("UPDATE productos SET INFO = ?, OPERADOR = ? WHERE CODIGO = ?"));
+    QSqlQuery fila = pantalla.preparar(QStringLiteral("SELECT * FROM productos WHERE CODIGO = ?"));
+    QSqlQuery lugar = pantalla.preparar(QStringLiteral("SELECT COUNT(*) FROM productos WHERE CODIGO < ?"));
+    const int codigo = w->Data1->Registros().Fields(QStringLiteral("CODIGO")).toInt();
     int n = 0;
-    for (auto _ : state) {
-        w->cmdEditar_Click();
-        w->Fijar_Texto(2, QStringLiteral("CAMBIO %1").arg(++n));
-        w->cmdActualizar_Click();
-    }
+    EnTurnos(
+        state,
+        [&] {
+            w->cmdEditar_Click();
+            w->Fijar_Texto(2, QStringLiteral("CAMBIO %1").arg(++n));
+            w->cmdActualizar_Click();
+        },
+        [&] {
+            correrBase(cambio, {QStringLiteral("BASE %1").arg(n), QStringLiteral("ANA"), codigo + 1});
+            pantalla.mostrar(fila, {codigo});
+            correrBase(lugar, {codigo});
+        });
     if (!mensajes().mensajes.isEmpty())
     {
         static std::string mensaje;

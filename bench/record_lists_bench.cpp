@@ -2,11 +2,14 @@
 // fixed layout and the pending export of 100,000 records through the spreadsheet filler (time
 // and the peak memory of the process), the printed report list of 100,000 weighings built and
 // rendered on a page in memory, and the printed pending list of 10,000 records to PDF.
-// For comparison, an office suite converting the same report rows from a CSV file to a
-// workbook (`soffice --headless --convert-to xlsx`; skipped where soffice is not installed).
+// The report export is timed in turns with an office suite converting the same report rows
+// from a CSV file to a workbook (`soffice --headless --convert-to xlsx`; skipped where soffice
+// is not installed). Run each export in a process of its own for its peak memory:
+//   build/bench/record_lists_bench --benchmark_filter=ExportaPendientes
 // VORTA_BENCH_FILAS sets the number of rows, e.g. for the memory of a million-row export:
 //   VORTA_BENCH_FILAS=1000000 build/bench/record_lists_bench --benchmark_filter=ExportaReporte
 #include "BenchDatabase.h"
+#include "EnTurnos.h"
 
 #include "foundation/Globals.h"
 #include "foundation/ListaPaginada.h"
@@ -99,26 +102,6 @@ Carpeta &carpeta()
     return c;
 }
 
-void BM_ExportaReporte(benchmark::State &state)
-{
-    if (carpeta().cs.isEmpty()) {
-        state.SkipWithError("no database");
-        return;
-    }
-    Exportar dialogos;
-    dialogos.destino = carpeta().dir.filePath(QStringLiteral("reporte-salida.xlsx"));
-    Dialogs::install(&dialogos);
-    QWidget ventana;
-    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
-    ListaReporte lista;  // every row in ticket order
-    for (auto _ : state)
-        Exportar_Reporte(lista, cuadro);
-    Dialogs::install(nullptr);
-    state.counters["filas"] = kFilas;
-    state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
-    state.counters["archivo_MB"] = double(QFileInfo(dialogos.destino).size()) / (1024 * 1024);
-}
-
 // The report rows of the fixed layout as a CSV file, as another program would receive them.
 void Escribir_Csv(const QString &archivo)
 {
@@ -161,7 +144,7 @@ bool Convertir_Con_Soffice(const QString &soffice, const QString &perfil, const 
     return proceso.waitForFinished(-1) && proceso.exitCode() == 0;
 }
 
-void BM_SofficeCsvAXlsx(benchmark::State &state)
+void BM_ExportaReporte(benchmark::State &state)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
@@ -172,6 +155,13 @@ void BM_SofficeCsvAXlsx(benchmark::State &state)
         state.SkipWithError("no database");
         return;
     }
+    Exportar dialogos;
+    dialogos.destino = carpeta().dir.filePath(QStringLiteral("reporte-salida.xlsx"));
+    Dialogs::install(&dialogos);
+    QWidget ventana;
+    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
+    ListaReporte lista;  // every row in ticket order
+
     QTemporaryDir trabajo;
     const QString csv = trabajo.filePath(QStringLiteral("reporte.csv"));
     const QString perfil = trabajo.filePath(QStringLiteral("perfil"));
@@ -182,11 +172,17 @@ void BM_SofficeCsvAXlsx(benchmark::State &state)
         prueba.write("1,\"a\"\n");
     prueba.close();
     Convertir_Con_Soffice(soffice, perfil, prueba.fileName(), trabajo.path());
-    for (auto _ : state)
-        if (!Convertir_Con_Soffice(soffice, perfil, csv, trabajo.path()))
-            state.SkipWithError("soffice failed");
+    bool convertido = true;
+    EnTurnos(
+        state, [&] { Exportar_Reporte(lista, cuadro); },
+        [&] { convertido = Convertir_Con_Soffice(soffice, perfil, csv, trabajo.path()) && convertido; });
+    Dialogs::install(nullptr);
+    if (!convertido)
+        state.SkipWithError("soffice failed");
     state.counters["filas"] = kFilas;
-    state.counters["archivo_MB"] = double(QFileInfo(trabajo.filePath(QStringLiteral("reporte.xlsx"))).size()) / (1024 * 1024);
+    state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
+    state.counters["archivo_MB"] = double(QFileInfo(dialogos.destino).size()) / (1024 * 1024);
+    state.counters["soffice_MB"] = double(QFileInfo(trabajo.filePath(QStringLiteral("reporte.xlsx"))).size()) / (1024 * 1024);
 }
 
 void BM_ExportaPendientes(benchmark::State &state)
@@ -200,8 +196,23 @@ void BM_ExportaPendientes(benchmark::State &state)
     Dialogs::install(&dialogos);
     QWidget ventana;
     const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
-    for (auto _ : state)
-        Exportar_Pendientes(cuadro);
+    // The bare baseline: the same list read forward through the driver.
+    Conexion conexion;
+    conexion.Open(carpeta().cs);
+    QSqlQuery lista(conexion.db());
+    lista.setForwardOnly(true);
+    lista.prepare(QStringLiteral("SELECT TICKET, PATENTE, FECHA_1, HORA_1, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, PESO "
+                                 "FROM pendientes ORDER BY TICKET ASC, ID ASC"));
+    EnTurnos(
+        state, [&] { Exportar_Pendientes(cuadro); },
+        [&] {
+            if (!lista.exec())
+                throw RuntimeError(lista.lastError().text());
+            while (lista.next())
+                for (int c = 0; c < 9; ++c)
+                    benchmark::DoNotOptimize(lista.value(c));
+            lista.finish();
+        });
     Dialogs::install(nullptr);
     state.counters["filas"] = kFilas;
     state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
@@ -258,8 +269,7 @@ void BM_ListadoPendientesPdf(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ExportaReporte)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SofficeCsvAXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportaReporte)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ExportaPendientes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListadoReporte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListadoPendientesPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
