@@ -119,6 +119,15 @@ void rechazarNulo(const QString &texto)
         fallar(QStringLiteral("El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de nuevo."),
                ErrorDatos::TextoNulo);
 }
+
+void vincular(QSqlQuery &q, const QVariantList &valores)
+{
+    for (const QVariant &valor : valores)
+        if (valor.typeId() == QMetaType::QString)
+            rechazarNulo(valor.toString());
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        q.bindValue(int(i), valores[i]);
+}
 } // namespace
 
 void Preparar(QSqlQuery &q, const QString &sql)
@@ -130,11 +139,7 @@ void Preparar(QSqlQuery &q, const QString &sql)
 
 void Ejecutar(QSqlQuery &q, const QVariantList &valores)
 {
-    for (const QVariant &valor : valores)
-        if (valor.typeId() == QMetaType::QString)
-            rechazarNulo(valor.toString());
-    for (qsizetype i = 0; i < valores.size(); ++i)
-        q.bindValue(int(i), valores[i]);
+    vincular(q, valores);
     if (!q.exec())
         fallar(TextoError(q.lastError()));
 }
@@ -597,8 +602,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
     }
     it->second.uso = ++e.usos;
     QSqlQuery &q = *it->second.q;
-    for (qsizetype i = 0; i < valores.size(); ++i)
-        q.bindValue(int(i), valores[i]);
+    vincular(q, valores);
     if (q.exec())
         return q;
     const QSqlError error = q.lastError();
