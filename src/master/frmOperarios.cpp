@@ -71,7 +71,11 @@ frmOperarios::frmOperarios(QWidget *parent) : VentanaRegistros(Operarios(), pare
     ListaJerarquias->setGeometry(jerarquia->geometry().adjusted(0, 0, 0, 4));
     // A list that takes no typing is drawn as a button, which the styles paint in their own colour.
     Fijar_Fondo(ListaJerarquias, QColor(255, 255, 192));
-    ListaJerarquias->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(255, 255, 192); }"));
+    // The sheet's background would also fill the chosen entry of the open list, under its
+    // highlighted (white) text: that entry keeps the system's highlight.
+    ListaJerarquias->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(255, 255, 192); "
+                                                  "selection-background-color: palette(highlight); "
+                                                  "selection-color: palette(highlighted-text); }"));
     ListaJerarquias->installEventFilter(this);
     // In the tab order where the level box stands.
     setTabOrder(password, ListaJerarquias);
