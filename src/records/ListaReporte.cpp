@@ -58,9 +58,8 @@ QString ListaReporte::Consulta(const QString &columnas) const
 
 void ListaReporte::Iniciar(const QVariant &contador)
 {
-    condiciones.clear();
+    Quitar_Filtro();
     Campo_Orden = QStringLiteral("TICKET");
-    Filtro_Texto.clear();
     bool ok = false;
     const double n = contador.toString().trimmed().toDouble(&ok);
     if (!ok || !(n > 100))
@@ -71,22 +70,31 @@ void ListaReporte::Iniciar(const QVariant &contador)
     Filtro_Texto = QStringLiteral(" (Ticket entre %1 y %2)").arg(desde).arg(hasta);
 }
 
-void ListaReporte::Filtrar(const Condicion &condicion, const QString &titulo, bool agregar)
+void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString &titulo, bool agregar)
 {
     if (condicion.vacia()) {
-        condiciones.clear();
-        Filtro_Texto.clear();
+        Quitar_Filtro();
         return;
     }
     QString c = titulo.trimmed();
     c.chop(1);
     if (agregar && !condiciones.isEmpty()) {
         condiciones << condicion;
+        if (!campos.contains(campo))
+            campos << campo;
         Filtro_Texto += QStringLiteral(" y (") + c + condicion.texto + QLatin1Char(')');
     } else {
         condiciones = {condicion};
+        campos = {campo};
         Filtro_Texto = QStringLiteral(" (") + c + condicion.texto + QLatin1Char(')');
     }
+}
+
+void ListaReporte::Quitar_Filtro()
+{
+    condiciones.clear();
+    campos.clear();
+    Filtro_Texto.clear();
 }
 
 QString Texto_Dato(const QVariant &valor)

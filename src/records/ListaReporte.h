@@ -12,6 +12,9 @@
 // list and export read the same rows in the same order from the same object.
 struct ListaReporte {
     QList<Condicion> condiciones;
+    // The fields (by the browser's value index) that the conditions filter, each once; the
+    // load-time range names none.
+    QList<int> campos;
     QString Campo_Orden = QStringLiteral("TICKET");  // one column, or "FECHA_1, HORA_1"
     QString Filtro_Texto;
 
@@ -31,9 +34,11 @@ struct ListaReporte {
     // The list at load: with the ticket counter above 100, the tickets from the counter less
     // 100 up to the counter; else every row.
     void Iniciar(const QVariant &contador);
-    // An accepted condition on the column captioned `titulo` replaces the conditions, or with
-    // `agregar` is added to those in force; an empty one (cancelled) drops them all.
-    void Filtrar(const Condicion &condicion, const QString &titulo, bool agregar);
+    // An accepted condition on field `campo` captioned `titulo` replaces the conditions, or
+    // with `agregar` is added to those in force; an empty one (cancelled) drops them all.
+    void Filtrar(const Condicion &condicion, int campo, const QString &titulo, bool agregar);
+    // Drops every condition: the whole table.
+    void Quitar_Filtro();
 };
 
 // The text a value label shows for a stored value: dates as tickets print them (dd/MM/yyyy), times

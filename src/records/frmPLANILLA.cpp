@@ -488,8 +488,9 @@ void frmPLANILLA::Lbl_Dato_DblClick(int index)
         return;
     Lista.Campo_Orden = Orden_De(*d);
     const Condicion condicion = Arma_Filtro(Columna_Filtro(*d), d->filtro);
-    Lista.Filtrar(condicion, Lbl_Campo.value(index)->text(), Tecla_Shift);
+    Lista.Filtrar(condicion, index, Lbl_Campo.value(index)->text(), Tecla_Shift);
     Leer_Lista();
+    Pintar_Filtrados();
     setWindowTitle(Lista.Limitada() ? QStringLiteral("Reporte Parcial de Pesadas realizadas")
                                     : QStringLiteral("Reporte General de Pesadas realizadas"));
 }
@@ -503,9 +504,15 @@ void frmPLANILLA::Lbl_Dato_MouseMove(int index)
 
 void frmPLANILLA::Form_MouseMove()
 {
+    Pintar_Filtrados();
+}
+
+void frmPLANILLA::Pintar_Filtrados()
+{
     for (const Dato &d : Datos())
-        if (d.resalta)
-            Lbl_Dato.value(d.indice)->setBackColor(palette().color(QPalette::Window));
+        if (d.resalta || d.filtro != kSinFiltro)
+            Lbl_Dato.value(d.indice)->setBackColor(Lista.campos.contains(d.indice) ? kCeleste
+                                                                                 : palette().color(QPalette::Window));
 }
 
 void frmPLANILLA::txt_Dato_DblClick()

@@ -116,6 +116,9 @@ private:
     // when it cannot be read.
     bool Leer_Lista();
     void Mostrar_Vacio();
+    // Light cyan on the values whose fields filter the list, the window's colour on the other
+    // values that filter or light up under the mouse.
+    void Pintar_Filtrados();
     // Ends an edit of the remarks: writes the text into INFO of the record it belongs to when
     // it changed and locks the box. A failed write is said and keeps the text and the edit
     // open, to be written at the next end of the edit; false then.

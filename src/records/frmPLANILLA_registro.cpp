@@ -70,11 +70,11 @@ void frmPLANILLA::cmdDelete_Click()
     if (Lista.Limitada() || Lista.Campo_Orden != QLatin1String("TICKET")) {
         // Deleting counts from the first ticket of all: first the whole table in ticket order.
         Tecla_Shift = false;
-        Lista.condiciones.clear();
+        Lista.Quitar_Filtro();
         Lista.Campo_Orden = QStringLiteral("TICKET");
-        Lista.Filtro_Texto.clear();
         setWindowTitle(QStringLiteral("Reporte General de Pesadas realizadas"));
         Leer_Lista();
+        Pintar_Filtrados();
         return;
     }
     if (!Data1->Hay_Registro())

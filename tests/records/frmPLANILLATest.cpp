@@ -537,6 +537,38 @@ TEST_F(ReporteTest, HighlightFollowsTheMouse)
         EXPECT_EQ(w->Lbl_Dato.value(i)->BackColor(), fondo) << i;
 }
 
+TEST_F(ReporteTest, TheValuesOfTheFilterInForceStayCyanAndNoOthers)
+{
+    for (int t = 1; t <= 3; ++t)
+        Insertar(*base, t, {{"PATENTE", QStringLiteral("AB%1").arg(t)}, {"R_NOMBRE", "REM"}, {"P_NOMBRE", "MAIZ"}});
+    auto w = abrir();
+    const QColor celeste(192, 255, 255);
+    const auto celestes = [&w, &celeste] {
+        QList<int> indices;
+        for (auto i = w->Lbl_Dato.cbegin(); i != w->Lbl_Dato.cend(); ++i)
+            if (i.value()->BackColor() == celeste)
+                indices << i.key();
+        return indices;
+    };
+    const struct {
+        const char *que;
+        std::function<void()> hacer;
+        QList<int> esperados;
+    } pasos[] = {
+        {"a filter", [&] { Filtrar(*w, Texto(10, "AB*")); }, {10}},
+        {"the mouse over the window", [&] { w->Form_MouseMove(); }, {10}},
+        {"a new filter without Shift", [&] { Filtrar(*w, Texto(4, "REM")); }, {4}},
+        {"a filter with Shift", [&] { Filtrar(*w, Texto(10, "AB*", true)); }, {4, 10}},
+        {"a cancelled filter", [&] { Filtrar(*w, Cancelar(11, false)); }, {}},
+        {"a filter again", [&] { Filtrar(*w, Texto(11, "MAIZ")); }, {11}},
+        {"the list reset by the delete button", [&] { w->cmdDelete_Click(); }, {}},
+    };
+    for (const auto &paso : pasos) {
+        paso.hacer();
+        EXPECT_EQ(celestes(), paso.esperados) << paso.que;
+    }
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(ReporteTest, DeleteButtonByLevelAndDatabase)
