@@ -8,6 +8,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -15,6 +16,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QValueAxis>
+
+namespace {
+
+// The room beside a product label that the chart wants within the product's width, lying along
+// the axis and upright, in pixels; a label with less is cut.
+constexpr int kHolguraALoLargo = 32;
+constexpr int kHolguraDePie = 12;
+
+} // namespace
 
 GraficoTotales::GraficoTotales(QWidget *parent) : QChartView(parent)
 {
@@ -52,6 +62,7 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     connect(DBCombo_Cliente, &QComboBox::editTextChanged, this, &frmTOTCLI::DBCombo_Cliente_Change);
     connect(DBCombo_Cliente, &QComboBox::activated, this, &frmTOTCLI::DBCombo_Cliente_Click);
     connect(Grafico, &GraficoTotales::Click, this, &frmTOTCLI::Grafico_Click);
+    connect(Grafico->chart(), &QChart::plotAreaChanged, this, &frmTOTCLI::Ajustar_Etiquetas_Productos);
 }
 
 bool frmTOTCLI::Form_Load()
@@ -199,6 +210,7 @@ void frmTOTCLI::Actualiza_Grafico()
     productos->append(categorias);
     grafico->addAxis(productos, Qt::AlignBottom);
     serie->attachAxis(productos);
+    fuenteEtiquetas_ = productos->labelsFont();
     auto *kilos = new QValueAxis;
     kilos->setTitleText(QStringLiteral("[Kg]"));
     kilos->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
@@ -208,6 +220,30 @@ void frmTOTCLI::Actualiza_Grafico()
     serie->attachAxis(kilos);
     grafico->legend()->setVisible(true);
     grafico->legend()->setAlignment(Qt::AlignBottom);
+    Ajustar_Etiquetas_Productos();
+}
+
+void frmTOTCLI::Ajustar_Etiquetas_Productos()
+{
+    // The chart cuts a label wider than its product's room to a letter or two: the labels then
+    // stand upright, where the height under the plot is their room, in a smaller font when
+    // even their height is too wide for it.
+    QChart *grafico = Grafico->chart();
+    auto *productos = qobject_cast<QBarCategoryAxis *>(grafico->axes(Qt::Horizontal).value(0));
+    if (!productos || productos->count() == 0)
+        return;
+    const qreal lugar = grafico->plotArea().width() / productos->count();
+    int mayor = 0;
+    for (const QString &categoria : productos->categories())
+        mayor = std::max(mayor, QFontMetrics(fuenteEtiquetas_).horizontalAdvance(categoria));
+    const bool aLoLargo = mayor + kHolguraALoLargo <= lugar;
+    QFont fuente = fuenteEtiquetas_;
+    while (!aLoLargo && QFontMetrics(fuente).height() + kHolguraDePie > lugar && fuente.pointSizeF() > 6)
+        fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
+    if (productos->labelsAngle() != (aLoLargo ? 0 : -90))
+        productos->setLabelsAngle(aLoLargo ? 0 : -90);
+    if (productos->labelsFont() != fuente)
+        productos->setLabelsFont(fuente);
 }
 
 void frmTOTCLI::cmdGrafico_Click()

@@ -47,4 +47,10 @@ public:
     void DBCombo_Cliente_Change();
     void DBCombo_Cliente_Click();
     void Grafico_Click();
+
+private:
+    // Product labels lie along the axis while each fits its product's width, else upright.
+    void Ajustar_Etiquetas_Productos();
+
+    QFont fuenteEtiquetas_;  // the product labels' font as the chart's theme gives it
 };

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -493,6 +495,41 @@ TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
     QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
     EXPECT_TRUE(v.Grafico->isHidden());
     EXPECT_EQ(v.frameGeometry().size(), QSize(7140 / 15, 4215 / 15));
+}
+
+TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
+{
+    // Names of every width up to the eight characters a label takes, few and many of them (the
+    // chart holds up to 24 whole).
+    const char *nombres[] = {"Maíz Colorado", "Soja", "Girasol Alto Oleico", "Harina de Soja", "Sorgo Granífero",
+                             "Cebada Cervecera", "Aceite Crudo", "Trigo Pan", "WWWWWWWW"};
+    for (const int cantidad : {3, 5, 6, 7, 9, 24}) {
+        const QString cliente = QStringLiteral("CLIENTE %1").arg(cantidad);
+        for (int p = 0; p < cantidad; ++p)
+            base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                          "BALANCE, FECHA_2) VALUES (?, ?, ?, ?, 1000, 0, 1000, ?)"),
+                           {1000 * cantidad + p, 100 + p, QString::fromUtf8(nombres[p % 9]) + QString::number(p / 9),
+                            cliente, QDate(2024, 3, 1)});
+    }
+    for (const int cantidad : {3, 5, 6, 7, 9, 24}) {
+        frmTOTCLI v;
+        v.show();
+        v.DBCombo_Cliente->setCurrentIndex(v.DBCombo_Cliente->findText(QStringLiteral("CLIENTE %1").arg(cantidad)));
+        v.cmdTotales->click();
+        v.cmdGrafico->click();
+        QCoreApplication::processEvents();
+        auto *productos = qobject_cast<QBarCategoryAxis *>(v.Grafico->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(productos, nullptr);
+        ASSERT_EQ(productos->count(), cantidad);
+        // What the chart draws: a label that does not fit is cut and ends in "...".
+        QStringList dibujados;
+        for (const QGraphicsItem *item : v.Grafico->scene()->items())
+            if (const auto *texto = dynamic_cast<const QGraphicsTextItem *>(item))
+                dibujados << texto->toPlainText().remove(QChar(0x200B));
+        for (QString categoria : productos->categories())
+            EXPECT_TRUE(dibujados.contains(categoria.remove(QChar(0x200B))))
+                << cantidad << ": " << categoria.toStdString() << " in " << dibujados.join('|').toStdString();
+    }
 }
 
 TEST_F(TotalesVentana, ExportsWriteTheGridFromRowEight)
