@@ -36,6 +36,8 @@ ControlDatos::ControlDatos(const QString &name, QWidget *parent) : QWidget(paren
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setAlignment(Qt::AlignCenter);
     lblCaption->setFrameShape(QFrame::StyledPanel);
+    // The caption takes the room between the arrows, whatever its text.
+    lblCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *bar = new QHBoxLayout(this);
     bar->setContentsMargins(0, 0, 0, 0);
@@ -174,10 +176,28 @@ int ControlDatos::Cantidad() const
 
 QString ControlDatos::Caption() const
 {
-    return lblCaption->text();
+    return caption_;
 }
 
 void ControlDatos::setCaption(const QString &caption)
 {
-    lblCaption->setText(caption);
+    caption_ = caption;
+    Mostrar_Caption();
+}
+
+void ControlDatos::Mostrar_Caption()
+{
+    // A caption wider than its room loses its end rather than both ends, so the record counter
+    // at its start stays readable; the whole caption is the tooltip.
+    const int ancho = lblCaption->contentsRect().width() - 2 * lblCaption->margin();
+    const QString visible = lblCaption->fontMetrics().elidedText(caption_, Qt::ElideRight, ancho);
+    lblCaption->setText(visible);
+    lblCaption->setToolTip(visible == caption_ ? QString() : caption_);
+}
+
+void ControlDatos::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The layout has given the caption its new room.
+    Mostrar_Caption();
 }

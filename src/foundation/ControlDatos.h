@@ -71,6 +71,7 @@ public:
     // Whether a stored row is current.
     bool Hay_Registro() const { return Posicion() > 0; }
 
+    // The caption as set; the label shows as much of it as fits, cut at its end.
     QString Caption() const;
     void setCaption(const QString &caption);
 
@@ -83,7 +84,12 @@ public:
 signals:
     void MoveComplete();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void Mostrar_Caption();
+
     // The arrows: the first and last arrows go to their end; the others stop on the first and
     // the last row instead of leaving the rows. A failure leaves the rows where they are.
     void Flecha(void (ControlDatos::*mover)());
@@ -92,6 +98,7 @@ private:
     bool Bof() const;
     bool Eof() const;
 
+    QString caption_;
     Conexion conexion_;
     QString conexionAbierta_;
     Recordset registros_;
