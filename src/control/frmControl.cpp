@@ -130,8 +130,9 @@ frmControl::frmControl(QWidget *parent)
     setObjectName(QStringLiteral("frmControl"));
     setWindowTitle(QStringLiteral("Control Vehicular"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    // The outer size less the borders, and room for the button row below the field panel.
-    setFixedSize(px(8655) - 8, px(5160 + 420 + 90));
+    // The designed width inside the borders, so that the right-hand boxes and buttons keep the
+    // margin of the left ones; room for the button row below the field panel.
+    setFixedSize(px(8655), px(5160 + 420 + 90));
     construir();
     Fijar_Campos({{DBCombo_Patente, DBCombo_Acoplado, DBCombo_Transportista, DBC_T_Codigo, Text_CUIT_T, DBCombo_Remitente,
                    DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto, DBC_P_Codigo,
