@@ -59,11 +59,8 @@ constexpr int BOTONES_CON_IMAGEN[] = {2, 3, 4, 6, 7, 9, 10, 12, 14, 16, 18};
 int Twips_Guardados(const QString &key)
 {
     const QString text = UserStore::read(TITULO_PROGRAMA, SECCION_POSICION, key, QStringLiteral("1000"));
-    bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? int(std::nearbyint(value)) : 1000;
+    const std::optional<double> value = Numero_Ajuste(text);
+    return value ? int(std::nearbyint(*value)) : 1000;
 }
 
 QString Texto_Twips(int twips)

@@ -5,6 +5,7 @@
 #include "foundation/ArchivoBase.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/frmMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -101,9 +102,7 @@ void frmMain::Elegir_Perfil(const QString &caption, const QString &key)
 {
     const QString global = SECCION_GLOBAL;
     const QList<Perfil_Balanza> perfiles = Perfiles_Balanza();
-    const QString guardado = Leer_Config(global, key, QStringLiteral("0")).toString().trimmed();
-    bool esNumero = false;
-    const int actual = guardado.toInt(&esNumero);
+    const std::optional<qint32> actual = Entero_Ajuste(Leer_Config(global, key, QStringLiteral("0")).toString());
 
     frmMenu picker(this);
     picker.setWindowTitle(caption);
@@ -111,7 +110,7 @@ void frmMain::Elegir_Perfil(const QString &caption, const QString &key)
     QString preseleccion;
     for (const Perfil_Balanza &perfil : perfiles) {
         picker.Lista->addItem(perfil.nombre);
-        if (esNumero && perfil.fila == actual)
+        if (actual && perfil.fila == *actual)
             preseleccion = perfil.nombre;
     }
     // A row without a name, or a number outside the rows, opens on the first entry.

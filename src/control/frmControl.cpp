@@ -60,20 +60,18 @@ QIcon marcaControl()
 // A setting read as a Boolean: "0" is false, any other number true; anything else fails.
 bool logico(const QVariant &value)
 {
-    bool ok = false;
-    const double n = Texto_Valor(value).trimmed().toDouble(&ok);
-    if (!ok)
+    const std::optional<double> n = Numero_Ajuste(Texto_Valor(value));
+    if (!n)
         throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
-    return n != 0;
+    return *n != 0;
 }
 
 qint32 entero32(const QVariant &value)
 {
-    bool ok = false;
-    const double n = Texto_Valor(value).trimmed().toDouble(&ok);
-    if (!ok || n < -2147483648.0 || n > 2147483647.0)
+    const std::optional<double> n = Numero_Ajuste(Texto_Valor(value));
+    if (!n || *n < -2147483648.0 || *n > 2147483647.0)
         throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
-    return qint32(std::nearbyint(n));
+    return qint32(std::nearbyint(*n));
 }
 
 const QString kReferencia = QStringLiteral("La referencia de datos es incorrecta.");

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 double Valor_Decimal(const QString &text)
 {
@@ -102,6 +103,53 @@ double Numero_Registro(const QString &texto)
 double Numero_Con_Signo(const QString &texto)
 {
     return leerNumero(texto);
+}
+
+std::optional<qint32> Numero_Clave(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok, 10);
+    if (!ok || t.startsWith(QLatin1Char('+')) || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(n);
+}
+
+double Peso_Tecleado(const QString &texto)
+{
+    return Numero_Texto(texto);
+}
+
+std::optional<double> Peso_Mostrado(const QString &texto)
+{
+    bool ok = false;
+    const double valor = QLocale().toDouble(texto.trimmed(), &ok);
+    return ok ? std::optional<double>(valor) : std::nullopt;
+}
+
+std::optional<double> Numero_Ajuste(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    double valor = QLocale().toDouble(t, &ok);
+    if (!ok)
+        valor = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(valor) ? std::optional<double>(valor) : std::nullopt;
+}
+
+std::optional<qint32> Entero_Ajuste(const QString &texto)
+{
+    const std::optional<double> n = Numero_Ajuste(texto);
+    if (!n || std::trunc(*n) != *n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(*n);
+}
+
+std::optional<qint64> Numero_Ticket(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
 std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, const QString &mode)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 // A number text written with a point as decimal separator, read under the user's locale
 // (QLocale()). The empty text gives 0; a text that cannot be read throws RuntimeError.
@@ -19,8 +20,34 @@ double Numero_Texto(const QString &text);
 // character that cannot continue it. So "" gives 0, " 12" 12, "12AB" 12 and "-5" 0.
 double Numero_Registro(const QString &texto);
 
-// The same reading without the "0" in front, so a leading sign counts ("-5" gives -5).
+// The same reading without the "0" in front, so a leading sign counts ("-5" gives -5): a value
+// typed as an answer (a load plan, the sixth auxiliary value).
 double Numero_Con_Signo(const QString &texto);
+
+// A code or document number typed or pasted into a lookup box: blanks around it fall away, then
+// a whole number a key column can hold ("-" allowed, "+" not), or none. A text that is no whole
+// number matches nothing and never reaches a query.
+std::optional<qint32> Numero_Clave(const QString &texto);
+
+// A weight typed into a box (the manual tare, the manual gross, the container's weight): the
+// leading number of the text, an empty text or one of letters giving 0.
+double Peso_Tecleado(const QString &texto);
+
+// A weight as a display or an indicator shows it, read under the user's locale (its decimal and
+// group separators; blanks around it fall away); none for a text that is no number.
+std::optional<double> Peso_Mostrado(const QString &texto);
+
+// A setting's number, as the program's conversions read a stored text: under the user's locale
+// first, then with a point as decimal separator; blanks around it fall away. None for a text that
+// is no number (letters, "nan", "inf").
+std::optional<double> Numero_Ajuste(const QString &texto);
+
+// A setting that must be a whole number (a switch, a choice, a position): a setting's number
+// without a fraction and within 32 bits, or none.
+std::optional<qint32> Entero_Ajuste(const QString &texto);
+
+// A ticket number typed or shown as text: blanks around it fall away, then a whole number, or none.
+std::optional<qint64> Numero_Ticket(const QString &texto);
 
 // Mode "D" splits `first` at its first "-" (and leaves it trimmed); any other mode joins
 // `first` and `second` with "-" into element 0.

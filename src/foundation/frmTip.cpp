@@ -1,5 +1,6 @@
 #include "foundation/frmTip.h"
 
+#include "foundation/TextHelpers.h"
 #include "platform/Paths.h"
 #include "platform/UserStore.h"
 
@@ -104,10 +105,8 @@ bool frmTip::Form_Load()
 {
     const QString stored =
         UserStore::read(Nombre_Ejecutable(), SECCION_OPCIONES, CLAVE_SUGERENCIAS, QStringLiteral("1"));
-    bool isNumber = false;
     // A value that is no whole number counts as switched off.
-    const int mostrar = stored.trimmed().toInt(&isNumber);
-    if (!isNumber || mostrar == 0)
+    if (Entero_Ajuste(stored).value_or(0) == 0)
         return false;
     chkLoadTipsAtStartup->setChecked(true);
     return LoadTips(Paths::programFolder() + QStringLiteral("/TIPOFDAY.TXT"));

@@ -1,6 +1,7 @@
 #include "link/Conversion.h"
 
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "platform/RuntimeError.h"
 
 #include <QLocale>
@@ -48,14 +49,10 @@ double CDbl(const QVariant &value)
     default:
         break;
     }
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    double number = QLocale().toDouble(text, &ok);
-    if (!ok)
-        number = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(number))
+    const std::optional<double> number = Numero_Ajuste(value.toString());
+    if (!number)
         mismatch();
-    return number;
+    return *number;
 }
 
 float CSng(const QVariant &value)

@@ -1,12 +1,12 @@
 #include "link/Intercambio.h"
 
+#include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 Intercambio::Intercambio(const QString &timerName, QObject *parent) : QObject(parent)
 {
@@ -119,11 +119,10 @@ std::optional<Lectura> Lectura_Intercambio(const QString &neto, const QString &f
             return std::nullopt;
         verde = *estado;
     }
-    bool ok = false;
-    const double local = QLocale().toDouble(neto.trimmed(), &ok);
-    if (!ok)
+    const std::optional<double> local = Peso_Mostrado(neto);
+    if (!local)
         return Lectura{neto, false, 0, false};
-    Lectura lectura = Leer_Peso(Texto_Numero(local), verde);
+    Lectura lectura = Leer_Peso(Texto_Numero(*local), verde);
     lectura.peso = neto;
     return lectura;
 }

@@ -3,6 +3,7 @@
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -109,11 +110,10 @@ DefinicionVentana Clientes()
 
 std::optional<qint16> Codigo_Cliente_Defecto(const QVariant &valor)
 {
-    bool ok = false;
-    const int codigo = valor.toString().trimmed().toInt(&ok);
-    if (!ok || codigo < -32768 || codigo > 32767)
+    const std::optional<qint32> codigo = Entero_Ajuste(valor.toString());
+    if (!codigo || *codigo < -32768 || *codigo > 32767)
         return std::nullopt;
-    return qint16(codigo);
+    return qint16(*codigo);
 }
 
 frmCLIENTES::frmCLIENTES(QWidget *parent) : VentanaEmpresas(Clientes(), parent) {}

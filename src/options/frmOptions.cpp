@@ -55,9 +55,7 @@ QVariant global(const QString &key, const QVariant &defaultValue)
 // A stored whole number; nothing for any other text.
 std::optional<int> entero(const QVariant &value)
 {
-    bool ok = false;
-    const int n = Texto_Valor(value).trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    return Entero_Ajuste(Texto_Valor(value));
 }
 
 // Check boxes hold 0 clear, 1 checked, 2 grey, as the settings store them.
@@ -1126,9 +1124,8 @@ bool frmOptions::numeroTicketValido()
 {
     if (!numeroTicketCambiado())
         return true;
-    bool ok = false;
-    const qint64 n = Txt_NTicket->text().toLongLong(&ok);
-    if (ok && n >= 1 && n <= kMayorTicket)
+    const std::optional<qint64> n = Numero_Ticket(Txt_NTicket->text());
+    if (n && *n >= 1 && *n <= kMayorTicket)
         return true;
     MsgBox(QStringLiteral("El número de ticket debe ser un número entre 1 y %1.").arg(kMayorTicket),
            Msg::OKOnly | Msg::Critical, QStringLiteral("Error"));
@@ -1212,7 +1209,7 @@ void frmOptions::guardarNumeroTicket()
         return;
     try {
         QVariant actual;
-        if (!Fijar_Contador(QStringLiteral("Ticket"), ticket_, Txt_NTicket->text().toInt(), actual))
+        if (!Fijar_Contador(QStringLiteral("Ticket"), ticket_, qint32(Numero_Ticket(Txt_NTicket->text()).value_or(0)), actual))
             MsgBox(QStringLiteral("El número de ticket no se modificó: otro puesto tomó números mientras la ventana "
                                   "estaba abierta. El próximo número de ticket es ")
                        + Texto_Valor(actual) + QStringLiteral("."),

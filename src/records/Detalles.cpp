@@ -14,9 +14,8 @@ const QString kPalabra = QStringLiteral("Detalles");
 
 QVariant ticketNumero(const QString &ticket)
 {
-    bool ok = false;
-    const qlonglong n = ticket.trimmed().toLongLong(&ok);
-    return ok ? QVariant(n) : QVariant(QMetaType(QMetaType::LongLong));
+    const std::optional<qint64> n = Numero_Ticket(ticket);
+    return n ? QVariant(*n) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
 } // namespace

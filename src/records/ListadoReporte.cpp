@@ -105,11 +105,10 @@ void Lista_Fija(Listado &l, ListaPaginada &filas)
 
 int Posicion(int n)
 {
-    bool ok = false;
-    const int posicion = Posiciones.value(n).trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<qint32> posicion = Entero_Ajuste(Posiciones.value(n));
+    if (!posicion)
         throw RuntimeError(QStringLiteral("La posición de la columna %1 no es un número").arg(n));
-    return posicion;
+    return *posicion;
 }
 
 QVariant Como_Numero(const QVariant &valor)
@@ -200,12 +199,11 @@ void Lineas_Finales(Listado &l)
 FormatoReporte Leer_Formato_Reporte()
 {
     FormatoReporte formato;
-    const int orientacion = Leer_Config(SECCION, QStringLiteral("Orientation"), QStringLiteral("2")).toString().trimmed().toInt();
+    const std::optional<qint32> orientacion = Entero_Ajuste(Leer_Config(SECCION, QStringLiteral("Orientation"), QStringLiteral("2")).toString());
     formato.orientacion = orientacion == 1 ? 1 : 2;
     formato.listado.fuente = Leer_Config(SECCION, QStringLiteral("Font"), QStringLiteral("Courier")).toString();
-    bool ok = false;
-    const double puntos = Leer_Config(SECCION, QStringLiteral("Size"), QStringLiteral("10")).toString().trimmed().toDouble(&ok);
-    formato.listado.puntos = ok && puntos > 0 ? puntos : 10;
+    const double puntos = Numero_Ajuste(Leer_Config(SECCION, QStringLiteral("Size"), QStringLiteral("10")).toString()).value_or(0);
+    formato.listado.puntos = puntos > 0 ? puntos : 10;
     formato.listado.grosorRegla = 2;
     return formato;
 }

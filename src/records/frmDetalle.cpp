@@ -185,12 +185,11 @@ void frmDetalle::Cambia_Nombre_Producto1()
 
 void frmDetalle::Cambia_Codigo_Producto1()
 {
-    bool numero = false;
-    const qlonglong codigo = DBCombo_Codigo->currentText().trimmed().toLongLong(&numero);
-    if (!numero)
+    const std::optional<qint32> codigo = Numero_Clave(DBCombo_Codigo->currentText());
+    if (!codigo)
         return;
     try {
-        const auto producto = Producto(QStringLiteral("CODIGO = ?"), codigo);
+        const auto producto = Producto(QStringLiteral("CODIGO = ?"), *codigo);
         if (producto)
             fijarTexto(DBCombo_Producto, producto->second);
     } catch (const std::exception &) {

@@ -25,7 +25,8 @@ ValoresTicket frmPENDFILE::Valores_Reimpresion() const
     v[10] = texto(10).left(8);
     for (int i : {12, 13, 14, 26, 27, 28})
         v[size_t(i)] = texto(i).left(30);
-    const bool juntas = Numero_Texto(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")).toString()) != 0;
+    // A text that is no number counts as not 0, as for the weighing window's tickets.
+    const bool juntas = Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")))) != 0.0;
     v[15] = juntas ? QString() : texto(15);
     v[16] = juntas ? texto(16) + QStringLiteral(" - ") + texto(15) : texto(16);
     for (size_t i : {17, 18, 19})
@@ -50,7 +51,11 @@ void frmPENDFILE::Cmd_Ticket_Click()
     int modo = 0;
     try {
         valores = Valores_Reimpresion();
-        modo = int(Numero_Texto(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0).toString()));
+        // A text that is no number prints nothing, as at the weighing window.
+        const std::optional<double> leido = Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)));
+        if (!leido)
+            return;
+        modo = *leido == 0 ? 0 : 1;
     } catch (const std::exception &) {
         return;
     }

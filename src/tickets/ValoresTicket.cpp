@@ -4,7 +4,6 @@
 #include "tickets/ImprimeTicket.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QTime>
 
 QString Derecha(const QString &text, int n)
@@ -24,9 +23,8 @@ QString Chofer_Ticket(const QString &nombre)
 
 QString Documento_Ticket(const QString &dni)
 {
-    bool numero = false;
-    const double valor = QLocale::c().toDouble(dni.trimmed(), &numero);
-    return numero && valor == 0 ? QString() : dni;
+    // Blank where the record stores 0: no driver was given.
+    return Numero_Registro(dni) == 0 ? QString() : dni;
 }
 
 QString Fecha_Y_Hora(const QDate &date, const QTime &time)

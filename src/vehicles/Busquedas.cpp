@@ -6,8 +6,6 @@
 #include "link/Conversion.h"
 #include "platform/TextoSql.h"
 
-#include <limits>
-
 namespace {
 
 // The first row of `sql` ("%1" standing for the table) on the table of `palabra`, read by `leer`.
@@ -52,16 +50,6 @@ QString Columnas(const QString &palabra)
 }
 
 } // namespace
-
-std::optional<qint32> Numero_Clave(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok, 10);
-    if (!ok || t.startsWith(QLatin1Char('+')) || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(n);
-}
 
 std::optional<Fila_Maestra> Buscar_Por_Nombre(const QString &palabra, const QString &nombre)
 {

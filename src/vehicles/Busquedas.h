@@ -16,10 +16,6 @@ inline const QColor COLOR_ENCONTRADO(0, 0, 192);
 // The first-tab driver name of a sanctioned driver.
 inline const QColor COLOR_SANCIONADO(255, 0, 0);
 
-// A code or document number typed as text: a whole number that a key column can hold, or none.
-// A text that is no whole number matches nothing and never reaches a query.
-std::optional<qint32> Numero_Clave(const QString &texto);
-
 // A row of Transportes, Clientes or Productos (which has no CUIT: an invalid value).
 struct Fila_Maestra {
     qint32 Codigo = 0;

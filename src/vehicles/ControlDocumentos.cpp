@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Clock.h"
 #include "vehicles/Busquedas.h"

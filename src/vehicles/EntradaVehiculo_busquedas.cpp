@@ -6,6 +6,7 @@
 
 #include "foundation/Controles.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "vehicles/Busquedas.h"
 
 #include <QComboBox>

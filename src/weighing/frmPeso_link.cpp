@@ -36,16 +36,6 @@
 
 namespace {
 
-// A text read as a number under the user's locale.
-std::optional<double> lecturaLocal(const QString &text)
-{
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok)
-        return value;
-    return std::nullopt;
-}
-
 // "PasoxCero", read at every reading of the active scale so that a change takes effect at
 // once (the settings store reads the file again only when it changed). A value that is no
 // number counts as 0, as a missing one does.
@@ -491,7 +481,7 @@ void frmPeso::Label_Neto_Change()
 {
     // The program writes the label in the user's form, the shortest text that gives the
     // number back, so this reading is the stored weight itself.
-    Peso_Pasada1 = lecturaLocal(Label_Neto->text());
+    Peso_Pasada1 = Peso_Mostrado(Label_Neto->text());
     if (Label_Neto->isHidden())
         return;
     for (int n = 1; n <= 2; ++n) {

@@ -244,11 +244,11 @@ void frmPeso::cmdActualizar1_Click()
         Paso_Error = 10014;
         PesoCapturado = PesoActivo;
         const bool pesoManual = taraManual && Check_PesoManual->isChecked();
-        if (Peso_Imposible(pesoManual ? Numero_Texto(Text_PesoManual->text()) : PesoCapturado, pesoManual)) {
+        if (Peso_Imposible(pesoManual ? Peso_Tecleado(Text_PesoManual->text()) : PesoCapturado, pesoManual)) {
             Reanudar_Enlaces();
             return;
         }
-        const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Peso(Numero_Texto(Text_PesoManual->text()))
+        const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Peso(Peso_Tecleado(Text_PesoManual->text()))
                                                 + QStringLiteral(" kg")
                                           : QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg");
         if (MsgBox(acepta, Msg::YesNo | Msg::Information | Msg::DefaultButton2,
@@ -919,7 +919,7 @@ void frmPeso::cmdActualizar2_Click()
         Peso_Tara = pesos.tara;
         Peso_Neto = pesos.neto;
         if (BzaFiscal == 1)
-            Text_Aux9_2->setText(Texto_Peso(Chk_Contenedor2->isChecked() ? Numero_Texto(Text_Aux8_2->text()) + Peso_Neto : Peso_Neto));
+            Text_Aux9_2->setText(Texto_Peso(Chk_Contenedor2->isChecked() ? Peso_Tecleado(Text_Aux8_2->text()) + Peso_Neto : Peso_Neto));
 
         Paso_Error = 203;
         Msg_Error = QStringLiteral("No se pudo guardar el reporte.");
@@ -1157,7 +1157,7 @@ bool frmPeso::Requisitos_Tara_Manual()
         {0, !encontrado(DBCombo_Producto) && PBD, "¡No se ha seleccionado un Producto de la base de datos!"},
         {0, remitente != CliDefecto && destinatario != CliDefecto && CLIENTEP, "¡No se ha seleccionado el Cliente por defecto!"},
         // An empty box would store a tare of 0 as typed by hand.
-        {0, !(Numero_Texto(Text_Tara->text()) > 0), "¡La tara manual debe ser mayor a cero!"},
+        {0, !(Peso_Tecleado(Text_Tara->text()) > 0), "¡La tara manual debe ser mayor a cero!"},
     };
     for (const Requisito &r : requisitos) {
         if (r.paso)
@@ -1177,8 +1177,8 @@ bool frmPeso::Requisitos_Tara_Manual()
 bool frmPeso::Tara_Manual(int balanza, bool &guardado)
 {
     const bool pesoManual = Check_PesoManual->isChecked();
-    const double bruto = pesoManual ? Numero_Texto(Text_PesoManual->text()) : PesoCapturado;
-    const double tara = Numero_Texto(Text_Tara->text());
+    const double bruto = pesoManual ? Peso_Tecleado(Text_PesoManual->text()) : PesoCapturado;
+    const double tara = Peso_Tecleado(Text_Tara->text());
     // The gross is known once a multiple weighing has added its last reading. A tare at or above
     // it is a typing mistake, not a weighing whose weights could be exchanged; on a fiscal
     // platform the reading is the load alone and the gross is made from the tare.
@@ -1198,7 +1198,7 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado)
 
     Paso_Error = 120;
     const Pesos_Manual pesos =
-        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), Numero_Texto(Text_Aux8->text()));
+        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), Peso_Tecleado(Text_Aux8->text()));
     Peso_Bruto = pesos.pesos.bruto;
     Peso_Tara = pesos.pesos.tara;
     Peso_Neto = pesos.pesos.neto;

@@ -298,6 +298,20 @@ TEST_P(ControlLookupTest, AnEmptyCodeOnlyResetsColourAndTaxNumber)
     EXPECT_EQ(w.DBCombo_Transportista->currentText(), QStringLiteral("TRANS SUR"));
 }
 
+// Pasted codes find what the weighing window's code boxes find: blanks around fall away, a plus
+// sign finds nothing.
+TEST_P(ControlLookupTest, PastedCodesFindWhatTheWeighingWindowFinds)
+{
+    writeFile("Vorta.ini", "[Control_Vehicular]\r\nOcultarDatos=0.\r\n");
+    frmControl w;
+    ASSERT_TRUE(w.Form_Load());
+    for (const auto &[texto, cuit] : {std::pair{" 7 ", "20-7"}, {"+7", ""}}) {
+        w.Poner(w.DBC_T_Codigo, QString());
+        w.Poner(w.DBC_T_Codigo, QString::fromLatin1(texto));
+        EXPECT_EQ(w.Text_CUIT_T->text(), QString::fromLatin1(cuit)) << texto;
+    }
+}
+
 TEST_P(ControlLookupTest, AFailingPartyLookupIsReportedWithItsStep)
 {
     writeFile("Vorta.ini", "[Control_Vehicular]\r\nOcultarDatos=0.\r\n");

@@ -2,6 +2,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QLocale>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +33,51 @@ TEST(Numero_Texto, ReadsTheLeadingNumberWithAPoint)
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Numero_Texto(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+// Every rule that reads a number from a text, over the same texts, under the program's home
+// locale (comma as decimal separator, point as group separator). None: the rule finds no number.
+TEST(ReglasDeNumeros, EveryRuleReadsEveryTextOneWay)
+{
+    using L = std::optional<double>;
+    const L no = std::nullopt;
+    const auto decimal = [](const QString &t) -> L {
+        try {
+            return Valor_Decimal(t);
+        } catch (const RuntimeError &) {
+            return std::nullopt;
+        }
+    };
+    const auto opcional = [](const auto &n) -> L { return n ? L(double(*n)) : std::nullopt; };
+    const struct {
+        const char *texto;
+        L inicial, registro, conSigno, clave, tecleado, mostrado, ajuste, enteroAjuste, ticket, valorDecimal;
+    } filas[] = {
+        // text          leading  record  signed  lookup  typed   shown   setting whole   ticket  decimal
+        {" 12",          12,      12,     12,     12,     12,     12,     12,     12,     12,     12},
+        {"1 2",          1,       12,     12,     no,     1,      no,     no,     no,     no,     no},
+        {"1e3",          1,       1,      1,      no,     1,      1000,   1000,   1000,   no,     1000},
+        {"+5",           5,       0,      5,      no,     5,      5,      5,      5,      5,      5},
+        {"12,5",         12,      12,     12,     no,     12,     12.5,   12.5,   no,     no,     12.5},
+        {"12.5",         12.5,    12.5,   12.5,   no,     12.5,   no,     12.5,   no,     no,     12.5},
+        {"",             0,       0,      0,      no,     0,      no,     no,     no,     no,     0},
+        {"abc",          0,       0,      0,      no,     0,      no,     no,     no,     no,     no},
+        {"2147483648",   2147483648.0, 2147483648.0, 2147483648.0, no, 2147483648.0, 2147483648.0, 2147483648.0, no, 2147483648.0, 2147483648.0},
+    };
+    LocaleScope casa(kCommaLocale);
+    for (const auto &f : filas) {
+        const QString t = QString::fromLatin1(f.texto);
+        EXPECT_EQ(L(Numero_Texto(t)), f.inicial) << "leading reading of '" << f.texto << "'";
+        EXPECT_EQ(L(Numero_Registro(t)), f.registro) << "code stored from '" << f.texto << "'";
+        EXPECT_EQ(L(Numero_Con_Signo(t)), f.conSigno) << "signed answer '" << f.texto << "'";
+        EXPECT_EQ(opcional(Numero_Clave(t)), f.clave) << "code looked up from '" << f.texto << "'";
+        EXPECT_EQ(L(Peso_Tecleado(t)), f.tecleado) << "typed weight '" << f.texto << "'";
+        EXPECT_EQ(Peso_Mostrado(t), f.mostrado) << "displayed weight '" << f.texto << "'";
+        EXPECT_EQ(Numero_Ajuste(t), f.ajuste) << "setting '" << f.texto << "'";
+        EXPECT_EQ(opcional(Entero_Ajuste(t)), f.enteroAjuste) << "whole setting '" << f.texto << "'";
+        EXPECT_EQ(opcional(Numero_Ticket(t)), f.ticket) << "ticket number '" << f.texto << "'";
+        EXPECT_EQ(decimal(t), f.valorDecimal) << "point-written number '" << f.texto << "'";
+    }
 }
 
 TEST(ValorDecimal, ReadsPointTextsUnderEitherLocale)

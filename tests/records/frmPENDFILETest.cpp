@@ -353,6 +353,23 @@ TEST_F(ReimpresionTest, PrintsOnThePrinterOrTheLabelPrinterAfterYes)
     EXPECT_EQ(pty.read(), QByteArray("I   12345B   14520N   14520\r\nl1 l2\nl3 "));
 }
 
+// The settings of the ticket read as at the weighing window: a FechaHora that is no number joins
+// date and time, a ModoIDAP that is no number prints nothing.
+TEST_F(ReimpresionTest, SettingsThatAreNoNumberReadAsAtTheWeighingWindow)
+{
+    RecordingDevice dispositivo;
+    dispositivo.instalar();
+    auto w = abrir();
+    Guardar_Config("Global", "FechaHora", "x");
+    const ValoresTicket v = w->Valores_Reimpresion();
+    EXPECT_EQ(v[15].toString(), "");
+    EXPECT_EQ(v[16].toString(), "01/06/2024 - 08:05:09");
+    Guardar_Config("Global", "ModoIDAP", "x");
+    w->Cmd_Ticket->click();
+    EXPECT_TRUE(scripted().messages().isEmpty());
+    EXPECT_TRUE(dispositivo.textos.isEmpty());
+}
+
 TEST_F(ReimpresionTest, NoRecordShownPrintsNothing)
 {
     RecordingDevice dispositivo;

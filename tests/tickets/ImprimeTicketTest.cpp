@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "tickets/ImprimeTicket.h"
+#include "tickets/ValoresTicket.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -475,6 +476,18 @@ TEST_F(ImprimeTicketTest, WithoutASystemPrinterTheMessageShows)
     Imprime_Ticket(1, 1, valores);
 
     ASSERT_EQ(scripted().texts(), QStringList{kPrinterMessage});
+}
+
+} // namespace
+
+namespace {
+
+// A document number prints blank where the weighing records store 0 for it.
+TEST(DocumentoTicket, BlankWhereTheRecordStoresNoNumber)
+{
+    for (const auto &[dni, impreso] : {std::pair{"", ""}, {"0", ""}, {"000", ""}, {"abc", ""}, {"-5", ""},
+                                       {"123456789", "123456789"}, {"12AB", "12AB"}})
+        EXPECT_EQ(Documento_Ticket(QString::fromLatin1(dni)), QString::fromLatin1(impreso)) << dni;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/OtraHerramienta.h"
 #include "common/TestDatabase.h"
+#include "foundation/TextHelpers.h"
 #include "vehicles/Busquedas.h"
 
 #include <optional>
