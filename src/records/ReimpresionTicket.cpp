@@ -10,49 +10,50 @@ ValoresTicket Valores_Reimpresion(const Reporte_Mostrado &r, const QVariant &fec
 {
     auto dato = [&r](int indice, int ancho = -1) { return r.dato.value(indice).left(ancho); };
     ValoresTicket v;
-    v[1] = QString();
-    v[2] = QString();
-    v[3] = Derecha(dato(3));
-    v[4] = dato(4, 25);
-    v[5] = dato(5, 15);
-    v[6] = dato(6, 25);
-    v[7] = dato(7, 15);
-    v[8] = dato(8, 25);
-    v[9] = dato(9, 15);
-    v[10] = dato(10, 8);
-    v[11] = dato(11, 25);
-    for (int k = 12; k <= 14; ++k)
-        v[size_t(k)] = dato(k, 30);
+    v[Casilla::Vacia_1] = QString();
+    v[Casilla::Vacia_2] = QString();
+    v[Casilla::Ticket] = Derecha(dato(3));
+    v[Casilla::Remitente] = dato(4, 25);
+    v[Casilla::Cuit_Remitente] = dato(5, 15);
+    v[Casilla::Destinatario] = dato(6, 25);
+    v[Casilla::Cuit_Destinatario] = dato(7, 15);
+    v[Casilla::Transportista] = dato(8, 25);
+    v[Casilla::Cuit_Transportista] = dato(9, 15);
+    v[Casilla::Patente] = dato(10, 8);
+    v[Casilla::Producto] = dato(11, 25);
+    // The browser numbers its value labels as the slots they print into, but for aux 7 to 9.
+    for (int n = 1; n <= 3; ++n)
+        v[Casilla_Aux(n)] = dato(int(Casilla_Aux(n)), 30);
     if (CDbl(fechaHora) == 0) {
-        v[15] = dato(35);
-        v[16] = dato(36);
+        v[Casilla::Hora] = dato(35);
+        v[Casilla::Fecha] = dato(36);
     } else {
-        v[15] = dato(36) + QStringLiteral(" - ") + dato(35);
-        v[16] = dato(16) + QStringLiteral(" - ") + dato(15);
+        v[Casilla::Hora] = dato(36) + QStringLiteral(" - ") + dato(35);
+        v[Casilla::Fecha] = dato(16) + QStringLiteral(" - ") + dato(15);
     }
-    v[17] = Peso_Ticket(dato(17));
-    v[18] = Peso_Ticket(dato(18));
-    v[19] = Peso_Ticket(dato(19));
-    v[20] = QString();
-    for (int k = 26; k <= 28; ++k)
-        v[size_t(k)] = dato(k, 30);
-    v[29] = Chofer_Ticket(dato(21, 25));
+    v[Casilla::Bruto] = Peso_Ticket(dato(17));
+    v[Casilla::Tara] = Peso_Ticket(dato(18));
+    v[Casilla::Neto] = Peso_Ticket(dato(19));
+    v[Casilla::Vacia_20] = QString();
+    for (int n = 4; n <= 6; ++n)
+        v[Casilla_Aux(n)] = dato(int(Casilla_Aux(n)), 30);
+    v[Casilla::Chofer] = Chofer_Ticket(dato(21, 25));
     // The weighing records keep nine digits of the document number and eight characters of the
     // trailer plate: the widths of the weighing window's ticket show both whole.
-    v[30] = Documento_Ticket(dato(22, 25));
-    v[31] = dato(20, 8);
-    v[33] = dato(33, 25);
+    v[Casilla::Documento] = Documento_Ticket(dato(22, 25));
+    v[Casilla::Acoplado] = dato(20, 8);
+    v[Casilla::Operador] = dato(33, 25);
     // Remarks break their lines with CR LF, as the label printer splits them.
     QString observaciones = r.observaciones;
     observaciones.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    v[34] = observaciones.left(255);
-    for (int k = 38; k <= 40; ++k)
-        v[size_t(k)] = dato(k + 2, 30);
-    v[41] = Fecha_Y_Hora(ahora.date(), ahora.time()).left(30);
+    v[Casilla::Observaciones] = observaciones.left(255);
+    for (int n = 7; n <= 9; ++n)
+        v[Casilla_Aux(n)] = dato(int(Casilla_Aux(n)) + 2, 30);
+    v[Casilla::Aux10] = Fecha_Y_Hora(ahora.date(), ahora.time()).left(30);
     QString info = infoChofer;
     const std::array<QString, 3> partes = Dato_Compuesto(info, QString(), QStringLiteral("D"));
-    v[42] = partes[2].left(30);
-    v[43] = partes[1].left(30);
+    v[Casilla::Aux11] = partes[2].left(30);
+    v[Casilla::Aux12] = partes[1].left(30);
     return v;
 }
 

@@ -15,30 +15,32 @@ ValoresTicket frmPENDFILE::Valores_Reimpresion() const
 {
     ValoresTicket v;
     auto texto = [this](int i) { return Lbl_Dato.value(i)->text(); };
-    v[1] = QString();
-    v[2] = QString();
-    v[3] = Derecha(texto(3));
-    for (int i : {4, 6, 8, 11})
-        v[size_t(i)] = texto(i).left(25);
-    for (int i : {5, 7, 9})
-        v[size_t(i)] = texto(i).left(15);
-    v[10] = texto(10).left(8);
-    for (int i : {12, 13, 14, 26, 27, 28})
-        v[size_t(i)] = texto(i).left(30);
+    v[Casilla::Vacia_1] = QString();
+    v[Casilla::Vacia_2] = QString();
+    v[Casilla::Ticket] = Derecha(texto(3));
+    // The browser numbers its value labels as the slots they print into.
+    for (size_t i : {Casilla::Remitente, Casilla::Destinatario, Casilla::Transportista, Casilla::Producto})
+        v[i] = texto(int(i)).left(25);
+    for (size_t i : {Casilla::Cuit_Remitente, Casilla::Cuit_Destinatario, Casilla::Cuit_Transportista})
+        v[i] = texto(int(i)).left(15);
+    v[Casilla::Patente] = texto(10).left(8);
+    for (int n = 1; n <= 6; ++n)
+        v[Casilla_Aux(n)] = texto(int(Casilla_Aux(n))).left(30);
     // A text that is no number counts as not 0, as for the weighing window's tickets.
     const bool juntas = Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")))) != 0.0;
-    v[15] = juntas ? QString() : texto(15);
-    v[16] = juntas ? texto(16) + QStringLiteral(" - ") + texto(15) : texto(16);
-    for (size_t i : {17, 18, 19})
-        v[i] = Peso_Ticket(texto(17));
-    v[20] = QString();
-    v[29] = Chofer_Ticket(texto(40).left(25));
+    v[Casilla::Hora] = juntas ? QString() : texto(15);
+    v[Casilla::Fecha] = juntas ? texto(16) + QStringLiteral(" - ") + texto(15) : texto(16);
+    // A first pass has one weight: it prints as gross, tare and net alike.
+    for (size_t i : {Casilla::Bruto, Casilla::Tara, Casilla::Neto})
+        v[i] = Peso_Ticket(texto(int(Casilla::Bruto)));
+    v[Casilla::Vacia_20] = QString();
+    v[Casilla::Chofer] = Chofer_Ticket(texto(40).left(25));
     // The document number and the trailer as the weighing window prints them: the records keep
     // nine digits of the one and eight characters of the other.
-    v[30] = Documento_Ticket(texto(1).left(25));
-    v[31] = texto(0).left(8);
-    v[33] = Usuario_Actual.left(15);
-    v[34] = texto(34).left(255);
+    v[Casilla::Documento] = Documento_Ticket(texto(1).left(25));
+    v[Casilla::Acoplado] = texto(0).left(8);
+    v[Casilla::Operador] = Usuario_Actual.left(15);
+    v[Casilla::Observaciones] = texto(34).left(255);
     return v;
 }
 

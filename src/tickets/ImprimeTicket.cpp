@@ -27,7 +27,7 @@ int slotDe(int item)
     if (item >= 35 && item <= 40)
         return item + 3;
     if (item == 41)
-        return 33;
+        return Casilla::Operador;
     return -1;
 }
 
@@ -176,7 +176,7 @@ void imprimirItem(Printer &printer, const Copia &copia, int item)
         texto += QString::number(copia.numero) + QStringLiteral(" de ") + QString::number(copia.copias);
     } else if (item == 43) {
         printer.EndLine();
-        texto += observaciones(copia.valores[34]);
+        texto += observaciones(copia.valores[Casilla::Observaciones]);
     } else if (slotDe(item) >= 0) {
         texto += Texto_Ticket(copia.valores[slotDe(item)]);
         if ((item == 36 || item == 37) && CDbl(copia.modelo.bzaFiscal) != 0)

@@ -36,20 +36,21 @@ Datos_Etiqueta Datos_De_Ticket(const ValoresTicket &v)
 {
     Datos_Etiqueta e;
     auto sinKg = [](const QVariant &slot) { return Texto_Ticket(slot).remove(QStringLiteral(" kg")); };
-    e.Ticket = Texto_Ticket(v[3]);
-    e.Bruto = sinKg(v[17]);
-    e.Tara = sinKg(v[18]);
-    e.Neto = sinKg(v[19]);
-    e.Fecha = Texto_Ticket(v[16]);
-    e.Hora = Texto_Ticket(v[15]);
-    constexpr size_t columna1[9] = {4, 6, 8, 11, 10, 29, 12, 14, 27};
-    constexpr size_t columna2[9] = {5, 7, 9, 32, 31, 30, 13, 26, 28};
+    e.Ticket = Texto_Ticket(v[Casilla::Ticket]);
+    e.Bruto = sinKg(v[Casilla::Bruto]);
+    e.Tara = sinKg(v[Casilla::Tara]);
+    e.Neto = sinKg(v[Casilla::Neto]);
+    e.Fecha = Texto_Ticket(v[Casilla::Fecha]);
+    e.Hora = Texto_Ticket(v[Casilla::Hora]);
+    using namespace Casilla;
+    constexpr size_t columna1[9] = {Remitente, Destinatario, Transportista, Producto, Patente, Chofer, Aux1, Aux3, Aux5};
+    constexpr size_t columna2[9] = {Cuit_Remitente, Cuit_Destinatario, Cuit_Transportista, Libre_32, Acoplado, Documento, Aux2, Aux4, Aux6};
     for (size_t i = 0; i < 9; ++i) {
         e.Codigo[i] = QStringLiteral("0");
         e.Columna1[i] = Texto_Ticket(v[columna1[i]]);
         e.Columna2[i] = Texto_Ticket(v[columna2[i]]);
     }
-    e.Memo = Texto_Ticket(v[34]);
+    e.Memo = Texto_Ticket(v[Casilla::Observaciones]);
     size_t linea = 0;
     for (qsizetype i = 0; i < e.Memo.size(); ++i) {
         if (e.Memo.at(i) == QLatin1Char('\r')) {
@@ -59,6 +60,6 @@ Datos_Etiqueta Datos_De_Ticket(const ValoresTicket &v)
             e.LineaMemo[linea] += e.Memo.at(i);
         }
     }
-    e.Operador = Texto_Ticket(v[33]);
+    e.Operador = Texto_Ticket(v[Casilla::Operador]);
     return e;
 }

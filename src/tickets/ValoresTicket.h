@@ -10,6 +10,65 @@ class QTime;
 // The printable values of one weighing, slots 0 to 45; an invalid QVariant is an empty slot.
 using ValoresTicket = std::array<QVariant, 46>;
 
+// The slots of the ticket values by what they hold. The numbers are those the ticket models and
+// the label template address, so they never change; the slots named Libre are never written.
+namespace Casilla {
+enum : size_t {
+    Libre_0 = 0,
+    Vacia_1 = 1,
+    Vacia_2 = 2,
+    Ticket = 3,
+    Remitente = 4,
+    Cuit_Remitente = 5,
+    Destinatario = 6,
+    Cuit_Destinatario = 7,
+    Transportista = 8,
+    Cuit_Transportista = 9,
+    Patente = 10,
+    Producto = 11,
+    Aux1 = 12,
+    Aux2 = 13,
+    Aux3 = 14,
+    Hora = 15,   // the exit time, or the exit date and time
+    Fecha = 16,  // the date, or the entry date and time
+    Bruto = 17,
+    Tara = 18,
+    Neto = 19,
+    Vacia_20 = 20,
+    Libre_21 = 21,
+    Libre_22 = 22,
+    Libre_23 = 23,
+    Libre_24 = 24,
+    Libre_25 = 25,
+    Aux4 = 26,
+    Aux5 = 27,
+    Aux6 = 28,
+    Chofer = 29,
+    Documento = 30,
+    Acoplado = 31,
+    Libre_32 = 32,
+    Operador = 33,
+    Observaciones = 34,
+    Libre_35 = 35,
+    Libre_36 = 36,
+    Libre_37 = 37,
+    Aux7 = 38,
+    Aux8 = 39,
+    Aux9 = 40,
+    Aux10 = 41,  // the moment of printing
+    Aux11 = 42,  // the driver's nationality
+    Aux12 = 43,  // the driver's document type
+    Libre_44 = 44,
+    Libre_45 = 45,
+};
+} // namespace Casilla
+
+// The slot of auxiliary field `n` (1 to 12).
+constexpr size_t Casilla_Aux(int n)
+{
+    return n <= 3 ? Casilla::Aux1 + size_t(n - 1) : n <= 6 ? Casilla::Aux4 + size_t(n - 4) : Casilla::Aux7 + size_t(n - 7);
+}
+
 // What the label printer prints of a ticket: the ticket, the weights, the date and time, the
 // codes, two columns of nine texts and the remarks, whole and as nine lines.
 struct Datos_Etiqueta {

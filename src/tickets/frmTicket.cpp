@@ -427,22 +427,23 @@ ValoresTicket frmTicket::Valores_Muestra()
     const QDateTime ahora = Clock::now();
     const QString momento = Fecha_Y_Hora(ahora.date(), ahora.time());
     const QString x8 = QStringLiteral("XXXXXXXX");
+    using namespace Casilla;
     ValoresTicket v;
-    for (int s : {1, 2, 20, 32, 35, 36, 37})
+    for (size_t s : {Vacia_1, Vacia_2, Vacia_20, Libre_32, Libre_35, Libre_36, Libre_37})
         v[s] = QString();
-    for (int s : {3, 10, 12, 26, 30, 31, 38, 39, 40, 43})
+    for (size_t s : {Ticket, Patente, Aux1, Aux4, Documento, Acoplado, Aux7, Aux8, Aux9, Aux12})
         v[s] = x8;
-    for (int s : {5, 7, 9})
+    for (size_t s : {Cuit_Remitente, Cuit_Destinatario, Cuit_Transportista})
         v[s] = QString(15, QLatin1Char('X'));
-    for (int s : {4, 6, 8, 11, 13, 14, 27, 28, 29, 42})
+    for (size_t s : {Remitente, Destinatario, Transportista, Producto, Aux2, Aux3, Aux5, Aux6, Chofer, Aux11})
         v[s] = QString(25, QLatin1Char('X'));
-    v[15] = fechaSola ? QVariant(ahora.time()) : QVariant(momento);
-    v[16] = fechaSola ? QVariant(ahora.date()) : QVariant(momento);
-    for (int s : {17, 18, 19})
+    v[Hora] = fechaSola ? QVariant(ahora.time()) : QVariant(momento);
+    v[Fecha] = fechaSola ? QVariant(ahora.date()) : QVariant(momento);
+    for (size_t s : {Bruto, Tara, Neto})
         v[s] = x8 + QStringLiteral(" kg");
-    v[33] = Usuario_Actual.left(25);
-    v[34] = QStringLiteral("Observaciones");
-    v[41] = QStringLiteral("xx/xx/xxxx  xx/xx");
+    v[Operador] = Usuario_Actual.left(25);
+    v[Observaciones] = QStringLiteral("Observaciones");
+    v[Aux10] = QStringLiteral("xx/xx/xxxx  xx/xx");
     return v;
 }
 

@@ -57,21 +57,21 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
     auto aux = [&](int n) { return linea(Text_Aux(n), Text_Aux_2(n), 30); };
 
     paso([&] {
-        v[1] = QString();
-        v[2] = QString();
+        v[Casilla::Vacia_1] = QString();
+        v[Casilla::Vacia_2] = QString();
     });
-    paso([&] { v[3] = Derecha(segunda ? Label_ticket_2->text() : QString::number(NroTicket)); });
+    paso([&] { v[Casilla::Ticket] = Derecha(segunda ? Label_ticket_2->text() : QString::number(NroTicket)); });
     paso([&] {
-        v[4] = combo(DBCombo_Remitente, DBCombo_Remitente_2, 25);
-        v[5] = linea(Text_CUIT_R, Text_CUIT_R_2, 15);
-        v[6] = combo(DBCombo_Destinatario, DBCombo_Destinatario_2, 25);
-        v[7] = linea(Text_CUIT_D, Text_CUIT_D_2, 15);
-        v[8] = combo(DBCombo_Transportista, DBCombo_Transportista_2, 25);
-        v[9] = linea(Text_CUIT_T, Text_CUIT_T_2, 15);
-        v[10] = combo(DBCombo_Patente, DBCombo_Patente_2, 8);
-        v[11] = combo(DBCombo_Producto, DBCombo_Producto_2, 25);
+        v[Casilla::Remitente] = combo(DBCombo_Remitente, DBCombo_Remitente_2, 25);
+        v[Casilla::Cuit_Remitente] = linea(Text_CUIT_R, Text_CUIT_R_2, 15);
+        v[Casilla::Destinatario] = combo(DBCombo_Destinatario, DBCombo_Destinatario_2, 25);
+        v[Casilla::Cuit_Destinatario] = linea(Text_CUIT_D, Text_CUIT_D_2, 15);
+        v[Casilla::Transportista] = combo(DBCombo_Transportista, DBCombo_Transportista_2, 25);
+        v[Casilla::Cuit_Transportista] = linea(Text_CUIT_T, Text_CUIT_T_2, 15);
+        v[Casilla::Patente] = combo(DBCombo_Patente, DBCombo_Patente_2, 8);
+        v[Casilla::Producto] = combo(DBCombo_Producto, DBCombo_Producto_2, 25);
         for (int n = 1; n <= 3; ++n)
-            v[size_t(11 + n)] = aux(n);
+            v[Casilla_Aux(n)] = aux(n);
     });
     paso([&] {
         const QDateTime ahora = Clock::now();
@@ -82,37 +82,37 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
             // A text that is no number counts as not 0.
         }
         if (cero) {
-            v[15] = ahora.time();
-            v[16] = ahora.date();
+            v[Casilla::Hora] = ahora.time();
+            v[Casilla::Fecha] = ahora.date();
             return;
         }
-        v[15] = Fecha_Y_Hora(ahora.date(), ahora.time());
+        v[Casilla::Hora] = Fecha_Y_Hora(ahora.date(), ahora.time());
         if (segunda)
-            v[16] = Fecha_Y_Hora(Fecha_Pasada1.date(), Hora_Pasada1.time());
+            v[Casilla::Fecha] = Fecha_Y_Hora(Fecha_Pasada1.date(), Hora_Pasada1.time());
         else if (BzaFiscal == 2 && CantMultiple > 0)
             // The pass that ends a multiple weighing on the fiscal platform entered with its
             // first weighing; any other pass enters now.
-            v[16] = Fecha_Y_Hora(Fecha_Multiple.date(), Hora_Multiple.time());
+            v[Casilla::Fecha] = Fecha_Y_Hora(Fecha_Multiple.date(), Hora_Multiple.time());
         else
-            v[16] = Fecha_Y_Hora(ahora.date(), ahora.time());
+            v[Casilla::Fecha] = Fecha_Y_Hora(ahora.date(), ahora.time());
     });
     paso([&] {
-        v[17] = Peso_Ticket(Texto_Peso(bruto));
-        v[18] = Peso_Ticket(Texto_Peso(tara));
-        v[19] = Peso_Ticket(Texto_Peso(neto));
-        v[20] = QString();
+        v[Casilla::Bruto] = Peso_Ticket(Texto_Peso(bruto));
+        v[Casilla::Tara] = Peso_Ticket(Texto_Peso(tara));
+        v[Casilla::Neto] = Peso_Ticket(Texto_Peso(neto));
+        v[Casilla::Vacia_20] = QString();
     });
     paso([&] {
         for (int n = 4; n <= 6; ++n)
-            v[size_t(22 + n)] = aux(n);
-        v[29] = Chofer_Ticket(combo(DBCombo_Chofer, DBCombo_Chofer_2, 25));
-        v[30] = Documento_Ticket(combo(DBCombo_DNI, DBCombo_DNI_2, 25));
-        v[31] = combo(DBCombo_Acoplado, DBCombo_Acoplado_2, 8);
-        v[33] = Usuario_Actual.left(25);
+            v[Casilla_Aux(n)] = aux(n);
+        v[Casilla::Chofer] = Chofer_Ticket(combo(DBCombo_Chofer, DBCombo_Chofer_2, 25));
+        v[Casilla::Documento] = Documento_Ticket(combo(DBCombo_DNI, DBCombo_DNI_2, 25));
+        v[Casilla::Acoplado] = combo(DBCombo_Acoplado, DBCombo_Acoplado_2, 8);
+        v[Casilla::Operador] = Usuario_Actual.left(25);
         // The remarks keep their line breaks as the label printer splits them: CR LF.
-        v[34] = (segunda ? Text_memo_2 : Text_memo)->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).left(255);
+        v[Casilla::Observaciones] = (segunda ? Text_memo_2 : Text_memo)->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).left(255);
         for (int n = 7; n <= 9; ++n)
-            v[size_t(31 + n)] = aux(n);
+            v[Casilla_Aux(n)] = aux(n);
     });
     paso([&] {
         // The driver lookup keeps "type-nationality" in the tag of the document box.
@@ -127,7 +127,7 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
     });
     paso([&] {
         for (int n = 10; n <= 12; ++n)
-            v[size_t(31 + n)] = aux(n);
+            v[Casilla_Aux(n)] = aux(n);
     });
     paso([&] { DatosEtiqueta = Datos_De_Ticket(v); });
 }
