@@ -13,35 +13,35 @@
 
 ValoresTicket frmPENDFILE::Valores_Reimpresion() const
 {
-    ValoresTicket v;
     auto texto = [this](int i) { return Lbl_Dato.value(i)->text(); };
-    v[Casilla::Vacia_1] = QString();
-    v[Casilla::Vacia_2] = QString();
-    v[Casilla::Ticket] = Derecha(texto(3));
+    Datos_Ticket d;
+    d.ticket = texto(3);
     // The browser numbers its value labels as the slots they print into.
-    for (size_t i : {Casilla::Remitente, Casilla::Destinatario, Casilla::Transportista, Casilla::Producto})
-        v[i] = texto(int(i)).left(25);
-    for (size_t i : {Casilla::Cuit_Remitente, Casilla::Cuit_Destinatario, Casilla::Cuit_Transportista})
-        v[i] = texto(int(i)).left(15);
-    v[Casilla::Patente] = texto(10).left(8);
+    d.remitente = texto(int(Casilla::Remitente));
+    d.cuitRemitente = texto(int(Casilla::Cuit_Remitente));
+    d.destinatario = texto(int(Casilla::Destinatario));
+    d.cuitDestinatario = texto(int(Casilla::Cuit_Destinatario));
+    d.transportista = texto(int(Casilla::Transportista));
+    d.cuitTransportista = texto(int(Casilla::Cuit_Transportista));
+    d.patente = texto(int(Casilla::Patente));
+    d.producto = texto(int(Casilla::Producto));
+    // A pending row has no aux fields 7 to 12.
     for (int n = 1; n <= 6; ++n)
-        v[Casilla_Aux(n)] = texto(int(Casilla_Aux(n))).left(30);
+        d.aux[size_t(n - 1)] = texto(int(Casilla_Aux(n)));
     // A text that is no number counts as not 0, as for the weighing window's tickets.
     const bool juntas = Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")))) != 0.0;
-    v[Casilla::Hora] = juntas ? QString() : texto(15);
-    v[Casilla::Fecha] = juntas ? texto(16) + QStringLiteral(" - ") + texto(15) : texto(16);
+    d.hora = juntas ? QString() : texto(15);
+    d.fecha = juntas ? texto(16) + QStringLiteral(" - ") + texto(15) : texto(16);
     // A first pass has one weight: it prints as gross, tare and net alike.
-    for (size_t i : {Casilla::Bruto, Casilla::Tara, Casilla::Neto})
-        v[i] = Peso_Ticket(texto(int(Casilla::Bruto)));
-    v[Casilla::Vacia_20] = QString();
-    v[Casilla::Chofer] = Chofer_Ticket(texto(40).left(25));
+    d.bruto = d.tara = d.neto = texto(int(Casilla::Bruto));
     // The document number and the trailer as the weighing window prints them: the records keep
     // nine digits of the one and eight characters of the other.
-    v[Casilla::Documento] = Documento_Ticket(texto(1).left(25));
-    v[Casilla::Acoplado] = texto(0).left(8);
-    v[Casilla::Operador] = Usuario_Actual.left(15);
-    v[Casilla::Observaciones] = texto(34).left(255);
-    return v;
+    d.chofer = texto(40);
+    d.documento = texto(1);
+    d.acoplado = texto(0);
+    d.operador = Usuario_Actual.left(15);
+    d.observaciones = texto(34);
+    return Valores_De_Ticket(d);
 }
 
 void frmPENDFILE::Cmd_Ticket_Click()

@@ -32,6 +32,38 @@ QString Fecha_Y_Hora(const QDate &date, const QTime &time)
     return Texto_Fecha_Ticket(date) + QStringLiteral(" - ") + Texto_Hora(time);
 }
 
+ValoresTicket Valores_De_Ticket(const Datos_Ticket &d)
+{
+    using namespace Casilla;
+    ValoresTicket v;
+    v[Vacia_1] = QString();
+    v[Vacia_2] = QString();
+    v[Ticket] = Derecha(d.ticket);
+    v[Remitente] = d.remitente.left(25);
+    v[Cuit_Remitente] = d.cuitRemitente.left(15);
+    v[Destinatario] = d.destinatario.left(25);
+    v[Cuit_Destinatario] = d.cuitDestinatario.left(15);
+    v[Transportista] = d.transportista.left(25);
+    v[Cuit_Transportista] = d.cuitTransportista.left(15);
+    v[Patente] = d.patente.left(8);
+    v[Producto] = d.producto.left(25);
+    for (int n = 1; n <= 12; ++n)
+        if (const std::optional<QString> &aux = d.aux[size_t(n - 1)])
+            v[Casilla_Aux(n)] = aux->left(30);
+    v[Hora] = d.hora;
+    v[Fecha] = d.fecha;
+    v[Bruto] = Peso_Ticket(d.bruto);
+    v[Tara] = Peso_Ticket(d.tara);
+    v[Neto] = Peso_Ticket(d.neto);
+    v[Vacia_20] = QString();
+    v[Chofer] = Chofer_Ticket(d.chofer.left(25));
+    v[Documento] = Documento_Ticket(d.documento.left(25));
+    v[Acoplado] = d.acoplado.left(8);
+    v[Operador] = d.operador.left(25);
+    v[Observaciones] = d.observaciones.left(255);
+    return v;
+}
+
 Datos_Etiqueta Datos_De_Ticket(const ValoresTicket &v)
 {
     Datos_Etiqueta e;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 class QDate;
 class QTime;
@@ -92,6 +93,27 @@ QString Documento_Ticket(const QString &dni);
 
 // A date text as tickets write it, " - " and a time text in the user's form.
 QString Fecha_Y_Hora(const QDate &date, const QTime &time);
+
+// What a ticket prints of one weighing, as its source holds it: the pass tab at the weighing
+// window, the row a browser shows at a reprint. Texts come whole; the builder cuts them to the
+// ticket's widths.
+struct Datos_Ticket {
+    QString ticket;
+    QString remitente, cuitRemitente, destinatario, cuitDestinatario, transportista, cuitTransportista;
+    QString patente, producto;
+    // Auxiliary fields 1 to 12; none where the source has no such field, and its slot stays empty.
+    std::array<std::optional<QString>, 12> aux;
+    // The time and date slots as the source writes them (values or texts, by FechaHora).
+    QVariant hora, fecha;
+    // The weights as their texts.
+    QString bruto, tara, neto;
+    QString chofer, documento, acoplado, operador;
+    // With the line breaks the label printer splits them at.
+    QString observaciones;
+};
+
+// The ticket values of a weighing: every written slot filled from `datos`, cut to its width.
+ValoresTicket Valores_De_Ticket(const Datos_Ticket &datos);
 
 // The label-printer data of a ticket, taken from its value slots: the weights without their
 // " kg", the date and time of slots 16 and 15 as text, the two columns, every code "0", and the

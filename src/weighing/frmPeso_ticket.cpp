@@ -44,34 +44,28 @@ void frmPeso::CargarValores2(double &bruto, double &Tara, double &neto)
 void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double neto)
 {
     // Every build starts from nothing, so that no ticket carries what an earlier truck left.
-    ValoresTicket &v = Valores_Ticket;
-    v.fill(QVariant());
+    Valores_Ticket.fill(QVariant());
     DatosEtiqueta = Datos_Etiqueta();
 
-    auto combo = [segunda](const QComboBox *primera, const QComboBox *otra, int n) {
-        return (segunda ? otra : primera)->currentText().left(n);
-    };
-    auto linea = [segunda](const QLineEdit *primera, const QLineEdit *otra, int n) {
-        return (segunda ? otra : primera)->text().left(n);
-    };
-    auto aux = [&](int n) { return linea(Text_Aux(n), Text_Aux_2(n), 30); };
-
+    auto combo = [segunda](const QComboBox *primera, const QComboBox *otra) { return (segunda ? otra : primera)->currentText(); };
+    auto linea = [segunda](const QLineEdit *primera, const QLineEdit *otra) { return (segunda ? otra : primera)->text(); };
+    Datos_Ticket d;
     paso([&] {
-        v[Casilla::Vacia_1] = QString();
-        v[Casilla::Vacia_2] = QString();
-    });
-    paso([&] { v[Casilla::Ticket] = Derecha(segunda ? Label_ticket_2->text() : QString::number(NroTicket)); });
-    paso([&] {
-        v[Casilla::Remitente] = combo(DBCombo_Remitente, DBCombo_Remitente_2, 25);
-        v[Casilla::Cuit_Remitente] = linea(Text_CUIT_R, Text_CUIT_R_2, 15);
-        v[Casilla::Destinatario] = combo(DBCombo_Destinatario, DBCombo_Destinatario_2, 25);
-        v[Casilla::Cuit_Destinatario] = linea(Text_CUIT_D, Text_CUIT_D_2, 15);
-        v[Casilla::Transportista] = combo(DBCombo_Transportista, DBCombo_Transportista_2, 25);
-        v[Casilla::Cuit_Transportista] = linea(Text_CUIT_T, Text_CUIT_T_2, 15);
-        v[Casilla::Patente] = combo(DBCombo_Patente, DBCombo_Patente_2, 8);
-        v[Casilla::Producto] = combo(DBCombo_Producto, DBCombo_Producto_2, 25);
-        for (int n = 1; n <= 3; ++n)
-            v[Casilla_Aux(n)] = aux(n);
+        d.ticket = segunda ? Label_ticket_2->text() : QString::number(NroTicket);
+        d.remitente = combo(DBCombo_Remitente, DBCombo_Remitente_2);
+        d.cuitRemitente = linea(Text_CUIT_R, Text_CUIT_R_2);
+        d.destinatario = combo(DBCombo_Destinatario, DBCombo_Destinatario_2);
+        d.cuitDestinatario = linea(Text_CUIT_D, Text_CUIT_D_2);
+        d.transportista = combo(DBCombo_Transportista, DBCombo_Transportista_2);
+        d.cuitTransportista = linea(Text_CUIT_T, Text_CUIT_T_2);
+        d.patente = combo(DBCombo_Patente, DBCombo_Patente_2);
+        d.producto = combo(DBCombo_Producto, DBCombo_Producto_2);
+        d.chofer = combo(DBCombo_Chofer, DBCombo_Chofer_2);
+        d.documento = combo(DBCombo_DNI, DBCombo_DNI_2);
+        d.acoplado = combo(DBCombo_Acoplado, DBCombo_Acoplado_2);
+        d.operador = Usuario_Actual;
+        // The remarks keep their line breaks as the label printer splits them: CR LF.
+        d.observaciones = (segunda ? Text_memo_2 : Text_memo)->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     });
     paso([&] {
         const QDateTime ahora = Clock::now();
@@ -82,38 +76,23 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
             // A text that is no number counts as not 0.
         }
         if (cero) {
-            v[Casilla::Hora] = ahora.time();
-            v[Casilla::Fecha] = ahora.date();
+            d.hora = ahora.time();
+            d.fecha = ahora.date();
             return;
         }
-        v[Casilla::Hora] = Fecha_Y_Hora(ahora.date(), ahora.time());
+        d.hora = Fecha_Y_Hora(ahora.date(), ahora.time());
         if (segunda)
-            v[Casilla::Fecha] = Fecha_Y_Hora(Fecha_Pasada1.date(), Hora_Pasada1.time());
+            d.fecha = Fecha_Y_Hora(Fecha_Pasada1.date(), Hora_Pasada1.time());
         else if (BzaFiscal == 2 && CantMultiple > 0)
             // The pass that ends a multiple weighing on the fiscal platform entered with its
             // first weighing; any other pass enters now.
-            v[Casilla::Fecha] = Fecha_Y_Hora(Fecha_Multiple.date(), Hora_Multiple.time());
+            d.fecha = Fecha_Y_Hora(Fecha_Multiple.date(), Hora_Multiple.time());
         else
-            v[Casilla::Fecha] = Fecha_Y_Hora(ahora.date(), ahora.time());
+            d.fecha = Fecha_Y_Hora(ahora.date(), ahora.time());
     });
-    paso([&] {
-        v[Casilla::Bruto] = Peso_Ticket(Texto_Peso(bruto));
-        v[Casilla::Tara] = Peso_Ticket(Texto_Peso(tara));
-        v[Casilla::Neto] = Peso_Ticket(Texto_Peso(neto));
-        v[Casilla::Vacia_20] = QString();
-    });
-    paso([&] {
-        for (int n = 4; n <= 6; ++n)
-            v[Casilla_Aux(n)] = aux(n);
-        v[Casilla::Chofer] = Chofer_Ticket(combo(DBCombo_Chofer, DBCombo_Chofer_2, 25));
-        v[Casilla::Documento] = Documento_Ticket(combo(DBCombo_DNI, DBCombo_DNI_2, 25));
-        v[Casilla::Acoplado] = combo(DBCombo_Acoplado, DBCombo_Acoplado_2, 8);
-        v[Casilla::Operador] = Usuario_Actual.left(25);
-        // The remarks keep their line breaks as the label printer splits them: CR LF.
-        v[Casilla::Observaciones] = (segunda ? Text_memo_2 : Text_memo)->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).left(255);
-        for (int n = 7; n <= 9; ++n)
-            v[Casilla_Aux(n)] = aux(n);
-    });
+    d.bruto = Texto_Peso(bruto);
+    d.tara = Texto_Peso(tara);
+    d.neto = Texto_Peso(neto);
     paso([&] {
         // The driver lookup keeps "type-nationality" in the tag of the document box.
         QString info = Tag(segunda ? DBCombo_DNI_2 : DBCombo_DNI);
@@ -125,11 +104,10 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
         const QDateTime ahora = Clock::now();
         (segunda ? Text_Aux10_2 : Text_Aux10)->setText(Fecha_Y_Hora(ahora.date(), ahora.time()));
     });
-    paso([&] {
-        for (int n = 10; n <= 12; ++n)
-            v[Casilla_Aux(n)] = aux(n);
-    });
-    paso([&] { DatosEtiqueta = Datos_De_Ticket(v); });
+    for (int n = 1; n <= 12; ++n)
+        d.aux[size_t(n - 1)] = linea(Text_Aux(n), Text_Aux_2(n));
+    Valores_Ticket = Valores_De_Ticket(d);
+    paso([&] { DatosEtiqueta = Datos_De_Ticket(Valores_Ticket); });
 }
 
 void frmPeso::Imprime(int pasada, int copias, int nbalanza)
