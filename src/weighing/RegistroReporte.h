@@ -4,6 +4,7 @@
 #include "weighing/RegistroPendiente.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -36,6 +37,16 @@ struct Pesos_Pasada {
     double bruto = 0;
     double tara = 0;
     double neto = 0;
+};
+
+// One capture of the weighing window: the pass tab's fields read once, the weights as numbers,
+// the ticket number and the moment. A pass builds it once; the pending, report and
+// controlled-vehicle writers and the pass's ticket all take this one value.
+struct Pesada {
+    Datos_Pendiente tab;
+    Pesos_Pasada pesos;
+    qint32 ticket = 0;
+    QDateTime momento;
 };
 
 // A second pass: the larger of the two weights is the gross; equal weights give the captured

@@ -3,6 +3,7 @@
 #include "vehicles/EntradaVehiculo.h"
 #include "link/Tramas.h"
 #include "tickets/ValoresTicket.h"
+#include "weighing/RegistroReporte.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -170,6 +171,8 @@ public:
     // read once whenever the label changes, and nothing while it shows no number. The live net
     // and the second pass weigh against this one reading.
     std::optional<double> Peso_Pasada1;
+    // The weighing the last pass captured: what its records and its ticket are made of.
+    Pesada Captura;
     qint16 CantMultiple = 0;
     bool PesadaMultiple1 = false, PesadaMultiple2 = false, PesadaIntermedia = false;
     QString Balanza_Pasada1;
@@ -470,7 +473,10 @@ private:
     bool Peso_Imposible(double peso, bool manual);
     void Limpiar_Primera();
     void Salida_Vehiculo(int tab = 0);
-    void Cargar_Valores(bool segunda, double bruto, double tara, double neto);
+    // The pass tab read once, with the weights, the ticket and the moment of the capture.
+    Pesada Capturar(bool segunda, const Pesos_Pasada &pesos, qint32 ticket) const;
+    // The ticket values of a captured weighing.
+    void Cargar_Valores(bool segunda, const Pesada &pesada);
 
     void crearPanel();
     void crearPestanias();

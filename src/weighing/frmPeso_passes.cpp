@@ -297,7 +297,7 @@ void frmPeso::cmdActualizar1_Click()
             Tras_Guardar([&] {
                 Paso_Error = 111;
                 Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión del pendiente.");
-                CargarValores1(Peso_Bruto, Peso_Tara, Peso_Neto);
+                Cargar_Valores(false, Captura);
                 Msg_Error = QStringLiteral("No se pudo imprimir el pendiente.");
                 Imprime(1, HScroll_copias->value(), balanza);
                 Paso_Error = 112;
@@ -502,12 +502,25 @@ Datos_Pendiente frmPeso::Datos_Pasada(bool segunda) const
     return d;
 }
 
+Pesada frmPeso::Capturar(bool segunda, const Pesos_Pasada &pesos, qint32 ticket) const
+{
+    Pesada p;
+    p.tab = Datos_Pasada(segunda);
+    if (segunda)
+        p.tab.Contenedor = Chk_Contenedor2->isChecked();
+    p.pesos = pesos;
+    p.ticket = ticket;
+    p.momento = Clock::now();
+    return p;
+}
+
 void frmPeso::savePendiente(double &peso)
 {
     NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    const Datos_Pendiente datos = Datos_Pasada(false);
-    const QList<CampoValor> campos = Campos_Pendiente(datos, peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now());
+    Captura = Capturar(false, {peso, 0, peso}, NroTicket);
+    const QList<CampoValor> campos =
+        Campos_Pendiente(Captura.tab, Captura.pesos.bruto, Captura.ticket, BalanzaActual, Usuario_Actual, Captura.momento);
     Guardar_Pendiente(campos, true);
     // The flag goes with the row once it is stored, as in the manual-tare writer.
     PesadaMultiple1 = false;
@@ -515,7 +528,7 @@ void frmPeso::savePendiente(double &peso)
     Msg_Error = QStringLiteral("No se pude eliminar el vehiculo de la tabla de Controlados.");
     Rutina_Error = QStringLiteral("Rutina: SavePendiente (Eliminando Controlado)");
     try {
-        Eliminar_Controlado(Patente_Registro(datos.Patente), Rutina_Error);
+        Eliminar_Controlado(Patente_Registro(Captura.tab.Patente), Rutina_Error);
     } catch (const std::exception &) {
         // The pending row is committed: the truck is weighed and the pass must end with its
         // ticket, so this failure is logged and shown without stopping the pass.
@@ -527,8 +540,8 @@ void frmPeso::savePendiente_2(double &peso)
 {
     NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    Guardar_Pendiente(Campos_Pendiente(Datos_Pasada(true), peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now()),
-                      false);
+    // The truck stays pending with the tab of the weighing just captured, under a new ticket.
+    Guardar_Pendiente(Campos_Pendiente(Captura.tab, peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now()), false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -937,7 +950,7 @@ void frmPeso::cmdActualizar2_Click()
         Tras_Guardar([&] {
             Paso_Error = 2051;
             Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión en 2º pasada.");
-            CargarValores2(Peso_Bruto, Peso_Tara, Peso_Neto);
+            Cargar_Valores(true, Captura);
             Msg_Error = QStringLiteral("No se pudo imprimir en segunda pasada.");
             Imprime(2, HScroll_copias_2->value(), balanza);
         });
@@ -997,10 +1010,10 @@ void frmPeso::Reinicio_Segunda()
 Datos_Reporte frmPeso::Datos_Reporte_Pasada(bool segunda) const
 {
     Datos_Reporte d;
-    d.tab = Datos_Pasada(segunda);
+    d.tab = Captura.tab;
     d.segunda = segunda;
-    if (segunda)
-        d.tab.Contenedor = Chk_Contenedor2->isChecked();
+    d.ticket = Captura.ticket;
+    d.pesos = Captura.pesos;
     d.planta = Planta;
     d.balpas2 = BalanzaActual;
     d.operador = Usuario_Actual;
@@ -1022,26 +1035,26 @@ QTime sinMilisegundos(const QTime &t)
 void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &indice)
 {
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    Datos_Reporte d = Datos_Reporte_Pasada(true);
-    d.cliente = Cliente_Balance(Lbl_Ing_Egr_2->text(), DBCombo_Remitente_2->currentText(), DBC_R_Codigo_2->currentText(),
-                                DBCombo_Destinatario_2->currentText(), DBC_D_Codigo_2->currentText(), neto);
     const QString ticket = Label_ticket_2->text();
+    Captura = Capturar(true, {bruto, Tara, neto}, 0);
+    Datos_Reporte d = Datos_Reporte_Pasada(true);
+    const Datos_Pendiente &t = Captura.tab;
+    d.cliente = Cliente_Balance(t.Ing_Egr, t.Remitente, t.R_Codigo, t.Destinatario, t.D_Codigo, neto);
     d.fecha1 = Fecha_Pasada1.date();
     d.hora1 = sinMilisegundos(Hora_Pasada1.time());
     d.balpas1 = Balanza_Pasada1;
     d.pasadasMalas = Pasadas_Malas;
     d.lecturaMala = Lectura_Mala;
-    const QDateTime ahora = Clock::now();
-    d.fecha2 = ahora.date();
-    d.hora2 = sinMilisegundos(ahora.time());
-    d.pesos = {bruto, Tara, neto};
+    d.fecha2 = Captura.momento.date();
+    d.hora2 = sinMilisegundos(Captura.momento.time());
     d.intermedia = PesadaIntermedia;
     CtrlPesoMax = !(bruto > PesoMax2);
     d.ctrlPesoMax = CtrlPesoMax;
     Rutina_Error = QStringLiteral("Rutina: SaveReporte - Ticket : ") + ticket
                    + QStringLiteral("\r\nComienzo a dar el alta del reporte.\r\n") + Traza_Datos_Segunda(d)
                    + QStringLiteral("\r\nVerifico la existencia del ticket.");
-    d.ticket = CLng(ticket);
+    // The pending row's ticket, as the tab shows it: read once, after the trace names it.
+    Captura.ticket = d.ticket = CLng(ticket);
     const Pendiente_Cargado pendiente{ID_Pendiente, d.ticket};
     const bool completo = Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
     indice = ticket;
@@ -1081,8 +1094,7 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
         // The weighing is stored: a registration that fails is reported and the pass goes on
         // to its ticket.
         try {
-            Vehiculos(transporte, DBCombo_Patente_2->currentText().left(8), DBCombo_Acoplado_2->currentText().left(8),
-                      qint32(Numero_Registro(DBCombo_DNI_2->currentText().left(9))), DBCombo_Chofer_2->currentText());
+            Vehiculos(transporte, t.Patente.left(8), t.Acoplado.left(8), qint32(Numero_Registro(t.DNI.left(9))), t.Chofer);
         } catch (const std::exception &) {
             Error_Manager();
         }
@@ -1093,21 +1105,20 @@ void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &
 {
     NroTicket = Tomar_Numero(QStringLiteral("Ticket"));
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
+    Captura = Capturar(false, {bruto, Tara, neto}, NroTicket);
     Datos_Reporte d = Datos_Reporte_Pasada(false);
-    d.cliente = Cliente_Balance(Lbl_Ing_Egr->text(), DBCombo_Remitente->currentText(), DBC_R_Codigo->currentText(),
-                                DBCombo_Destinatario->currentText(), DBC_D_Codigo->currentText(), neto);
+    const Datos_Pendiente &t = Captura.tab;
+    d.cliente = Cliente_Balance(t.Ing_Egr, t.Remitente, t.R_Codigo, t.Destinatario, t.D_Codigo, neto);
     Rutina_Error = QStringLiteral("Rutina: SaveReporteTM - Ticket : ") + QString::number(NroTicket)
                    + QStringLiteral("\r\nVerifico la existencia del ticket.");
-    const QDateTime primera = Clock::now();
+    const QDateTime primera = Captura.momento;
     d.fecha1 = primera.date();
     d.hora1 = sinMilisegundos(primera.time());
     d.balpas1 = BalanzaActual;
     const QDateTime segunda = Clock::now();
     d.fecha2 = segunda.date();
     d.hora2 = sinMilisegundos(segunda.time());
-    d.ticket = NroTicket;
     d.pesoManual = PesoIManual;
-    d.pesos = {bruto, Tara, neto};
     CtrlPesoMax = !(bruto > PesoMax1);
     d.ctrlPesoMax = CtrlPesoMax;
     Guardar_Reporte(d, nullptr, Msg_Error, Rutina_Error);
@@ -1122,8 +1133,7 @@ void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &
         Msg_Error = QStringLiteral("No se pudo dar de alta la nueva combianacin del vehiculo.");
         Rutina_Error += QStringLiteral("\r\nGuardar la nueva combinacion del vehiculo.");
         try {
-            Vehiculos(transporte, DBCombo_Patente->currentText().left(8), DBCombo_Acoplado->currentText().left(8),
-                      qint32(Numero_Registro(DBCombo_DNI->currentText().left(9))), DBCombo_Chofer->currentText());
+            Vehiculos(transporte, t.Patente.left(8), t.Acoplado.left(8), qint32(Numero_Registro(t.DNI.left(9))), t.Chofer);
         } catch (const std::exception &) {
             Error_Manager();
         }
@@ -1131,7 +1141,7 @@ void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &
     Msg_Error = QStringLiteral("No se pude eliminar el vehiculo de la tabla de Controlados.");
     Rutina_Error = QStringLiteral("Rutina: SaveReporteTM (Eliminando Controlado)");
     try {
-        Eliminar_Controlado(Patente_Registro(DBCombo_Patente->currentText()), Rutina_Error);
+        Eliminar_Controlado(Patente_Registro(t.Patente), Rutina_Error);
     } catch (const std::exception &) {
         Aviso_Error();
     }
@@ -1220,7 +1230,7 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado)
     Tras_Guardar([&] {
         Paso_Error = 123;
         Msg_Error = QStringLiteral("No se pudo cargar los valores para impresion de la tara manual.");
-        CargarValores1(Peso_Bruto, Peso_Tara, Peso_Neto);
+        Cargar_Valores(false, Captura);
         Msg_Error = QStringLiteral("No se pudo imprimir la tara manual.");
         Imprime(0, HScroll_copias->value(), balanza);
         Paso_Error = 124;

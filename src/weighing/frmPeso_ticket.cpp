@@ -33,40 +33,39 @@ void paso(const std::function<void()> &step)
 
 void frmPeso::CargarValores1(double &bruto, double &Tara, double &neto)
 {
-    Cargar_Valores(false, bruto, Tara, neto);
+    Cargar_Valores(false, Capturar(false, {bruto, Tara, neto}, NroTicket));
 }
 
 void frmPeso::CargarValores2(double &bruto, double &Tara, double &neto)
 {
-    Cargar_Valores(true, bruto, Tara, neto);
+    Cargar_Valores(true, Capturar(true, {bruto, Tara, neto}, qint32(Numero_Ticket(Label_ticket_2->text()).value_or(0))));
 }
 
-void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double neto)
+void frmPeso::Cargar_Valores(bool segunda, const Pesada &pesada)
 {
     // Every build starts from nothing, so that no ticket carries what an earlier truck left.
     Valores_Ticket.fill(QVariant());
     DatosEtiqueta = Datos_Etiqueta();
 
-    auto combo = [segunda](const QComboBox *primera, const QComboBox *otra) { return (segunda ? otra : primera)->currentText(); };
-    auto linea = [segunda](const QLineEdit *primera, const QLineEdit *otra) { return (segunda ? otra : primera)->text(); };
+    const Datos_Pendiente &t = pesada.tab;
     Datos_Ticket d;
-    paso([&] {
-        d.ticket = segunda ? Label_ticket_2->text() : QString::number(NroTicket);
-        d.remitente = combo(DBCombo_Remitente, DBCombo_Remitente_2);
-        d.cuitRemitente = linea(Text_CUIT_R, Text_CUIT_R_2);
-        d.destinatario = combo(DBCombo_Destinatario, DBCombo_Destinatario_2);
-        d.cuitDestinatario = linea(Text_CUIT_D, Text_CUIT_D_2);
-        d.transportista = combo(DBCombo_Transportista, DBCombo_Transportista_2);
-        d.cuitTransportista = linea(Text_CUIT_T, Text_CUIT_T_2);
-        d.patente = combo(DBCombo_Patente, DBCombo_Patente_2);
-        d.producto = combo(DBCombo_Producto, DBCombo_Producto_2);
-        d.chofer = combo(DBCombo_Chofer, DBCombo_Chofer_2);
-        d.documento = combo(DBCombo_DNI, DBCombo_DNI_2);
-        d.acoplado = combo(DBCombo_Acoplado, DBCombo_Acoplado_2);
-        d.operador = Usuario_Actual;
-        // The remarks keep their line breaks as the label printer splits them: CR LF.
-        d.observaciones = (segunda ? Text_memo_2 : Text_memo)->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    });
+    d.ticket = QString::number(pesada.ticket);
+    d.remitente = t.Remitente;
+    d.cuitRemitente = t.R_Cuit;
+    d.destinatario = t.Destinatario;
+    d.cuitDestinatario = t.D_Cuit;
+    d.transportista = t.Transportista;
+    d.cuitTransportista = t.T_Cuit;
+    d.patente = t.Patente;
+    d.producto = t.Producto;
+    d.chofer = t.Chofer;
+    d.documento = t.DNI;
+    d.acoplado = t.Acoplado;
+    d.operador = Usuario_Actual;
+    // The remarks keep their line breaks as the label printer splits them: CR LF.
+    d.observaciones = QString(t.Memo).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    for (int n = 1; n <= 9; ++n)
+        d.aux[size_t(n - 1)] = t.Aux[size_t(n - 1)];
     paso([&] {
         const QDateTime ahora = Clock::now();
         bool cero = false;
@@ -90,9 +89,9 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
         else
             d.fecha = Fecha_Y_Hora(ahora.date(), ahora.time());
     });
-    d.bruto = Texto_Peso(bruto);
-    d.tara = Texto_Peso(tara);
-    d.neto = Texto_Peso(neto);
+    d.bruto = Texto_Peso(pesada.pesos.bruto);
+    d.tara = Texto_Peso(pesada.pesos.tara);
+    d.neto = Texto_Peso(pesada.pesos.neto);
     paso([&] {
         // The driver lookup keeps "type-nationality" in the tag of the document box.
         QString info = Tag(segunda ? DBCombo_DNI_2 : DBCombo_DNI);
@@ -104,8 +103,9 @@ void frmPeso::Cargar_Valores(bool segunda, double bruto, double tara, double net
         const QDateTime ahora = Clock::now();
         (segunda ? Text_Aux10_2 : Text_Aux10)->setText(Fecha_Y_Hora(ahora.date(), ahora.time()));
     });
-    for (int n = 1; n <= 12; ++n)
-        d.aux[size_t(n - 1)] = linea(Text_Aux(n), Text_Aux_2(n));
+    // Aux fields 10 to 12 are the ticket's own: set on the tab just now.
+    for (int n = 10; n <= 12; ++n)
+        d.aux[size_t(n - 1)] = (segunda ? Text_Aux_2(n) : Text_Aux(n))->text();
     Valores_Ticket = Valores_De_Ticket(d);
     paso([&] { DatosEtiqueta = Datos_De_Ticket(Valores_Ticket); });
 }
