@@ -47,19 +47,11 @@ void frmControl::Cambia_Patente_1()
     // maximum.
     Descripcion_Vehiculo.clear();
     Peso_Maximo = PESO_MAXIMO_DEFECTO;
-    // The station's vehicle fields; a write runs the field's change rule as typing does.
-    QComboBox *const cajas[] = {DBCombo_Transportista, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI};
-    const Campos_Vehiculo campos{[this, &cajas](Campos_Vehiculo::Campo campo, const QString &texto) { Poner(cajas[campo], texto); },
-                                 // The pick list shows even when it has no entry.
-                                 [this](const QString &titulo, const QStringList &entradas) {
-                                     return frmMenu::Elegir(this, titulo, entradas);
-                                 }};
     try {
-        if (!Tomar_Combinaciones(patente, campos))
-            return;
-        const Limites_Vehiculo limites = Leer_Limites(patente, DBCombo_Acoplado->currentText());
-        Descripcion_Vehiculo = limites.Descripcion;
-        Peso_Maximo = limites.Peso_Maximo;
+        // The pick list shows even when it has no entry.
+        Combinaciones_Patente(patente, [this](const QString &titulo, const QStringList &entradas) {
+            return frmMenu::Elegir(this, titulo, entradas);
+        });
     } catch (const std::exception &) {
         // Reported with the step in force: a lookup run by a filled field has set its own.
         Error_Manager();

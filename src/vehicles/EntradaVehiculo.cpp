@@ -5,6 +5,8 @@
 #include "foundation/Settings.h"
 #include "platform/Conexion.h"
 #include "platform/TextoSql.h"
+#include "vehicles/Combinaciones.h"
+#include "vehicles/EstadoControl.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -50,6 +52,21 @@ void Entrada_Vehiculo::Llenar_Listas(const QList<QComboBox *> &boxes, QStringLis
         box->addItems(entries);
         box->setEditText(QString());
     }
+}
+
+std::optional<Limites_Vehiculo> Entrada_Vehiculo::Combinaciones_Patente(
+    const QString &patente, const std::function<QString(const QString &titulo, const QStringList &entradas)> &elegir)
+{
+    const Campos_Entrada &c = pestanias_.first();
+    QComboBox *const cajas[] = {c.Transportista, c.Acoplado, c.Chofer, c.DNI};
+    const Campos_Vehiculo campos{[this, &cajas](Campos_Vehiculo::Campo campo, const QString &texto) { Poner(cajas[campo], texto); },
+                                 elegir};
+    if (!Tomar_Combinaciones(patente, campos))
+        return std::nullopt;
+    const Limites_Vehiculo limites = Leer_Limites(patente, c.Acoplado->currentText());
+    Descripcion_Vehiculo = limites.Descripcion;
+    Peso_Maximo = limites.Peso_Maximo;
+    return limites;
 }
 
 void Entrada_Vehiculo::Llena_Listas()

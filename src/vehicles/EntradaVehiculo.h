@@ -5,7 +5,10 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
+
+struct Limites_Vehiculo;
 
 class QComboBox;
 class QLabel;
@@ -100,6 +103,14 @@ protected:
     // Whether the plate list offers the plates the control station registered rather than the
     // vehicle combinations.
     virtual bool Patentes_Controladas() const { return false; }
+
+    // The plate entry's step on the vehicle combinations: fills the first tab's transport
+    // company, trailer, driver and DNI from the combinations of `patente` (asking through
+    // `elegir` where they differ), then makes its type description and maximum weight the
+    // check's. Nothing, with no field touched, when the plate has no combination. Failures reach
+    // the caller, the fields written so far staying.
+    std::optional<Limites_Vehiculo> Combinaciones_Patente(
+        const QString &patente, const std::function<QString(const QString &titulo, const QStringList &entradas)> &elegir);
 
     // The plant's own client (CliDefecto): a party that is it sets the direction mark, and a
     // party that is not it brings it in as the other party.

@@ -611,17 +611,12 @@ void frmPeso::Patente_Combinaciones(const QString &patente)
     Vehiculo_Nuevo = false;
     Soltar_Limites();
 
-    // The first tab's vehicle fields; a write runs their lookups as typing does.
-    QComboBox *const cajas[] = {DBCombo_Transportista, DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI};
-    const Campos_Vehiculo campos{[&cajas](Campos_Vehiculo::Campo campo, const QString &texto) { cajas[campo]->setEditText(texto); },
-                                 [this](const QString &titulo, const QStringList &entradas) { return Elegir(titulo, entradas); }};
-    if (!Tomar_Combinaciones(patente, campos))
+    const std::optional<Limites_Vehiculo> limites =
+        Combinaciones_Patente(patente, [this](const QString &titulo, const QStringList &entradas) { return Elegir(titulo, entradas); });
+    if (!limites)
         return;
-    const Limites_Vehiculo limites = Leer_Limites(patente, DBCombo_Acoplado->currentText());
-    Descripcion_Vehiculo = limites.Descripcion;
-    PesoMax1 = limites.Peso_Maximo;
-    Peso_Maximo = PesoMax1;
-    Text_Tara->setText(limites.Tara == 0 ? QString() : Texto_Numero(limites.Tara));
+    PesoMax1 = limites->Peso_Maximo;
+    Text_Tara->setText(limites->Tara == 0 ? QString() : Texto_Numero(limites->Tara));
     patenteLimites_ = patente;
     taraLimites_ = Text_Tara->text();
     Colorear_Pesos();
