@@ -12,12 +12,6 @@
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/Ventanas.h"
-#include "master/frmAcoplados.h"
-#include "master/frmCLIENTES.h"
-#include "master/frmChasis.h"
-#include "master/frmChoferes.h"
-#include "master/frmPRODUCTO.h"
-#include "master/frmTRANSPOR.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
@@ -97,28 +91,6 @@ constexpr int kOrdenRotulos[] = {0, 4, 6, 8, 9, 10, 11, 12, 13, 14, 26, 27, 28};
 
 const QColor frmControl::AzulOscuro(0, 0, 192);
 const QColor frmControl::Rojo(255, 0, 0);
-
-frmControl::Fabrica &frmControl::Abrir_Maestro()
-{
-    static Fabrica fabrica = [](const QString &nombre, QWidget *dueno) {
-        std::unique_ptr<QDialog> ventana;
-        if (nombre == QLatin1String("frmChoferes"))
-            ventana = std::make_unique<frmChoferes>(dueno);
-        else if (nombre == QLatin1String("frmAcoplados"))
-            ventana = std::make_unique<frmAcoplados>(dueno);
-        else if (nombre == QLatin1String("frmCLIENTES"))
-            ventana = std::make_unique<frmCLIENTES>(dueno);
-        else if (nombre == QLatin1String("frmTRANSPOR"))
-            ventana = std::make_unique<frmTRANSPOR>(dueno);
-        else if (nombre == QLatin1String("frmChasis"))
-            ventana = std::make_unique<frmChasis>(dueno);
-        else if (nombre == QLatin1String("frmPRODUCTO"))
-            ventana = std::make_unique<frmPRODUCTO>(dueno);
-        if (ventana)
-            ventana->exec();
-    };
-    return fabrica;
-}
 
 // The station lists at most 50 plates, trailers and drivers, a refill leaves the party, product
 // and driver-name fields empty, and a party takes its direction mark with it.
@@ -405,10 +377,7 @@ bool frmControl::teclaDe(QObject *watched, QKeyEvent *key)
     if (upper == key->text())
         return false;
     // The field gets the key in upper case.
-    QKeyEvent cambiada(QEvent::KeyPress, key->key(), key->modifiers(), upper);
-    watched->removeEventFilter(this);
-    QCoreApplication::sendEvent(watched, &cambiada);
-    watched->installEventFilter(this);
+    Reenviar_Tecla(watched, *key, upper, this);
     return true;
 }
 
@@ -439,30 +408,13 @@ bool frmControl::eventFilter(QObject *watched, QEvent *event)
 
 void frmControl::Label_1_DblClick(int index)
 {
-    struct Maestro {
-        const char *ventana;
-        QList<void (frmControl::*)()> listas;
-    };
-    const QMap<int, Maestro> maestros = {
-        {0, {"frmChoferes", {&frmControl::Llena_Lista_Choferes}}},
-        {1, {"frmAcoplados", {&frmControl::Llena_Lista_Acoplados}}},
-        {4, {"frmCLIENTES", {&frmControl::Llena_Lista_Clientes}}},
-        {6, {"frmCLIENTES", {&frmControl::Llena_Lista_Clientes}}},
-        {8, {"frmTRANSPOR",
-             {&frmControl::Llena_Lista_Transportes, &frmControl::Llena_Lista_Acoplados, &frmControl::Llena_Lista_Choferes}}},
-        {10, {"frmChasis", {&frmControl::Llena_Lista_Patentes}}},
-        {11, {"frmPRODUCTO", {&frmControl::Llena_Lista_Productos}}},
-    };
-    if (!maestros.contains(index))
-        return;
-    const Maestro m = maestros.value(index);
-    Abrir_Maestro()(QString::fromLatin1(m.ventana), nullptr);
     // A refill that fails here is not reported: the lists stay as the failure left them.
-    try {
-        for (auto lista : m.listas)
-            (this->*lista)();
-    } catch (const RuntimeError &) {
-    }
+    Abrir_Maestro_De(0, index, [](const std::function<void()> &refill) {
+        try {
+            refill();
+        } catch (const RuntimeError &) {
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -84,10 +84,6 @@ public:
     // A double-click on a field caption.
     void Label_1_DblClick(int index);
 
-    // Opens a master-data window modally by its class name; tests put a stand-in in its place.
-    using Fabrica = std::function<void(const QString &nombre, QWidget *dueno)>;
-    static Fabrica &Abrir_Maestro();
-
     // Dark blue: the field matched its master record; red: a sanctioned driver.
     static const QColor AzulOscuro;
     static const QColor Rojo;

@@ -69,14 +69,12 @@ void frmControl::Imagen_Chasis()
         ImgChasis->clear();
         return;
     }
-    if (const std::optional<QPixmap> picture = Imagen_Tipo(true, DBCombo_Patente->currentText()))
-        ImgChasis->setPixmap(*picture);
+    Mostrar_Imagen_Tipo(ImgChasis, true, DBCombo_Patente->currentText());
 }
 
 void frmControl::Imagen_Acoplado()
 {
-    if (const std::optional<QPixmap> picture = Imagen_Tipo(false, DBCombo_Acoplado->currentText()))
-        ImgAcoplado->setPixmap(*picture);
+    Mostrar_Imagen_Tipo(ImgAcoplado, false, DBCombo_Acoplado->currentText());
 }
 
 void frmControl::DBCombo_Acoplado_Change()

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -170,6 +171,14 @@ QWidget *Control_De(QObject *watched)
             return combo;
     }
     return widget;
+}
+
+void Reenviar_Tecla(QObject *watched, const QKeyEvent &tecla, const QString &texto, QObject *filtro)
+{
+    QKeyEvent cambiada(QEvent::KeyPress, tecla.key(), tecla.modifiers(), texto);
+    watched->removeEventFilter(filtro);
+    QCoreApplication::sendEvent(watched, &cambiada);
+    watched->installEventFilter(filtro);
 }
 
 void Tomar_Como_Tecleado(QComboBox *box)

@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 
 // A round status lamp: a circle filled with one colour.
@@ -95,6 +96,9 @@ protected:
 // by either belongs to.
 void Vigilar(QWidget *control, QObject *filtro);
 QWidget *Control_De(QObject *watched);
+// Hands a key that event filter `filtro` caught on `watched` to it again carrying `texto` in
+// place of what was typed (a key rule's upper case, say), past that filter.
+void Reenviar_Tecla(QObject *watched, const QKeyEvent &tecla, const QString &texto, QObject *filtro);
 // An editable combo box that takes its text as typed: no completion from its list while typing,
 // and no list entry picked (with the box's choice signal) when a typed text that matches one is
 // left: only the operator chooses from the list.

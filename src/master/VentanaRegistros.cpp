@@ -864,10 +864,7 @@ bool VentanaRegistros::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (KeyAscii != codigo) {
         // The box gets the key as the handler changed it.
-        QKeyEvent cambiada(QEvent::KeyPress, tecla->key(), tecla->modifiers(), QString(QChar(KeyAscii)));
-        control->removeEventFilter(this);
-        QCoreApplication::sendEvent(control, &cambiada);
-        control->installEventFilter(this);
+        Reenviar_Tecla(control, *tecla, QString(QChar(KeyAscii)), this);
         return true;
     }
     return false;

@@ -9,6 +9,8 @@
 #include "vehicles/EstadoControl.h"
 #include "platform/TextoSql.h"
 
+#include <QLabel>
+
 #include <cmath>
 
 namespace {
@@ -221,4 +223,10 @@ std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente)
     if (!picture.load(Archivo_Imagen_Tipo(chasis, tipo)))
         return std::nullopt;
     return picture;
+}
+
+void Mostrar_Imagen_Tipo(QLabel *imagen, bool chasis, const QString &patente)
+{
+    if (const std::optional<QPixmap> picture = Imagen_Tipo(chasis, patente))
+        imagen->setPixmap(*picture);
 }

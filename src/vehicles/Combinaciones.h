@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 // The plate entry's queries: the control-station record of a plate, the known vehicle
 // combinations, the tares, types and maxima of chassis and trailers. Each opens its table
 // through its own address, binds the plate, code or type and closes again; failures (a table
@@ -91,3 +93,5 @@ Limites_Vehiculo Leer_Limites(const QString &patente, const QString &acoplado);
 // (type 0 when it has no row); none when its table cannot be read or the file is missing or
 // cannot be loaded, so the caller keeps the picture it shows.
 std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente);
+// Shows that picture in `imagen`; a picture that cannot be had keeps the picture shown.
+void Mostrar_Imagen_Tipo(QLabel *imagen, bool chasis, const QString &patente);

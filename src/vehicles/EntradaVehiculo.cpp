@@ -3,6 +3,12 @@
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "master/frmAcoplados.h"
+#include "master/frmCLIENTES.h"
+#include "master/frmChasis.h"
+#include "master/frmChoferes.h"
+#include "master/frmPRODUCTO.h"
+#include "master/frmTRANSPOR.h"
 #include "platform/Conexion.h"
 #include "platform/TextoSql.h"
 #include "vehicles/Combinaciones.h"
@@ -11,8 +17,64 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+
+#include <memory>
+
+Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
+{
+    static Fabrica fabrica = [](const QString &nombre, QWidget *dueno) {
+        std::unique_ptr<QDialog> ventana;
+        if (nombre == QLatin1String("frmChoferes"))
+            ventana = std::make_unique<frmChoferes>(dueno);
+        else if (nombre == QLatin1String("frmAcoplados"))
+            ventana = std::make_unique<frmAcoplados>(dueno);
+        else if (nombre == QLatin1String("frmCLIENTES"))
+            ventana = std::make_unique<frmCLIENTES>(dueno);
+        else if (nombre == QLatin1String("frmTRANSPOR"))
+            ventana = std::make_unique<frmTRANSPOR>(dueno);
+        else if (nombre == QLatin1String("frmChasis"))
+            ventana = std::make_unique<frmChasis>(dueno);
+        else if (nombre == QLatin1String("frmPRODUCTO"))
+            ventana = std::make_unique<frmPRODUCTO>(dueno);
+        if (ventana)
+            ventana->exec();
+    };
+    return fabrica;
+}
+
+void Entrada_Vehiculo::Abrir_Maestro_De(int tab, int index,
+                                        const std::function<void(const std::function<void()> &refill)> &rellenar)
+{
+    struct Maestro {
+        const char *ventana;
+        QList<void (Entrada_Vehiculo::*)()> listas;
+        bool soloPrimera;  // the vehicle's own captions: the second tab's vehicle is the pending one
+    };
+    const QMap<int, Maestro> maestros = {
+        {0, {"frmChoferes", {&Entrada_Vehiculo::Llena_Lista_Choferes}, true}},
+        {1, {"frmAcoplados", {&Entrada_Vehiculo::Llena_Lista_Acoplados}, true}},
+        {4, {"frmCLIENTES", {&Entrada_Vehiculo::Llena_Lista_Clientes}, false}},
+        {6, {"frmCLIENTES", {&Entrada_Vehiculo::Llena_Lista_Clientes}, false}},
+        {8, {"frmTRANSPOR",
+             {&Entrada_Vehiculo::Llena_Lista_Transportes, &Entrada_Vehiculo::Llena_Lista_Acoplados,
+              &Entrada_Vehiculo::Llena_Lista_Choferes},
+             false}},
+        {10, {"frmChasis", {&Entrada_Vehiculo::Llena_Lista_Patentes}, true}},
+        {11, {"frmPRODUCTO", {&Entrada_Vehiculo::Llena_Lista_Productos}, false}},
+    };
+    const auto m = maestros.constFind(index);
+    if (m == maestros.constEnd() || (tab != 0 && m->soloPrimera))
+        return;
+    Abrir_Maestro()(QString::fromLatin1(m->ventana), nullptr);
+    const QList<void (Entrada_Vehiculo::*)()> listas = m->listas;
+    rellenar([this, listas] {
+        for (auto lista : listas)
+            (this->*lista)();
+    });
+}
 
 void Entrada_Vehiculo::Poner(QComboBox *field, const QString &text)
 {

@@ -13,6 +13,7 @@ struct Limites_Vehiculo;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 // The entry fields of one vehicle on a window's tab: plate, trailer, parties with their codes and
 // tax numbers, product, driver and document number, and the direction mark.
@@ -80,6 +81,10 @@ public:
     qint32 Paso_Error = 0;
     virtual void Error_Manager() = 0;
 
+    // Opens a master-data window modally by its class name; tests put a stand-in in its place.
+    using Fabrica = std::function<void(const QString &nombre, QWidget *dueno)>;
+    static Fabrica &Abrir_Maestro();
+
     // Writes a text into a field as the program does: the field's change rule follows as for
     // typing, and the same text is no change.
     virtual void Poner(QComboBox *field, const QString &text);
@@ -111,6 +116,12 @@ protected:
     // the caller, the fields written so far staying.
     std::optional<Limites_Vehiculo> Combinaciones_Patente(
         const QString &patente, const std::function<QString(const QString &titulo, const QStringList &entradas)> &elegir);
+
+    // A double-click on field caption `index` of tab `tab` (0 driver, 1 trailer, 4 and 6 client,
+    // 8 transport company, 10 plate, 11 product; the second tab's driver, trailer and plate
+    // captions open nothing): opens the caption's master window, then refills the lists it
+    // feeds through `rellenar`, which says what a failed refill does.
+    void Abrir_Maestro_De(int tab, int index, const std::function<void(const std::function<void()> &refill)> &rellenar);
 
     // The plant's own client (CliDefecto): a party that is it sets the direction mark, and a
     // party that is not it brings it in as the other party.

@@ -423,8 +423,6 @@ private:
     // A typed key as the field's handler left it: swallowed, changed or passed on.
     bool Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::function<void(int &)> &handler);
 
-    // The master window of a caption (by tab and index) and the lists refilled after it.
-    void Abrir_Maestro(int tab, int Index);
     // A refill after a master window: a failure is reported and the window stays open.
     void Rellenar(const std::function<void()> &refill);
 

@@ -16,12 +16,6 @@
 #include "platform/TextoSql.h"
 #include "records/frmPENDFILE.h"
 #include "records/frmPLANILLA.h"
-#include "master/frmAcoplados.h"
-#include "master/frmCLIENTES.h"
-#include "master/frmChasis.h"
-#include "master/frmChoferes.h"
-#include "master/frmPRODUCTO.h"
-#include "master/frmTRANSPOR.h"
 #include "foundation/frmMenu.h"
 #include "vehicles/Busquedas.h"
 #include "vehicles/Combinaciones.h"
@@ -478,10 +472,7 @@ bool frmPeso::Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::functio
     if (KeyAscii == 0 || (KeyAscii == 13 && !qobject_cast<QPlainTextEdit *>(watched)))
         return true;
     if (KeyAscii != codigo) {
-        QKeyEvent cambiada(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(KeyAscii)));
-        watched->removeEventFilter(this);
-        QCoreApplication::sendEvent(watched, &cambiada);
-        watched->installEventFilter(this);
+        Reenviar_Tecla(watched, *key, QString(QChar(KeyAscii)), this);
         return true;
     }
     return false;
@@ -625,17 +616,6 @@ void frmPeso::Patente_Combinaciones(const QString &patente)
 // ---------------------------------------------------------------------------------------------
 // Type pictures
 
-namespace {
-
-// A type picture that cannot be had keeps the picture shown.
-void Cargar_Imagen_Tipo(bool chasis, const QString &patente, QLabel *imagen)
-{
-    if (const std::optional<QPixmap> picture = Imagen_Tipo(chasis, patente))
-        imagen->setPixmap(*picture);
-}
-
-} // namespace
-
 void frmPeso::Imagen_Chasis()
 {
     const bool segunda = tbsOptions->currentIndex() == 1;
@@ -645,15 +625,14 @@ void frmPeso::Imagen_Chasis()
         ImgChasis->clear();
         return;
     }
-    Cargar_Imagen_Tipo(true, (segunda ? DBCombo_Patente_2 : DBCombo_Patente)->currentText(),
-                       segunda ? ImgChasis_2 : ImgChasis);
+    Mostrar_Imagen_Tipo(segunda ? ImgChasis_2 : ImgChasis, true, (segunda ? DBCombo_Patente_2 : DBCombo_Patente)->currentText());
 }
 
 void frmPeso::Imagen_Acoplado()
 {
     const bool segunda = tbsOptions->currentIndex() == 1;
-    Cargar_Imagen_Tipo(false, (segunda ? DBCombo_Acoplado_2 : DBCombo_Acoplado)->currentText(),
-                       segunda ? ImgAcoplado_2 : ImgAcoplado);
+    Mostrar_Imagen_Tipo(segunda ? ImgAcoplado_2 : ImgAcoplado, false,
+                        (segunda ? DBCombo_Acoplado_2 : DBCombo_Acoplado)->currentText());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -732,25 +711,14 @@ void frmPeso::cmdCtrlVec_Click()
 // ---------------------------------------------------------------------------------------------
 // Caption double-clicks
 
-namespace {
-
-template <class Ventana>
-void Mostrar()
-{
-    Ventana ventana;
-    ventana.exec();
-}
-
-} // namespace
-
 void frmPeso::Label_1_DblClick(int Index)
 {
-    Abrir_Maestro(0, Index);
+    Abrir_Maestro_De(0, Index, [this](const std::function<void()> &refill) { Rellenar(refill); });
 }
 
 void frmPeso::Label_2_DblClick(int Index)
 {
-    Abrir_Maestro(1, Index);
+    Abrir_Maestro_De(1, Index, [this](const std::function<void()> &refill) { Rellenar(refill); });
 }
 
 void frmPeso::Rellenar(const std::function<void()> &refill)
@@ -763,50 +731,6 @@ void frmPeso::Rellenar(const std::function<void()> &refill)
         Msg_Error = QStringLiteral("No se pudo actualizar las listas.");
         Rutina_Error = QStringLiteral("Rutina: Llena_Listas (Doble click en la etiqueta)");
         Error_Manager();
-    }
-}
-
-void frmPeso::Abrir_Maestro(int tab, int Index)
-{
-    const bool primera = tab == 0;
-    switch (Index) {
-    case 0:
-        if (!primera)
-            return;
-        Mostrar<frmChoferes>();
-        Rellenar([this] { Llena_Lista_Choferes(); });
-        return;
-    case 1:
-        if (!primera)
-            return;
-        Mostrar<frmAcoplados>();
-        Rellenar([this] { Llena_Lista_Acoplados(); });
-        return;
-    case 4:
-    case 6:
-        Mostrar<frmCLIENTES>();
-        Rellenar([this] { Llena_Lista_Clientes(); });
-        return;
-    case 8:
-        Mostrar<frmTRANSPOR>();
-        Rellenar([this] {
-            Llena_Lista_Transportes();
-            Llena_Lista_Acoplados();
-            Llena_Lista_Choferes();
-        });
-        return;
-    case 10:
-        if (!primera)
-            return;
-        Mostrar<frmChasis>();
-        Rellenar([this] { Llena_Lista_Patentes(); });
-        return;
-    case 11:
-        Mostrar<frmPRODUCTO>();
-        Rellenar([this] { Llena_Lista_Productos(); });
-        return;
-    default:
-        return;
     }
 }
 
