@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -568,13 +569,19 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
 // Checked outside transactions only (and as one begins): inside a deferred one the read would
 // hold the file before the transaction's first write asks for it, and two workstations doing
 // so at once deadlock.
-void alEsquemaActual(Enlace &e)
+// With `retener`, when nothing changed, gives the check still reading: the read it began goes
+// on into the caller's next statement, which so takes no lock of its own.
+QSqlQuery *alEsquemaActual(Enlace &e, bool retener = false)
 {
     QSqlQuery &q = consultarEn(e, kVersionEsquema, {});
     const qint64 version = q.next() ? q.value(0).toLongLong() : -1;
+    if (version == e.esquema && version >= 0) {
+        if (retener)
+            return &q;
+        q.finish();
+        return nullptr;
+    }
     q.finish();
-    if (version == e.esquema && version >= 0)
-        return;
     std::erase_if(e.consultas, [](const auto &c) { return c.first != kVersionEsquema; });
     e.tipos.clear();
     e.esquema = version;
@@ -582,12 +589,31 @@ void alEsquemaActual(Enlace &e)
     // made against that and re-prepared at its first step, with the same trouble. Reading the
     // schema's table makes it load the schema as it is.
     QSqlQuery(e.db).exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+    return nullptr;
+}
+
+bool soloLee(const QSqlQuery &q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+           && sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(h.data()));
 }
 
 QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores)
 {
+    // The version check's read, let go once the statement has begun (or failed to).
+    struct Lectura {
+        QSqlQuery *q = nullptr;
+        void soltar()
+        {
+            if (q)
+                q->finish();
+            q = nullptr;
+        }
+        ~Lectura() { soltar(); }
+    } lectura;
     if (e.motor == Motor::SQLite && sql != kVersionEsquema && sqlite3_get_autocommit(conexionSqlite(e.db)))
-        alEsquemaActual(e);
+        lectura.q = alEsquemaActual(e, true);
     auto it = e.consultas.find(sql);
     const bool nueva = it == e.consultas.end();
     if (nueva) {
@@ -603,7 +629,12 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
     it->second.uso = ++e.usos;
     QSqlQuery &q = *it->second.q;
     vincular(q, valores);
-    if (q.exec())
+    // A statement that writes begins its own transaction, as it would without the check.
+    if (!soloLee(q))
+        lectura.soltar();
+    const bool hecho = q.exec();
+    lectura.soltar();
+    if (hecho)
         return q;
     const QSqlError error = q.lastError();
     q.finish();  // SQLite: a statement left running keeps the file locked
