@@ -3,8 +3,8 @@
 // loaded, the vehicle's maximum weight) to the report row stored with its pending row removed,
 // the tab reset and both lists refilled, with a settled settings file. Beside it, in turns
 // within every iteration, the bare statements the pass implies on a connection held open through
-// the engine's own library: the take of the ticket number, the report row's insert and the
-// pending row's delete in one transaction; the ratio program / bare is printed with the load
+// the engine's own library: the report row's insert and the pending row's delete in one
+// transaction (the ticket number came with the pending row); the ratio program / bare is printed with the load
 // average. PlateLoad times the plate alone. Every question is answered Yes but the one to print
 // the ticket (ticket_bench times the print apart). A new truck joins the pending table after
 // each pass (outside the timing), so it keeps its 1,000 rows.
@@ -21,7 +21,6 @@
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Recordset.h"
-#include "platform/TextoSql.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
@@ -131,16 +130,9 @@ void SecondPass(benchmark::State &state)
     int &atendido = atendidos[motorDe(state)];
     int n = 0;
     const Motor motor = motorDe(state);
-    const QString global = Tabla_SQL(QStringLiteral("Global"));
     const QString reporte = Tabla_SQL(QStringLiteral("Reporte"));
     const QString pendientes = Tabla_SQL(QStringLiteral("Pendientes"));
-    // The bare part's ticket numbers start far above the program's.
-    altas.Execute(QStringLiteral("DELETE FROM %1 WHERE VARIABLE = 'DESNUDO'").arg(global));
-    altas.Execute(QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '%2', '-')")
-                      .arg(global)
-                      .arg(kTicketsDesnudos + atendido));
     ConexionDesnuda desnuda(puesto.cs);
-    const QString toma = tomaDesnuda(motor, global, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
     const QString pendienteDesnudo = QStringLiteral("INSERT INTO %1 (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
                                                     "VALUES (?, 15000, '2026-12-13', '08:00:00', 0, 'B1', '0') RETURNING ID")
                                          .arg(pendientes);
@@ -160,8 +152,9 @@ void SecondPass(benchmark::State &state)
             w.cmdActualizar2_Click();
         });
         turnos.desnudo([&] {
-            const auto [ticket, tomado] = desnuda.ejecutar(toma, {"DESNUDO"});
-            bien = bien && tomado && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
+            // The bare part's ticket numbers lie far above the program's.
+            const QByteArray ticket = QByteArray::number(kTicketsDesnudos + atendido);
+            bien = bien && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
                    && desnuda.ejecutar(alta, {ticket, "D" + QByteArray::number(atendido), "TRANSPORTES SUR", "MAIZ", "42000",
                                               "15000", "27000", "2026-12-13", "08:00:00", "2026-12-13", "09:00:00", "0", "BENCH"})
                           .second
