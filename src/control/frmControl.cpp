@@ -480,6 +480,6 @@ void frmControl::Controlado(bool Activar)
 
 void frmControl::Error_Manager()
 {
-    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error);
-    Mostrar_Error_Validacion(Paso_Error, Msg_Error, Msg::Critical);
+    Anotar_Error();
+    Mostrar_Error(Msg::Critical);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/DatosLog.h"
 #include "vehicles/EntradaVehiculo.h"
 
 #include <QColor>

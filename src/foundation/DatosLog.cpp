@@ -7,6 +7,11 @@
 
 #include <QFile>
 
+namespace {
+
+// Appends a failure to "Datos.log" in the program folder: a block with the version, the step it
+// failed at, the moment, the message and the routine. A log that cannot be written loses the
+// block; the operator still sees the failure.
 void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -20,13 +25,20 @@ void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina
     log.write(block.toLatin1());
 }
 
+} // namespace
+
 void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
 {
     Anotar_Datos_Log(0, SIN_CONEXION + QStringLiteral(": ") + causa, rutina);
 }
 
-void Mostrar_Error_Validacion(qint32 paso, const QString &mensaje, int icono)
+void DatosLog::Anotar_Error() const
 {
-    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(paso) + QStringLiteral(".\r") + mensaje,
+    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error);
+}
+
+void DatosLog::Mostrar_Error(int icono) const
+{
+    MsgBox(QStringLiteral("Error de validacion Nº ") + QString::number(Paso_Error) + QStringLiteral(".\r") + Msg_Error,
            Msg::OKOnly | icono, QStringLiteral("Error!!!"));
 }

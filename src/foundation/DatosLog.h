@@ -2,10 +2,23 @@
 
 #include <QString>
 
-// Appends a failure to "Datos.log" in the program folder: a block with the version, the step it
-// failed at, the moment, the message and the routine. A log that cannot be written loses the
-// block; the operator still sees the failure.
-void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina);
+// The error log of a window that reports its failures as the weighing window and the control
+// station do: each step that can fail sets where it is (`Paso_Error`), what it tells the
+// operator (`Msg_Error`) and the routine (`Rutina_Error`) before it runs, and the window hands
+// the failure on to the log and to the operator.
+class DatosLog
+{
+public:
+    QString Msg_Error;
+    QString Rutina_Error;
+    qint32 Paso_Error = 0;
+
+    // Appends the failure to "Datos.log".
+    void Anotar_Error() const;
+    // Tells the operator of the failure: "Error de validacion Nº <paso>." and the message, with
+    // `icono` (Msg::Critical or Msg::Exclamation).
+    void Mostrar_Error(int icono) const;
+};
 
 // The operator's message when the database cannot be reached.
 inline const QString SIN_CONEXION = QStringLiteral("No hay conexión con la bases de datos");
@@ -14,7 +27,3 @@ inline const QString SIN_CONEXION = QStringLiteral("No hay conexión con la base
 // (authentication, host, socket, certificate): the operator's message names no cause, and
 // whoever sets the workstation up needs it.
 void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina);
-
-// Tells the operator of a failure: "Error de validacion Nº <paso>." and the message, with `icono`
-// (Msg::Critical or Msg::Exclamation).
-void Mostrar_Error_Validacion(qint32 paso, const QString &mensaje, int icono);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/DatosLog.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,7 +48,7 @@ struct Reglas_Entrada {
 
 // The entry fields of a vehicle that the weighing window and the control station both show, and
 // the rules they run alike. A window derives from it and names its fields, one set per tab.
-class Entrada_Vehiculo
+class Entrada_Vehiculo : public DatosLog
 {
 public:
     // Fills every list, in the order the window's load has always done it.
@@ -76,9 +78,7 @@ public:
     void Cambia_Chofer();
     void Cambia_DNI();
 
-    // The window's error values, which the party name look-ups set, and its error report.
-    QString Msg_Error, Rutina_Error;
-    qint32 Paso_Error = 0;
+    // The window's error report; the party name look-ups set the log's values before they run.
     virtual void Error_Manager() = 0;
 
     // Opens a master-data window modally by its class name; tests put a stand-in in its place.

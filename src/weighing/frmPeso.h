@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/DatosLog.h"
 #include "vehicles/EntradaVehiculo.h"
 #include "link/Tramas.h"
 #include "tickets/ValoresTicket.h"
@@ -367,8 +368,6 @@ public:
     // The values and the label printer's data of the last ticket built.
     ValoresTicket Valores_Ticket;
     Datos_Etiqueta DatosEtiqueta;
-    // Appends the failure to "Datos.log" only.
-    void Anotar_Error();
 
     // Per-scale members by scale number (1 or 2).
     EnlaceSerie *serie(int n) const { return n == 1 ? Serie1 : Serie2; }

@@ -53,7 +53,7 @@ void frmPeso::Registrar_Error(int icono)
 {
     Anotar_Error();
     if (!Callar_Sin_Base())
-        Mostrar_Error_Validacion(Paso_Error, Msg_Error, icono);
+        Mostrar_Error(icono);
 }
 
 bool frmPeso::Callar_Sin_Base()
@@ -64,11 +64,6 @@ bool frmPeso::Callar_Sin_Base()
         return true;
     sinBaseAvisada_ = Conexiones_Logradas();
     return false;
-}
-
-void frmPeso::Anotar_Error()
-{
-    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error);
 }
 
 void frmPeso::BloqueaCombos()
