@@ -358,15 +358,17 @@ void frmMain::Ocultar_Por_Nivel()
             entrada->setVisible(false);
     };
     if (Nivel_Usuario == OPERADOR) {
-        ocultar({9, 10, 14, 16}, {mnuViewDataTotCli, mnuViewDataTotPro, mnuViewOptions, mnuCopiarBase, operarios});
+        ocultar({9, 10, 14, 16}, {mnuViewDataTotCli, mnuViewDataTotPro, mnuViewOptions, operarios});
     } else if (Nivel_Usuario == SUPERIOR) {
-        ocultar({9, 10, 14, 16}, {mnuViewDataTotCli, mnuViewDataTotPro, mnuViewOptions, mnuCopiarBase});
+        ocultar({9, 10, 14, 16}, {mnuViewDataTotCli, mnuViewDataTotPro, mnuViewOptions});
     } else if (Nivel_Usuario == GERENCIA) {
         ocultar({12, 14}, {pesar, mnuViewOptions});
     } else if (Nivel_Usuario == INSTALADOR) {
         for (QAction *boton : std::as_const(botones_))
             boton->setVisible(true);
     }
+    if (!Puede_Copiar_Base())
+        mnuCopiarBase->setVisible(false);
 }
 
 void frmMain::Ajustar_Separadores()
