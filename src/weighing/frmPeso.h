@@ -41,9 +41,15 @@ struct Datos_Pendiente;
 struct Datos_Reporte;
 
 // The weighing window: the scale panel with the live weight of each scale, the indicator links
-// that feed it, and the two pass tabs below. Its code is split by concern: frmPeso.cpp the
-// design and the load, frmPeso_link.cpp the indicator links, frmPeso_entrada.cpp the entry
-// fields, frmPeso_passes.cpp the passes.
+// that feed it, and the two pass tabs below. Its code is split by concern, one file each:
+//   frmPeso.cpp          the design, the load, activation and closing
+//   frmPeso_balanza.cpp  the scale panel: the indicator links, the displays, the live net
+//   frmPeso_entrada.cpp  the entry fields of both tabs (the shared Entrada_Vehiculo's wiring)
+//   frmPeso_pasadas.cpp  what every pass shares: error reports, the tab read once, give-ups
+//   frmPeso_primera.cpp  the first-pass tab and its pending record
+//   frmPeso_segunda.cpp  the second-pass tab and its report record
+//   frmPeso_tara.cpp     the single pass with a manual tare
+//   frmPeso_ticket.cpp   the ticket of a pass and its printing
 class frmPeso : public QWidget, public Entrada_Vehiculo
 {
     Q_OBJECT
@@ -459,6 +465,11 @@ private:
     void Falla_Primera();
     // Adds to Msg_Error what the operator can mend of a failed pass.
     void Agregar_Causa(const std::exception &e);
+    // A party box whose lookup found its master record, and the number its tag holds.
+    static bool encontrado(const QWidget *box);
+    static double tagNumero(const QWidget *box);
+    // A moment as the report row keeps it: whole seconds.
+    static QTime sinMilisegundos(const QTime &t);
     // A pass of the first or the second tab that ends without storing its weighing: both tabs
     // and both capture buttons as before the press, no partial total of a multiple weighing
     // left for the next pass, the link running.

@@ -1,6 +1,6 @@
 // The weighing window's entry fields: the lookup lists, the captions of the active ticket model
-// and the entry-field settings, the controlled state of the first-pass tab, the tab switch, the
-// copies bars and the key filters of the weight boxes.
+// and the entry-field settings, the controlled state of the first-pass tab, the tab switch and the
+// copies bars.
 
 #include "weighing/frmPeso.h"
 
@@ -219,27 +219,6 @@ void frmPeso::HScroll_copias_Change()
 void frmPeso::HScroll_copias_2_Change()
 {
     Label_copias_2->setText(QString::number(HScroll_copias_2->value()));
-}
-
-void frmPeso::Tecla_Peso(const QLineEdit *box, int &KeyAscii)
-{
-    // Enter moves on as Tab does; the box takes digits only.
-    if (KeyAscii == 13) {
-        KeyAscii = 0;
-        focusNextChild();
-        return;
-    }
-    Valida_Tecla(box->text(), KeyAscii, 1);
-}
-
-void frmPeso::Text_Tara_KeyPress(int &KeyAscii)
-{
-    Tecla_Peso(Text_Tara, KeyAscii);
-}
-
-void frmPeso::Text_PesoManual_KeyPress(int &KeyAscii)
-{
-    Tecla_Peso(Text_PesoManual, KeyAscii);
 }
 
 namespace {

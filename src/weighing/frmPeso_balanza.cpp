@@ -1,6 +1,6 @@
-// The weighing window's indicator links: opening them from the settings, the readings they
-// bring, the weight display with the active scale, the watchdogs, the training weights and the
-// zero command.
+// The weighing window's scale panel: the indicator links (opened from the settings), the
+// readings they bring, the weight displays with the active scale, the live net of the
+// second-pass tab, the watchdogs, the training weights and the zero command.
 
 #include "weighing/frmPeso.h"
 

@@ -1,0 +1,313 @@
+// The weighing window's steps that every pass shares: the error reports, the capture of the
+// tab, what a refused or abandoned pass puts back, the load-plan check and the report record's
+// common part.
+
+#include "weighing/frmPeso.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
+#include "link/Conversion.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "records/frmDetalle.h"
+#include "weighing/RegistroPendiente.h"
+#include "weighing/RegistroReporte.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+
+// ---------------------------------------------------------------------------------------------
+// Error reports
+
+void frmPeso::Error_Manager()
+{
+    Registrar_Error(Msg::Critical);
+}
+
+void frmPeso::Aviso_Error()
+{
+    Registrar_Error(Msg::Exclamation);
+}
+
+void frmPeso::Registrar_Error(int icono)
+{
+    Anotar_Error();
+    if (!Callar_Sin_Base())
+        Mostrar_Error(icono);
+}
+
+bool frmPeso::Callar_Sin_Base()
+{
+    if (!tecleandoPatente2_ || !Ultima_Conexion_Fallida())
+        return false;
+    if (sinBaseAvisada_ == Conexiones_Logradas())
+        return true;
+    sinBaseAvisada_ = Conexiones_Logradas();
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+void frmPeso::BloqueaCombos()
+{
+    for (QComboBox *box : {DBCombo_Acoplado_2, DBCombo_Chofer_2, DBCombo_DNI_2}) {
+        Bloquear(box, true);
+        Fijar_Fondo(box, Color_Boton());
+    }
+}
+
+void frmPeso::Llena_Lista_Pendientes()
+{
+    const QString word = QStringLiteral("Pendientes");
+    const QList<QStringList> rows =
+        Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1);
+    {
+        // Filling the list must not load its first plate on the way: only the emptied box counts.
+        const QSignalBlocker quieto(DBCombo_Patente_2);
+        Llenar_Listas({DBCombo_Patente_2}, rows.value(0), true);
+    }
+    DBCombo_Patente_2_Change();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture and the pass that ends without storing
+
+bool frmPeso::Sin_Lectura() const
+{
+    for (int n : {1, 2}) {
+        if (!lamp(n)->isHidden() && (display(n)->text() == ErrorPeso || lamp(n)->FillColor() != Verde))
+            return true;
+    }
+    return false;
+}
+
+bool frmPeso::Acumular_Multiple(QCheckBox *casilla)
+{
+    const QString pregunta = QStringLiteral("Peso actual: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg\nPeso acumulado: ")
+                             + Texto_Peso(TotalMultiple) + QStringLiteral(" kg\n\nDesea acumular mas peso?")
+                             + QString(16, QLatin1Char(' '));
+    if (MsgBox(pregunta, Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Pesadas Multiples")) == Msg::Yes) {
+        Reanudar_Enlaces();
+        casilla->setEnabled(false);
+        return true;
+    }
+    PesoCapturado = TotalMultiple;
+    Label_Peso_1->setText(Texto_Peso(TotalMultiple));
+    return false;
+}
+
+void frmPeso::Tras_Guardar(const std::function<void()> &paso)
+{
+    // The weighing is stored: a failure from here on is shown as a warning and the pass goes
+    // on to its ticket and a clear tab, so pressing again never stores the truck twice.
+    try {
+        paso();
+    } catch (const std::exception &) {
+        Aviso_Error();
+    }
+}
+
+void frmPeso::Agregar_Causa(const std::exception &e)
+{
+    const QString causa = Causa_Corregible(e);
+    if (!causa.isEmpty())
+        Msg_Error += QStringLiteral("\r") + causa;
+}
+
+void frmPeso::Abandonar_Pasada(bool segunda)
+{
+    if (segunda) {
+        tbsOptions->setTabVisible(0, true);
+        picSegunda[0]->setEnabled(true);
+    } else {
+        if (BzaFiscal != 2)
+            tbsOptions->setTabVisible(1, true);
+        picPrimera[0]->setEnabled(true);
+    }
+    cmdActualizar1->setEnabled(true);
+    cmdActualizar2->setEnabled(true);
+    // The partial weighings of a pass that was not stored belong to no later pass: the next
+    // one starts from nothing, its count with its total.
+    TotalMultiple = 0;
+    CantMultiple = 0;
+    Chk_PMultiples_1->setEnabled(true);
+    Chk_PMultiples_2->setEnabled(true);
+    Reanudar_Enlaces();
+}
+
+void frmPeso::Rechazar(const QString &mensaje)
+{
+    MsgBox(mensaje, Msg::OKOnly | Msg::Exclamation, TITULO_PROGRAMA);
+}
+
+bool frmPeso::Peso_Imposible(double peso, bool manual)
+{
+    if (peso > 0)
+        return false;
+    Rechazar(manual ? QStringLiteral("¡El peso manual debe ser mayor a cero!")
+                    : QStringLiteral("¡El peso capturado debe ser mayor a cero!"));
+    return true;
+}
+
+void frmPeso::Salida_Vehiculo(int tab)
+{
+    // The truck's pictures drive off to the left, then the empty places are put back. Only
+    // pictures that show something are moved; once both are past the left edge nothing more
+    // can be seen.
+    QLabel *const pictures[] = {tab == 0 ? ImgChasis : ImgChasis_2, tab == 0 ? ImgAcoplado : ImgAcoplado_2};
+    QWidget *const panel = tab == 0 ? PicCamion : PicCamion_2;
+    const int left[] = {pictures[0]->x(), pictures[1]->x()};
+    const bool shown = !pictures[0]->pixmap().isNull() || !pictures[1]->pixmap().isNull();
+    for (int k = 0; shown && k <= 2000; ++k) {
+        bool gone = true;
+        for (QLabel *picture : pictures) {
+            picture->move(picture->x() - (k + 14) / 15, picture->y());
+            gone = gone && picture->x() + picture->width() < 0;
+        }
+        panel->repaint();
+        if (gone)
+            break;
+        QThread::usleep(200);
+    }
+    for (int i = 0; i < 2; ++i) {
+        pictures[i]->clear();
+        pictures[i]->move(left[i], pictures[i]->y());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tab read once
+
+Datos_Pendiente frmPeso::Datos_Pasada(bool segunda) const
+{
+    auto texto = [segunda](const QComboBox *primera, const QComboBox *otra) {
+        return (segunda ? otra : primera)->currentText();
+    };
+    auto linea = [segunda](const QLineEdit *primera, const QLineEdit *otra) { return (segunda ? otra : primera)->text(); };
+    Datos_Pendiente d;
+    d.Patente = texto(DBCombo_Patente, DBCombo_Patente_2);
+    d.Acoplado = texto(DBCombo_Acoplado, DBCombo_Acoplado_2);
+    d.Transportista = texto(DBCombo_Transportista, DBCombo_Transportista_2);
+    d.T_Codigo = texto(DBC_T_Codigo, DBC_T_Codigo_2);
+    d.T_Cuit = linea(Text_CUIT_T, Text_CUIT_T_2);
+    d.Remitente = texto(DBCombo_Remitente, DBCombo_Remitente_2);
+    d.R_Codigo = texto(DBC_R_Codigo, DBC_R_Codigo_2);
+    d.R_Cuit = linea(Text_CUIT_R, Text_CUIT_R_2);
+    d.Destinatario = texto(DBCombo_Destinatario, DBCombo_Destinatario_2);
+    d.D_Codigo = texto(DBC_D_Codigo, DBC_D_Codigo_2);
+    d.D_Cuit = linea(Text_CUIT_D, Text_CUIT_D_2);
+    d.Producto = texto(DBCombo_Producto, DBCombo_Producto_2);
+    d.P_Codigo = texto(DBC_P_Codigo, DBC_P_Codigo_2);
+    for (int n = 1; n <= 9; ++n)
+        d.Aux[size_t(n - 1)] = linea(Text_Aux(n), Text_Aux_2(n));
+    d.Ing_Egr = (segunda ? Lbl_Ing_Egr_2 : Lbl_Ing_Egr)->text();
+    d.Memo = (segunda ? Text_memo_2 : Text_memo)->toPlainText();
+    d.Chofer = texto(DBCombo_Chofer, DBCombo_Chofer_2);
+    d.DNI = texto(DBCombo_DNI, DBCombo_DNI_2);
+    d.Primera = !segunda;
+    d.PM = segunda ? PesadaMultiple2 : PesadaMultiple1;
+    d.ControlV = segunda ? ControlV_Pendiente : Resultado_Control;
+    d.Contenedor = !segunda && Chk_Contenedor->isChecked();
+    return d;
+}
+
+Pesada frmPeso::Capturar(bool segunda, const Pesos_Pasada &pesos, qint32 ticket) const
+{
+    Pesada p;
+    p.tab = Datos_Pasada(segunda);
+    if (segunda)
+        p.tab.Contenedor = Chk_Contenedor2->isChecked();
+    p.pesos = pesos;
+    p.ticket = ticket;
+    p.momento = Clock::now();
+    return p;
+}
+
+bool frmPeso::encontrado(const QWidget *box)
+{
+    return Color_Letra(box) == AZUL_ENCONTRADO;
+}
+
+double frmPeso::tagNumero(const QWidget *box)
+{
+    return Numero_Texto(Tag(box));
+}
+
+QTime frmPeso::sinMilisegundos(const QTime &t)
+{
+    return QTime(t.hour(), t.minute(), t.second());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load plan, product detail and the report record
+
+bool frmPeso::Control_Plan_Carga(double neto, bool segunda)
+{
+    const std::optional<qint32> plan = Plan_Tecleado(
+        InputBox(QStringLiteral("Ingrese el peso del plan de carga.\rPresione cancelar para no controlar el plan de carga."),
+                 QStringLiteral("PLAN DE CARGA")));
+    if (!plan)
+        return true;
+    PlanCarga = *plan;
+    if (Banda_Plan_Carga(PlanCarga).contiene(neto)) {
+        Dentro_Plan = true;
+        return true;
+    }
+    if (MsgBox(QStringLiteral("El peso del camión difiere del plan de carga\r¿Desea Continuar?"),
+               Msg::YesNo | Msg::Information | Msg::DefaultButton1, QStringLiteral("PLAN DE CARGA"))
+        == Msg::Yes) {
+        Difiere_Plan = true;
+        return true;
+    }
+    if (segunda) {
+        // The truck stays pending with its refusal counted, ready to be weighed again.
+        Msg_Error = QStringLiteral("No se pudo actualizar las repesadas.");
+        QString patente = DBCombo_Patente_2->currentText();
+        Actualiza_Pendientes(neto, patente);
+        Pasadas_Malas += 1;
+        Lectura_Mala = CLng(neto);
+    }
+    Abandonar_Pasada(segunda);
+    return false;
+}
+
+void frmPeso::Detalle_Productos(const QString &ticket, double neto)
+{
+    if (!Valor_Logico(Ajuste(QStringLiteral("PDetalle"), QStringLiteral("0"))))
+        return;
+    if (MsgBox(QStringLiteral("Desea detallar los productos?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
+               QStringLiteral("Detalle de Productos"))
+        != Msg::Yes)
+        return;
+    frmDetalle detalle(this);
+    detalle.Label_Indice->setText(ticket);
+    detalle.Label_Neto->setText(Texto_Peso(neto));
+    detalle.exec();
+}
+
+Datos_Reporte frmPeso::Datos_Reporte_Pasada(bool segunda) const
+{
+    Datos_Reporte d;
+    d.tab = Captura.tab;
+    d.segunda = segunda;
+    d.ticket = Captura.ticket;
+    d.pesos = Captura.pesos;
+    d.planta = Planta;
+    d.balpas2 = BalanzaActual;
+    d.operador = Usuario_Actual;
+    d.plan = PlanCarga;
+    d.difierePlan = Difiere_Plan;
+    d.dentroPlan = Dentro_Plan;
+    return d;
+}

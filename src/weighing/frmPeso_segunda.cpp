@@ -1,0 +1,530 @@
+// The weighing window's second-pass tab: the pending weighing its plate loads, the vehicle's
+// maximum, the capture that completes the weighing and the report record it stores.
+
+#include "weighing/frmPeso.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/Controles.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
+#include "link/Conversion.h"
+#include "link/Temporizador.h"
+#include "platform/Clock.h"
+#include "platform/Conexion.h"
+#include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
+#include "vehicles/Combinaciones.h"
+#include "weighing/RegistroPendiente.h"
+#include "weighing/RegistroReporte.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Options of the tab
+
+void frmPeso::Chk_PMultiples_2_Click()
+{
+    PesadaMultiple2 = Chk_PMultiples_2->isChecked();
+}
+
+void frmPeso::Chk_Repesada_2_Click()
+{
+    PesadaIntermedia = Chk_Repesada_2->isChecked();
+    if (PesadaIntermedia
+        && MsgBox(QStringLiteral("Desea activar la pesada intermedia?"),
+                  Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, QStringLiteral("Pesadas Multiples"))
+               != Msg::Yes)
+        Chk_Repesada_2->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plate load, maximum weight and live net
+
+void frmPeso::DBCombo_Patente_2_Change()
+{
+    if (DBCombo_Patente_2->currentText().size() < 6) {
+        Datos_2(false);
+        ImageControl_2->hide();
+        ImgChasis_2->clear();
+        ImgAcoplado_2->clear();
+        return;
+    }
+    DBCombo_Patente_2_Click();
+}
+
+void frmPeso::DBCombo_Patente_2_Click()
+{
+    const QScopedValueRollback tecleando(tecleandoPatente2_, true);
+    Cambia_Patente_2();
+    Imagen_Chasis();
+    Actualiza_Peso_Max();
+}
+
+namespace {
+
+// The type of the chassis or trailer of a plate: 0 without a row or without a type.
+qint16 Tipo_Vehiculo(const QString &palabra, const QString &patente)
+{
+    return Leer_Unidad(palabra, patente).Tipo;
+}
+
+} // namespace
+
+namespace {
+
+// A pending row read whole before anything of it is shown.
+struct Pendiente_Leido {
+    qint64 id = 0;
+    QStringList textos;  // the boxes, in the order they are filled
+    QString peso, ticket;
+    QDateTime hora, fecha;
+    QString balanza;
+    bool controlV = false;
+    qint32 pasadasMalas = 0, lecturaMala = 0;
+    bool pm = false, contenedor = false;
+};
+
+QString textoCampo(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return Texto_Numero(v.toDouble());
+    default:
+        return v.toString();
+    }
+}
+
+QVariant requerido(const Recordset &r, const QString &campo)
+{
+    const QVariant v = r.Fields(campo);
+    if (v.isNull())
+        throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
+    return v;
+}
+
+qint32 enteroONulo(const Recordset &r, const QString &campo)
+{
+    const QVariant v = r.Fields(campo);
+    return v.isNull() ? 0 : CLng(v);
+}
+
+Pendiente_Leido Leer_Pendiente(const Recordset &r)
+{
+    Pendiente_Leido p;
+    p.id = r.Fields(QStringLiteral("ID")).toLongLong();
+    for (const char *campo : {"T_CODIGO", "T_NOMBRE", "T_CUIT", "R_CODIGO", "R_NOMBRE", "R_CUIT", "D_CODIGO", "D_NOMBRE", "D_CUIT",
+                              "P_CODIGO", "P_NOMBRE", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "AUX7", "AUX8", "AUX9",
+                              "INFO"})
+        p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
+    p.peso = Texto_Peso(requerido(r, QStringLiteral("PESO")).toDouble());
+    p.ticket = QString::number(requerido(r, QStringLiteral("TICKET")).toLongLong());
+    for (const char *campo : {"ACOPLADO", "CHOFER", "DNI"})
+        p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
+    p.hora = QDateTime(QDate(1899, 12, 30), requerido(r, QStringLiteral("HORA_1")).toTime());
+    p.fecha = QDateTime(requerido(r, QStringLiteral("FECHA_1")).toDate(), QTime(0, 0));
+    p.balanza = requerido(r, QStringLiteral("BALPAS1")).toString();
+    p.controlV = CDbl(requerido(r, QStringLiteral("CONTROLV"))) != 0;
+    p.pasadasMalas = enteroONulo(r, QStringLiteral("CANTPASADASMALAS"));
+    p.lecturaMala = enteroONulo(r, QStringLiteral("ULTIMALECTURAMALA"));
+    const QVariant pm = r.Fields(QStringLiteral("PM"));
+    p.pm = !pm.isNull() && CDbl(pm) != 0;
+    const QVariant opcion2 = r.Fields(QStringLiteral("OPCION2"));
+    p.contenedor = !opcion2.isNull() && CDbl(opcion2) != 0;
+    return p;
+}
+
+} // namespace
+
+void frmPeso::Cambia_Patente_2()
+{
+    Msg_Error = QStringLiteral("Error al actualizar la patente.(2)");
+    Rutina_Error = QStringLiteral("Rutina: Cambia_Patente_2");
+    Paso_Error = 400;
+    try {
+        const QString palabra = QStringLiteral("Pendientes");
+        CDatos datos;
+        datos.AbrirBase(DataCS(palabra));
+        datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra)
+                               + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+                           {Patente_Registro(DBCombo_Patente_2->currentText())});
+        if (datos.registro.Eof()) {
+            Datos_2(false);
+            datos.CierraRegistro();
+            datos.CerrarBase();
+            ImageControl_2->hide();
+            ImgChasis_2->clear();
+            ImgAcoplado_2->clear();
+            return;
+        }
+        // The whole row is read before the tab shows any of it, so a row that cannot be read
+        // leaves no half of it beside another truck's data.
+        const Pendiente_Leido p = Leer_Pendiente(datos.registro);
+        datos.CierraRegistro();
+        datos.CerrarBase();
+
+        Datos_2(true);
+        QList<QWidget *> cajas = {DBC_T_Codigo_2, DBCombo_Transportista_2, Text_CUIT_T_2, DBC_R_Codigo_2, DBCombo_Remitente_2,
+                                  Text_CUIT_R_2, DBC_D_Codigo_2, DBCombo_Destinatario_2, Text_CUIT_D_2, DBC_P_Codigo_2,
+                                  DBCombo_Producto_2};
+        for (int n = 1; n <= 9; ++n)
+            cajas << Text_Aux_2(n);
+        for (int i = 0; i < cajas.size(); ++i) {
+            if (auto *combo = qobject_cast<QComboBox *>(cajas[i]))
+                combo->setEditText(p.textos[i]);
+            else
+                static_cast<QLineEdit *>(cajas[i])->setText(p.textos[i]);
+        }
+        Text_memo_2->setPlainText(p.textos[20]);
+        Label_Neto->setText(p.peso);
+        Label_ticket_2->setText(p.ticket);
+        DBCombo_Acoplado_2->setEditText(p.textos[21]);
+        DBCombo_Chofer_2->setEditText(p.textos[22]);
+        DBCombo_DNI_2->setEditText(p.textos[23]);
+        Hora_Pasada1 = p.hora;
+        Fecha_Pasada1 = p.fecha;
+        Balanza_Pasada1 = p.balanza;
+        ControlV_Pendiente = p.controlV;
+        ImageControl_2->show();
+        ImageControl_2->setPixmap((p.controlV ? ImageOK : ImageMal)->pixmap());
+        Pasadas_Malas = p.pasadasMalas;
+        Lectura_Mala = p.lecturaMala;
+        Chk_PMultiples_2->setChecked(p.pm);
+        Chk_Contenedor2->setChecked(p.contenedor);
+        ID_Pendiente = p.id;
+        if (Pasadas_Malas != 0)
+            MsgBox(QStringLiteral("Este camion se reingreso a planta por diferencia de peso"), Msg::OKOnly | Msg::Information,
+                   QStringLiteral("Repesada"));
+    } catch (const std::exception &) {
+        Error_Manager();
+        Limpiar_Segunda();
+    }
+}
+
+void frmPeso::Limpiar_Segunda()
+{
+    // No truck's data stay on the tab, and nothing can be completed until a plate loads.
+    for (QComboBox *box : {DBC_T_Codigo_2, DBCombo_Transportista_2, DBC_R_Codigo_2, DBCombo_Remitente_2, DBC_D_Codigo_2,
+                           DBCombo_Destinatario_2, DBC_P_Codigo_2, DBCombo_Producto_2, DBCombo_Acoplado_2, DBCombo_Chofer_2,
+                           DBCombo_DNI_2})
+        box->setEditText(QString());
+    for (QLineEdit *box : {Text_CUIT_T_2, Text_CUIT_R_2, Text_CUIT_D_2})
+        box->clear();
+    for (int n = 1; n <= 9; ++n)
+        Text_Aux_2(n)->clear();
+    Text_memo_2->clear();
+    Label_Neto->setText(QString());
+    Label_NetoAux->clear();
+    Label_ticket_2->setText(QString());
+    tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada"));
+    ImageControl_2->hide();
+    Datos_2(false);
+    cmdActualizar2->setEnabled(false);
+}
+
+void frmPeso::Actualiza_Peso_Max()
+{
+    Msg_Error = QStringLiteral("Error al actualizar el peso máximo");
+    Rutina_Error = QStringLiteral("Rutina: Actualiza_Peso_Max");
+    Paso_Error = 800;
+    try {
+        const QString patente = DBCombo_Patente_2->currentText();
+        if (patente.isEmpty())
+            return;
+        const qint16 chasis = Tipo_Vehiculo(QStringLiteral("Chasis"), patente);
+        const QString acoplado = DBCombo_Acoplado_2->currentText();
+        const qint16 tipoAcoplado = acoplado.isEmpty() ? 0 : Tipo_Vehiculo(QStringLiteral("Acoplados"), acoplado);
+        // A type without its row in the type table is an error: the first row is read blind.
+        auto maximo = [](const QString &palabra, qint16 tipo) -> double {
+            if (tipo == 0)
+                return 0;
+            CDatos datos;
+            datos.AbrirBase(DataCS(palabra));
+            datos.AbreRegistro(QStringLiteral("SELECT PESO_MAX FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE TIPO = ?"),
+                               {tipo});
+            const QVariant valor = datos.registro.Fields(QStringLiteral("PESO_MAX"));
+            datos.CierraRegistro();
+            datos.CerrarBase();
+            return valor.isNull() ? 0 : CDbl(valor);
+        };
+        const qint32 suma = CLng(maximo(QStringLiteral("TChasis"), chasis) + maximo(QStringLiteral("TAcoplados"), tipoAcoplado));
+        PesoMax2 = suma == 0 ? 45500 : suma;
+    } catch (const std::exception &) {
+        Error_Manager();
+    }
+}
+
+void frmPeso::Tmr_Neto_Timer()
+{
+    // The same figure a change of the first weight or of the active display writes.
+    Label_Neto_Change();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture
+
+bool frmPeso::Comprobar_Datos_Segunda()
+{
+    struct Requisito {
+        int paso;
+        bool falla;
+        const char *mensaje;
+    };
+    Msg_Error = QStringLiteral("No se pudieron controlar los datos de la segunda pasada.");
+    const Requisito requisitos[] = {
+        {2001, TBD && !encontrado(DBCombo_Transportista_2), "¡No se ha seleccionado un Transportista de la base de datos!"},
+        {2002, CBD && !encontrado(DBCombo_Remitente_2), "¡No se ha seleccionado un Remitente de la base de datos!"},
+        {2003, CBD && !encontrado(DBCombo_Destinatario_2), "¡No se ha seleccionado un Destinatario de la base de datos!"},
+        {2004, PBD && !encontrado(DBCombo_Producto_2), "¡No se ha seleccionado un Producto de la base de datos!"},
+        {20045,
+         CLIENTEP && tagNumero(DBCombo_Remitente_2) != CliDefecto && tagNumero(DBCombo_Destinatario_2) != CliDefecto,
+         "¡No se ha seleccionado el Cliente por defecto!"},
+    };
+    for (const Requisito &r : requisitos) {
+        Paso_Error = r.paso;
+        if (r.falla) {
+            Rechazar(QString::fromUtf8(r.mensaje));
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmPeso::Actualiza_Pendientes(double &neto, QString &patente)
+{
+    const QString palabra = QStringLiteral("Pendientes");
+    const QString tabla = Tabla_SQL(palabra);
+    Conexion conexion;
+    conexion.Open(DataCS(palabra));
+    // The first row of the plate, counted in one statement so no second workstation's count is lost.
+    conexion.Execute(QStringLiteral("UPDATE ") + tabla
+                         + QStringLiteral(" SET ULTIMALECTURAMALA = ?, CANTPASADASMALAS = COALESCE(CANTPASADASMALAS, 0) + 1 "
+                                          "WHERE ID = (SELECT ID FROM ")
+                         + tabla + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID LIMIT 1)"),
+                     {neto, Patente_Registro(patente)});
+    conexion.Close();
+}
+
+void frmPeso::cmdActualizar2_Click()
+{
+    PlanCarga = 0;
+    Dentro_Plan = false;
+    Difiere_Plan = false;
+    Paso_Error = 200;
+    bool guardado = false;
+    try {
+        if (Sin_Lectura())
+            return;
+        const int balanza = Shape_led_1->isHidden() ? 2 : 1;
+        // Without a pending record shown whole there is nothing to complete.
+        if (DBCombo_Patente_2->currentText().trimmed().isEmpty() || ID_Pendiente == 0)
+            return;
+        Pausar_Enlaces();
+
+        if (!Comprobar_Datos_Segunda()) {
+            Reanudar_Enlaces();
+            return;
+        }
+        Paso_Error = 2005;
+        Lbl_Ing_Egr_2->setText(QString());
+        const bool partes = encontrado(DBCombo_Remitente_2) && encontrado(DBC_R_Codigo_2) && encontrado(DBCombo_Destinatario_2)
+                            && encontrado(DBC_D_Codigo_2);
+        Lbl_Ing_Egr_2->setText(
+            Direccion_Pesada(partes, tagNumero(DBCombo_Remitente_2), tagNumero(DBCombo_Destinatario_2), CliDefecto));
+
+        Paso_Error = 201;
+        Msg_Error = QStringLiteral("No se pudo aceptar el peso.");
+        PesoCapturado = PesoActivo;
+        if (Peso_Imposible(PesoCapturado, false)) {
+            Reanudar_Enlaces();
+            return;
+        }
+        if (MsgBox(QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg.\rCon Peso Neto de ")
+                       + Label_NetoAux->text() + QStringLiteral(" kg."),
+                   Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Peso"))
+            != Msg::Yes) {
+            Reanudar_Enlaces();
+            return;
+        }
+
+        Paso_Error = 202;
+        Msg_Error = QStringLiteral("No se pudo setear las solapas de 1º y 2º pasada.");
+        tbsOptions->setTabVisible(0, false);
+        picSegunda[0]->setEnabled(false);
+        cmdActualizar2->setEnabled(false);
+        cmdActualizar1->setEnabled(false);
+
+        if (Chk_PMultiples_2->isChecked()) {
+            Msg_Error = QStringLiteral("No se pudo hacer la pesada multiple de la 2º pasada.");
+            if (CSng(Ajuste(QStringLiteral("PMultiples"), QStringLiteral("0"))) == 1) {
+                TotalMultiple = Peso_Redondeado(TotalMultiple + PesoCapturado);
+                if (Acumular_Multiple(Chk_PMultiples_2))
+                    return;
+            }
+        }
+
+        if (CInt(Ajuste(QStringLiteral("EncuestarPT"), 1, SECCION_CONTROL)) == 1) {
+            Msg_Error = QStringLiteral("No se pudo hacer el control del peso teórico.");
+            if (!Control_Plan_Carga(Peso_Redondeado(std::fabs(Primer_Peso() - PesoCapturado)), true))
+                return;
+        }
+
+        const Pesos_Pasada pesos = Pesos_Segunda(PesoCapturado, Primer_Peso());
+        Peso_Bruto = pesos.bruto;
+        Peso_Tara = pesos.tara;
+        Peso_Neto = pesos.neto;
+        if (BzaFiscal == 1)
+            Text_Aux9_2->setText(Texto_Peso(Chk_Contenedor2->isChecked() ? Peso_Tecleado(Text_Aux8_2->text()) + Peso_Neto : Peso_Neto));
+
+        Paso_Error = 203;
+        Msg_Error = QStringLiteral("No se pudo guardar el reporte.");
+        QString ticket;
+        saveReporte(Peso_Bruto, Peso_Tara, Peso_Neto, ticket);
+        guardado = true;
+        Chk_PMultiples_2->setEnabled(true);
+
+        // The weighing is stored: from here a failure is a warning and the pass goes on to
+        // its ticket and a clear tab.
+        Tras_Guardar([&] {
+            Msg_Error = QStringLiteral("No se pudo guardar los detalles de la carga.");
+            Detalle_Productos(ticket, Peso_Neto);
+        });
+        Tras_Guardar([&] {
+            Paso_Error = 2051;
+            Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión en 2º pasada.");
+            Cargar_Valores(true, Captura);
+            Msg_Error = QStringLiteral("No se pudo imprimir en segunda pasada.");
+            Imprime(2, HScroll_copias_2->value(), balanza);
+        });
+        Tras_Guardar([this] { Reinicio_Segunda(); });
+    } catch (const std::exception &e) {
+        Agregar_Causa(e);
+        if (guardado)
+            Aviso_Error();
+        else
+            Restaurar_Segunda();
+    }
+}
+
+void frmPeso::Restaurar_Segunda()
+{
+    Error_Manager();
+    Abandonar_Pasada(true);
+}
+
+void frmPeso::Reinicio_Segunda()
+{
+    Paso_Error = 206;
+    Datos_2(false);
+    DBCombo_Patente_2->setEditText(QString());
+    Paso_Error = 207;
+    Msg_Error = QStringLiteral("No se pudo actualizar la ventana para un nueva pesada.");
+    Reanudar_Enlaces();
+    tbsOptions->setTabVisible(0, true);
+    picSegunda[0]->setEnabled(true);
+    TotalMultiple = 0;
+    Paso_Error = 208;
+    Timer1->restart();
+    Timer2->restart();
+    tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada"));
+    Llena_Lista_Pendientes();
+    Llena_Lista_Patentes();
+    Salida_Vehiculo(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &indice)
+{
+    BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
+    const QString ticket = Label_ticket_2->text();
+    Captura = Capturar(true, {bruto, Tara, neto}, 0);
+    Datos_Reporte d = Datos_Reporte_Pasada(true);
+    const Datos_Pendiente &t = Captura.tab;
+    d.cliente = Cliente_Balance(t.Ing_Egr, t.Remitente, t.R_Codigo, t.Destinatario, t.D_Codigo, neto);
+    d.fecha1 = Fecha_Pasada1.date();
+    d.hora1 = sinMilisegundos(Hora_Pasada1.time());
+    d.balpas1 = Balanza_Pasada1;
+    d.pasadasMalas = Pasadas_Malas;
+    d.lecturaMala = Lectura_Mala;
+    d.fecha2 = Captura.momento.date();
+    d.hora2 = sinMilisegundos(Captura.momento.time());
+    d.intermedia = PesadaIntermedia;
+    CtrlPesoMax = !(bruto > PesoMax2);
+    d.ctrlPesoMax = CtrlPesoMax;
+    Rutina_Error = QStringLiteral("Rutina: SaveReporte - Ticket : ") + ticket
+                   + QStringLiteral("\r\nComienzo a dar el alta del reporte.\r\n") + Traza_Datos_Segunda(d)
+                   + QStringLiteral("\r\nVerifico la existencia del ticket.");
+    // The pending row's ticket, as the tab shows it: read once, after the trace names it.
+    Captura.ticket = d.ticket = CLng(ticket);
+    const Pendiente_Cargado pendiente{ID_Pendiente, d.ticket};
+    const bool completo = Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
+    indice = ticket;
+    PesadaIntermedia = false;
+    if (!completo) {
+        // The weighing is stored: a pending row in another database that cannot be removed is
+        // reported with how to remove it, and the pass goes on to its ticket.
+        try {
+            Eliminar_Pendiente_Aparte(pendiente, Msg_Error, Rutina_Error);
+        } catch (const std::exception &) {
+            Msg_Error += QStringLiteral("\rEl pesaje quedó guardado con el Ticket ") + ticket
+                         + QStringLiteral(". Elimine ese pendiente desde la lista de Pendientes (botón Eliminar).");
+            Aviso_Error();
+        }
+    }
+
+    // The report row is stored and its pending row gone: what follows only adds to it, and a
+    // failure is shown without undoing the weighing.
+    try {
+        Msg_Error = QStringLiteral("No se pude hacer la pesada intermadia.");
+        Rutina_Error = QStringLiteral("Rutina: SaveReporte (Guardando pesada intermadia)");
+        if (Chk_Repesada_2->isChecked() && CSng(Ajuste(QStringLiteral("Repesada"), QStringLiteral("0"))) != 0
+            && MsgBox(QStringLiteral("¿Desea mantener los datos en Pendientes?"),
+                      Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, QStringLiteral("Pesada Intermedia"))
+                   == Msg::Yes) {
+            Msg_Error = QStringLiteral("No se pude guardar la pesada intermadia.");
+            savePendiente_2(PesoCapturado);
+        }
+    } catch (const std::exception &) {
+        Aviso_Error();
+    }
+    Chk_Repesada_2->setChecked(false);
+    const qint32 transporte = qint32(tagNumero(DBCombo_Transportista_2));
+    if (transporte != 0) {
+        Msg_Error = QStringLiteral("No se pudo dar de alta la nueva combianacin del vehiculo.");
+        Rutina_Error = QStringLiteral("Rutina: SaveReporte (Guardando nuevo vehiculo)");
+        // The weighing is stored: a registration that fails is reported and the pass goes on
+        // to its ticket.
+        try {
+            Vehiculos(transporte, t.Patente.left(8), t.Acoplado.left(8), qint32(Numero_Registro(t.DNI.left(9))), t.Chofer);
+        } catch (const std::exception &) {
+            Error_Manager();
+        }
+    }
+}
+
+void frmPeso::savePendiente_2(double &peso)
+{
+    NroTicket = Tomar_Ticket_Libre();
+    BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
+    // The truck stays pending with the tab of the weighing just captured, under a new ticket.
+    Guardar_Pendiente(Campos_Pendiente(Captura.tab, peso, NroTicket, BalanzaActual, Usuario_Actual, Clock::now()), false);
+}
