@@ -4,63 +4,107 @@
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
+#include "records/ListaReporte.h"
 
-ValoresTicket Valores_Reimpresion(const Reporte_Mostrado &r, const QVariant &fechaHora, const QString &infoChofer,
-                                  const QDateTime &ahora)
+namespace {
+
+QString texto(const Campo_Fila &campo, const char *columna)
 {
-    auto dato = [&r](int indice) { return r.dato.value(indice); };
-    Datos_Ticket d;
-    d.ticket = dato(3);
-    d.remitente = dato(4);
-    d.cuitRemitente = dato(5);
-    d.destinatario = dato(6);
-    d.cuitDestinatario = dato(7);
-    d.transportista = dato(8);
-    d.cuitTransportista = dato(9);
-    d.patente = dato(10);
-    d.producto = dato(11);
-    // The browser numbers its value labels as the slots they print into, but for aux 7 to 9.
-    for (int n = 1; n <= 6; ++n)
-        d.aux[size_t(n - 1)] = dato(int(Casilla_Aux(n)));
-    for (int n = 7; n <= 9; ++n)
-        d.aux[size_t(n - 1)] = dato(int(Casilla_Aux(n)) + 2);
+    return campo(QString::fromLatin1(columna)).toString();
+}
+
+// A stored code or document number as the tab held it: the program's own text of the number.
+QString numero(const Campo_Fila &campo, const char *columna)
+{
+    const QVariant valor = campo(QString::fromLatin1(columna));
+    return valor.isNull() || !valor.isValid() ? QString() : Texto_Numero(valor.toDouble());
+}
+
+} // namespace
+
+Datos_Pendiente Tab_Guardado(const Campo_Fila &campo)
+{
+    Datos_Pendiente t;
+    t.Patente = texto(campo, "PATENTE");
+    t.Acoplado = texto(campo, "ACOPLADO");
+    t.Transportista = texto(campo, "T_NOMBRE");
+    t.T_Codigo = numero(campo, "T_CODIGO");
+    t.T_Cuit = texto(campo, "T_CUIT");
+    t.Remitente = texto(campo, "R_NOMBRE");
+    t.R_Codigo = numero(campo, "R_CODIGO");
+    t.R_Cuit = texto(campo, "R_CUIT");
+    t.Destinatario = texto(campo, "D_NOMBRE");
+    t.D_Codigo = numero(campo, "D_CODIGO");
+    t.D_Cuit = texto(campo, "D_CUIT");
+    t.Producto = texto(campo, "P_NOMBRE");
+    t.P_Codigo = numero(campo, "P_CODIGO");
+    t.Ing_Egr = texto(campo, "ING_EGR");
+    for (int n = 1; n <= 9; ++n)
+        t.Aux[size_t(n - 1)] = campo(QStringLiteral("AUX%1").arg(n)).toString();
+    t.Memo = texto(campo, "INFO");
+    t.Chofer = texto(campo, "CHOFER");
+    t.DNI = numero(campo, "DNI");
+    t.PM = Marcado(campo(QStringLiteral("PM")));
+    t.ControlV = Marcado(campo(QStringLiteral("CONTROLV")));
+    return t;
+}
+
+Pesada Pesada_De_Reporte(const Campo_Fila &campo)
+{
+    Pesada p;
+    p.tab = Tab_Guardado(campo);
+    p.tab.Primera = false;
+    p.pesos = {campo(QStringLiteral("BRUTO")).toDouble(), campo(QStringLiteral("TARA")).toDouble(),
+               campo(QStringLiteral("NETO")).toDouble()};
+    p.ticket = campo(QStringLiteral("TICKET")).toInt();
+    p.momento = QDateTime(campo(QStringLiteral("FECHA_2")).toDate(), campo(QStringLiteral("HORA_2")).toTime());
+    return p;
+}
+
+Pesada Pesada_De_Pendiente(const Campo_Fila &campo)
+{
+    Pesada p;
+    p.tab = Tab_Guardado(campo);
+    const double peso = campo(QStringLiteral("PESO")).toDouble();
+    p.pesos = {peso, peso, peso};
+    p.ticket = campo(QStringLiteral("TICKET")).toInt();
+    p.momento = QDateTime(campo(QStringLiteral("FECHA_1")).toDate(), campo(QStringLiteral("HORA_1")).toTime());
+    return p;
+}
+
+ValoresTicket Valores_Reimpresion(const Campo_Fila &campo, const QString &observaciones, const QVariant &fechaHora,
+                                  const QString &infoChofer, const QDateTime &ahora)
+{
+    Pesada pesada = Pesada_De_Reporte(campo);
+    pesada.tab.Memo = observaciones;
+    Datos_Ticket d = Datos_De_Pesada(pesada);
     d.aux[9] = Fecha_Y_Hora(ahora.date(), ahora.time());
     QString info = infoChofer;
     const std::array<QString, 3> partes = Dato_Compuesto(info, QString(), QStringLiteral("D"));
     d.aux[10] = partes[2];
     d.aux[11] = partes[1];
+    // The dates and times as the browser shows them.
+    auto dato = [&campo](const char *columna) { return Texto_Dato(campo(QString::fromLatin1(columna))); };
     if (CDbl(fechaHora) == 0) {
-        d.hora = dato(35);
-        d.fecha = dato(36);
+        d.hora = dato("HORA_2");
+        d.fecha = dato("FECHA_2");
     } else {
-        d.hora = dato(36) + QStringLiteral(" - ") + dato(35);
-        d.fecha = dato(16) + QStringLiteral(" - ") + dato(15);
+        d.hora = dato("FECHA_2") + QStringLiteral(" - ") + dato("HORA_2");
+        d.fecha = dato("FECHA_1") + QStringLiteral(" - ") + dato("HORA_1");
     }
-    d.bruto = dato(17);
-    d.tara = dato(18);
-    d.neto = dato(19);
-    // The weighing records keep nine digits of the document number and eight characters of the
-    // trailer plate: the widths of the weighing window's ticket show both whole.
-    d.chofer = dato(21);
-    d.documento = dato(22);
-    d.acoplado = dato(20);
-    d.operador = dato(33);
-    // Remarks break their lines with CR LF, as the label printer splits them.
-    d.observaciones = r.observaciones;
-    d.observaciones.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    d.operador = texto(campo, "OPERADOR");
     return Valores_De_Ticket(d);
 }
 
-QString Info_Chofer(const QString &dni)
+QString Info_Chofer(double dni)
 {
-    if (dni.trimmed().isEmpty())
+    if (dni == 0)
         return {};
-    const qint64 numero = qint64(CDbl(dni));
     CDatos datos;
     datos.AbrirBase(DataCS(QStringLiteral("Choferes")));
     datos.AbreRegistro(QStringLiteral("SELECT INFO FROM ") + Tabla_SQL(QStringLiteral("Choferes"))
                            + QStringLiteral(" WHERE DNI = ?"),
-                       {numero});
+                       {qint64(dni)});
     const QString info = datos.registro.Eof() ? QString() : datos.registro.Fields(QStringLiteral("INFO")).toString();
     datos.CierraRegistro();
     datos.CerrarBase();

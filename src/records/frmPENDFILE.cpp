@@ -36,7 +36,7 @@ constexpr int kFilaBotones = 5520;
 const QColor kCeleste(192, 255, 255);
 const QPoint kSinTitulo(-1, -1);
 
-QList<Dato_Lista> Datos_Pendiente()
+QList<Dato_Lista> Datos_Lista_Pendiente()
 {
     QList<Dato_Lista> datos = Datos_Comunes();
     datos += {
@@ -86,7 +86,7 @@ bool Contiene_Patron(const QString &valor, const QString &patron)
 frmPENDFILE::frmPENDFILE(QWidget *parent)
     : NavegadorRegistros({QStringLiteral("Pendientes"), QStringLiteral("Pendientes"), QStringLiteral("Pendiente: "),
                         QStringLiteral("pendiente")},
-                       Datos_Pendiente(), QSize(kAncho, kAlto), parent)
+                       Datos_Lista_Pendiente(), QSize(kAncho, kAlto), parent)
 {
     setObjectName(QStringLiteral("frmPENDFILE"));
     setMouseTracking(true);

@@ -8,39 +8,31 @@
 #include "foundation/TextHelpers.h"
 #include "link/PuertoSerie.h"
 #include "platform/Dialogs.h"
+#include "platform/Recordset.h"
+#include "records/ListaReporte.h"
+#include "records/ReimpresionTicket.h"
 #include "tickets/Etiquetadora.h"
 #include "tickets/ImprimeTicket.h"
 
 ValoresTicket frmPENDFILE::Valores_Reimpresion() const
 {
-    auto texto = [this](int i) { return Lbl_Dato.value(i)->text(); };
-    Datos_Ticket d;
-    d.ticket = texto(3);
-    // The browser numbers its value labels as the slots they print into.
-    d.remitente = texto(int(Casilla::Remitente));
-    d.cuitRemitente = texto(int(Casilla::Cuit_Remitente));
-    d.destinatario = texto(int(Casilla::Destinatario));
-    d.cuitDestinatario = texto(int(Casilla::Cuit_Destinatario));
-    d.transportista = texto(int(Casilla::Transportista));
-    d.cuitTransportista = texto(int(Casilla::Cuit_Transportista));
-    d.patente = texto(int(Casilla::Patente));
-    d.producto = texto(int(Casilla::Producto));
-    // A pending row has no aux fields 7 to 12.
-    for (int n = 1; n <= 6; ++n)
-        d.aux[size_t(n - 1)] = texto(int(Casilla_Aux(n)));
+    // The weighing as its row stores it.
+    Recordset &fila = Data1->Registros();
+    const Campo_Fila campo = [&fila](const QString &columna) { return fila.Fields(columna); };
+    const Pesada pesada = Pesada_De_Pendiente(campo);
+    Datos_Ticket d = Datos_De_Pesada(pesada);
+    // A pending reprint prints no aux fields 7 to 12, and the remarks with the breaks they were
+    // stored with.
+    for (int n = 7; n <= 9; ++n)
+        d.aux[size_t(n - 1)].reset();
+    d.observaciones = pesada.tab.Memo;
     // A text that is no number counts as not 0, as for the weighing window's tickets.
     const bool juntas = Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")))) != 0.0;
-    d.hora = juntas ? QString() : texto(15);
-    d.fecha = juntas ? texto(16) + QStringLiteral(" - ") + texto(15) : texto(16);
-    // A first pass has one weight: it prints as gross, tare and net alike.
-    d.bruto = d.tara = d.neto = texto(int(Casilla::Bruto));
-    // The document number and the trailer as the weighing window prints them: the records keep
-    // nine digits of the one and eight characters of the other.
-    d.chofer = texto(40);
-    d.documento = texto(1);
-    d.acoplado = texto(0);
+    const QString fecha = Texto_Dato(campo(QStringLiteral("FECHA_1")));
+    const QString hora = Texto_Dato(campo(QStringLiteral("HORA_1")));
+    d.hora = juntas ? QString() : hora;
+    d.fecha = juntas ? fecha + QStringLiteral(" - ") + hora : fecha;
     d.operador = Usuario_Actual.left(15);
-    d.observaciones = texto(34);
     return Valores_De_Ticket(d);
 }
 

@@ -41,13 +41,12 @@ void frmPLANILLA::Cmd_Ticket_Click()
         != Msg::Yes)
         return;
     try {
-        Reporte_Mostrado reporte;
-        for (auto it = Lbl_Dato.cbegin(); it != Lbl_Dato.cend(); ++it)
-            reporte.dato.insert(it.key(), it.value()->text());
-        reporte.observaciones = txt_Dato_0->toPlainText();
+        // The weighing as its row stores it; the remarks as the box holds them, edited or not.
+        ListaPaginada &fila = Data1->Lista();
+        const Campo_Fila campo = [&fila](const QString &columna) { return fila.Fields(columna); };
         const QVariant fechaHora = Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"));
-        const ValoresTicket valores =
-            Valores_Reimpresion(reporte, fechaHora, Info_Chofer(Documento_Ticket(reporte.dato.value(22))), Clock::now());
+        const ValoresTicket valores = Valores_Reimpresion(campo, txt_Dato_0->toPlainText(), fechaHora,
+                                                          Info_Chofer(campo(QStringLiteral("DNI")).toDouble()), Clock::now());
         DatosEtiqueta = Datos_De_Ticket(valores);
         const int pasada = Label16->isHidden() ? 2 : 0;
         if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)

@@ -1,6 +1,7 @@
 #include "tickets/ValoresTicket.h"
 
 #include "foundation/TextHelpers.h"
+#include "link/Conversion.h"
 #include "tickets/ImprimeTicket.h"
 
 #include <QDate>
@@ -30,6 +31,32 @@ QString Documento_Ticket(const QString &dni)
 QString Fecha_Y_Hora(const QDate &date, const QTime &time)
 {
     return Texto_Fecha_Ticket(date) + QStringLiteral(" - ") + Texto_Hora(time);
+}
+
+Datos_Ticket Datos_De_Pesada(const Pesada &pesada)
+{
+    const Datos_Pendiente &t = pesada.tab;
+    Datos_Ticket d;
+    d.ticket = QString::number(pesada.ticket);
+    d.remitente = t.Remitente;
+    d.cuitRemitente = t.R_Cuit;
+    d.destinatario = t.Destinatario;
+    d.cuitDestinatario = t.D_Cuit;
+    d.transportista = t.Transportista;
+    d.cuitTransportista = t.T_Cuit;
+    d.patente = t.Patente;
+    d.producto = t.Producto;
+    d.chofer = t.Chofer;
+    d.documento = t.DNI;
+    d.acoplado = t.Acoplado;
+    // The label printer splits the remarks at CR LF, whichever break the box or the row holds.
+    d.observaciones = QString(t.Memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    for (int n = 1; n <= 9; ++n)
+        d.aux[size_t(n - 1)] = t.Aux[size_t(n - 1)];
+    d.bruto = Texto_Peso(pesada.pesos.bruto);
+    d.tara = Texto_Peso(pesada.pesos.tara);
+    d.neto = Texto_Peso(pesada.pesos.neto);
+    return d;
 }
 
 ValoresTicket Valores_De_Ticket(const Datos_Ticket &d)

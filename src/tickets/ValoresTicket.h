@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tickets/Pesada.h"
+
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -111,6 +113,11 @@ struct Datos_Ticket {
     // With the line breaks the label printer splits them at.
     QString observaciones;
 };
+
+// What a ticket prints of a captured or stored weighing: its tab's texts, the weights as the
+// program writes them, the remarks with CR LF line breaks. The operator, the date and time slots
+// and aux fields 10 to 12 are the caller's, as each source has them.
+Datos_Ticket Datos_De_Pesada(const Pesada &pesada);
 
 // The ticket values of a weighing: every written slot filled from `datos`, cut to its width.
 ValoresTicket Valores_De_Ticket(const Datos_Ticket &datos);

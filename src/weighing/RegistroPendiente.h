@@ -3,29 +3,12 @@
 #include "foundation/CDatos.h"
 #include "foundation/TextHelpers.h"
 #include "platform/RuntimeError.h"
+#include "tickets/Pesada.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
-
-// The texts of the pass tab that a pending record is written from, as its controls hold them.
-struct Datos_Pendiente {
-    QString Patente, Acoplado;
-    QString Transportista, T_Codigo, T_Cuit;
-    QString Remitente, R_Codigo, R_Cuit;
-    QString Destinatario, D_Codigo, D_Cuit;
-    QString Producto, P_Codigo;
-    std::array<QString, 9> Aux;  // aux fields 1 to 9
-    QString Ing_Egr;             // caption of the direction label
-    QString Memo, Chofer, DNI;
-    bool PM = false;
-    bool ControlV = false;
-    // A first pass also keeps AUX6 as the number VALOR1 and the container box as OPCION2; the
-    // pending record of an intermediate weighing leaves both at their column defaults.
-    bool Primera = true;
-    bool Contenedor = false;
-};
 
 // The plate as the weighing records and the control station keep it: its first 8 characters.
 // The pending check, the record and the removal of the control-station row all use this one

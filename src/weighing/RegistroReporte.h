@@ -33,22 +33,6 @@ std::optional<qint32> Plan_Tecleado(const QString &respuesta);
 
 // ---- Weights ----
 
-struct Pesos_Pasada {
-    double bruto = 0;
-    double tara = 0;
-    double neto = 0;
-};
-
-// One capture of the weighing window: the pass tab's fields read once, the weights as numbers,
-// the ticket number and the moment. A pass builds it once; the pending, report and
-// controlled-vehicle writers and the pass's ticket all take this one value.
-struct Pesada {
-    Datos_Pendiente tab;
-    Pesos_Pasada pesos;
-    qint32 ticket = 0;
-    QDateTime momento;
-};
-
 // A second pass: the larger of the two weights is the gross; equal weights give the captured
 // weight as gross and a net of 0. Every weight computed here is held as a weight
 // (`Peso_Redondeado`), so that 42345.6 - 12345.3 is 30000.3.

@@ -3,6 +3,7 @@
 #include "PatentesLista.h"
 #include "common/ModalDialogs.h"
 #include "common/Openpyxl.h"
+#include "common/OtraHerramienta.h"
 #include "common/Indicador.h"
 #include "common/RecordingPrinter.h"
 #include "common/Rotulos.h"
@@ -263,6 +264,30 @@ TEST_P(CincoHoras, ListsTheTrucksInThePlantForMoreThanFiveHours)
 }
 
 VORTA_ON_BOTH_ENGINES(CincoHoras);
+
+// The pending reprint prints the weight the row stores, as the first print wrote it, not the
+// text the browser shows: another tool wrote it with digits below the millionth.
+class ReimpresionPendienteMotor : public BothEnginesTest
+{
+};
+
+TEST_P(ReimpresionPendienteMotor, TheWeightComesFromTheStoredRowAsTheFirstPrintWritesIt)
+{
+    if (HasFatalFailure())
+        return;
+    Lista_Abierta = true;
+    Otra_Herramienta(*base, "INSERT INTO Pendientes (TICKET, PATENTE, FECHA_1, HORA_1, PESO, CONTROLV, BALPAS1, DNI) "
+                            "VALUES (41, 'AB123', '2024-06-07', '08:05:09', 7800.1000004, FALSE, 'Bal 1', 123456789)");
+    frmPENDFILE w;
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.Lbl_Dato.value(17)->text(), "7800.1000004");
+    const ValoresTicket v = w.Valores_Reimpresion();
+    for (size_t i : {17, 18, 19})
+        EXPECT_EQ(v[i].toString(), "  7800.1 kg") << i;
+    EXPECT_EQ(v[30].toString(), "123456789");
+}
+
+VORTA_ON_BOTH_ENGINES(ReimpresionPendienteMotor);
 
 // ---------------------------------------------------------------- the reprint
 

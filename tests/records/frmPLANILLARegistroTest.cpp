@@ -1,6 +1,7 @@
 #include "records/frmPLANILLA.h"
 
 #include "common/ModalDialogs.h"
+#include "common/OtraHerramienta.h"
 #include "common/Indicador.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
@@ -26,12 +27,15 @@ namespace {
 
 const QString kImpresora = QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.");
 
-class RegistroTest : public DatabaseTest
+// The report browser on a database of its own: on SQLite alone (RegistroTest) or on each
+// engine (BothEnginesTest as the base).
+template <class Base>
+class RegistroEn : public Base
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        Base::SetUp();
         Lista_Abierta = false;
         Nivel_Usuario = QStringLiteral("Instalador");
         Fecha_Chr = QStringLiteral("#");
@@ -45,19 +49,19 @@ protected:
         Printer::instalar({});
         Clock::setNow({});
         Nivel_Usuario.clear();
-        DatabaseTest::TearDown();
+        Base::TearDown();
     }
 
     // Reports of the tickets given, each with `detalle` detail rows of its own.
     void reportes(const QList<int> &tickets, int detalle = 1)
     {
         for (int t : tickets) {
-            base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, TM, DNI, INFO) "
+            this->base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, TM, DNI, INFO) "
                                           "VALUES (?, ?, 12345, 2345, 10000, ?, 123456789, ?)"),
                            {t, QStringLiteral("P%1").arg(t, 2, 10, QLatin1Char('0')), t == 7,
                             QStringLiteral("R%1").arg(t)});
             for (int i = 0; i < detalle; ++i)
-                base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET, P_NOMBRE, P_CODIGO, REMITO, NETO) "
+                this->base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET, P_NOMBRE, P_CODIGO, REMITO, NETO) "
                                               "VALUES (?, ?, ?, 'C1', 'R-1', '500')"),
                                {t * 10 + i, t, QStringLiteral("PROD %1-%2").arg(t).arg(i)});
         }
@@ -74,7 +78,7 @@ protected:
         Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com5"), pty.device());
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("PuertoImp"), 5);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 1);
-        writeFile(QStringLiteral("Ticket.txt"), plantilla);
+        this->writeFile(QStringLiteral("Ticket.txt"), plantilla);
     }
     // Shows the record at `posicion` of the list with the arrows.
     void mostrar(int posicion)
@@ -87,7 +91,7 @@ protected:
     {
         QStringList lista;
         Conexion c;
-        c.Open(base->cadena());
+        c.Open(this->base->cadena());
         QSqlQuery q(c.db());
         Consultar(q, QStringLiteral("SELECT DISTINCT TICKET FROM %1 ORDER BY TICKET").arg(QString::fromLatin1(tabla)), {});
         while (q.next())
@@ -98,6 +102,8 @@ protected:
     ScriptedDialogs dialogos;
     std::unique_ptr<frmPLANILLA> w;
 };
+
+using RegistroTest = RegistroEn<DatabaseTest>;
 
 // ---------------------------------------------------------------- deletion
 
@@ -351,5 +357,40 @@ TEST_F(RegistroTest, AReprintThatCannotBeBuiltIsToldAfterTheOperatorAsked)
     EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Desea imprimir Ticket? "), kImpresora}));
     EXPECT_EQ(w->Lbl_Dato.value(3)->text(), QStringLiteral("6")) << "the browser stays as it was";
 }
+
+// ---------------------------------------------------------------- reprint from the stored row
+
+class ReimpresionMotor : public RegistroEn<BothEnginesTest>
+{
+};
+
+// The reprint prints the weights the row stores, as the first print of the pass printed them,
+// not the texts the browser shows: another tool that wrote a weight with digits below the
+// millionth (a conversion from another unit) makes the browser show them all.
+TEST_P(ReimpresionMotor, TheWeightsComeFromTheStoredRowAsTheFirstPrintWritesThem)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    etiquetadora(pty, "[B 080]|[T 080]|[N 080]|[E609]");
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, DNI) VALUES "
+                                           "(31, 'AB123', 12000.3, 7800.1, 12000.3 - 7800.1, 123456789), "
+                                           "(32, 'CD456', 12000.3000004, 7800.1, 12000.3000004 - 7800.1, 0)"));
+    abrir();
+    struct Case {
+        int posicion;
+        const char *mostrado;  // the gross as the browser shows it
+        const char *impreso;
+    };
+    for (const Case &c : {Case{1, "12000.3", " 12000.3|  7800.1|  4200.2|123456789"},
+                          Case{2, "12000.3000004", " 12000.3|  7800.1|  4200.2|         "}}) {
+        mostrar(c.posicion);
+        EXPECT_EQ(w->Lbl_Dato.value(17)->text(), QString::fromLatin1(c.mostrado)) << c.posicion;
+        dialogos.answer(Msg::Yes);
+        w->Cmd_Ticket->click();
+        EXPECT_EQ(QString::fromLatin1(pty.read()), QString::fromLatin1(c.impreso)) << c.posicion;
+    }
+}
+
+VORTA_ON_BOTH_ENGINES(ReimpresionMotor);
 
 } // namespace
