@@ -47,25 +47,8 @@ void frmPeso::Cargar_Valores(bool segunda, const Pesada &pesada)
     Valores_Ticket.fill(QVariant());
     DatosEtiqueta = Datos_Etiqueta();
 
-    const Datos_Pendiente &t = pesada.tab;
-    Datos_Ticket d;
-    d.ticket = QString::number(pesada.ticket);
-    d.remitente = t.Remitente;
-    d.cuitRemitente = t.R_Cuit;
-    d.destinatario = t.Destinatario;
-    d.cuitDestinatario = t.D_Cuit;
-    d.transportista = t.Transportista;
-    d.cuitTransportista = t.T_Cuit;
-    d.patente = t.Patente;
-    d.producto = t.Producto;
-    d.chofer = t.Chofer;
-    d.documento = t.DNI;
-    d.acoplado = t.Acoplado;
+    Datos_Ticket d = Datos_De_Pesada(pesada);
     d.operador = Usuario_Actual;
-    // The remarks keep their line breaks as the label printer splits them: CR LF.
-    d.observaciones = QString(t.Memo).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    for (int n = 1; n <= 9; ++n)
-        d.aux[size_t(n - 1)] = t.Aux[size_t(n - 1)];
     paso([&] {
         const QDateTime ahora = Clock::now();
         bool cero = false;
@@ -89,9 +72,6 @@ void frmPeso::Cargar_Valores(bool segunda, const Pesada &pesada)
         else
             d.fecha = Fecha_Y_Hora(ahora.date(), ahora.time());
     });
-    d.bruto = Texto_Peso(pesada.pesos.bruto);
-    d.tara = Texto_Peso(pesada.pesos.tara);
-    d.neto = Texto_Peso(pesada.pesos.neto);
     paso([&] {
         // The driver lookup keeps "type-nationality" in the tag of the document box.
         QString info = Tag(segunda ? DBCombo_DNI_2 : DBCombo_DNI);
