@@ -569,8 +569,8 @@ bool frmPeso::Form_Load()
         CliDefecto = CInt(Ajuste(QStringLiteral("CliDefecto"), 1));
 
         Msg_Error = QStringLiteral("No se pudo abrir el puerto.");
-        Label_Peso_1->setText(ErrorPeso);
-        Label_Peso_2->setText(ErrorPeso);
+        Mostrar_Peso(1, ErrorPeso, std::nullopt);
+        Mostrar_Peso(2, ErrorPeso, std::nullopt);
         Serie1->EnTrama = false;
         Serie2->EnTrama = false;
 

@@ -174,10 +174,14 @@ public:
     QDateTime Fecha_Pasada1, Hora_Pasada1, Fecha_Multiple, Hora_Multiple;
     bool Es_Controlado = false;
     double PesoCapturado = 0, Peso_Bruto = 0, Peso_Tara = 0, Peso_Neto = 0;
-    // The first weight of the pending record on the second-pass tab, as `Label_Neto` shows it:
-    // read once whenever the label changes, and nothing while it shows no number. The live net
-    // and the second pass weigh against this one reading.
+    // The first weight of the pending record on the second-pass tab, as its row holds it; none
+    // while no record is loaded. `Label_Neto` only shows it: the live net and the second pass
+    // weigh against this number, never against the label's text.
     std::optional<double> Peso_Pasada1;
+    // The weight each scale's display shows (by scale, 1 and 2), as its reading gave it; none
+    // while the display shows no weight (the watchdog's text, an overload). What is taken from a
+    // display (the active weight, the live net, the colour against the maximum) is this number.
+    std::array<std::optional<double>, 3> Peso_Visor{};
     // The weighing the last pass captured: what its records and its ticket are made of.
     Pesada Captura;
     qint16 CantMultiple = 0;
@@ -241,8 +245,10 @@ public:
     void Label_Peso_1_Click();
     void Label_Peso_2_Click();
     void Label_Neto_Change();
-    // The window's reading of a weight text (a point is the decimal separator).
-    double KVal(const QString &text) const { return ::KVal(text); }
+    // Every write of scale n's display: `texto` shown, `peso` the weight it stands for.
+    void Mostrar_Peso(int n, const QString &texto, std::optional<double> peso);
+    // Loads the first weight of the second-pass tab (none: no record) and shows it in `Label_Neto`.
+    void Mostrar_Primer_Peso(std::optional<double> peso);
 
     // ---- Entry fields ----
     void cargar_labels();

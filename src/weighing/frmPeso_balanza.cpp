@@ -158,7 +158,7 @@ void frmPeso::Leer_Config_Trama(int n)
             // The port stays closed: open and never read, its buffer would grow without end.
             if (comunicacion(n) == 0) {
                 serie(n)->Soltar();
-                display(n)->setText(ErrorPeso);
+                Mostrar_Peso(n, ErrorPeso, std::nullopt);
             }
             Rutina_Error += QStringLiteral("\r\nBalanza ") + QString::number(n) + QStringLiteral(", ") + section
                             + QStringLiteral(": ") + motivo;
@@ -247,7 +247,7 @@ void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
 {
     if (lectura.numero) {
         sinNumero_[size_t(n)] = false;
-        display(n)->setText(lectura.peso);
+        Mostrar_Peso(n, lectura.peso, lectura.valor);
         lamp(n)->setFillColor(lectura.verde ? Verde : Rojo);
         if (!lamp(n)->isHidden()) {
             PesoActivo = lectura.valor;
@@ -260,7 +260,7 @@ void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
         // An overload, an under-range or motion: shown as it came, with a red lamp set first so
         // that nothing taking the display's change sees a good status; never a weight to capture.
         lamp(n)->setFillColor(Rojo);
-        display(n)->setText(lectura.peso);
+        Mostrar_Peso(n, lectura.peso, std::nullopt);
         Peso_No_Numerico(n, lectura.peso);
     }
     // The link is alive either way. A TCP link restarts its own watchdog once it relayed.
@@ -330,7 +330,7 @@ void frmPeso::conectarEnlaces(int n)
     auto leida = [this, n](const Lectura &lectura) { Lectura_Balanza(n, lectura); };
     connect(tcp(n), &EnlaceTCP::Leida, this, leida);
     connect(intercambio(n), &Intercambio::Leida, this, leida);
-    connect(tcp(n), &EnlaceTCP::Silencio, this, [this, n] { display(n)->setText(ErrorPeso); });
+    connect(tcp(n), &EnlaceTCP::Silencio, this, [this, n] { Mostrar_Peso(n, ErrorPeso, std::nullopt); });
 }
 
 void frmPeso::Tmr_encuesta1_Timer()
@@ -362,7 +362,7 @@ void frmPeso::Timer_Timer(int n)
     if (kind == Modo_Entrenamiento) {
         const double r = std::uniform_real_distribution<double>(0.0, 1.0)(azar_);
         const qint32 peso = qint32(std::floor(r * 8000.0 + 1.0)) * 10;
-        display(n)->setText(QString::number(peso));
+        Mostrar_Peso(n, QString::number(peso), peso);
         cmdActualizar1->setEnabled(true);
         cmdActualizar2->setEnabled(true);
         lamp(n)->setFillColor(Verde);
@@ -372,7 +372,7 @@ void frmPeso::Timer_Timer(int n)
     }
     // A serial scale shows the silence whether its port is open or stayed closed.
     if (kind == Archivo_Intercambio || usaPuerto(n))
-        display(n)->setText(ErrorPeso);
+        Mostrar_Peso(n, ErrorPeso, std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,7 +435,7 @@ void frmPeso::Label_Peso_Change(int n)
 void frmPeso::Colorear_Peso(int n)
 {
     const double limite = tbsOptions->currentIndex() == 0 ? PesoMax1 : PesoMax2;
-    display(n)->setForeColor(Numero_Texto(display(n)->text()) > limite ? Rojo : Azul);
+    display(n)->setForeColor(Peso_Visor[size_t(n)].value_or(0) > limite ? Rojo : Azul);
 }
 
 void frmPeso::Colorear_Pesos()
@@ -463,12 +463,8 @@ void frmPeso::Label_Peso_Click(int n)
     display(n)->setBackColor(Color_Texto_Resaltado());
     (n == 1 ? Lbl_kg_1 : Lbl_kg_2)->setEnabled(true);
     lamp(n)->show();
-    const QString text = display(n)->text();
-    if (text != ErrorPeso) {
-        try {
-            PesoActivo = KVal(text);
-        } catch (const RuntimeError &) {
-        }
+    if (const std::optional<double> peso = Peso_Visor[size_t(n)]) {
+        PesoActivo = *peso;
         Neto_En_Vivo(n);
     }
     display(m)->setForeColor(Gris);
@@ -477,11 +473,23 @@ void frmPeso::Label_Peso_Click(int n)
     lamp(m)->hide();
 }
 
+void frmPeso::Mostrar_Peso(int n, const QString &texto, std::optional<double> peso)
+{
+    // The number first: the display's change event works with it.
+    Peso_Visor[size_t(n)] = peso;
+    display(n)->setText(texto);
+}
+
+void frmPeso::Mostrar_Primer_Peso(std::optional<double> peso)
+{
+    Peso_Pasada1 = peso;
+    Label_Neto->setText(peso ? Texto_Peso(*peso) : QString());
+    // Two weights may show as one text; the net is brought up to date whether the text changed or not.
+    Label_Neto_Change();
+}
+
 void frmPeso::Label_Neto_Change()
 {
-    // The program writes the label in the user's form, the shortest text that gives the
-    // number back, so this reading is the stored weight itself.
-    Peso_Pasada1 = Peso_Mostrado(Label_Neto->text());
     if (Label_Neto->isHidden())
         return;
     for (int n = 1; n <= 2; ++n) {
@@ -492,13 +500,11 @@ void frmPeso::Label_Neto_Change()
 
 void frmPeso::Neto_En_Vivo(int n)
 {
-    const QString text = display(n)->text();
-    if (!Peso_Pasada1 || text == ErrorPeso)
+    const std::optional<double> lectura = Peso_Visor[size_t(n)];
+    if (!Peso_Pasada1 || !lectura)
         return;
-    try {
-        Label_NetoAux->setText(Texto_Peso(std::fabs(*Peso_Pasada1 - KVal(text))));
-    } catch (const RuntimeError &) {
-    }
+    // The net the second pass would store with this reading.
+    Label_NetoAux->setText(Texto_Peso(Pesos_Segunda(*lectura, *Peso_Pasada1).neto));
 }
 
 double frmPeso::Primer_Peso() const

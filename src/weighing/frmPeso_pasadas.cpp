@@ -103,7 +103,7 @@ bool frmPeso::Acumular_Multiple(QCheckBox *casilla)
         return true;
     }
     PesoCapturado = TotalMultiple;
-    Label_Peso_1->setText(Texto_Peso(TotalMultiple));
+    Mostrar_Peso(1, Texto_Peso(TotalMultiple), TotalMultiple);
     return false;
 }
 

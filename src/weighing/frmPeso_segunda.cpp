@@ -89,7 +89,8 @@ namespace {
 struct Pendiente_Leido {
     qint64 id = 0;
     QStringList textos;  // the boxes, in the order they are filled
-    QString peso, ticket;
+    double peso = 0;
+    QString ticket;
     QDateTime hora, fecha;
     QString balanza;
     bool controlV = false;
@@ -134,7 +135,7 @@ Pendiente_Leido Leer_Pendiente(const Recordset &r)
                               "P_CODIGO", "P_NOMBRE", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "AUX7", "AUX8", "AUX9",
                               "INFO"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
-    p.peso = Texto_Peso(requerido(r, QStringLiteral("PESO")).toDouble());
+    p.peso = requerido(r, QStringLiteral("PESO")).toDouble();
     p.ticket = QString::number(requerido(r, QStringLiteral("TICKET")).toLongLong());
     for (const char *campo : {"ACOPLADO", "CHOFER", "DNI"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
@@ -193,7 +194,7 @@ void frmPeso::Cambia_Patente_2()
                 static_cast<QLineEdit *>(cajas[i])->setText(p.textos[i]);
         }
         Text_memo_2->setPlainText(p.textos[20]);
-        Label_Neto->setText(p.peso);
+        Mostrar_Primer_Peso(p.peso);
         Label_ticket_2->setText(p.ticket);
         DBCombo_Acoplado_2->setEditText(p.textos[21]);
         DBCombo_Chofer_2->setEditText(p.textos[22]);
@@ -230,7 +231,7 @@ void frmPeso::Limpiar_Segunda()
     for (int n = 1; n <= 9; ++n)
         Text_Aux_2(n)->clear();
     Text_memo_2->clear();
-    Label_Neto->setText(QString());
+    Mostrar_Primer_Peso(std::nullopt);
     Label_NetoAux->clear();
     Label_ticket_2->setText(QString());
     tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada"));
@@ -357,7 +358,7 @@ void frmPeso::cmdActualizar2_Click()
             return;
         }
         if (MsgBox(QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg.\rCon Peso Neto de ")
-                       + Label_NetoAux->text() + QStringLiteral(" kg."),
+                       + Texto_Peso(Pesos_Segunda(PesoCapturado, Primer_Peso()).neto) + QStringLiteral(" kg."),
                    Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Peso"))
             != Msg::Yes) {
             Reanudar_Enlaces();
@@ -382,7 +383,7 @@ void frmPeso::cmdActualizar2_Click()
 
         if (CInt(Ajuste(QStringLiteral("EncuestarPT"), 1, SECCION_CONTROL)) == 1) {
             Msg_Error = QStringLiteral("No se pudo hacer el control del peso teórico.");
-            if (!Control_Plan_Carga(Peso_Redondeado(std::fabs(Primer_Peso() - PesoCapturado)), true))
+            if (!Control_Plan_Carga(Pesos_Segunda(PesoCapturado, Primer_Peso()).neto, true))
                 return;
         }
 

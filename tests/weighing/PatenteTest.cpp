@@ -166,7 +166,7 @@ TEST_F(PatenteTest, AnotherPlateDropsThePreviousTrucksLimits)
     w->show();
     w->Form_Activate();
     ASSERT_FALSE(w->Shape_led_1->isHidden());
-    w->Label_Peso_1->setText(QStringLiteral("45200.3"));
+    w->Mostrar_Peso(1, QStringLiteral("45200.3"), 45200.3);
     const struct {
         const char *what;
         std::function<void()> cambio;

@@ -20,6 +20,13 @@ protected:
         ajuste(QStringLiteral("BzaOn_2"), 1);
         abrir();
     }
+    // Scale n's display shows `texto` with the weight a reading of it stands for (none for a
+    // text that is no weight, such as the watchdog's).
+    void mostrar(int n, const QString &texto)
+    {
+        const Lectura lectura = Leer_Peso(texto, true);
+        w->Mostrar_Peso(n, texto, lectura.numero ? std::optional<double>(lectura.valor) : std::nullopt);
+    }
 };
 
 // A weighing window on training weights, so that no serial port is needed.

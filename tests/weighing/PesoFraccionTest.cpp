@@ -66,6 +66,26 @@ protected:
     {
         return valor(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ") + tabla(palabra)).toDouble();
     }
+    // The operator picks the pending plate on the second-pass tab.
+    void elegir(const QString &patente)
+    {
+        w->tbsOptions->setCurrentIndex(1);
+        w->Llena_Lista_Pendientes();
+        w->DBCombo_Patente_2->setEditText(patente);
+    }
+    // The second pass of a truck first weighed 12345.3, completed at 42345.6: what it asks,
+    // stores and prints.
+    void completarSegunda()
+    {
+        dialogos.answer(Msg::Yes);
+        w->cmdActualizar2->click();
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: %1 kg.\rCon Peso Neto de %2 kg.")
+                                                    .arg(enLocale("42345.6"), enLocale("30000.3"))});
+        EXPECT_EQ(numero(QStringLiteral("BRUTO")), 42345.6);
+        EXPECT_EQ(numero(QStringLiteral("TARA")), 12345.3);
+        EXPECT_EQ(numero(QStringLiteral("NETO")), 30000.3);
+        EXPECT_EQ(pesosImpresos(), enLocale({" 42345.6 kg", " 12345.3 kg", " 30000.3 kg", " 42345.6", " 12345.3", " 30000.3"}));
+    }
     // The weight slots of the ticket and the label printer's weights.
     QStringList pesosImpresos()
     {
@@ -109,9 +129,7 @@ TEST_F(FraccionTest, ASecondPassAndItsLiveNetWeighAgainstTheStoredFirstWeight)
         abrirIndicador(locale);
         pendiente(QStringLiteral("ABC123"), 12345.3);
         indicar("40000.1");
-        w->tbsOptions->setCurrentIndex(1);
-        w->Llena_Lista_Pendientes();
-        w->DBCombo_Patente_2->setEditText(QStringLiteral("ABC123"));
+        elegir(QStringLiteral("ABC123"));
         EXPECT_EQ(w->Label_Neto->text(), enLocale("12345.3"));
         EXPECT_EQ(w->Label_NetoAux->text(), enLocale("27654.8")) << "on loading the plate";
         // The net after a reading, after a click on the scale and from the timer is one figure.
@@ -122,14 +140,51 @@ TEST_F(FraccionTest, ASecondPassAndItsLiveNetWeighAgainstTheStoredFirstWeight)
         w->Tmr_Neto_Timer();
         EXPECT_EQ(w->Label_NetoAux->text(), enLocale("30000.3")) << "from the timer";
 
+        completarSegunda();
+    }
+}
+
+// A display is only what the operator reads: shown with separators and a unit, as another
+// setting or a later change might show it, it changes no weight. The first weight is the pending
+// row's number and the active weight the number the scale's reading brought.
+TEST_F(FraccionTest, TheWeightsAreTheNumbersNotWhatTheDisplaysShow)
+{
+    for (const QLocale &locale : {kPunto, kComa}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        abrirIndicador(locale);
+        pendiente(QStringLiteral("ABC123"), 12345.3);
+        indicar("42345.6");
+        elegir(QStringLiteral("ABC123"));
+        w->Label_Neto->setText(QStringLiteral("12.345,3 kg"));
+        w->Label_Peso_1->setText(QStringLiteral("42.345,6 kg"));
+        w->Label_Peso_1_Click();
+        w->Tmr_Neto_Timer();
+        EXPECT_EQ(w->Label_NetoAux->text(), enLocale("30000.3"));
+
+        completarSegunda();
+    }
+}
+
+TEST_F(FraccionTest, AScaleMadeActiveGivesTheWeightItsReadingBrought)
+{
+    ajuste(QStringLiteral("BzaOn_2"), 1);
+    ajuste(QStringLiteral("indicador_2"), 3);
+    for (const QLocale &locale : {kPunto, kComa}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        abrirIndicador(locale);
+        w->Timer2->setEnabled(false);  // no training weight of its own on scale 2
+        indicar("42345.6");
+        w->Lectura_Balanza(2, Leer_Peso(QStringLiteral("   40000.1"), true));
+        w->Label_Peso_2->setText(QStringLiteral("40.000,1 kg"));
+        w->Label_Peso_2_Click();
+        EXPECT_EQ(w->PesoActivo, 40000.1);
+
+        describir(QStringLiteral("AB123"));
         dialogos.answer(Msg::Yes);
-        w->cmdActualizar2->click();
-        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: %1 kg.\rCon Peso Neto de %2 kg.")
-                                                    .arg(enLocale("42345.6"), enLocale("30000.3"))});
-        EXPECT_EQ(numero(QStringLiteral("BRUTO")), 42345.6);
-        EXPECT_EQ(numero(QStringLiteral("TARA")), 12345.3);
-        EXPECT_EQ(numero(QStringLiteral("NETO")), 30000.3);
-        EXPECT_EQ(pesosImpresos(), enLocale({" 42345.6 kg", " 12345.3 kg", " 30000.3 kg", " 42345.6", " 12345.3", " 30000.3"}));
+        w->cmdActualizar1->click();
+        EXPECT_EQ(dialogos.texts(), QStringList{enLocale("Acepta Peso: 40000.1 kg")});
+        EXPECT_EQ(numero(QStringLiteral("PESO"), "Pendientes"), 40000.1);
+        EXPECT_EQ(pesosImpresos(), enLocale({" 40000.1 kg", "       0 kg", " 40000.1 kg", " 40000.1", "       0", " 40000.1"}));
     }
 }
 

@@ -812,17 +812,17 @@ TEST_F(DisplayTest, ColourAgainstTheLimitOfTheTabShown)
     };
     for (const Case &c : cases) {
         w->tbsOptions->setCurrentIndex(c.tab);
-        w->Label_Peso_1->setText(QString::fromLatin1(c.text));
+        mostrar(1, QString::fromLatin1(c.text));
         EXPECT_EQ(w->Label_Peso_1->ForeColor(), c.colour) << c.tab << " " << c.text;
     }
-    w->Label_Peso_2->setText(QStringLiteral("99999"));
+    mostrar(2, QStringLiteral("99999"));
     EXPECT_EQ(w->Label_Peso_2->ForeColor(), frmPeso::Gris);
 }
 
 TEST_F(DisplayTest, ClickMakesAScaleActive)
 {
-    w->Label_Peso_1->setText(QStringLiteral("1000"));
-    w->Label_Peso_2->setText(QStringLiteral("   2000.5"));
+    mostrar(1, QStringLiteral("1000"));
+    mostrar(2, QStringLiteral("   2000.5"));
     w->PesoActivo = 1000;
     w->Label_Peso_2_Click();
     EXPECT_FALSE(w->Shape_led_2->isHidden());
@@ -836,7 +836,7 @@ TEST_F(DisplayTest, ClickMakesAScaleActive)
     EXPECT_EQ(w->PesoActivo, 2000.5f);
 
     // A display showing the watchdog text becomes active and keeps the weight.
-    w->Label_Peso_1->setText(frmPeso::ErrorPeso);
+    mostrar(1, frmPeso::ErrorPeso);
     w->Label_Peso_1_Click();
     EXPECT_FALSE(w->Shape_led_1->isHidden());
     EXPECT_EQ(w->PesoActivo, 2000.5f);
@@ -853,37 +853,37 @@ TEST_F(DisplayTest, AutomaticSwitch)
     w->BalAuto = 1;
     w->Shape_led_1->setFillColor(frmPeso::Verde);
     w->Shape_led_2->setFillColor(frmPeso::Verde);
-    w->Label_Peso_1->setText(QStringLiteral("0"));
+    mostrar(1, QStringLiteral("0"));
     w->PesoActivo = 0;
 
     // Scale 1 reads 0, scale 2 anything but 0: scale 2 takes over.
-    w->Label_Peso_2->setText(QStringLiteral("0"));
+    mostrar(2, QStringLiteral("0"));
     EXPECT_TRUE(w->Shape_led_2->isHidden());
-    w->Label_Peso_2->setText(QStringLiteral("  1500"));
+    mostrar(2, QStringLiteral("  1500"));
     EXPECT_FALSE(w->Shape_led_2->isHidden());
     EXPECT_EQ(w->PesoActivo, 1500.0f);
 
     // While the active scale reads a weight, the other switches nothing.
-    w->Label_Peso_1->setText(QStringLiteral("  800"));
+    mostrar(1, QStringLiteral("  800"));
     EXPECT_TRUE(w->Shape_led_1->isHidden());
 
     // Either lamp red: no switch.
     w->Label_Peso_1_Click();
     w->PesoActivo = 0;
     w->Shape_led_1->setFillColor(frmPeso::Rojo);
-    w->Label_Peso_2->setText(QStringLiteral("  1600"));
+    mostrar(2, QStringLiteral("  1600"));
     EXPECT_TRUE(w->Shape_led_2->isHidden());
 }
 
 TEST_F(DisplayTest, LiveNetFollowsTheActiveScale)
 {
     w->Label_Neto->show();
-    w->Label_Peso_1->setText(QStringLiteral("  35000.5"));
-    w->Label_Neto->setText(QStringLiteral("20000"));
+    mostrar(1, QStringLiteral("  35000.5"));
+    w->Mostrar_Primer_Peso(20000);
     EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("15000.5"));
-    w->Label_Peso_1->setText(QStringLiteral("  10000"));
+    mostrar(1, QStringLiteral("  10000"));
     EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("10000"));
-    w->Label_Peso_1->setText(frmPeso::ErrorPeso);
+    mostrar(1, frmPeso::ErrorPeso);
     EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("10000")) << "the watchdog text leaves the net alone";
 }
 

@@ -110,10 +110,10 @@ TEST_F(SegundaTest, PlateLoadShowsThePendingWeighing)
     EXPECT_TRUE(w->Text_CUIT_T_2->isHidden()) << "MCUIT 0";
 
     // The live net follows the active scale and keeps its figure while the display shows no weight.
-    w->Label_Peso_1->setText(QStringLiteral("12000"));
+    w->Mostrar_Peso(1, QStringLiteral("12000"), 12000);
     w->Tmr_Neto_Timer();
     EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("3000"));
-    w->Label_Peso_1->setText(frmPeso::ErrorPeso);
+    w->Mostrar_Peso(1, frmPeso::ErrorPeso, std::nullopt);
     w->Tmr_Neto_Timer();
     EXPECT_EQ(w->Label_NetoAux->text(), QStringLiteral("3000"));
 
