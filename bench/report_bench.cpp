@@ -64,11 +64,11 @@ ListaReporte Lista_De(Caso caso)
         lista.Iniciar(1);
         break;
     case FiltroTexto:
-        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*")), QStringLiteral("Patente:"), false);
+        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*")), 10, QStringLiteral("Patente:"), false);
         lista.Campo_Orden = QStringLiteral("PATENTE");
         break;
     case FiltroFechas:
-        lista.Filtrar(Filtro_Fechas(QStringLiteral("FECHA_1"), QDate(2021, 12, 20), QDate(2022, 1, 10)),
+        lista.Filtrar(Filtro_Fechas(QStringLiteral("FECHA_1"), QDate(2021, 12, 20), QDate(2022, 1, 10)), 16,
                       QStringLiteral("F&H 1º pasada:"), false);
         lista.Campo_Orden = QStringLiteral("FECHA_1, HORA_1");
         break;
