@@ -22,9 +22,7 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
                           const QVariantList &valores)
 {
     Close();
-    QSqlQuery q(conexion.db());
-    q.setForwardOnly(true);
-    Consultar(q, QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion), valores);
+    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion), valores);
     cantidad_ = q.next() ? q.value(0).toInt() : 0;
     q.finish();
 

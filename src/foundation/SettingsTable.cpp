@@ -82,46 +82,43 @@ std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador)
 // added the missing row at the same moment, so the caller tries again.
 std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
 {
-    QSqlDatabase db = conexion.db();
     const bool sqlite = conexion.motor() == Motor::SQLite;
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
     conexion.BeginTransEscritura();
-    QSqlQuery q(db);
-    auto terminar = [&](const char *sentencia) {
-        q.finish();
-        if (qstrcmp(sentencia, "COMMIT") == 0)
-            conexion.CommitTrans();
-        else
-            conexion.RollbackTrans();
-    };
     try {
-        Consultar(q, QStringLiteral("SELECT ID, VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1%3")
-                         .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")), sqlite ? QString() : QStringLiteral(" FOR UPDATE")),
-                  {contador});
+        QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT ID, VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1%3")
+                                              .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")),
+                                                   sqlite ? QString() : QStringLiteral(" FOR UPDATE")),
+                                          {contador});
         if (!q.next()) {
             q.finish();
-            Preparar(q, QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES (?, ?, ?)").arg(tabla));
+            // Once per counter: prepared here, where a clash with another workstation's row is told apart.
+            QSqlQuery alta(conexion.db());
+            Preparar(alta, QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES (?, ?, ?)").arg(tabla));
             try {
-                Ejecutar(q, {contador, QStringLiteral("2"), QStringLiteral("-")});
+                Ejecutar(alta, {contador, QStringLiteral("2"), QStringLiteral("-")});
             } catch (const RuntimeError &) {
-                if (!esClaveRepetida(q.lastError()))
+                if (!esClaveRepetida(alta.lastError()))
                     throw;
-                terminar("ROLLBACK");
+                alta.finish();
+                conexion.RollbackTrans();
                 return std::nullopt;
             }
-            terminar("COMMIT");
+            alta.finish();
+            conexion.CommitTrans();
             return 1;
         }
         const QVariant id = q.value(0);
-        const qint32 numero = valorContador(q.value(1), contador);
+        const QVariant valor = q.value(1);
         q.finish();
-        Consultar(q, QStringLiteral("UPDATE %1 SET VALOR = ? WHERE ID = ?").arg(tabla),
-                  {QString::number(qint64(numero) + 1), id});
-        terminar("COMMIT");
+        const qint32 numero = valorContador(valor, contador);
+        conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE ID = ?").arg(tabla), {QString::number(qint64(numero) + 1), id});
+        conexion.CommitTrans();
         return numero;
     } catch (...) {
         try {
-            terminar("ROLLBACK");
+            if (conexion.EnTransaccion())
+                conexion.RollbackTrans();
         } catch (const RuntimeError &) {
             // The connection gives the transaction back rolled back when it closes.
         }
@@ -205,8 +202,8 @@ bool Fijar_Contador(const QString &contador, const QVariant &esperado, qint32 nu
         if (conexion.Execute(sql, {contador, valor, QStringLiteral("-"), contador}) == 1)
             return true;
     }
-    QSqlQuery q(conexion.db());
-    Consultar(q, QStringLiteral("SELECT VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1").arg(tabla, clave), {contador});
+    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1").arg(tabla, clave), {contador});
     actual = q.next() ? q.value(0) : QVariant(QStringLiteral("1"));
+    q.finish();
     return false;
 }

@@ -59,12 +59,11 @@ void Eliminar_Reportes_Hasta(qint64 hasta)
     Deshacer deshacer({&baseReporte, &baseDetalles});
     QList<qint64> tickets;
     {
-        QSqlQuery q(baseReporte.db());
-        q.setForwardOnly(true);
-        Consultar(q, QStringLiteral("SELECT TICKET FROM ") + reporte + QStringLiteral(" WHERE TICKET <= ? ORDER BY TICKET"),
-                  {hasta});
+        QSqlQuery &q = baseReporte.Consultar(QStringLiteral("SELECT TICKET FROM ") + reporte + QStringLiteral(" WHERE TICKET <= ? ORDER BY TICKET"),
+                                             {hasta});
         while (q.next())
             tickets << q.value(0).toLongLong();
+        q.finish();
     }
     const QString borraReporte = QStringLiteral("DELETE FROM ") + reporte + QStringLiteral(" WHERE TICKET = ?");
     const QString borraDetalles = QStringLiteral("DELETE FROM ") + detalles + QStringLiteral(" WHERE TICKET = ?");

@@ -90,14 +90,13 @@ QList<QStringList> Entrada_Vehiculo::Leer_Columnas(const QString &word, const QS
     {
         // A list is read once from first to last row: no copy of the rows is kept on the way,
         // which at a hundred thousand drivers saves most of the reading.
-        QSqlQuery q(conexion.db());
-        q.setForwardOnly(true);
-        Consultar(q, sql, {});
+        QSqlQuery &q = conexion.Consultar(sql, {});
         while ((limit == 0 || leidas <= limit) && q.next()) {
             for (int i = 0; i < columns; ++i)
                 result[i] << Texto_Valor(q.value(i));
             ++leidas;
         }
+        q.finish();
     }
     conexion.Close();
     if (limit != 0 && leidas > limit)

@@ -269,11 +269,10 @@ qint64 ticketTomado(const QString &palabra, qint32 numero)
     const QString tabla = Tabla_SQL(palabra);
     Conexion conexion;
     conexion.Open(DataCS(palabra));
-    QSqlQuery q(conexion.db());
-    Consultar(q,
-              QStringLiteral("SELECT MAX(TICKET) FROM ") + tabla + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ")
-                  + tabla + QStringLiteral(" WHERE TICKET = ?)"),
-              {numero, numero});
+    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT MAX(TICKET) FROM ") + tabla
+                                          + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ") + tabla
+                                          + QStringLiteral(" WHERE TICKET = ?)"),
+                                      {numero, numero});
     const qint64 mayor = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     conexion.Close();

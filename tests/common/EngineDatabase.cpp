@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace {
 
@@ -175,4 +177,20 @@ std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabaj
     for (std::thread &h : hilos)
         h.join();
     return errores;
+}
+
+int Preparadas(const Conexion &c, const QString &parte)
+{
+    int n = 0;
+    if (c.motor() == Motor::PostgreSQL) {
+        QSqlQuery q(c.db());
+        q.exec("SELECT statement FROM pg_prepared_statements");
+        while (q.next())
+            n += q.value(0).toString().contains(parte) ? 1 : 0;
+        return n;
+    }
+    sqlite3 *h = *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
+    for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        n += QString::fromUtf8(sqlite3_sql(st)).contains(parte) ? 1 : 0;
+    return n;
 }

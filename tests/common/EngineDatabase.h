@@ -76,3 +76,7 @@ std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info);
 // on connections of its own), and gives the description of the failure each one ended with
 // (empty when none).
 std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabajo);
+
+// Statements the connection holds prepared whose text contains `parte`: on PostgreSQL as the
+// server lists them, on SQLite as the library does.
+int Preparadas(const Conexion &c, const QString &parte);

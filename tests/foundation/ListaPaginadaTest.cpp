@@ -1,5 +1,6 @@
 #include "foundation/ListaPaginada.h"
 
+#include "common/EngineDatabase.h"
 #include "common/TestDatabase.h"
 #include "platform/RuntimeError.h"
 
@@ -14,9 +15,10 @@ class ListaPaginadaTest : public BothEnginesTest
 protected:
     // Tickets 1 to n; the plate repeats every 7 rows and is missing on every 10th, so the
     // order has ties and Nulls that only the row key settles.
-    void Sembrar(int n) const
+    void Sembrar(int n) const { Sembrar_Desde(1, n); }
+    void Sembrar_Desde(int desde, int hasta) const
     {
-        for (int t = 1; t <= n; ++t) {
+        for (int t = desde; t <= hasta; ++t) {
             const QVariant patente = t % 10 == 0 ? QVariant(QMetaType::fromType<QString>())
                                                  : QVariant(QStringLiteral("P%1").arg(t % 7));
             base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (?, ?)"), {t, patente});
@@ -97,6 +99,26 @@ TEST_P(ListaPaginadaTest, WrittenRowIsReadAgainOnlyAfterItIsForgotten)
     EXPECT_EQ(lista.Fields(QStringLiteral("INFO")).toString(), "nuevo");
     lista.Close();
     EXPECT_THROW(lista.Eof(), RuntimeError);
+}
+
+// The browser opens again and again on the connection it holds: its count stays prepared there
+// and still counts the rows another tool added since.
+TEST_P(ListaPaginadaTest, ACountKeptOnItsConnectionCountsRowsAddedSince)
+{
+    Sembrar(5);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const QString seleccion = QStringLiteral("SELECT * FROM reporte WHERE (TICKET BETWEEN ? AND ?)");
+    for (const int cantidad : {5, 7}) {
+        if (cantidad == 7)
+            Sembrar_Desde(6, 7);
+        ListaPaginada lista;
+        lista.Abrir(conexion, seleccion, {QStringLiteral("TICKET")}, {1, 100});
+        EXPECT_EQ(lista.RecordCount(), cantidad);
+        lista.MoveLast();
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), cantidad);
+    }
+    EXPECT_EQ(Preparadas(conexion, QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte")), 1);
 }
 
 // A jump reads only the row it shows: a neighbour changed by another tool after the jump is

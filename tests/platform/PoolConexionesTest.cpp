@@ -53,24 +53,6 @@ TEST_P(PoolTest, TwoOpenAtOnceNeverShareAndAClosedOneIsTakenAgain)
     EXPECT_NE(enlace(c), enlace(b));
 }
 
-// Statements the connection holds prepared whose text contains `parte`: on PostgreSQL as the
-// server lists them, on SQLite as the library does.
-int preparadas(const Conexion &c, const QString &parte)
-{
-    int n = 0;
-    if (c.motor() == Motor::PostgreSQL) {
-        QSqlQuery q(c.db());
-        q.exec("SELECT statement FROM pg_prepared_statements");
-        while (q.next())
-            n += q.value(0).toString().contains(parte) ? 1 : 0;
-        return n;
-    }
-    sqlite3 *h = *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
-    for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
-        n += QString::fromUtf8(sqlite3_sql(st)).contains(parte) ? 1 : 0;
-    return n;
-}
-
 // Statements run by another program: on a connection of its own, outside the pool, to the
 // database `programa` is open on.
 void otraHerramienta(const Conexion &programa, const QStringList &sentencias)
@@ -100,8 +82,8 @@ TEST_P(PoolTest, AStatementRunAgainIsPreparedOnceAndKeptOnItsConnection)
     }
     c.Execute("UPDATE Productos SET NOMBRE = ? WHERE CODIGO = ?", {"TRIGO", 2});
     c.Execute("UPDATE Productos SET NOMBRE = ? WHERE CODIGO = ?", {"CEBADA", 2});
-    EXPECT_EQ(preparadas(c, "FROM Productos WHERE CODIGO"), 1);
-    EXPECT_EQ(preparadas(c, "UPDATE Productos SET NOMBRE"), 1);
+    EXPECT_EQ(Preparadas(c, "FROM Productos WHERE CODIGO"), 1);
+    EXPECT_EQ(Preparadas(c, "UPDATE Productos SET NOMBRE"), 1);
     EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 2"), "CEBADA");
 }
 

@@ -1,3 +1,4 @@
+#include "common/EngineDatabase.h"
 #include "common/TestDatabase.h"
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
@@ -370,6 +371,18 @@ TEST_P(ReporteTest, ATicketNumberAlreadyStoredIsSkipped)
     EXPECT_EQ(Tomar_Ticket_Libre(), 43);
     EXPECT_EQ(Tomar_Ticket_Libre(), 44);
     EXPECT_EQ(Tomar_Ticket_Libre(), 48);
+}
+
+// A pass takes its ticket number and checks it against both tables on the connections the pool
+// keeps: the checks stay prepared there instead of being prepared anew for every pass.
+TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
+{
+    pendiente(2);
+    EXPECT_EQ(Tomar_Ticket_Libre(), 1);
+    EXPECT_EQ(Tomar_Ticket_Libre(), 3);
+    Conexion c;
+    c.Open(DataCS(QStringLiteral("Reporte")));
+    EXPECT_EQ(Preparadas(c, QStringLiteral("SELECT MAX(TICKET) FROM ")), 2);
 }
 
 VORTA_ON_BOTH_ENGINES(ReporteTest);
