@@ -6,21 +6,11 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
+#include "vehicles/ColumnasPartes.h"
 
 namespace {
 
 const QString kPalabra = QStringLiteral("Controlados");
-
-// A text column: the first `n` characters; an empty field stores the empty text, not Null.
-QVariant texto(const QString &s, qsizetype n)
-{
-    return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(s.left(n));
-}
-
-QVariant entero(const QString &s)
-{
-    return texto(s, s.size());
-}
 
 QString consultaPatente()
 {
@@ -29,45 +19,30 @@ QString consultaPatente()
 
 } // namespace
 
-QString Patente_Controlada(const QString &texto)
-{
-    return texto.left(8);
-}
-
 QList<CampoValor> Campos_Controlado(const Datos_Controlado &d, qint32 numeroControl, const QDateTime &momento)
 {
     const QTime hora = momento.time();
-    return {
-        {QStringLiteral("PATENTE"), texto(Patente_Controlada(d.Patente), 8)},
-        {QStringLiteral("T_NOMBRE"), texto(d.Transportista, 30)},
-        {QStringLiteral("T_CODIGO"), Numero_Registro(d.T_Codigo)},
-        {QStringLiteral("T_CUIT"), texto(d.T_Cuit, 15)},
-        {QStringLiteral("R_NOMBRE"), texto(d.Remitente, 30)},
-        {QStringLiteral("R_CODIGO"), Numero_Registro(d.R_Codigo)},
-        {QStringLiteral("R_CUIT"), texto(d.R_Cuit, 15)},
-        {QStringLiteral("D_NOMBRE"), texto(d.Destinatario, 30)},
-        {QStringLiteral("D_CODIGO"), Numero_Registro(d.D_Codigo)},
-        {QStringLiteral("D_CUIT"), texto(d.D_Cuit, 15)},
-        {QStringLiteral("P_CODIGO"), Numero_Registro(d.P_Codigo)},
-        {QStringLiteral("P_NOMBRE"), texto(d.Producto, 30)},
-        {QStringLiteral("AUX1"), texto(d.Aux[0], 8)},
-        {QStringLiteral("AUX2"), texto(d.Aux[1], 10)},
-        {QStringLiteral("AUX3"), texto(d.Aux[2], 30)},
-        {QStringLiteral("AUX4"), texto(d.Aux[3], 8)},
-        {QStringLiteral("AUX5"), texto(d.Aux[4], 10)},
-        {QStringLiteral("AUX6"), texto(d.Aux[5], 30)},
+    QList<CampoValor> c = Campos_Partes(d);
+    c += QList<CampoValor>{
+        {QStringLiteral("AUX1"), Texto_Columna(d.Aux[0], 8)},
+        {QStringLiteral("AUX2"), Texto_Columna(d.Aux[1], 10)},
+        {QStringLiteral("AUX3"), Texto_Columna(d.Aux[2], 30)},
+        {QStringLiteral("AUX4"), Texto_Columna(d.Aux[3], 8)},
+        {QStringLiteral("AUX5"), Texto_Columna(d.Aux[4], 10)},
+        {QStringLiteral("AUX6"), Texto_Columna(d.Aux[5], 30)},
         {QStringLiteral("ING_EGR"), QString(d.Ing_Egr + QLatin1Char('-')).left(1)},
         {QStringLiteral("FECHA_1"), momento.date()},
         {QStringLiteral("HORA_1"), QTime(hora.hour(), hora.minute(), hora.second())},
         {QStringLiteral("TICKET"), numeroControl},
-        {QStringLiteral("INFO"), entero(d.Memo)},
-        {QStringLiteral("BALPAS1"), entero(d.Balanza)},
-        {QStringLiteral("OPERADOR"), entero(d.Operador)},
-        {QStringLiteral("ACOPLADO"), entero(d.Acoplado)},
-        {QStringLiteral("CHOFER"), entero(d.Chofer)},
+        {QStringLiteral("INFO"), Texto_Columna(d.Memo)},
+        {QStringLiteral("BALPAS1"), Texto_Columna(d.Balanza)},
+        {QStringLiteral("OPERADOR"), Texto_Columna(d.Operador)},
+        {QStringLiteral("ACOPLADO"), Texto_Columna(d.Acoplado)},
+        {QStringLiteral("CHOFER"), Texto_Columna(d.Chofer)},
         {QStringLiteral("DNI"), Numero_Registro(d.DNI)},
         {QStringLiteral("CONTROLV"), d.ControlV},
     };
+    return c;
 }
 
 bool Patente_Ya_Controlada(const QString &patente)
@@ -84,10 +59,7 @@ bool Patente_Ya_Controlada(const QString &patente)
 
 bool Guardar_Controlado(const QList<CampoValor> &campos)
 {
-    QVariant patente;
-    for (const CampoValor &campo : campos)
-        if (campo.first == QLatin1String("PATENTE"))
-            patente = campo.second;
+    const QVariant patente = Patente_De(campos);
     Conexion conexion;
     conexion.Open(DataCS(kPalabra));
     // On SQLite a second station waits for the first one's row and then finds it; PostgreSQL

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CDatos.h"
+#include "tickets/Pesada.h"
 
 #include <QDateTime>
 #include <QList>
@@ -9,12 +10,7 @@
 
 // The texts of the control station that a controlled-vehicle record is written from, as its
 // fields hold them.
-struct Datos_Controlado {
-    QString Patente;
-    QString Transportista, T_Codigo, T_Cuit;
-    QString Remitente, R_Codigo, R_Cuit;
-    QString Destinatario, D_Codigo, D_Cuit;
-    QString Producto, P_Codigo;
+struct Datos_Controlado : Partes_Vehiculo {
     std::array<QString, 6> Aux;  // aux fields 1 to 6
     QString Ing_Egr;             // the direction mark: "I", "E" or empty
     QString Memo, Acoplado, Chofer, DNI;
@@ -22,17 +18,12 @@ struct Datos_Controlado {
     bool ControlV = false;
 };
 
-// The plate as a controlled-vehicle record keeps it: its first 8 characters. The refusal of a
-// plate already controlled and the record use this one value, so a long plate cannot be
-// registered twice.
-QString Patente_Controlada(const QString &texto);
-
 // The columns of a controlled-vehicle row in the order they are written: names cut to 30, tax
 // numbers to 15, AUX1 and AUX4 to 8, AUX2 and AUX5 to 10; trailer, driver and remarks whole;
 // codes and the document number read as the number their text begins with, 0 when empty.
 QList<CampoValor> Campos_Controlado(const Datos_Controlado &datos, qint32 numero, const QDateTime &momento);
 
-// Whether the plate (as Patente_Controlada cut it) has a record, without regard to case.
+// Whether the plate (as Patente_Registro cut it) has a record, without regard to case.
 // Failures reach the caller.
 bool Patente_Ya_Controlada(const QString &patente);
 

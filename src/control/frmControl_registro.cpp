@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "records/frmControlados.h"
+#include "vehicles/ColumnasPartes.h"
 #include "platform/TextoSql.h"
 
 #include <QComboBox>
@@ -63,7 +64,7 @@ void frmControl::cmdActualizar1_Click()
             return;
 
         // The plate as the record keeps it is the plate that is looked for.
-        const QString patente = Patente_Controlada(DBCombo_Patente->currentText());
+        const QString patente = Patente_Registro(DBCombo_Patente->currentText());
         const QString palabra = QStringLiteral("Controlados");
         Msg_Error = QStringLiteral("No se pudo verificar si la patente esta en pendientes.");
         Paso_Error = 1001;

@@ -7,14 +7,20 @@
 // One weighing as the program captures and stores it, with no window and no database: what a
 // pass reads of its tab, the weights as numbers, and what a reprint reads back from the row.
 
-// The texts of the pass tab that a pending record is written from, as its controls hold them
-// (read back from a stored row: its numbers written as the program writes them into fields).
-struct Datos_Pendiente {
-    QString Patente, Acoplado;
+// The vehicle's plate, its transport company, sender, recipient and product as the entry fields
+// of the weighing window and of the control station hold them.
+struct Partes_Vehiculo {
+    QString Patente;
     QString Transportista, T_Codigo, T_Cuit;
     QString Remitente, R_Codigo, R_Cuit;
     QString Destinatario, D_Codigo, D_Cuit;
     QString Producto, P_Codigo;
+};
+
+// The texts of the pass tab that a pending record is written from, as its controls hold them
+// (read back from a stored row: its numbers written as the program writes them into fields).
+struct Datos_Pendiente : Partes_Vehiculo {
+    QString Acoplado;
     std::array<QString, 9> Aux;  // aux fields 1 to 9
     QString Ing_Egr;             // caption of the direction label
     QString Memo, Chofer, DNI;

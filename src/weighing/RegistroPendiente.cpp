@@ -6,40 +6,12 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
 
-namespace {
-
-// A text column: the first `n` characters; an empty box stores the empty text, not Null.
-QVariant texto(const QString &s, int n)
-{
-    return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(s.left(n));
-}
-
-} // namespace
-
-QString Patente_Registro(const QString &texto)
-{
-    return texto.left(8);
-}
-
 QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, double peso, qint32 ticket, const QString &balanza,
                                    const QString &operador, const QDateTime &momento)
 {
-    QList<CampoValor> c = {
-        {QStringLiteral("PATENTE"), texto(d.Patente, 8)},
-        {QStringLiteral("T_NOMBRE"), texto(d.Transportista, 30)},
-        {QStringLiteral("T_CODIGO"), Numero_Registro(d.T_Codigo)},
-        {QStringLiteral("T_CUIT"), texto(d.T_Cuit, 15)},
-        {QStringLiteral("R_NOMBRE"), texto(d.Remitente, 30)},
-        {QStringLiteral("R_CODIGO"), Numero_Registro(d.R_Codigo)},
-        {QStringLiteral("R_CUIT"), texto(d.R_Cuit, 15)},
-        {QStringLiteral("D_NOMBRE"), texto(d.Destinatario, 30)},
-        {QStringLiteral("D_CODIGO"), Numero_Registro(d.D_Codigo)},
-        {QStringLiteral("D_CUIT"), texto(d.D_Cuit, 15)},
-        {QStringLiteral("P_CODIGO"), Numero_Registro(d.P_Codigo)},
-        {QStringLiteral("P_NOMBRE"), texto(d.Producto, 30)},
-    };
+    QList<CampoValor> c = Campos_Partes(d);
     for (int n = 0; n < 9; ++n)
-        c.append({QStringLiteral("AUX%1").arg(n + 1), texto(d.Aux[size_t(n)], 30)});
+        c.append({QStringLiteral("AUX%1").arg(n + 1), Texto_Columna(d.Aux[size_t(n)], 30)});
     if (d.Primera)
         c.append({QStringLiteral("VALOR1"), Numero_Con_Signo(d.Aux[5])});
     const QTime hora = momento.time();
@@ -50,11 +22,11 @@ QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, double peso, qint32
         {QStringLiteral("HORA_1"), QTime(hora.hour(), hora.minute(), hora.second())},
         {QStringLiteral("VALOR3"), hora.hour() * 60 + hora.minute()},
         {QStringLiteral("TICKET"), ticket},
-        {QStringLiteral("INFO"), texto(d.Memo, d.Memo.size())},
-        {QStringLiteral("BALPAS1"), texto(balanza, balanza.size())},
-        {QStringLiteral("OPERADOR"), texto(operador, operador.size())},
-        {QStringLiteral("ACOPLADO"), texto(d.Acoplado, 8)},
-        {QStringLiteral("CHOFER"), texto(d.Chofer, 30)},
+        {QStringLiteral("INFO"), Texto_Columna(d.Memo)},
+        {QStringLiteral("BALPAS1"), Texto_Columna(balanza)},
+        {QStringLiteral("OPERADOR"), Texto_Columna(operador)},
+        {QStringLiteral("ACOPLADO"), Texto_Columna(d.Acoplado, 8)},
+        {QStringLiteral("CHOFER"), Texto_Columna(d.Chofer, 30)},
         {QStringLiteral("DNI"), Numero_Registro(d.DNI.left(9))},
         {QStringLiteral("PM"), d.PM},
         {QStringLiteral("CONTROLV"), d.ControlV},
@@ -79,10 +51,7 @@ void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente)
 {
     const QString palabra = QStringLiteral("Pendientes");
     const QString tabla = Tabla_SQL(palabra);
-    QVariant patente;
-    for (const CampoValor &campo : campos)
-        if (campo.first == QLatin1String("PATENTE"))
-            patente = campo.second;
+    const QVariant patente = Patente_De(campos);
     Conexion conexion;
     conexion.Open(DataCS(palabra));
     // A second workstation storing the same truck waits here for the first one's row and then

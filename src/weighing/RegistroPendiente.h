@@ -4,16 +4,12 @@
 #include "foundation/TextHelpers.h"
 #include "platform/RuntimeError.h"
 #include "tickets/Pesada.h"
+#include "vehicles/ColumnasPartes.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
-
-// The plate as the weighing records and the control station keep it: its first 8 characters.
-// The pending check, the record and the removal of the control-station row all use this one
-// value, so a long plate typed twice is still found pending.
-QString Patente_Registro(const QString &texto);
 
 // The columns of a pending row in the order they are written.
 QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &datos, double peso, qint32 ticket, const QString &balanza,

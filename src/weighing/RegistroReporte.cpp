@@ -7,6 +7,7 @@
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "vehicles/ColumnasPartes.h"
 
 #include <QSqlQuery>
 
@@ -113,11 +114,6 @@ Cliente_Reporte Cliente_Balance(const QString &direccion, const QString &remiten
 
 namespace {
 
-QVariant texto(const QString &s, int n = -1)
-{
-    return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(n < 0 ? s : s.left(n));
-}
-
 // A trace line of a second pass ("Cargo ...") and of a manual tare ("Guardar ...").
 struct Linea {
     const char *segunda;
@@ -137,42 +133,42 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
         else if (!g.isEmpty())
             g.last().campos += campos;
     };
-    grupo({"Cargo patente.", "Guardar la patente."}, {{QStringLiteral("PATENTE"), texto(t.Patente, 8)}});
+    grupo({"Cargo patente.", "Guardar la patente."}, {{QStringLiteral("PATENTE"), Texto_Columna(Patente_Registro(t.Patente))}});
     g.first().lineaDespues = d.segunda;
     grupo({"Cargo nombre del Trasporte.", "Guardar el nombre del transporte."},
-          {{QStringLiteral("T_NOMBRE"), texto(t.Transportista, 30)}});
+          {{QStringLiteral("T_NOMBRE"), Texto_Columna(t.Transportista, 30)}});
     grupo({"Cargo codigo del Trasporte.", "Guardar el codigo del transporte."},
           {{QStringLiteral("T_CODIGO"), Numero_Registro(t.T_Codigo)}});
-    grupo({"Cargo cuit del Trasporte.", "Guardar el cuit del transporte."}, {{QStringLiteral("T_CUIT"), texto(t.T_Cuit, 15)}});
+    grupo({"Cargo cuit del Trasporte.", "Guardar el cuit del transporte."}, {{QStringLiteral("T_CUIT"), Texto_Columna(t.T_Cuit, 15)}});
     grupo({"Cargo nombre del Remitente.", "Guardar nombre del remitente."},
-          {{QStringLiteral("R_NOMBRE"), texto(t.Remitente, 30)}});
+          {{QStringLiteral("R_NOMBRE"), Texto_Columna(t.Remitente, 30)}});
     grupo({"Cargo codigo del Remitente.", "Guardar el codigo del remitente."},
           {{QStringLiteral("R_CODIGO"), Numero_Registro(t.R_Codigo)}});
-    grupo({"Cargo cuit del Remitente.", "Guardar el cuit del remitente."}, {{QStringLiteral("R_CUIT"), texto(t.R_Cuit, 15)}});
+    grupo({"Cargo cuit del Remitente.", "Guardar el cuit del remitente."}, {{QStringLiteral("R_CUIT"), Texto_Columna(t.R_Cuit, 15)}});
     grupo({"Cargo nombre del Destinatario.", "Guardar el nombre del destinatario."},
-          {{QStringLiteral("D_NOMBRE"), texto(t.Destinatario, 30)}});
+          {{QStringLiteral("D_NOMBRE"), Texto_Columna(t.Destinatario, 30)}});
     grupo({"Cargo codigo del Destinatario.", "Guardar el codigo del destinatario."},
           {{QStringLiteral("D_CODIGO"), Numero_Registro(t.D_Codigo)}});
     grupo({"Cargo cuit del Destinatario.", "Guardar el cuit del destinatario."},
-          {{QStringLiteral("D_CUIT"), texto(t.D_Cuit, 15)}});
+          {{QStringLiteral("D_CUIT"), Texto_Columna(t.D_Cuit, 15)}});
     grupo({"Cargo codigo del Producto.", "Guardar el codigo del producto."},
           {{QStringLiteral("P_CODIGO"), Numero_Registro(t.P_Codigo)}});
     grupo({"Cargo nombre del Producto.", "Guardar el nombre del producto."},
-          {{QStringLiteral("P_NOMBRE"), texto(t.Producto, 30)}});
+          {{QStringLiteral("P_NOMBRE"), Texto_Columna(t.Producto, 30)}});
     for (int n = 1; n <= 9; ++n) {
         const QString campo = QStringLiteral("AUX%1").arg(n);
         g.append({d.segunda ? QStringLiteral("Cargo el campo auxiliar %1.").arg(n) : QStringLiteral("Guardar el aux%1.").arg(n),
-                  {{campo, texto(t.Aux[size_t(n - 1)], 30)}}});
+                  {{campo, Texto_Columna(t.Aux[size_t(n - 1)], 30)}}});
     }
     grupo({"Cargo la fecha 1.", "Guardar la fecha 1."}, {{QStringLiteral("FECHA_1"), d.fecha1}});
     grupo({"Cargo la hora 1.", "Guardar la hora 1."}, {{QStringLiteral("HORA_1"), d.hora1}});
-    grupo({"Cargo la balanza de paso 1.", "Guardar la balanza 1."}, {{QStringLiteral("BALPAS1"), texto(d.balpas1)}});
+    grupo({"Cargo la balanza de paso 1.", "Guardar la balanza 1."}, {{QStringLiteral("BALPAS1"), Texto_Columna(d.balpas1)}});
     if (d.segunda) {
         grupo({"Cargo cantidad de repesadas.", nullptr}, {{QStringLiteral("CANTPASADASMALAS"), d.pasadasMalas}});
         grupo({"Cargo la última pesada erronea.", nullptr}, {{QStringLiteral("ULTIMALECTURAMALA"), d.lecturaMala}});
     }
-    grupo({"Cargo el nombre de la planta.", "Guardar la planta."}, {{QStringLiteral("PLANTA"), texto(d.planta)}});
-    grupo({"Cargo la balanza de paso 2.", "Guardar la balanza 2."}, {{QStringLiteral("BALPAS2"), texto(d.balpas2)}});
+    grupo({"Cargo el nombre de la planta.", "Guardar la planta."}, {{QStringLiteral("PLANTA"), Texto_Columna(d.planta)}});
+    grupo({"Cargo la balanza de paso 2.", "Guardar la balanza 2."}, {{QStringLiteral("BALPAS2"), Texto_Columna(d.balpas2)}});
     grupo({"Cargo la fecha 2.", "Guardar la fecha 2."}, {{QStringLiteral("FECHA_2"), d.fecha2}});
     grupo({"Cargo la hora 2.", "Guardar la hora 2."}, {{QStringLiteral("HORA_2"), d.hora2}});
     grupo({"Cargo nº de ticket.", "Guardar el ticket."}, {{QStringLiteral("TICKET"), d.ticket}});
@@ -183,9 +179,9 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
     grupo({"Cargo el bruto.", "Guardar el bruto."}, {{QStringLiteral("BRUTO"), double(d.pesos.bruto)}});
     grupo({"Cargo la tara.", "Guardar la tara."}, {{QStringLiteral("TARA"), double(d.pesos.tara)}});
     grupo({"Cargo el neto.", "Guardar el neto."}, {{QStringLiteral("NETO"), double(d.pesos.neto)}});
-    grupo({"Cargo las observaciones.", "Guardar la info."}, {{QStringLiteral("INFO"), texto(t.Memo)}});
-    grupo({"Cargo el operador.", "Guardar el operador."}, {{QStringLiteral("OPERADOR"), texto(d.operador)}});
-    grupo({"Cargo nombre del cliente.", "Guardar nombre del cliente."}, {{QStringLiteral("C_NOMBRE"), texto(d.cliente.nombre)}});
+    grupo({"Cargo las observaciones.", "Guardar la info."}, {{QStringLiteral("INFO"), Texto_Columna(t.Memo)}});
+    grupo({"Cargo el operador.", "Guardar el operador."}, {{QStringLiteral("OPERADOR"), Texto_Columna(d.operador)}});
+    grupo({"Cargo nombre del cliente.", "Guardar nombre del cliente."}, {{QStringLiteral("C_NOMBRE"), Texto_Columna(d.cliente.nombre)}});
     grupo({"Cargo codigo del cliente.", "Guardar codigo del cliente."}, {{QStringLiteral("C_CODIGO"), d.cliente.codigo}});
     grupo({"Cargo si fue egreso.", "Guardar el egreso."}, {{QStringLiteral("EGRESO"), d.cliente.egreso}});
     grupo({"Cargo si fue ingreso.", "Guardar el ingreso."}, {{QStringLiteral("INGRESO"), d.cliente.ingreso}});
@@ -203,7 +199,7 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
     grupo({"Cargo el nombre del chofer.", "Guardar el nombre del chofer."},
           {{QStringLiteral("CHOFER"), t.Chofer.isEmpty() ? QStringLiteral("-") : t.Chofer.left(30)}});
     grupo({"Cargo el dni del chofer.", "Guardar el dni."}, {{QStringLiteral("DNI"), Numero_Registro(t.DNI.left(9))}});
-    grupo({"Cargo el acoplado.", "Guardar el acoplado."}, {{QStringLiteral("ACOPLADO"), texto(t.Acoplado, 8)}});
+    grupo({"Cargo el acoplado.", "Guardar el acoplado."}, {{QStringLiteral("ACOPLADO"), Texto_Columna(t.Acoplado, 8)}});
     QList<CampoValor> maximo = {{QStringLiteral("CTRLPESOMAX"), d.ctrlPesoMax}};
     if (d.segunda)
         maximo.append({QStringLiteral("VALOR1"), 0.0});

@@ -1,0 +1,39 @@
+#include "vehicles/ColumnasPartes.h"
+
+#include "foundation/TextHelpers.h"
+
+QString Patente_Registro(const QString &texto)
+{
+    return texto.left(8);
+}
+
+QVariant Texto_Columna(const QString &texto, qsizetype n)
+{
+    return texto.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(n < 0 ? texto : texto.left(n));
+}
+
+QList<CampoValor> Campos_Partes(const Partes_Vehiculo &d)
+{
+    return {
+        {QStringLiteral("PATENTE"), Texto_Columna(Patente_Registro(d.Patente))},
+        {QStringLiteral("T_NOMBRE"), Texto_Columna(d.Transportista, 30)},
+        {QStringLiteral("T_CODIGO"), Numero_Registro(d.T_Codigo)},
+        {QStringLiteral("T_CUIT"), Texto_Columna(d.T_Cuit, 15)},
+        {QStringLiteral("R_NOMBRE"), Texto_Columna(d.Remitente, 30)},
+        {QStringLiteral("R_CODIGO"), Numero_Registro(d.R_Codigo)},
+        {QStringLiteral("R_CUIT"), Texto_Columna(d.R_Cuit, 15)},
+        {QStringLiteral("D_NOMBRE"), Texto_Columna(d.Destinatario, 30)},
+        {QStringLiteral("D_CODIGO"), Numero_Registro(d.D_Codigo)},
+        {QStringLiteral("D_CUIT"), Texto_Columna(d.D_Cuit, 15)},
+        {QStringLiteral("P_CODIGO"), Numero_Registro(d.P_Codigo)},
+        {QStringLiteral("P_NOMBRE"), Texto_Columna(d.Producto, 30)},
+    };
+}
+
+QVariant Patente_De(const QList<CampoValor> &campos)
+{
+    for (const CampoValor &campo : campos)
+        if (campo.first == QLatin1String("PATENTE"))
+            return campo.second;
+    return {};
+}
