@@ -293,15 +293,6 @@ qint32 Tomar_Ticket_Libre()
     throw RuntimeError(QStringLiteral("No se pudo tomar un número de ticket libre"), ErrorDatos::Operacion);
 }
 
-bool Guardar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
-{
-    if (Existe_Ticket(d.ticket)) {
-        mensaje = Mensaje_Ticket_Duplicado(QString::number(d.ticket));
-        throw RuntimeError(mensaje);
-    }
-    return Insertar_Reporte(d, pendiente, mensaje, traza);
-}
-
 namespace {
 
 void trazaEliminarPendiente(QString &mensaje, QString &traza)
@@ -310,31 +301,33 @@ void trazaEliminarPendiente(QString &mensaje, QString &traza)
     traza = QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)");
 }
 
-} // namespace
-
-bool Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
+void agregarLinea(QString &traza, const QString &texto)
 {
-    auto linea = [&traza](const QString &texto) { traza += QStringLiteral("\r\n") + texto; };
-    const QString ticket = QString::number(d.ticket);
+    traza += QStringLiteral("\r\n") + texto;
+}
+
+// The trace lines of opening the report table for the row, up to the check that the ticket is free.
+QString lineaBase(const Datos_Reporte &d)
+{
+    return d.segunda ? QStringLiteral("Abro la base y el registro para dar el alta del reporte de 2º pasada.")
+                     : QStringLiteral("Abro la base para guardar el reporte de la tara manual.");
+}
+const QString kLineaRecordset = QStringLiteral("abro el recorset para guaradar el reporte de la tara manual.");
+const QString kLineaVerifico = QStringLiteral("Verifico que el recorset venga vacio.");
+
+[[noreturn]] void ticketDuplicado(const Datos_Reporte &d, QString &mensaje)
+{
+    mensaje = Mensaje_Ticket_Duplicado(QString::number(d.ticket));
+    throw RuntimeError(mensaje);
+}
+
+// The insert through `registro`, open on the ticket's rows and found empty, on `conexion`.
+bool insertarEn(Conexion &conexion, Recordset &registro, const Datos_Reporte &d, const Pendiente_Cargado *pendiente,
+                QString &mensaje, QString &traza)
+{
+    auto linea = [&traza](const QString &texto) { agregarLinea(traza, texto); };
     const QString palabra = QStringLiteral("Reporte");
     const QString pendientes = QStringLiteral("Pendientes");
-    linea(d.segunda ? QStringLiteral("Abro la base y el registro para dar el alta del reporte de 2º pasada.")
-                    : QStringLiteral("Abro la base para guardar el reporte de la tara manual."));
-    Conexion conexion;
-    conexion.Open(DataCS(palabra));
-    if (!d.segunda)
-        linea(QStringLiteral("abro el recorset para guaradar el reporte de la tara manual."));
-    Recordset registro;
-    registro.Open(consultaTicket(), conexion, {d.ticket});
-    if (!d.segunda)
-        linea(QStringLiteral("Verifico que el recorset venga vacio."));
-    // Another workstation may have stored the ticket since the check.
-    auto duplicado = [&] {
-        mensaje = Mensaje_Ticket_Duplicado(ticket);
-        throw RuntimeError(mensaje);
-    };
-    if (!registro.Eof())
-        duplicado();
     const bool juntos = pendiente && DataCS(pendientes) == DataCS(palabra);
     conexion.BeginTrans();
     try {
@@ -355,7 +348,7 @@ bool Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente
             // The unique ticket refused the row: another workstation stored it meanwhile.
             Deshacer_Alta(registro, conexion);
             if (Existe_Ticket(d.ticket))
-                duplicado();
+                ticketDuplicado(d, mensaje);
             throw;
         }
         linea(d.segunda ? QStringLiteral("Cierro el recorset del reporte.") : QStringLiteral("Cierro el recorset de la tara manual."));
@@ -372,6 +365,43 @@ bool Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente
     registro.Close();
     conexion.Close();
     return !pendiente || juntos;
+}
+
+} // namespace
+
+bool Guardar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
+{
+    // The check reads the ticket's rows through the recordset the row is then added through:
+    // one read where the check and the insert each made one.
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Reporte")));
+    datos.AbreRegistro(consultaTicket(), {d.ticket});
+    // A table that could not be opened fails here, as the caller's error.
+    if (!datos.registro.Eof())
+        ticketDuplicado(d, mensaje);
+    agregarLinea(traza, lineaBase(d));
+    if (!d.segunda) {
+        agregarLinea(traza, kLineaRecordset);
+        agregarLinea(traza, kLineaVerifico);
+    }
+    return insertarEn(datos.conexion, datos.registro, d, pendiente, mensaje, traza);
+}
+
+bool Insertar_Reporte(const Datos_Reporte &d, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza)
+{
+    agregarLinea(traza, lineaBase(d));
+    Conexion conexion;
+    conexion.Open(DataCS(QStringLiteral("Reporte")));
+    if (!d.segunda)
+        agregarLinea(traza, kLineaRecordset);
+    Recordset registro;
+    registro.Open(consultaTicket(), conexion, {d.ticket});
+    if (!d.segunda)
+        agregarLinea(traza, kLineaVerifico);
+    // Another workstation may have stored the ticket since the check.
+    if (!registro.Eof())
+        ticketDuplicado(d, mensaje);
+    return insertarEn(conexion, registro, d, pendiente, mensaje, traza);
 }
 
 void Eliminar_Pendiente_Aparte(const Pendiente_Cargado &pendiente, QString &mensaje, QString &traza)

@@ -7,6 +7,8 @@
 #include "weighing/RegistroVehiculos.h"
 
 #include <QLocale>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <numeric>
@@ -383,6 +385,36 @@ TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
     Conexion c;
     c.Open(DataCS(QStringLiteral("Reporte")));
     EXPECT_EQ(Preparadas(c, QStringLiteral("SELECT MAX(TICKET) FROM ")), 2);
+}
+
+// The check that a ticket is free and the insert read the ticket's rows once between them.
+// SQLite tells what a connection runs; the pool lends the same connection to both.
+TEST_P(ReporteTest, AReportRowIsStoredAfterOneReadOfItsTicket)
+{
+    if (GetParam() != Motor::SQLite)
+        GTEST_SKIP() << "statements are counted on SQLite";
+    static int lecturas = 0;
+    auto contar = [](unsigned, void *, void *sentencia, void *) {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(sentencia));
+        lecturas += sql && QByteArray(sql).contains("WHERE TICKET =") && QByteArray(sql).startsWith("SELECT *");
+        return 0;
+    };
+    auto rastrear = [&](bool si) {
+        Conexion c;
+        c.Open(DataCS(QStringLiteral("Reporte")));
+        sqlite3 *h = *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
+        sqlite3_trace_v2(h, si ? SQLITE_TRACE_STMT : 0, si ? +contar : nullptr, nullptr);
+    };
+    pendiente(41);
+    const Pendiente_Cargado p{idPendiente(41), 41};
+    QString mensaje, traza;
+    rastrear(true);
+    lecturas = 0;
+    Guardar_Reporte(ejemplo(true), &p, mensaje, traza);
+    rastrear(false);
+    EXPECT_EQ(lecturas, 1);
+    EXPECT_EQ(cuenta("Reporte"), 1);
+    EXPECT_EQ(cuenta("Pendientes"), 0);
 }
 
 VORTA_ON_BOTH_ENGINES(ReporteTest);
