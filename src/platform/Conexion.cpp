@@ -236,14 +236,24 @@ CadenaConexion CadenaConexion::leer(const QString &texto)
 class Enlace
 {
 public:
-    Enlace(const QString &clave, const CadenaConexion &c, const QString &archivo);
+    // Which file a path names, to tell a file replaced under the same name.
+    struct Identidad {
+        bool existe = false;  // a regular file (a link followed)
+        quint64 dispositivo = 0;
+        quint64 nodo = 0;
+        bool operator==(const Identidad &) const = default;
+        static Identidad de(const QString &archivo);
+    };
+
+    // SQLite: `identidad` is that of `archivo` as the caller found it just before.
+    Enlace(const QString &clave, const CadenaConexion &c, const QString &archivo, const Identidad &identidad);
     ~Enlace();
     Enlace(const Enlace &) = delete;
     Enlace &operator=(const Enlace &) = delete;
 
-    // Whether it can be lent again: open, and on SQLite still on the same file, on PostgreSQL
-    // with the server still there.
-    bool vivo() const;
+    // Whether it can be lent again: open, and on SQLite still on the file its path names now
+    // (`actual`), on PostgreSQL with the server still there.
+    bool vivo(const Identidad &actual) const;
     // Ends what the last opening left behind (results, a transaction); false when the
     // connection cannot be kept.
     bool liberar();
@@ -253,14 +263,6 @@ public:
     const QString archivo;  // SQLite: the file it opened
     Motor motor = Motor::Ninguno;
     QSqlDatabase db;
-    // Which file a path names, to tell a file replaced under the same name.
-    struct Identidad {
-        bool existe = false;
-        quint64 dispositivo = 0;
-        quint64 nodo = 0;
-        bool operator==(const Identidad &) const = default;
-        static Identidad de(const QString &archivo);
-    };
     Identidad identidad;
     quint64 sesion = 0;  // the opening it is lent to; 0 while idle
     std::chrono::steady_clock::time_point libreDesde;
@@ -336,16 +338,16 @@ QString clavePool(const CadenaConexion &c, const QString &archivo)
 Enlace::Identidad Enlace::Identidad::de(const QString &archivo)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(archivo).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(archivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     return {true, quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &archivo_)
-    : clave(clave_), nombre(QStringLiteral("vorta_%1").arg(++numeroConexion)), archivo(archivo_), motor(c.motor)
+Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &archivo_, const Identidad &identidad_)
+    : clave(clave_), nombre(QStringLiteral("vorta_%1").arg(++numeroConexion)), archivo(archivo_), motor(c.motor),
+      identidad(identidad_)
 {
     if (c.motor == Motor::SQLite) {
-        identidad = Identidad::de(archivo);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
         db.setDatabaseName(archivo);
     } else {
@@ -382,14 +384,14 @@ Enlace::~Enlace()
     QSqlDatabase::removeDatabase(nombre);
 }
 
-bool Enlace::vivo() const
+bool Enlace::vivo(const Identidad &actual) const
 {
     if (!db.isOpen())
         return false;
     if (motor == Motor::SQLite) {
         // The file may have been replaced (a compaction, a restored copy): the connection
         // would still see the old one.
-        return Identidad::de(archivo) == identidad;
+        return actual == identidad;
     }
     PGconn *pg = conexionPg(db);
     if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) != PQTRANS_IDLE)
@@ -435,18 +437,63 @@ Conexion::~Conexion()
     devolver();
 }
 
+namespace {
+
+// What openings of one connection string need of it: read, its SQLite file found (a relative
+// path against the working directory of the time), its key in the pool.
+struct Destino {
+    CadenaConexion c;
+    QString archivo;
+    QString clave;
+};
+thread_local QHash<QString, Destino> destinos;
+
+Destino destinoDe(const QString &cadena, const QString &directorio)
+{
+    Destino d;
+    d.c = CadenaConexion::leer(cadena);
+    if (d.c.motor == Motor::SQLite)
+        d.archivo = QFileInfo(d.c.archivo).isAbsolute() ? d.c.archivo : Paths::resolveNoCase(directorio, d.c.archivo);
+    d.clave = clavePool(d.c, d.archivo);
+    return d;
+}
+
+} // namespace
+
 void Conexion::Open(const QString &cadena)
 {
     devolver();
-    const CadenaConexion c = CadenaConexion::leer(cadena);
-    QString archivo;
-    if (c.motor == Motor::SQLite) {
-        archivo = QFileInfo(c.archivo).isAbsolute() ? c.archivo : Paths::resolveNoCase(Paths::currentDir(), c.archivo);
-        // The driver would create a missing file: an empty database is not the one meant.
-        if (!QFileInfo(archivo).isFile())
-            fallar(QStringLiteral("No se encuentra el archivo de base de datos \"%1\"").arg(archivo));
+    // Worked out once per text and working directory: every opening of the program's tables
+    // would otherwise read the text and search the folder again.
+    const QString directorio = Paths::currentDir();
+    const QString claveDestino = directorio + QChar(0) + cadena;
+    auto it = destinos.find(claveDestino);
+    const bool recordado = it != destinos.end();
+    if (!recordado) {
+        if (destinos.size() >= 64)
+            destinos.clear();
+        it = destinos.insert(claveDestino, destinoDe(cadena, directorio));
     }
-    const QString clave = clavePool(c, archivo);
+    // A copy: opening a new connection may open others on the way and so add to the table.
+    Destino d = it.value();
+    // One look at the SQLite file tells both whether it is there and whether an idle
+    // connection on it still has the file its path names.
+    Enlace::Identidad identidad;
+    if (d.c.motor == Motor::SQLite) {
+        identidad = Enlace::Identidad::de(d.archivo);
+        if (!identidad.existe && recordado) {
+            // Renamed or gone since: found again as a first opening would.
+            d = destinoDe(cadena, directorio);
+            it.value() = d;
+            identidad = Enlace::Identidad::de(d.archivo);
+        }
+        // The driver would create a missing file: an empty database is not the one meant.
+        if (!identidad.existe)
+            fallar(QStringLiteral("No se encuentra el archivo de base de datos \"%1\"").arg(d.archivo));
+    }
+    const CadenaConexion &c = d.c;
+    const QString &archivo = d.archivo;
+    const QString &clave = d.clave;
     CerrarInactivas();
     std::shared_ptr<Enlace> enlace;
     for (auto it = pool.libres.end(); !enlace && it != pool.libres.begin();) {
@@ -455,11 +502,11 @@ void Conexion::Open(const QString &cadena)
             continue;
         std::shared_ptr<Enlace> candidato = *it;
         it = pool.libres.erase(it);
-        if (candidato->vivo())
+        if (candidato->vivo(identidad))
             enlace = std::move(candidato);
     }
     if (!enlace)
-        enlace = std::make_shared<Enlace>(clave, c, archivo);
+        enlace = std::make_shared<Enlace>(clave, c, archivo, identidad);
     enlace->sesion = ++numeroSesion;
     enlace_ = std::move(enlace);
     sesion_ = enlace_->sesion;

@@ -4,6 +4,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -267,6 +268,39 @@ TEST_F(PoolSQLiteTest, AFileReplacedOrRemovedUnderItsNameIsNeverReadThroughAnOld
     Conexion c;
     EXPECT_THROW(c.Open("Provider=SQLite;Data Source=data.db"), RuntimeError);
     EXPECT_FALSE(QFile::exists(path("data.db")));
+}
+
+// An opening works out a connection string's file once, and sees at every opening whether that
+// file is there: another working directory, a name changed in case, a folder in its place.
+TEST_F(PoolSQLiteTest, ARelativeFileIsFoundAgainInAnotherFolderOrUnderANameOfAnotherCase)
+{
+    const QString cadena = "Provider=SQLite;Data Source=data.db";
+    ASSERT_TRUE(QDir(path(".")).mkdir("otra"));
+    ASSERT_TRUE(QFile::copy(path("data.db"), path("otra/DATA.DB")));
+    auto productos = [&cadena] {
+        Conexion c;
+        c.Open(cadena);
+        Recordset r;
+        r.Open("SELECT COUNT(*) AS N FROM Productos", c);
+        return r.Fields("N").toInt();
+    };
+    {
+        Conexion a;
+        a.Open(cadena);
+        a.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'A')");
+    }
+    EXPECT_EQ(productos(), 1);
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path("otra")));
+    EXPECT_EQ(productos(), 0);
+    ASSERT_TRUE(QFile::rename(path("otra/DATA.DB"), path("otra/Data.db")));
+    EXPECT_EQ(productos(), 0);
+    ASSERT_TRUE(QDir::setCurrent(anterior));
+    EXPECT_EQ(productos(), 1);
+    ASSERT_TRUE(QFile::remove(path("data.db")));
+    ASSERT_TRUE(QDir(path(".")).mkdir("data.db"));
+    Conexion c;
+    EXPECT_THROW(c.Open(cadena), RuntimeError);
 }
 
 } // namespace
