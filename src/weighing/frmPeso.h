@@ -362,6 +362,8 @@ public:
     void DBCombo_Patente_2_Click();
     // The pending row the second-pass tab shows: none while its data are hidden.
     qint64 ID_Pendiente = 0;
+    // Its ticket, as the row holds it: `Label_ticket_2` only shows it.
+    qint64 Ticket_Pendiente = 0;
 
     // ---- Ticket ----
     // Ticket values of the first-pass tab and of the second-pass tab.

@@ -90,7 +90,7 @@ struct Pendiente_Leido {
     qint64 id = 0;
     QStringList textos;  // the boxes, in the order they are filled
     double peso = 0;
-    QString ticket;
+    qint64 ticket = 0;
     QDateTime hora, fecha;
     QString balanza;
     bool controlV = false;
@@ -136,7 +136,7 @@ Pendiente_Leido Leer_Pendiente(const Recordset &r)
                               "INFO"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
     p.peso = requerido(r, QStringLiteral("PESO")).toDouble();
-    p.ticket = QString::number(requerido(r, QStringLiteral("TICKET")).toLongLong());
+    p.ticket = requerido(r, QStringLiteral("TICKET")).toLongLong();
     for (const char *campo : {"ACOPLADO", "CHOFER", "DNI"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
     p.hora = QDateTime(QDate(1899, 12, 30), requerido(r, QStringLiteral("HORA_1")).toTime());
@@ -195,7 +195,8 @@ void frmPeso::Cambia_Patente_2()
         }
         Text_memo_2->setPlainText(p.textos[20]);
         Mostrar_Primer_Peso(p.peso);
-        Label_ticket_2->setText(p.ticket);
+        Ticket_Pendiente = p.ticket;
+        Label_ticket_2->setText(QString::number(p.ticket));
         DBCombo_Acoplado_2->setEditText(p.textos[21]);
         DBCombo_Chofer_2->setEditText(p.textos[22]);
         DBCombo_DNI_2->setEditText(p.textos[23]);
@@ -233,6 +234,7 @@ void frmPeso::Limpiar_Segunda()
     Text_memo_2->clear();
     Mostrar_Primer_Peso(std::nullopt);
     Label_NetoAux->clear();
+    Ticket_Pendiente = 0;
     Label_ticket_2->setText(QString());
     tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada"));
     ImageControl_2->hide();
@@ -456,7 +458,7 @@ void frmPeso::Reinicio_Segunda()
 void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &indice)
 {
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    const QString ticket = Label_ticket_2->text();
+    const QString ticket = QString::number(Ticket_Pendiente);
     Captura = Capturar(true, {bruto, Tara, neto}, 0);
     Datos_Reporte d = Datos_Reporte_Pasada(true);
     const Datos_Pendiente &t = Captura.tab;
@@ -474,8 +476,8 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
     Rutina_Error = QStringLiteral("Rutina: SaveReporte - Ticket : ") + ticket
                    + QStringLiteral("\r\nComienzo a dar el alta del reporte.\r\n") + Traza_Datos_Segunda(d)
                    + QStringLiteral("\r\nVerifico la existencia del ticket.");
-    // The pending row's ticket, as the tab shows it: read once, after the trace names it.
-    Captura.ticket = d.ticket = CLng(ticket);
+    // The pending row's ticket, checked for its range after the trace names it.
+    Captura.ticket = d.ticket = CLng(Ticket_Pendiente);
     const Pendiente_Cargado pendiente{ID_Pendiente, d.ticket};
     const bool completo = Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
     indice = ticket;

@@ -297,6 +297,20 @@ TEST_F(SegundaTest, GrossIsTheLargerWeightEitherWay)
     EXPECT_EQ(w->Peso_Tara, 12000);
 }
 
+// The ticket label only shows the pending row's ticket: shown otherwise, the pass still completes
+// that row under its own ticket.
+TEST_F(SegundaTest, TheTicketIsThePendingRowsNotWhatItsLabelShows)
+{
+    pendiente(QStringLiteral("ABC123"), 41, 15000.3);
+    abrirConLectura(42000.6);
+    elegir(QStringLiteral("ABC123"));
+    w->Label_ticket_2->setText(QStringLiteral("Nº 41"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(reporte(QStringLiteral("TICKET || '|' || NETO")), QStringLiteral("41|27000.3"));
+    EXPECT_EQ(pendientes(), 0) << "the pending row it completed is gone";
+}
+
 TEST_F(SegundaTest, TheCombinationAndDriverComeFromTheSecondTabOnlyForACompanyOnRecord)
 {
     pendiente(QStringLiteral("TYPED1"), 41);
