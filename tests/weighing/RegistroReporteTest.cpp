@@ -388,11 +388,14 @@ TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
 }
 
 // The check that a ticket is free and the insert read the ticket's rows once between them.
-// SQLite tells what a connection runs; the pool lends the same connection to both.
-TEST_P(ReporteTest, AReportRowIsStoredAfterOneReadOfItsTicket)
+// SQLite tells what a connection runs (so the case runs there only); the pool lends the same
+// connection to both.
+class ReporteEnSQLite : public ReporteTest
 {
-    if (GetParam() != Motor::SQLite)
-        GTEST_SKIP() << "statements are counted on SQLite";
+};
+
+TEST_P(ReporteEnSQLite, AReportRowIsStoredAfterOneReadOfItsTicket)
+{
     static int lecturas = 0;
     auto contar = [](unsigned, void *, void *sentencia, void *) {
         const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(sentencia));
@@ -418,5 +421,6 @@ TEST_P(ReporteTest, AReportRowIsStoredAfterOneReadOfItsTicket)
 }
 
 VORTA_ON_BOTH_ENGINES(ReporteTest);
+INSTANTIATE_TEST_SUITE_P(Engines, ReporteEnSQLite, ::testing::Values(Motor::SQLite), nombreMotor);
 
 } // namespace
