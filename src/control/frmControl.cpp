@@ -257,19 +257,14 @@ void frmControl::Poner(QComboBox *field, const QString &text)
 
 void frmControl::setVisible(bool visible)
 {
-    if (visible && !cargado_) {
-        cargado_ = true;
-        if (!Form_Load()) {
-            close();
-            if (cerrado_)
-                return;
-        }
-    }
-    QWidget::setVisible(visible);
-    if (visible && primeraActivacion_) {
-        primeraActivacion_ = false;
-        Form_Activate();
-    }
+    Mostrar_Entrada(visible, [this](bool v) { QWidget::setVisible(v); });
+}
+
+void frmControl::Cargar_Ventana()
+{
+    cargado_ = true;
+    if (!Form_Load())
+        close();
 }
 
 bool frmControl::Form_Load()
@@ -447,9 +442,7 @@ void frmControl::Form_Activate()
 
 void frmControl::Form_Unload(int &Cancel)
 {
-    if (MsgBox(QStringLiteral("Desea cerrar la ventana?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
-               QStringLiteral("Salir"))
-        != Msg::Yes) {
+    if (!Preguntar_Cierre()) {
         Cancel = 1;
         return;
     }
@@ -465,12 +458,10 @@ void frmControl::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    int Cancel = 0;
-    Form_Unload(Cancel);
-    if (Cancel != 0)
-        event->ignore();
-    else
+    if (Cierre_Aceptado())
         event->accept();
+    else
+        event->ignore();
 }
 
 void frmControl::Controlado(bool Activar)

@@ -75,8 +75,8 @@ public:
 
     // Load, activation and closing.
     bool Form_Load();
-    void Form_Activate();
-    void Form_Unload(int &Cancel);
+    void Form_Activate() override;
+    void Form_Unload(int &Cancel) override;
     void cargar_labels();
     void Controlado(bool Activar);
     // Appends the failure to "Datos.log" and shows it.
@@ -94,6 +94,7 @@ public:
     void Poner(QComboBox *field, const QString &text) override;
 
     void setVisible(bool visible) override;
+    void Cargar_Ventana() override;
 
     // ---- Registration of the truck shown, and the list of controlled vehicles ----
     void cmdActualizar1_Click();
@@ -152,8 +153,5 @@ private:
     // Plate entry and document check: the check marks and the button's connection.
     void construirControl();
 
-    bool cargado_ = false;
-    bool cerrado_ = false;
-    bool primeraActivacion_ = true;
     bool desdeOtraVentana_ = false;
 };

@@ -10,6 +10,7 @@
 #include "master/frmPRODUCTO.h"
 #include "master/frmTRANSPOR.h"
 #include "platform/Conexion.h"
+#include "platform/Dialogs.h"
 #include "platform/TextoSql.h"
 #include "vehicles/Combinaciones.h"
 #include "vehicles/EstadoControl.h"
@@ -280,4 +281,32 @@ void Entrada_Vehiculo::Llena_Nombres_Codigos(const QString &word, const QList<Ro
         for (int i = 0; i < pestanias_.size(); ++i)
             pestanias_[i].Ing_Egr->setText(direcciones[i]);
     }
+}
+
+void Entrada_Vehiculo::Mostrar_Entrada(bool visible, const std::function<void(bool)> &mostrar)
+{
+    if (visible && !cargado_) {
+        Cargar_Ventana();
+        if (cerrado_)
+            return;
+    }
+    mostrar(visible);
+    if (visible && primeraActivacion_) {
+        primeraActivacion_ = false;
+        Form_Activate();
+    }
+}
+
+bool Entrada_Vehiculo::Cierre_Aceptado()
+{
+    int Cancel = 0;
+    Form_Unload(Cancel);
+    return Cancel == 0;
+}
+
+bool Entrada_Vehiculo::Preguntar_Cierre()
+{
+    return MsgBox(QStringLiteral("Desea cerrar la ventana?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
+                  QStringLiteral("Salir"))
+           == Msg::Yes;
 }

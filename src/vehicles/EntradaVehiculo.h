@@ -139,6 +139,22 @@ protected:
     // A refill is writing back the texts it kept: a name lookup proposes no default party.
     bool restaurando_ = false;
 
+    // The showing and the closing of an entry window. The first showing loads the window
+    // (Cargar_Ventana: a load that fails closes it, and a closed window is not shown) and counts
+    // as its first activation, even where the desktop does not hand the new window the focus.
+    // `mostrar` is the window's own QWidget::setVisible.
+    void Mostrar_Entrada(bool visible, const std::function<void(bool)> &mostrar);
+    // Whether Form_Unload lets the window close.
+    bool Cierre_Aceptado();
+    // The question Form_Unload asks first: true when the operator says Yes.
+    static bool Preguntar_Cierre();
+    virtual void Cargar_Ventana() = 0;
+    virtual void Form_Activate() = 0;
+    virtual void Form_Unload(int &Cancel) = 0;
+    bool cargado_ = false;
+    bool cerrado_ = false;
+    bool primeraActivacion_ = true;
+
 private:
     // The name, code and tax-number fields of a party or the product (which has no tax number).
     struct Campos_Rol {

@@ -540,18 +540,13 @@ QVariant frmPeso::Ajuste(const QString &key, const QVariant &defaultValue, const
 
 void frmPeso::setVisible(bool visible)
 {
-    if (visible && !cargado_) {
-        Form_Load();
-        if (cerrado_)
-            return;
-    }
-    QWidget::setVisible(visible);
-    // The first showing counts as an activation even where the desktop does not hand the
-    // new window the focus, so the first-pass panel is ready at once.
-    if (visible && primeraActivacion_) {
-        primeraActivacion_ = false;
-        Form_Activate();
-    }
+    Mostrar_Entrada(visible, [this](bool v) { QWidget::setVisible(v); });
+}
+
+void frmPeso::Cargar_Ventana()
+{
+    // A load that fails closes the window itself.
+    Form_Load();
 }
 
 bool frmPeso::Form_Load()
@@ -721,9 +716,7 @@ void frmPeso::Form_Activate()
 
 void frmPeso::Form_Unload(int &Cancel)
 {
-    if (MsgBox(QStringLiteral("Desea cerrar la ventana?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
-               QStringLiteral("Salir"))
-        != Msg::Yes) {
+    if (!Preguntar_Cierre()) {
         Cancel = 1;
         return;
     }
@@ -762,10 +755,8 @@ void frmPeso::focoCambiado(QWindow *window)
 
 void frmPeso::closeEvent(QCloseEvent *event)
 {
-    int Cancel = 0;
-    Form_Unload(Cancel);
-    if (Cancel != 0)
-        event->ignore();
-    else
+    if (Cierre_Aceptado())
         event->accept();
+    else
+        event->ignore();
 }

@@ -400,6 +400,7 @@ public:
     QStringList printed() const { return printed_; }
 
     void setVisible(bool visible) override;
+    void Cargar_Ventana() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -528,9 +529,6 @@ private:
     // Activation tracking: where the focus came from when this window became active.
     void focoCambiado(QWindow *window);
 
-    bool cargado_ = false;
-    bool cerrado_ = false;
-    bool primeraActivacion_ = true;
     enum class Origen { Ninguno, Programa, Dialogo } origen_ = Origen::Ninguno;
     std::mt19937 azar_;
     QStringList printed_;
