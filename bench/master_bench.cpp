@@ -175,13 +175,7 @@ void Buscar(benchmark::State &state)
     QSqlQuery lugar = pantalla.preparar(QStringLiteral("SELECT COUNT(*) FROM productos WHERE CODIGO < ?"));
     EnTurnos(
         state,
-        [&] {
-            Recordset &registros = w->Data1->Registros();
-            registros.MoveLast();
-            registros.MoveFirst();
-            Buscar_Registro(registros, criterio);
-            w->Data1->Movido();
-        },
+        [&] { w->Buscar(criterio); },
         [&] {
             pantalla.mostrar(hallada, {QStringLiteral("PRODUCTO 092081%")});
             correrBase(lugar, {92081});
@@ -195,13 +189,12 @@ void Guardar(benchmark::State &state)
     auto w = abrir(state);
     if (!w)
         return;
-    w->Data1->Registros().SetAbsolutePosition(kFilas / 2);
-    w->Data1->Movido();
+    w->Data1->SetAbsolutePosition(kFilas / 2);
     Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
     QSqlQuery cambio = pantalla.preparar(QStringLiteral("UPDATE productos SET INFO = ?, OPERADOR = ? WHERE CODIGO = ?"));
     QSqlQuery fila = pantalla.preparar(QStringLiteral("SELECT * FROM productos WHERE CODIGO = ?"));
     QSqlQuery lugar = pantalla.preparar(QStringLiteral("SELECT COUNT(*) FROM productos WHERE CODIGO < ?"));
-    const int codigo = w->Data1->Registros().Fields(QStringLiteral("CODIGO")).toInt();
+    const int codigo = w->Data1->Lista().Fields(QStringLiteral("CODIGO")).toInt();
     int n = 0;
     EnTurnos(
         state,

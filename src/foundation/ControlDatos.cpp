@@ -56,15 +56,16 @@ ControlDatos::ControlDatos(const QString &name, QWidget *parent) : QWidget(paren
 
 void ControlDatos::Refresh()
 {
+    Releer();
+    emit MoveComplete();
+}
+
+void ControlDatos::Releer()
+{
     if (registros_.IsOpen())
         registros_.Close();
     lista_.Close();
-    if (!conexion_.IsOpen() || conexionAbierta_ != ConnectionString) {
-        if (conexion_.IsOpen())
-            conexion_.Close();
-        conexion_.Open(ConnectionString);
-        conexionAbierta_ = ConnectionString;
-    }
+    Conectar();
     if (Paginada()) {
         lista_.Abrir(conexion_, RecordSource, Orden, Valores);
     } else {
@@ -72,7 +73,16 @@ void ControlDatos::Refresh()
         if (!registros_.IsOpen())
             throw RuntimeError(QStringLiteral("La consulta no devuelve filas."), ErrorDatos::Cerrado);
     }
-    emit MoveComplete();
+}
+
+void ControlDatos::Conectar()
+{
+    if (conexion_.IsOpen() && conexionAbierta_ == ConnectionString)
+        return;
+    if (conexion_.IsOpen())
+        conexion_.Close();
+    conexion_.Open(ConnectionString);
+    conexionAbierta_ = ConnectionString;
 }
 
 void ControlDatos::Al_Pie()
@@ -112,6 +122,12 @@ void ControlDatos::MoveNext()
 void ControlDatos::MovePrevious()
 {
     Paginada() ? lista_.MovePrevious() : registros_.MovePrevious();
+    emit MoveComplete();
+}
+
+void ControlDatos::SetAbsolutePosition(int posicion)
+{
+    Paginada() ? lista_.SetAbsolutePosition(posicion) : registros_.SetAbsolutePosition(posicion);
     emit MoveComplete();
 }
 

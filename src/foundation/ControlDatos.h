@@ -41,6 +41,10 @@ public:
     // RecordSource, standing on the first. Failures reach the caller (RuntimeError); the
     // previous rows are then gone.
     void Refresh();
+    // Refresh without MoveComplete: for a caller that moves the rows before it shows one.
+    void Releer();
+    // Opens the connection of ConnectionString (again when it changed), without reading rows.
+    void Conectar();
     // Closes the rows and the connection.
     void Cerrar();
 
@@ -60,6 +64,9 @@ public:
     void MoveLast();
     void MoveNext();
     void MovePrevious();
+    void SetAbsolutePosition(int posicion);
+    bool Bof() const;
+    bool Eof() const;
     // Raises MoveComplete after the caller moved the rows itself.
     void Movido();
 
@@ -95,8 +102,6 @@ private:
     void Flecha(void (ControlDatos::*mover)());
     void Anterior();
     void Siguiente();
-    bool Bof() const;
-    bool Eof() const;
 
     QString caption_;
     Conexion conexion_;

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 // The character that separates day, month and year in the user's short date form.
@@ -81,6 +83,19 @@ Condicion Filtro_Fechas(const QString &campo, const QDate &desde, const QDate &h
     return c;
 }
 
+Condicion Filtro_Igual_Numero(const QString &campo, double numero)
+{
+    Condicion c;
+    if (numero == std::floor(numero) && std::fabs(numero) < 9e15) {
+        c.sql = QStringLiteral("(%1 = ?)").arg(campo);
+        c.valores = {qlonglong(numero)};
+    } else {
+        c.sql = QStringLiteral("(%1 = CAST(? AS DOUBLE PRECISION))").arg(campo);
+        c.valores = {numero};
+    }
+    return c;
+}
+
 bool Criterio::matches(const QVariant &valor) const
 {
     if (vacio() || valor.isNull() || !valor.isValid())
@@ -102,6 +117,23 @@ Criterio Criterio_Busqueda(const QString &campo, int tipo, const QString &dato)
         c.numero = Numero_Texto(dato);
     else
         c.texto = dato;
+    return c;
+}
+
+Condicion Condicion_Busqueda(const Criterio &criterio, bool texto, Motor motor)
+{
+    if (criterio.vacio())
+        return {};
+    const QString columna = Identificador(criterio.campo);
+    if (criterio.tipo == Criterio::Numero)
+        return Filtro_Igual_Numero(columna, criterio.numero);
+    const QString valor = texto ? Mayusculas_SQL(columna) : QStringLiteral("CAST(%1 AS TEXT)").arg(columna);
+    const QString buscado = texto ? Mayusculas_SQL(QStringLiteral("?")) : QStringLiteral("?");
+    Condicion c;
+    c.sql = motor == Motor::PostgreSQL ? QStringLiteral("(strpos(%1, %2) > 0)").arg(valor, buscado)
+                                       : QStringLiteral("(instr(%1, %2) > 0)").arg(valor, buscado);
+    // A null text would be bound as Null, which no row contains.
+    c.valores = {criterio.texto.isNull() ? QString(QLatin1String("")) : criterio.texto};
     return c;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Conexion.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -33,8 +35,13 @@ Condicion Filtro_Numero(const QString &campo, QString &desde, QString &hasta);
 // Inclusive date range; the dates are bound as dates and described in the Fecha_Frm format.
 Condicion Filtro_Fechas(const QString &campo, const QDate &desde, const QDate &hasta);
 
-// A search for the first row whose column holds a value, applied by the caller to the rows it
-// holds: never sent to the database.
+// Equality of a number column with a number: a whole number is compared as one, so that the
+// column's index serves; any other as a double.
+Condicion Filtro_Igual_Numero(const QString &campo, double numero);
+
+// A search for the first row whose column holds a value: applied to the rows a caller holds
+// (Buscar_Registro), or sent to the database as a condition with its value bound
+// (Condicion_Busqueda).
 struct Criterio {
     enum Tipo { Numero = 0, Texto = 1 };
 
@@ -48,6 +55,12 @@ struct Criterio {
 };
 
 Criterio Criterio_Busqueda(const QString &campo, int tipo, const QString &dato);
+
+// The criterion as a condition on its column (checked and quoted here), as `matches` decides:
+// a number equal to the number; a text that contains the text without regard to case (the
+// letters Mayusculas_SQL turns into capitals). `texto`: the column holds text; a column of
+// another type is searched for as its text.
+Condicion Condicion_Busqueda(const Criterio &criterio, bool texto, Motor motor);
 
 // Moves `registros` to its first row whose column meets the criterion, searching from the
 // first row forward; past the last row (EOF) when none does. An empty criterion leaves the

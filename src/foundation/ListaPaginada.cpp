@@ -16,6 +16,27 @@ QString ordenSql(const QStringList &orden, bool invertido)
     return partes.join(QStringLiteral(", "));
 }
 
+// Whether a row comes before the row whose terms are k.k0, k.k1, ... in the ascending order of
+// `terminos`, as the engine sorts: SQLite puts empty values first, PostgreSQL last.
+QString antesDe(const QStringList &terminos, Motor motor)
+{
+    const bool vaciasPrimero = motor != Motor::PostgreSQL;
+    QStringList alternativas;
+    for (int i = 0; i < terminos.size(); ++i) {
+        QStringList partes;
+        for (int j = 0; j < i; ++j)
+            partes << terminos[j] + (vaciasPrimero ? QStringLiteral(" IS ") : QStringLiteral(" IS NOT DISTINCT FROM "))
+                          + QStringLiteral("k.k") + QString::number(j);
+        const QString clave = QStringLiteral("k.k%1").arg(i);
+        if (vaciasPrimero)
+            partes << QStringLiteral("(%1 IS NOT NULL AND (%2 IS NULL OR %2 < %1))").arg(clave, terminos[i]);
+        else
+            partes << QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %2 < %1))").arg(clave, terminos[i]);
+        alternativas << QLatin1Char('(') + partes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    return alternativas.join(QStringLiteral(" OR "));
+}
+
 } // namespace
 
 void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
@@ -125,8 +146,48 @@ Recordset &ListaPaginada::Fila()
         }
     }
     const int indice = paginaInvertida_ ? paginaFin_ - 1 - lugar : lugar - paginaInicio_;
-    pagina_.SetAbsolutePosition(indice + 1);
+    // Standing on it already: a change being made to the row stays pending.
+    if (pagina_.AbsolutePosition() != indice + 1)
+        pagina_.SetAbsolutePosition(indice + 1);
     return pagina_;
+}
+
+bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores)
+{
+    exigirAbierta();
+    QStringList terminos = orden_;
+    terminos << Identificador(QStringLiteral("ID"));
+    QStringList claves;
+    for (int i = 0; i < terminos.size(); ++i)
+        claves << terminos[i] + QStringLiteral(" AS k") + QString::number(i);
+    // One statement: the ID of the first row that meets the condition, and the count of the
+    // rows before it.
+    const QString sql = QStringLiteral("SELECT k.k") + QString::number(terminos.size() - 1)
+                        + QStringLiteral(", (SELECT COUNT(*) FROM (") + seleccion_ + QStringLiteral(") lista WHERE ")
+                        + antesDe(terminos, conexion_->motor()) + QStringLiteral(") FROM (SELECT ")
+                        + claves.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + seleccion_
+                        + QStringLiteral(") fila WHERE ") + condicion + QStringLiteral(" ORDER BY ")
+                        + ordenSql(orden_, false) + QStringLiteral(" LIMIT 1) k");
+    QSqlQuery &q = conexion_->Consultar(sql, valores_ + valores_ + valores);
+    const bool hallada = q.next();
+    const QVariant id = hallada ? q.value(0) : QVariant();
+    const int anteriores = hallada ? q.value(1).toInt() : 0;
+    q.finish();
+    salto_ = true;
+    if (!hallada) {
+        pos_ = cantidad_ > 0 ? cantidad_ + 1 : 0;
+        return false;
+    }
+    pos_ = anteriores + 1;
+    // A row added by another user since the count still has its place.
+    cantidad_ = qMax(cantidad_, pos_);
+    leerFila(id);
+    return true;
+}
+
+QString ListaPaginada::Consulta() const
+{
+    return seleccion_ + QStringLiteral(" ORDER BY ") + ordenSql(orden_, false);
 }
 
 QVariant ListaPaginada::Fields(const QString &nombre)
@@ -146,4 +207,23 @@ void ListaPaginada::leer(int inicio, int fin)
     paginaInicio_ = inicio;
     paginaFin_ = fin;
     paginaInvertida_ = invertida;
+}
+
+void ListaPaginada::leerFila(const QVariant &id)
+{
+    // Read from its table by its key, so that it can be written; a list of no single table
+    // reads it by its place.
+    const QString tabla = Tabla_De_Consulta(seleccion_);
+    paginaInicio_ = -1;
+    if (!tabla.isEmpty()) {
+        const QString clave = Identificador(QStringLiteral("ID"));
+        pagina_.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Identificador(tabla), clave), *conexion_, {id});
+        if (pagina_.RecordCount() == 1) {
+            paginaInicio_ = pos_ - 1;
+            paginaFin_ = pos_;
+            paginaInvertida_ = false;
+            return;
+        }
+    }
+    leer(pos_ - 1, pos_);
 }

@@ -42,6 +42,14 @@ public:
     void MoveNext();
     void MovePrevious();
     void SetAbsolutePosition(int posicion);
+    // Stands on the first row, in the list's order, that meets `condicion` (SQL on the columns of
+    // the selection, its "?" bound to `valores`), reading that row alone; past the last row when
+    // no row does. Gives whether a row was found. The row is found and placed by the database:
+    // its place is the count of the rows before it in the order.
+    bool Ubicar(const QString &condicion, const QVariantList &valores);
+    // The whole list in its order, with the values of its "?": for a caller that reads every row.
+    QString Consulta() const;
+    const QVariantList &Valores() const { return valores_; }
 
     // The page that holds the current row, standing on it; fails with no current row.
     Recordset &Fila();
@@ -57,6 +65,8 @@ private:
     void exigirAbierta() const;
     // Reads the rows of 0-based places [inicio, fin).
     void leer(int inicio, int fin);
+    // Reads the row of that ID alone as the page of the current place.
+    void leerFila(const QVariant &id);
 
     const Conexion *conexion_ = nullptr;
     bool abierta_ = false;

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -52,6 +53,31 @@ QString Mascara_Fecha()
     return mascara + QStringLiteral(";_");
 }
 
+// A key as a number, when it reads wholly as one.
+std::optional<double> Numero_Clave(const QVariant &clave)
+{
+    bool ok = false;
+    const double numero = clave.typeId() == QMetaType::QString ? clave.toString().toDouble(&ok) : clave.toDouble(&ok);
+    return ok ? std::optional<double>(numero) : std::nullopt;
+}
+
+// Moves rows of either kind to a place: 1-based, -2 before the first row, -3 past the last.
+template <class Filas>
+void Ir_A(Filas &filas, int posicion)
+{
+    if (filas.RecordCount() == 0)
+        return;
+    if (posicion > 0) {
+        filas.SetAbsolutePosition(qMin(posicion, filas.RecordCount()));
+    } else if (posicion == -2) {
+        filas.MoveFirst();
+        filas.MovePrevious();
+    } else if (posicion == -3) {
+        filas.MoveLast();
+        filas.MoveNext();
+    }
+}
+
 } // namespace
 
 bool Mismo_Valor(const QVariant &guardado, const QVariant &clave)
@@ -67,14 +93,26 @@ bool Mismo_Valor(const QVariant &guardado, const QVariant &clave)
     case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float: {
-        bool ok = false;
-        const double numero = clave.typeId() == QMetaType::QString ? clave.toString().toDouble(&ok)
-                                                                  : clave.toDouble(&ok);
-        return ok && numero == guardado.toDouble();
+        const std::optional<double> numero = Numero_Clave(clave);
+        return numero && *numero == guardado.toDouble();
     }
     default:
         return guardado.toString() == clave.toString();
     }
+}
+
+Condicion Condicion_Clave(const QString &columna, const QVariant &clave, bool texto)
+{
+    if (clave.isNull())
+        return {};
+    if (!texto) {
+        const std::optional<double> numero = Numero_Clave(clave);
+        return numero ? Filtro_Igual_Numero(Identificador(columna), *numero) : Condicion();
+    }
+    Condicion c;
+    c.sql = QStringLiteral("(%1 = ?)").arg(Identificador(columna));
+    c.valores = {clave.toString()};
+    return c;
 }
 
 CampoRegistro CampoRegistro::Caja(int indice, const QString &columna, const QRect &caja, Clase clase)
@@ -287,14 +325,40 @@ QString VentanaRegistros::Tabla() const
     return Tabla_SQL(definicion_.palabra);
 }
 
-QString VentanaRegistros::Consulta(const QString &orden) const
+QString VentanaRegistros::Seleccion() const
 {
-    return QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Tabla(), Orden_SQL(orden));
+    return QStringLiteral("SELECT * FROM ") + Tabla();
 }
 
-QString VentanaRegistros::Orden_SQL(const QString &columna) const
+bool VentanaRegistros::Es_Texto(const QString &columna) const
 {
-    return Orden_Columna(definicion_.palabra, columna).join(QStringLiteral(" ASC, ")) + QStringLiteral(" ASC");
+    return columnas_.EsTexto(columna);
+}
+
+QStringList VentanaRegistros::Orden_De(const QString &columna) const
+{
+    bool texto = false;
+    try {
+        texto = Es_Texto(columna);
+    } catch (const RuntimeError &) {
+        // Sorted as stored; the query that uses the order reports what is wrong.
+    }
+    return Terminos_Orden(columna, texto, Data1->Conexion_Datos().motor());
+}
+
+Recordset &VentanaRegistros::Registro()
+{
+    return Agregando() ? columnas_ : Data1->Lista().Fila();
+}
+
+bool VentanaRegistros::Agregando() const
+{
+    return columnas_.IsOpen() && columnas_.EditMode() == Recordset::Agregando;
+}
+
+QVariant VentanaRegistros::Valor(const QString &columna) const
+{
+    return Data1->Lista().Fields(columna);
 }
 
 const CampoRegistro *VentanaRegistros::Campo(int index) const
@@ -334,11 +398,13 @@ bool VentanaRegistros::Form_Load()
     try {
         Antes_De_Enlazar();
         Data1->ConnectionString = DataCS(definicion_.palabra);
-        Data1->RecordSource = Consulta(definicion_.ordenInicial);
+        Data1->Conectar();
+        columnas_.Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabla()), Data1->Conexion_Datos());
+        // The rows are counted and only the row shown is read.
+        Data1->RecordSource = Seleccion();
+        Data1->Orden = Orden_De(definicion_.ordenInicial);
         Data1->Refresh();
         if (Data1->Cantidad() > 0) {
-            Data1->MoveLast();
-            Data1->MoveFirst();
             if (apertura_ == Apertura::Selector)
                 Ubicar_Eleccion();
         } else {
@@ -349,6 +415,8 @@ bool VentanaRegistros::Form_Load()
         MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
         // The window closes unshown: what it does on closing still runs.
         Al_Cerrar();
+        if (columnas_.IsOpen())
+            columnas_.Close();
         Data1->Cerrar();
         descargada_ = true;
         return false;
@@ -369,10 +437,12 @@ void VentanaRegistros::Form_Unload()
     Al_Cerrar();
     // Changes still pending when the window closes are dropped.
     try {
-        if (Data1->Registros().IsOpen())
-            Data1->Registros().CancelUpdate();
+        if (Agregando() || Data1->Hay_Registro())
+            Registro().CancelUpdate();
     } catch (const std::exception &) {
     }
+    if (columnas_.IsOpen())
+        columnas_.Close();
     Data1->Cerrar();
     Restaurar_Puntero();
 }
@@ -492,10 +562,9 @@ void VentanaRegistros::Mostrar_Valor(const CampoRegistro &campo, const QVariant 
 
 void VentanaRegistros::Mostrar_Registro()
 {
-    Recordset &registros = Data1->Registros();
-    const bool actual = registros.IsOpen() && registros.EditMode() != Recordset::Agregando && Data1->Hay_Registro();
+    const bool actual = !Agregando() && Data1->Hay_Registro();
     for (const CampoRegistro &campo : std::as_const(definicion_.campos))
-        Mostrar_Valor(campo, actual && !campo.columna.isEmpty() ? registros.Fields(campo.columna) : QVariant());
+        Mostrar_Valor(campo, actual && !campo.columna.isEmpty() ? Valor(campo.columna) : QVariant());
 }
 
 QVariant VentanaRegistros::Valor_Caja(const CampoRegistro &campo) const
@@ -521,7 +590,7 @@ QVariant VentanaRegistros::Valor_Caja(const CampoRegistro &campo) const
 
 void VentanaRegistros::Escribir_Campos()
 {
-    Recordset &registros = Data1->Registros();
+    Recordset &registros = Registro();
     for (const CampoRegistro &campo : std::as_const(definicion_.campos))
         if (campo.editable && campo.rol != CampoRegistro::Operador && !campo.columna.isEmpty())
             registros.SetField(campo.columna, Valor_Caja(campo));
@@ -534,7 +603,7 @@ void VentanaRegistros::Escribir_Campos()
 void VentanaRegistros::cmdAgregar_Click()
 {
     try {
-        Data1->Registros().AddNew();
+        columnas_.AddNew();
     } catch (const std::exception &) {
         return;
     }
@@ -586,14 +655,15 @@ QVariant VentanaRegistros::Clave_Guardada() const
 
 bool VentanaRegistros::Buscar_Clave(const QString &columna, const QVariant &clave)
 {
-    Recordset &registros = Data1->Registros();
-    if (registros.RecordCount() > 0) {
-        for (registros.MoveFirst(); !registros.Eof(); registros.MoveNext())
-            if (Mismo_Valor(registros.Fields(columna), clave))
-                break;
-    }
+    ListaPaginada &lista = Data1->Lista();
+    const Condicion condicion = Condicion_Clave(columna, clave, Es_Texto(columna));
+    bool hallada = false;
+    if (condicion.vacia())
+        Ir_A(lista, -3);
+    else
+        hallada = lista.Ubicar(condicion.sql, condicion.valores);
     Data1->Movido();
-    return !registros.Eof() && registros.RecordCount() > 0;
+    return hallada;
 }
 
 void VentanaRegistros::cmdActualizar_Click()
@@ -605,10 +675,13 @@ void VentanaRegistros::cmdActualizar_Click()
         Completar_Registro();
         // The key is read before the rows are read again and the boxes show the first row.
         const QVariant clave = Clave_Guardada();
-        Data1->Registros().Update();
-        Data1->Refresh();
+        Registro().Update();
+        // Counted again, and only the saved row read, in its place.
+        Data1->Releer();
         if (const CampoRegistro *campo = Campo_Clave())
             Buscar_Clave(campo->columna, clave);
+        else
+            Data1->Movido();
         Modo_Edicion(false);
         Despues_De_Guardar();
     } catch (const std::exception &e) {
@@ -622,17 +695,16 @@ void VentanaRegistros::cmdActualizar_Click()
 void VentanaRegistros::cmdCancelar_Click()
 {
     // Every step is tried, so that the window always comes back to view mode.
-    Recordset &registros = Data1->Registros();
     try {
-        registros.CancelUpdate();
+        Registro().CancelUpdate();
     } catch (const std::exception &) {
     }
     const DefinicionVentana::Cancelacion cancelar = Cancelacion();
     try {
         if (cancelar == DefinicionVentana::ReleerYPrimeraFila)
-            Data1->Refresh();
-        if (cancelar != DefinicionVentana::Quedarse && registros.RecordCount() > 0)
-            registros.MoveFirst();
+            Data1->Releer();
+        if (cancelar != DefinicionVentana::Quedarse && Data1->Cantidad() > 0)
+            Data1->Lista().MoveFirst();
     } catch (const std::exception &) {
     }
     Modo_Edicion(false);
@@ -648,7 +720,7 @@ QString VentanaRegistros::Pregunta_Eliminar() const
 
 void VentanaRegistros::Eliminar_Registro()
 {
-    Data1->Registros().Delete();
+    Registro().Delete();
 }
 
 void VentanaRegistros::cmdDelete_Click()
@@ -667,6 +739,7 @@ void VentanaRegistros::cmdDelete_Click()
     if (MsgBox(Pregunta_Eliminar(), Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, QStringLiteral("Atencion"))
         != Msg::OK)
         return;
+    const int lugar = Data1->Posicion();
     try {
         Eliminar_Registro();
     } catch (const std::exception &) {
@@ -675,11 +748,15 @@ void VentanaRegistros::cmdDelete_Click()
         Data1->Movido();
         return;
     }
+    // The row that followed takes the deleted row's place; after the last row none is current.
+    int despues = -3;
     try {
-        Data1->Registros().MoveNext();
+        Data1->Releer();
+        if (lugar <= Data1->Cantidad())
+            despues = lugar;
     } catch (const std::exception &) {
     }
-    Data1->Movido();
+    Volver_A(despues);
 }
 
 Listado VentanaRegistros::Armar_Listado()
@@ -702,21 +779,20 @@ Listado VentanaRegistros::Armar_Listado()
     listado.Subrayado(false);
     listado.Fin_Linea();
 
-    Recordset &registros = Data1->Registros();
-    const bool hayFilas = registros.RecordCount() > 0;
-    if (hayFilas) {
-        // The rows are walked without a record counter for each: no event is handled between
-        // them, so no one could see it, and the window comes back to its row afterwards.
-        for (registros.MoveFirst(); !registros.Eof(); registros.MoveNext()) {
-            for (const ListadoRegistros::Columna &c : definicion.columnas) {
-                const QVariant valor = registros.Fields(c.campo);
-                if (c.comoTexto)
-                    listado.Texto_En(c.columna, valor.isNull() ? QString() : valor.toString());
-                else
-                    listado.Valor_En(c.columna, valor);
-            }
-            listado.Fin_Linea();
+    // Every row is printed: they are read once, forward, beside the rows the window shows.
+    Recordset filas;
+    if (Data1->Lista().IsOpen())
+        filas.OpenForwardOnly(Data1->Lista().Consulta(), Data1->Conexion_Datos(), Data1->Lista().Valores());
+    const bool hayFilas = filas.IsOpen() && !filas.Eof();
+    for (; filas.IsOpen() && !filas.Eof(); filas.MoveNext()) {
+        for (const ListadoRegistros::Columna &c : definicion.columnas) {
+            const QVariant valor = filas.Fields(c.campo);
+            if (c.comoTexto)
+                listado.Texto_En(c.columna, valor.isNull() ? QString() : valor.toString());
+            else
+                listado.Valor_En(c.columna, valor);
         }
+        listado.Fin_Linea();
     }
     if (definicion.lineaAntesDelCierre || !hayFilas)
         listado.Fin_Linea();
@@ -728,17 +804,9 @@ Listado VentanaRegistros::Armar_Listado()
 
 void VentanaRegistros::Volver_A(int posicion)
 {
-    Recordset &registros = Data1->Registros();
     try {
-        if (posicion > 0) {
-            registros.SetAbsolutePosition(posicion);
-        } else if (posicion == -2 && registros.RecordCount() > 0) {
-            registros.MoveFirst();
-            registros.MovePrevious();
-        } else if (posicion == -3 && registros.RecordCount() > 0) {
-            registros.MoveLast();
-            registros.MoveNext();
-        }
+        if (Data1->Lista().IsOpen())
+            Ir_A(Data1->Lista(), posicion);
     } catch (const std::exception &) {
     }
     Data1->Movido();
@@ -750,34 +818,37 @@ void VentanaRegistros::cmdImprimir_Click()
                QStringLiteral("Atencion"))
         != Msg::OK)
         return;
-    const int posicion = Data1->Posicion();
     try {
         std::unique_ptr<Printer> impresora = Printer::Predeterminada();
         Imprimir_Listado(Armar_Listado(), *impresora);
     } catch (const std::exception &) {
         Mensaje_Impresora();
     }
-    Volver_A(posicion);
 }
 
 void VentanaRegistros::cmdGrid_Click()
 {
+    int posicion = Data1->Posicion();
     try {
         Recordset tabla;  // outlives the grid that moves through it
         frmDataGrid grid(this);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
         if (definicion_.grillaTablaEntera) {
             tabla.Open(QStringLiteral("SELECT * FROM ") + Tabla(), Data1->Conexion_Datos());
-            grid.Asignar_Registros(tabla);
         } else {
-            grid.Asignar_Registros(Data1->Registros());
+            // The window's rows in its order, read whole for the grid, which starts on the
+            // window's row and hands back its own.
+            tabla.Open(Data1->Lista().Consulta(), Data1->Conexion_Datos(), Data1->Lista().Valores());
+            Ir_A(tabla, posicion);
         }
+        grid.Asignar_Registros(tabla);
         grid.exec();
+        posicion = tabla.AbsolutePosition();
     } catch (const std::exception &) {
         // A grid that cannot be prepared is not shown.
     }
     if (!definicion_.grillaTablaEntera)
-        Data1->Movido();
+        Volver_A(posicion);
 }
 
 void VentanaRegistros::Lbl_Campo_DblClick(int index)
@@ -786,7 +857,7 @@ void VentanaRegistros::Lbl_Campo_DblClick(int index)
     if (En_Edicion() || !campo || campo->titulo.isEmpty() || campo->columna.isEmpty())
         return;
     try {
-        Data1->RecordSource = Consulta(campo->columnaOrden.isEmpty() ? campo->columna : campo->columnaOrden);
+        Data1->Orden = Orden_De(campo->columnaOrden.isEmpty() ? campo->columna : campo->columnaOrden);
         Data1->Refresh();
     } catch (const std::exception &) {
     }
@@ -798,17 +869,22 @@ void VentanaRegistros::txt_Dato_DblClick(int index)
     if (En_Edicion() || !campo || campo->busqueda == CampoRegistro::SinBusqueda)
         return;
     const Criterio criterio = Arma_Busqueda(campo->columna, campo->busqueda);
-    if (criterio.vacio())
-        return;
-    Recordset &registros = Data1->Registros();
+    if (!criterio.vacio())
+        Buscar(criterio);
+}
+
+bool VentanaRegistros::Buscar(const Criterio &criterio)
+{
+    bool hallada = false;
     try {
-        registros.MoveLast();
-        registros.MoveFirst();
-        Buscar_Registro(registros, criterio);
+        const Condicion condicion = Condicion_Busqueda(criterio, Es_Texto(criterio.campo), Data1->Conexion_Datos().motor());
+        if (!condicion.vacia() && Data1->Lista().IsOpen())
+            hallada = Data1->Lista().Ubicar(condicion.sql, condicion.valores);
     } catch (const std::exception &) {
         // A search that cannot run has no effect.
     }
     Data1->Movido();
+    return hallada;
 }
 
 void VentanaRegistros::txt_Dato_KeyPress(int index, int &KeyAscii)

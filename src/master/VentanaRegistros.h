@@ -10,6 +10,9 @@
 #include <QString>
 #include <QVariant>
 
+#include "foundation/Filtros.h"
+#include "platform/Recordset.h"
+
 class ControlDatos;
 class Listado;
 class QLabel;
@@ -145,6 +148,10 @@ public:
     void txt_Dato_DblClick(int index);
     void txt_Dato_KeyPress(int index, int &KeyAscii);
     void Data1_MoveComplete();
+    // Moves to the first row, in the window's order, that meets the criterion (a double-click on
+    // a box after the search dialog); past the last row when none does. A search that cannot
+    // run has no effect.
+    bool Buscar(const Criterio &criterio);
 
     // The mode, as the controls show it.
     bool En_Edicion() const;
@@ -152,7 +159,7 @@ public:
     QString Texto(int index) const;
     void Fijar_Texto(int index, const QString &text);
     const CampoRegistro *Campo(int index) const;
-    // The printed list of the window's rows as it is printed; leaves the rows after the last one.
+    // The printed list of the window's rows as it is printed, read apart: the window stays on its row.
     Listado Armar_Listado();
 
 protected:
@@ -168,11 +175,9 @@ protected:
     // Hooks where a window differs; each default is the products window's behaviour.
     // Before Data1 is bound, while the window loads.
     virtual void Antes_De_Enlazar() {}
-    // The query of the rows in the order of a column: "SELECT * FROM <table> ORDER BY " and
-    // Orden_SQL of it.
-    virtual QString Consulta(const QString &orden) const;
-    // The ascending order of a column for a query: a text column in Spanish order.
-    QString Orden_SQL(const QString &columna) const;
+    // The query of the window's rows without an order, "SELECT * FROM <table>" (Data1->Valores
+    // holds the values of its "?"). The window reads the rows it shows, in the order of a column.
+    virtual QString Seleccion() const;
     // After the rows opened on their first row: where the window starts, by how it was opened.
     virtual void Al_Abrir() {}
     // After the record counter was written for a new current row.
@@ -205,6 +210,13 @@ protected:
     // When the window closes, before its rows are closed; also when it could not open.
     virtual void Al_Cerrar() {}
 
+    // The row the boxes show and write: the row being added, else the current row of the rows
+    // (read as it is shown); fails without one.
+    Recordset &Registro();
+    bool Agregando() const;
+    // A column of the current stored row; fails without one.
+    QVariant Valor(const QString &columna) const;
+
     void Modo_Edicion(bool edicion);
     // Shows the current row's values in the boxes; empty boxes with no current row.
     void Mostrar_Registro();
@@ -223,7 +235,12 @@ private:
     void Escribir_Campos();
     QVariant Valor_Caja(const CampoRegistro &campo) const;
     void Mostrar_Valor(const CampoRegistro &campo, const QVariant &valor);
+    // Moves to a place (Data1->Posicion's numbers; a place past the end stops at the last row)
+    // and raises MoveComplete.
     void Volver_A(int posicion);
+    // The ascending order of a column: a text column in Spanish order.
+    QStringList Orden_De(const QString &columna) const;
+    bool Es_Texto(const QString &columna) const;
     void Enfocar_Codigo();
     // The picker's start: the row whose key equals the text of the opener's box.
     void Ubicar_Eleccion();
@@ -232,6 +249,9 @@ private:
     Apertura apertura_ = Apertura::Normal;
     bool descargada_ = true;
     QPointer<QLineEdit> eleccion_;  // the opener's box while the window is a picker
+    // The table's columns without rows, read at loading: where a new row is added, and what
+    // tells a text column from others.
+    Recordset columnas_;
 };
 
 // The one window of class V for the run, made on first use. Every Mostrar loads it afresh, while
@@ -249,3 +269,6 @@ V &Ventana_Unica()
 // Whether a stored value equals a key exactly: a number column compares as a number with a key
 // that reads wholly as one, a text column compares its text character for character.
 bool Mismo_Valor(const QVariant &guardado, const QVariant &clave);
+// The same equality as a condition on a column (checked and quoted here), `texto` when it
+// holds text; empty when no stored value can equal the key.
+Condicion Condicion_Clave(const QString &columna, const QVariant &clave, bool texto);

@@ -221,10 +221,11 @@ void VentanaUnidad::ImgChasis_Click()
     // A pending row is not walked off.
     if (En_Edicion())
         return;
-    Recordset &registros = Data1->Registros();
+    ListaPaginada &lista = Data1->Lista();
     try {
-        if (registros.IsOpen() && registros.RecordCount() > 0) {
-            for (; !registros.Eof(); registros.MoveNext()) {
+        if (lista.IsOpen() && lista.RecordCount() > 0) {
+            for (; !lista.Eof(); lista.MoveNext()) {
+                Recordset &registros = lista.Fila();
                 if (unidad_.bocina && registros.Fields(QStringLiteral("BOCINA")).isNull())
                     registros.SetField(QStringLiteral("BOCINA"), false);
                 for (const QString &columna : {QStringLiteral("TIPO"), QStringLiteral("TARA")})
@@ -246,10 +247,13 @@ void VentanaUnidad::chkBocina_Click()
     if (En_Edicion() || !Data1->Hay_Registro())
         return;
     try {
-        Data1->Registros().SetField(QStringLiteral("BOCINA"), chkBocina->isChecked());
-        Data1->Registros().Update();
+        Registro().SetField(QStringLiteral("BOCINA"), chkBocina->isChecked());
+        Registro().Update();
     } catch (const std::exception &) {
-        Data1->Registros().CancelUpdate();
+        try {
+            Registro().CancelUpdate();
+        } catch (const std::exception &) {
+        }
     }
 }
 
@@ -278,6 +282,6 @@ void VentanaUnidad::Valores_Nuevos()
 QString VentanaUnidad::Pregunta_Eliminar() const
 {
     return Definicion().preguntaEliminar
-           + Data1->Registros().Fields(QStringLiteral("PATENTE")).toString()
+           + Valor(QStringLiteral("PATENTE")).toString()
            + QStringLiteral(" ? ");
 }

@@ -78,7 +78,7 @@ bool VentanaEmpresas::Puede_Editar()
 
 QString VentanaEmpresas::Pregunta_Eliminar() const
 {
-    const QVariant nombre = Data1->Registros().Fields(QStringLiteral("NOMBRE"));
+    const QVariant nombre = Valor(QStringLiteral("NOMBRE"));
     return Definicion().preguntaEliminar + (nombre.isNull() ? QString() : nombre.toString()) + QStringLiteral(" ? ");
 }
 
@@ -127,7 +127,7 @@ bool frmCLIENTES::Es_Cliente_Defecto() const
 {
     if (!cliDefecto_ || !Data1->Hay_Registro())
         return false;
-    const QVariant codigo = Data1->Registros().Fields(QStringLiteral("CODIGO"));
+    const QVariant codigo = Valor(QStringLiteral("CODIGO"));
     return !codigo.isNull() && Mismo_Valor(codigo, int(*cliDefecto_));
 }
 

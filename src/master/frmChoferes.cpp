@@ -250,12 +250,12 @@ void frmChoferes::Completar_Registro()
     QString tipo = Texto(7);
     const QString info = Dato_Compuesto(tipo, Texto(6), QStringLiteral("A"))[0];
     Fijar_Texto(4, info);
-    Data1->Registros().SetField(QStringLiteral("INFO"), info);
+    Registro().SetField(QStringLiteral("INFO"), info);
 }
 
 QString frmChoferes::Pregunta_Eliminar() const
 {
-    return Definicion().preguntaEliminar + Data1->Registros().Fields(QStringLiteral("DNI")).toString()
+    return Definicion().preguntaEliminar + Valor(QStringLiteral("DNI")).toString()
            + QStringLiteral(" ? ");
 }
 
@@ -264,7 +264,7 @@ void frmChoferes::Registro_Cambiado()
     // Without a current row the boxes keep the parts of the last row split.
     if (!Data1->Hay_Registro())
         return;
-    QString info = Data1->Registros().Fields(QStringLiteral("INFO")).toString();
+    QString info = Valor(QStringLiteral("INFO")).toString();
     const auto partes = Dato_Compuesto(info, QString(), QStringLiteral("D"));
     Fijar_Texto(7, partes[1]);
     Fijar_Texto(6, partes[2]);

@@ -136,7 +136,7 @@ QString frmOperarios::Password() const
 bool frmOperarios::Validar()
 {
     const QString nivel = ListaJerarquias->currentText().trimmed();
-    const bool agregando = Data1->Registros().EditMode() == Recordset::Agregando;
+    const bool agregando = Agregando();
     if (Texto(0).trimmed().isEmpty()) {
         Error(QStringLiteral("Este Nombre no es valido. Ingrese otro."));
         return false;
@@ -155,7 +155,7 @@ bool frmOperarios::Validar()
 
 void frmOperarios::Completar_Registro()
 {
-    Recordset &registros = Data1->Registros();
+    Recordset &registros = Registro();
     registros.SetField(QStringLiteral("JERARQUIA"), ListaJerarquias->currentText());
     if (!Password().isEmpty())
         registros.SetField(QStringLiteral("PASSWORD"), Hash_Contrasenia(Password()));

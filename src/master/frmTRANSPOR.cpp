@@ -47,8 +47,8 @@ void frmTRANSPOR::Cmd_Vehiculos_Click()
     // The company is the stored current record; none when the list is empty.
     frmVehiculos vehiculos(this);
     if (Data1->Hay_Registro()) {
-        vehiculos.Codigo_Transporte = Data1->Registros().Fields(QStringLiteral("CODIGO"));
-        vehiculos.Nombre_Transporte = Data1->Registros().Fields(QStringLiteral("NOMBRE")).toString();
+        vehiculos.Codigo_Transporte = Valor(QStringLiteral("CODIGO"));
+        vehiculos.Nombre_Transporte = Valor(QStringLiteral("NOMBRE")).toString();
     }
     vehiculos.exec();
 }
@@ -61,7 +61,7 @@ void frmTRANSPOR::Eliminar_Combinaciones(Conexion &conexion, const QVariant &cod
 
 void frmTRANSPOR::Eliminar_Registro()
 {
-    const QVariant codigo = Data1->Registros().Fields(QStringLiteral("CODIGO"));
+    const QVariant codigo = Valor(QStringLiteral("CODIGO"));
     if (Misma_Base(DataCS(QStringLiteral("Vehiculos")), DataCS(QStringLiteral("Transportes")))) {
         Conexion &conexion = Data1->Conexion_Datos();
         conexion.BeginTrans();

@@ -135,18 +135,17 @@ void frmVehiculos::Antes_De_Enlazar()
     Data1->Valores = {Codigo_Transporte};
 }
 
-QString frmVehiculos::Consulta(const QString &orden) const
+QString frmVehiculos::Seleccion() const
 {
     // Every order keeps to the company's vehicles.
-    return QStringLiteral("SELECT * FROM %1 WHERE TRANSPORTE = ? ORDER BY %2").arg(Tabla(), Orden_SQL(orden));
+    return QStringLiteral("SELECT * FROM %1 WHERE TRANSPORTE = ?").arg(Tabla());
 }
 
 void frmVehiculos::Valores_Nuevos()
 {
     // The number of the whole table, written into the new row: it has no box.
-    Data1->Registros().SetField(QStringLiteral("FICHA"),
-                                Proximo_Codigo(DataCS(Definicion().palabra), DataTb(Definicion().palabra),
-                                               QStringLiteral("FICHA")));
+    Registro().SetField(QStringLiteral("FICHA"), Proximo_Codigo(DataCS(Definicion().palabra),
+                                                                DataTb(Definicion().palabra), QStringLiteral("FICHA")));
 }
 
 bool frmVehiculos::Validar()
@@ -161,7 +160,7 @@ bool frmVehiculos::Validar()
 
 void frmVehiculos::Completar_Registro()
 {
-    Data1->Registros().SetField(QStringLiteral("TRANSPORTE"), Codigo_Transporte);
+    Registro().SetField(QStringLiteral("TRANSPORTE"), Codigo_Transporte);
 }
 
 QVariant frmVehiculos::Clave_Guardada() const
@@ -172,7 +171,7 @@ QVariant frmVehiculos::Clave_Guardada() const
 QString frmVehiculos::Pregunta_Eliminar() const
 {
     return QStringLiteral("Desea eliminar el vehiculo de patente ")
-           + Data1->Registros().Fields(QStringLiteral("PATENTE")).toString() + QStringLiteral(" ? ");
+           + Valor(QStringLiteral("PATENTE")).toString() + QStringLiteral(" ? ");
 }
 
 void frmVehiculos::Al_Cambiar_Modo(bool edicion)

@@ -38,7 +38,7 @@ public:
 
 protected:
     void Antes_De_Enlazar() override;
-    QString Consulta(const QString &orden) const override;
+    QString Seleccion() const override;
     void Valores_Nuevos() override;
     bool Validar() override;
     void Completar_Registro() override;

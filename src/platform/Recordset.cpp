@@ -80,6 +80,11 @@ QString textoNoNulo(const QString &texto)
 
 } // namespace
 
+QString Tabla_De_Consulta(const QString &sql)
+{
+    return tablaDeConsulta(sql);
+}
+
 void Recordset::exigirAbierto() const
 {
     if (!abierto_)

@@ -122,3 +122,6 @@ private:
     QVariantList edicion_;
     QList<bool> cambiados_;
 };
+
+// The one table a query reads ("SELECT ... FROM <table> ..."), empty when it reads no single table.
+QString Tabla_De_Consulta(const QString &sql);

@@ -132,7 +132,7 @@ TEST_F(EmpresasTest, TheDefaultClientIsReadAtEveryOpeningAndDrawnRedOnlyOnItsRec
             Guardar_Config(QStringLiteral("Global"), QStringLiteral("CliDefecto"), QString::fromLatin1(c.valor));
         ASSERT_TRUE(w.Form_Load());
         EXPECT_EQ(w.Cliente_Defecto(), c.codigo) << c.valor;
-        for (w.Data1->MoveFirst(); !w.Data1->Registros().Eof(); w.Data1->MoveNext()) {
+        for (w.Data1->MoveFirst(); !w.Data1->Eof(); w.Data1->MoveNext()) {
             const bool rojo = w.Texto(16).toInt() == c.rojo;
             EXPECT_EQ(w.Es_Cliente_Defecto(), rojo) << c.valor << " " << w.Texto(16).toStdString();
             EXPECT_EQ(colorNombre(w), rojo ? kRojo : normal) << c.valor << " " << w.Texto(16).toStdString();
@@ -511,7 +511,7 @@ protected:
     {
         ASSERT_TRUE(w.Form_Load());
         for (w.Data1->MoveFirst(); w.Texto(0) != QLatin1String(nombre); w.Data1->MoveNext())
-            ASSERT_FALSE(w.Data1->Registros().Eof());
+            ASSERT_FALSE(w.Data1->Eof());
         scripted().clear();
         scripted().answer(respuesta);
         if (mensaje)

@@ -306,7 +306,7 @@ TEST_F(UnidadesTest, SavedPlatesStayCurrentAsTyped)
     }
     // Sorted by make still.
     QStringList marcas;
-    for (w.Data1->MoveFirst(); !w.Data1->Registros().Eof(); w.Data1->MoveNext())
+    for (w.Data1->MoveFirst(); !w.Data1->Eof(); w.Data1->MoveNext())
         marcas << w.Texto(1);
     EXPECT_EQ(marcas, QStringList({"AGRALE", "FIAT", "IVECO", "MERCEDES", "SCANIA", "VOLVO"}));
 
@@ -342,7 +342,7 @@ TEST_F(UnidadesTest, TrailerCancelStaysPutOnceAnEditWasMade)
     frmAcoplados w;
     ASSERT_TRUE(w.Form_Load());
     auto ir = [&](int fila) {
-        w.Data1->Registros().SetAbsolutePosition(fila);
+        w.Data1->SetAbsolutePosition(fila);
         w.Data1->Movido();
     };
 
@@ -440,7 +440,7 @@ TEST_P(ChasisMotores, RowsAreWrittenAndSortedByADueDate)
 
     w.Lbl_Campo_DblClick(102);
     QStringList orden;
-    for (w.Data1->MoveFirst(); !w.Data1->Registros().Eof(); w.Data1->MoveNext())
+    for (w.Data1->MoveFirst(); !w.Data1->Eof(); w.Data1->MoveNext())
         orden << w.Texto(0);
     EXPECT_EQ(orden, QStringList({"BBB222", "CCC333", "AAA111"}));
 }

@@ -187,7 +187,7 @@ TEST_F(ChoferesTest, DueDatesAreCheckedInOrderAndSortable)
     EXPECT_EQ(guardado("CARNET", 8).toDate(), QDate(2026, 11, 20));
     w.Lbl_Campo_DblClick(102);
     QStringList orden;
-    for (w.Data1->MoveFirst(); !w.Data1->Registros().Eof(); w.Data1->MoveNext())
+    for (w.Data1->MoveFirst(); !w.Data1->Eof(); w.Data1->MoveNext())
         orden << w.Texto(0);
     EXPECT_EQ(orden, QStringList({"1", "8", "7"}));
 }

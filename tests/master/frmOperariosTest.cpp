@@ -62,7 +62,7 @@ protected:
     static void ir_a(frmOperarios &w, const char *nombre)
     {
         for (w.Data1->MoveFirst(); w.Texto(0) != QLatin1String(nombre); w.Data1->MoveNext())
-            ASSERT_FALSE(w.Data1->Registros().Eof()) << nombre;
+            ASSERT_FALSE(w.Data1->Eof()) << nombre;
     }
 
     static QStringList niveles(frmOperarios &w)

@@ -309,7 +309,7 @@ TEST_F(ProductosTest, SavingKeepsTheChosenOrderAndStandsOnTheNewRow)
     EXPECT_EQ(caja(*w, 1), QStringLiteral("CEBADA"));
     EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Producto: 2/4"));
     QStringList orden;
-    for (w->Data1->MoveFirst(); !w->Data1->Registros().Eof(); w->Data1->MoveNext())
+    for (w->Data1->MoveFirst(); !w->Data1->Eof(); w->Data1->MoveNext())
         orden << caja(*w, 1);
     EXPECT_EQ(orden, QStringList({"AVENA", "CEBADA", "MAIZ", "TRIGO"}));
 }
@@ -320,7 +320,7 @@ TEST_F(ProductosTest, SortingByNameIsInSpanishOrder)
     auto w = abrir();
     w->Lbl_Campo_DblClick(1);
     QStringList orden;
-    for (w->Data1->MoveFirst(); !w->Data1->Registros().Eof(); w->Data1->MoveNext())
+    for (w->Data1->MoveFirst(); !w->Data1->Eof(); w->Data1->MoveNext())
         orden << caja(*w, 1);
     EXPECT_EQ(orden, QStringList({"Aceite", "Álamo", "ALIMENTO", "Nuez", "Ñame", "OLIVA"}));
 }
@@ -352,7 +352,7 @@ TEST_F(ProductosTest, CancellingEndsOnTheFirstRow)
 {
     cargar({{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "E"}});
     auto w = abrir();
-    w->Data1->Registros().SetAbsolutePosition(5);
+    w->Data1->SetAbsolutePosition(5);
     w->Data1->Movido();
     w->cmdEditar_Click();
     w->Fijar_Texto(1, QStringLiteral("CAMBIADO"));
@@ -643,7 +643,7 @@ TEST_F(ListadoProductos, PrintsEveryRowInTheWindowsOrderAndComesBack)
     EXPECT_EQ(textos.mid(textos.size() - 3), QStringList({QString(), guiones, QString()}));
 
     // Printing again from the position the first print restored.
-    w->Data1->Registros().SetAbsolutePosition(2);
+    w->Data1->SetAbsolutePosition(2);
     w->Data1->Movido();
     device.textos.clear();
     scripted().answer(Msg::OK);

@@ -182,7 +182,7 @@ TEST_F(VehiculosTest, SavingChecksOnlyAnEmptyPlateAndStandsOnTheFirstRowOfThePla
     w->cmdActualizar_Click();
     EXPECT_FALSE(w->En_Edicion());
     EXPECT_FALSE(w->Data1->isHidden());
-    EXPECT_EQ(w->Data1->Registros().Fields(QStringLiteral("FICHA")).toInt(), 1);
+    EXPECT_EQ(w->Data1->Lista().Fields(QStringLiteral("FICHA")).toInt(), 1);
     EXPECT_EQ(base->valor(QStringLiteral("SELECT ACOPLADO || OPERADOR FROM vehiculos WHERE FICHA = 2")).toString(),
               QStringLiteral("ACP100ANA"));
 
