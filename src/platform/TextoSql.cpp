@@ -61,6 +61,15 @@ QString Mayusculas_SQL(const QString &expresion)
     return Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Capitales());
 }
 
+QString Mayusculas_SQL_Para(const QString &expresion, const QString &buscado)
+{
+    QList<QPair<QString, QString>> cambios;
+    for (const auto &cambio : Capitales())
+        if (buscado.contains(cambio.first) || buscado.contains(cambio.second))
+            cambios << cambio;
+    return Reemplazar(QStringLiteral("upper(%1)").arg(expresion), cambios);
+}
+
 QString Igual_Sin_Caso(const QString &columna)
 {
     return Mayusculas_SQL(columna) + QStringLiteral(" = ") + Mayusculas_SQL(QStringLiteral("?"));

@@ -16,6 +16,10 @@
 // `expresion` in capitals: the letters a to z and á é í ó ú ü ñ ç à è ì ò ù â ê ô. The schema's
 // indexes on names are made on Mayusculas_SQL of the column.
 QString Mayusculas_SQL(const QString &expresion);
+// The same for finding `buscado` in the capitals of `expresion`: only the accented letters that
+// `buscado` holds, in either case, are turned into capitals, for no other can change whether
+// it is found. A search through every row costs a few functions a row instead of 17.
+QString Mayusculas_SQL_Para(const QString &expresion, const QString &buscado);
 
 // "<columna in capitals> = <? in capitals>": equality without regard to case through the
 // column's index.
