@@ -161,13 +161,16 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
     for (int i = 0; i < terminos.size(); ++i)
         claves << terminos[i] + QStringLiteral(" AS k") + QString::number(i);
     // One statement: the ID of the first row that meets the condition, and the count of the
-    // rows before it.
+    // rows before it. PostgreSQL is kept from walking the order's index row by row in hope of
+    // an early match (OFFSET 0 filters before sorting): a rare match then costs a plain scan,
+    // not two or three.
+    const Motor motor = conexion_->motor();
     const QString sql = QStringLiteral("SELECT k.k") + QString::number(terminos.size() - 1)
                         + QStringLiteral(", (SELECT COUNT(*) FROM (") + seleccion_ + QStringLiteral(") lista WHERE ")
-                        + antesDe(terminos, conexion_->motor()) + QStringLiteral(") FROM (SELECT ")
-                        + claves.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + seleccion_
-                        + QStringLiteral(") fila WHERE ") + condicion + QStringLiteral(" ORDER BY ")
-                        + ordenSql(orden_, false) + QStringLiteral(" LIMIT 1) k");
+                        + antesDe(terminos, motor) + QStringLiteral(") FROM (SELECT ") + claves.join(QStringLiteral(", "))
+                        + QStringLiteral(" FROM (SELECT * FROM (") + seleccion_ + QStringLiteral(") hallada WHERE ")
+                        + condicion + (motor == Motor::PostgreSQL ? QStringLiteral(" OFFSET 0") : QString())
+                        + QStringLiteral(") fila ORDER BY ") + ordenSql(orden_, false) + QStringLiteral(" LIMIT 1) k");
     QSqlQuery &q = conexion_->Consultar(sql, valores_ + valores_ + valores);
     const bool hallada = q.next();
     const QVariant id = hallada ? q.value(0) : QVariant();
