@@ -258,17 +258,24 @@ bool Existe_Ticket(qint32 ticket)
 
 namespace {
 
-// The largest ticket of the table of `palabra` from `numero` on when `numero` is taken there;
-// 0 when it is free.
-qint64 ticketTomado(const QString &palabra, qint32 numero)
+// The largest ticket from `numero` on of the tables of `palabras` (one database) that hold
+// `numero`; 0 when it is free in all of them.
+qint64 ticketTomado(const QStringList &palabras, qint32 numero)
 {
-    const QString tabla = Tabla_SQL(palabra);
+    QStringList partes;
+    QVariantList valores;
+    for (const QString &palabra : palabras) {
+        const QString tabla = Tabla_SQL(palabra);
+        partes << QStringLiteral("SELECT MAX(TICKET) AS TOMADO FROM ") + tabla + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ")
+                      + tabla + QStringLiteral(" WHERE TICKET = ?)");
+        valores << numero << numero;
+    }
     Conexion conexion;
-    conexion.Open(DataCS(palabra));
-    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT MAX(TICKET) FROM ") + tabla
-                                          + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ") + tabla
-                                          + QStringLiteral(" WHERE TICKET = ?)"),
-                                      {numero, numero});
+    conexion.Open(DataCS(palabras.first()));
+    QSqlQuery &q = conexion.Consultar(partes.size() == 1 ? partes.first()
+                                                         : QStringLiteral("SELECT MAX(TOMADO) FROM (") + partes.join(QStringLiteral(" UNION ALL "))
+                                                               + QStringLiteral(") AS tomados"),
+                                      valores);
     const qint64 mayor = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     conexion.Close();
@@ -280,9 +287,14 @@ qint64 ticketTomado(const QString &palabra, qint32 numero)
 qint32 Tomar_Ticket_Libre()
 {
     const QString contador = QStringLiteral("Ticket");
+    const QString reporte = QStringLiteral("Reporte");
+    const QString pendientes = QStringLiteral("Pendientes");
+    const bool juntas = DataCS(reporte) == DataCS(pendientes);
     for (int intento = 0; intento < 100; ++intento) {
         const qint32 numero = Tomar_Numero(contador);
-        const qint64 mayor = std::max(ticketTomado(QStringLiteral("Reporte"), numero), ticketTomado(QStringLiteral("Pendientes"), numero));
+        // Both tables in one database are asked in one statement.
+        const qint64 mayor = juntas ? ticketTomado({reporte, pendientes}, numero)
+                                    : std::max(ticketTomado({reporte}, numero), ticketTomado({pendientes}, numero));
         if (mayor == 0)
             return numero;
         if (mayor < std::numeric_limits<qint32>::max()) {

@@ -375,8 +375,9 @@ TEST_P(ReporteTest, ATicketNumberAlreadyStoredIsSkipped)
     EXPECT_EQ(Tomar_Ticket_Libre(), 48);
 }
 
-// A pass takes its ticket number and checks it against both tables on the connections the pool
-// keeps: the checks stay prepared there instead of being prepared anew for every pass.
+// A pass takes its ticket number and checks it against both tables, one database here, on the
+// connection the pool keeps: in one statement, which stays prepared there instead of being
+// prepared anew for every pass.
 TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
 {
     pendiente(2);
@@ -384,7 +385,7 @@ TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
     EXPECT_EQ(Tomar_Ticket_Libre(), 3);
     Conexion c;
     c.Open(DataCS(QStringLiteral("Reporte")));
-    EXPECT_EQ(Preparadas(c, QStringLiteral("SELECT MAX(TICKET) FROM ")), 2);
+    EXPECT_EQ(Preparadas(c, QStringLiteral("WHERE TICKET >= ")), 1);
 }
 
 // The check that a ticket is free and the insert read the ticket's rows once between them.
