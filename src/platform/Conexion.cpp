@@ -739,6 +739,15 @@ QHash<QString, QString> Conexion::TiposDeclarados(const QString &tabla) const
     return tipos;
 }
 
+namespace {
+
+QString sentenciaBloqueo(const QString &tabla)
+{
+    return QStringLiteral("LOCK TABLE ") + tabla + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE");
+}
+
+} // namespace
+
 void Conexion::BeginTrans()
 {
     QSqlDatabase base = db();
@@ -749,21 +758,37 @@ void Conexion::BeginTrans()
     enTransaccion_ = true;
 }
 
-void Conexion::BeginTransEscritura()
+void Conexion::BeginTransEscritura(const QString &bloquear)
 {
-    if (motor() != Motor::SQLite) {
+    if (motor() == Motor::SQLite) {
+        alEsquemaActual(*enlace_);
+        Execute(QStringLiteral("BEGIN IMMEDIATE"));
+        enTransaccion_ = true;
+        return;
+    }
+    if (bloquear.isEmpty()) {
         BeginTrans();
         return;
     }
-    alEsquemaActual(*enlace_);
-    Execute(QStringLiteral("BEGIN IMMEDIATE"));
-    enTransaccion_ = true;
+    // Qt's driver would report only the first statement's outcome: libpq gives the last one's.
+    PGconn *pg = conexionPg(db());
+    if (!pg)
+        fallar(QStringLiteral("El controlador PostgreSQL no entrega su conexión"));
+    leerPendiente(pg);
+    PGresult *r = PQexec(pg, (QStringLiteral("BEGIN; ") + sentenciaBloqueo(bloquear)).toUtf8().constData());
+    const bool hecho = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const QString error = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
+    PQclear(r);
+    // The transaction may have begun even when the lock failed: it is rolled back as any other.
+    enTransaccion_ = PQtransactionStatus(pg) != PQTRANS_IDLE;
+    if (!hecho)
+        fallar(error.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : error);
 }
 
 void Conexion::BloquearEscritura(const QString &tabla)
 {
     if (motor() != Motor::SQLite)
-        Execute(QStringLiteral("LOCK TABLE ") + tabla + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"));
+        Execute(sentenciaBloqueo(tabla));
 }
 
 void Conexion::CommitTrans()

@@ -56,11 +56,9 @@ void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente)
     conexion.Open(DataCS(palabra));
     // A second workstation storing the same truck waits here for the first one's row and then
     // finds it; the first pass's own check before the accept question cannot see it coming.
-    conexion.BeginTransEscritura();
+    conexion.BeginTransEscritura(unaPorPatente ? tabla : QString());
     Recordset registro;
     try {
-        if (unaPorPatente)
-            conexion.BloquearEscritura(tabla);
         registro.Open(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?)"), conexion,
                       {patente});
         if (unaPorPatente && !registro.Eof())

@@ -195,6 +195,37 @@ TEST_P(PoolTest, ARecordsetNeverWritesThroughItsConnectionOnceItsObjectClosed)
     EXPECT_EQ(productos(5), 0);
 }
 
+// A write transaction can begin holding its table's lock: on PostgreSQL in one exchange, and a
+// lock that is not granted is never a transaction left half begun.
+TEST_P(PoolTest, AWriteTransactionBegunWithItsTablesLockHoldsIt)
+{
+    Conexion a;
+    a.Open(base->cadena());
+    a.BeginTransEscritura(Identificador("Productos"));
+    EXPECT_TRUE(a.EnTransaccion());
+    auto bloqueos = [this] {
+        return base->valor("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                           "WHERE c.relname = 'productos' AND l.mode = 'ShareRowExclusiveLock' AND l.granted").toInt();
+    };
+    if (a.motor() == Motor::PostgreSQL)
+        EXPECT_EQ(bloqueos(), 1);
+    a.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?)", {1, "MAÍZ"});
+    a.RollbackTrans();
+    if (a.motor() == Motor::PostgreSQL)
+        EXPECT_EQ(bloqueos(), 0);
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos").toInt(), 0);
+    if (a.motor() == Motor::PostgreSQL) {
+        // SQLite's write transaction holds the whole database and names no table.
+        EXPECT_THROW(a.BeginTransEscritura(Identificador("NoHay")), RuntimeError);
+        EXPECT_TRUE(a.EnTransaccion());
+    }
+    a.Close();
+    Conexion b;
+    b.Open(base->cadena());
+    EXPECT_FALSE(b.EnTransaccion());
+    EXPECT_EQ(b.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?)", {2, "SOJA"}), 1);
+}
+
 TEST_P(PoolTest, IdleConnectionsCloseAfterAWhile)
 {
     {
