@@ -431,16 +431,13 @@ void Eliminar_Pendiente(Conexion &conexion, const Pendiente_Cargado &pendiente, 
     const QString tabla = Tabla_SQL(QStringLiteral("Pendientes"));
     linea("Abro la base para eliminar pendientes.");
     linea("Abro el registro para eliminar pendientes.");
-    Recordset registro;
-    registro.Open(QStringLiteral("SELECT ID FROM ") + tabla + QStringLiteral(" WHERE ID = ? AND TICKET = ?"), conexion,
-                  {pendiente.id, pendiente.ticket});
+    // The row of that row key and ticket is looked for and deleted by one statement.
+    const int borradas = conexion.Execute(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ID = ? AND TICKET = ?"),
+                                          {pendiente.id, pendiente.ticket});
     linea("Verifico que el registro no este vacio.");
-    if (!registro.Eof()) {
+    if (borradas > 0)
         linea("Elimino el registro  pendiente.");
-        conexion.Execute(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ID = ?"), {pendiente.id});
-    }
     linea("Cierro el registro de pendientes.");
-    registro.Close();
     linea("Cierro la base de pendientes.");
 }
 

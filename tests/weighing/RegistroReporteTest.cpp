@@ -388,37 +388,54 @@ TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
     EXPECT_EQ(Preparadas(c, QStringLiteral("WHERE TICKET >= ")), 1);
 }
 
-// The check that a ticket is free and the insert read the ticket's rows once between them.
-// SQLite tells what a connection runs (so the case runs there only); the pool lends the same
-// connection to both.
+// SQLite tells what a connection runs (so these cases run there only); the pool lends the same
+// connection to every step of a pass.
 class ReporteEnSQLite : public ReporteTest
 {
+protected:
+    // The statements Guardar_Reporte runs for a second pass of the pending row of ticket 41,
+    // each as often as it runs.
+    QList<QByteArray> Sentencias_Segunda_Pasada()
+    {
+        static QList<QByteArray> corridas;
+        auto anotar = [](unsigned, void *, void *sentencia, void *) {
+            if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(sentencia)))
+                corridas << QByteArray(sql);
+            return 0;
+        };
+        auto rastrear = [&](bool si) {
+            Conexion c;
+            c.Open(DataCS(QStringLiteral("Reporte")));
+            sqlite3 *h = *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
+            sqlite3_trace_v2(h, si ? SQLITE_TRACE_STMT : 0, si ? +anotar : nullptr, nullptr);
+        };
+        pendiente(41);
+        const Pendiente_Cargado p{idPendiente(41), 41};
+        QString mensaje, traza;
+        rastrear(true);
+        corridas.clear();
+        Guardar_Reporte(ejemplo(true), &p, mensaje, traza);
+        rastrear(false);
+        EXPECT_EQ(cuenta("Reporte"), 1);
+        EXPECT_EQ(cuenta("Pendientes"), 0);
+        return corridas;
+    }
+    static qsizetype Cuantas(const QList<QByteArray> &sentencias, const char *parte)
+    {
+        return std::count_if(sentencias.cbegin(), sentencias.cend(), [parte](const QByteArray &sql) { return sql.contains(parte); });
+    }
 };
 
+// The check that a ticket is free and the insert read the ticket's rows once between them.
 TEST_P(ReporteEnSQLite, AReportRowIsStoredAfterOneReadOfItsTicket)
 {
-    static int lecturas = 0;
-    auto contar = [](unsigned, void *, void *sentencia, void *) {
-        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(sentencia));
-        lecturas += sql && QByteArray(sql).contains("WHERE TICKET =") && QByteArray(sql).startsWith("SELECT *");
-        return 0;
-    };
-    auto rastrear = [&](bool si) {
-        Conexion c;
-        c.Open(DataCS(QStringLiteral("Reporte")));
-        sqlite3 *h = *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
-        sqlite3_trace_v2(h, si ? SQLITE_TRACE_STMT : 0, si ? +contar : nullptr, nullptr);
-    };
-    pendiente(41);
-    const Pendiente_Cargado p{idPendiente(41), 41};
-    QString mensaje, traza;
-    rastrear(true);
-    lecturas = 0;
-    Guardar_Reporte(ejemplo(true), &p, mensaje, traza);
-    rastrear(false);
-    EXPECT_EQ(lecturas, 1);
-    EXPECT_EQ(cuenta("Reporte"), 1);
-    EXPECT_EQ(cuenta("Pendientes"), 0);
+    EXPECT_EQ(Cuantas(Sentencias_Segunda_Pasada(), "SELECT * FROM \"reporte\" WHERE TICKET ="), 1);
+}
+
+// The pending row is found by its row key and ticket and deleted by one statement.
+TEST_P(ReporteEnSQLite, ThePendingRowIsFoundAndDeletedByOneStatement)
+{
+    EXPECT_EQ(Cuantas(Sentencias_Segunda_Pasada(), "FROM \"pendientes\" WHERE ID ="), 1);
 }
 
 VORTA_ON_BOTH_ENGINES(ReporteTest);
