@@ -3,8 +3,6 @@
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
-#include "link/Conversion.h"
-#include "platform/RuntimeError.h"
 
 #include <cmath>
 
@@ -64,15 +62,9 @@ double Suma_Detalle(const QString &ticket)
     return suma;
 }
 
-std::optional<double> Desvio_Detalle(double suma, const QString &neto)
+std::optional<double> Desvio_Detalle(double suma, double neto)
 {
-    double n = 0;
-    try {
-        n = CDbl(neto);
-    } catch (const RuntimeError &) {
+    if (neto == 0 || !std::isfinite(neto))
         return std::nullopt;
-    }
-    if (n == 0)
-        return std::nullopt;
-    return suma / n * 100 - 100;
+    return suma / neto * 100 - 100;
 }

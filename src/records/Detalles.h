@@ -26,8 +26,8 @@ QList<Linea_Detalle> Lineas_Detalle(const QString &ticket);
 double Suma_Detalle(const QString &ticket);
 
 // How far the lines' sum lies from the net in per cent, as sum / net * 100 - 100 in double
-// arithmetic; none when the net text is not a number or is 0.
-std::optional<double> Desvio_Detalle(double suma, const QString &neto);
+// arithmetic; none when the net is 0 or no number.
+std::optional<double> Desvio_Detalle(double suma, double neto);
 
 // The lines' sum may differ from the net by 10 % either way, the bounds included.
 inline bool Desvio_Excesivo(double desvio)

@@ -134,6 +134,12 @@ frmDetalle::frmDetalle(QWidget *parent)
     Form_Load();
 }
 
+void frmDetalle::Fijar_Neto(double kg)
+{
+    neto_ = kg;
+    Label_Neto->setText(Texto_Peso(kg));
+}
+
 void frmDetalle::Form_Load()
 {
     try {
@@ -269,10 +275,10 @@ void frmDetalle::Command1_Click()
         != Msg::Yes)
         return;
     if (suma) {
-        const std::optional<double> desvio = Desvio_Detalle(*suma, Label_Neto->text());
+        const std::optional<double> desvio = Desvio_Detalle(*suma, neto_);
         if (desvio && Desvio_Excesivo(*desvio)
             && MsgBox(QStringLiteral("Se han ingresado ") + Texto_Numero(std::nearbyint(*suma)) + QStringLiteral(" kg\nEl peso neto es ")
-                          + Label_Neto->text() + QStringLiteral(" kg\nDesea continuar de todos modos?"),
+                          + Texto_Peso(neto_) + QStringLiteral(" kg\nDesea continuar de todos modos?"),
                       Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Salir"))
                    != Msg::Yes)
             return;

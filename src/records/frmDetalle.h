@@ -9,8 +9,9 @@ class QPushButton;
 class QTableWidget;
 
 // "Detalle de Productos": the product lines of the weighing just completed. The opener puts the
-// ticket into Label_Indice and the net into Label_Neto and shows it modally; each "Agregar"
-// stores a line at once, and "Aceptar" (the only way out) checks the lines against the net.
+// ticket into Label_Indice and gives the net with Fijar_Neto, then shows it modally; each
+// "Agregar" stores a line at once, and "Aceptar" (the only way out) checks the lines against the
+// net.
 class frmDetalle : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,10 @@ public:
     static const QColor Encontrado;
     // Rows of the grid with its heading row; more lines add rows.
     static constexpr int FilasTabla = 100;
+
+    // The weighing's net in kg: the lines are checked against this number; Label_Neto only
+    // shows it.
+    void Fijar_Neto(double kg);
 
     void Form_Load();
     void Llena_Listas();
@@ -46,5 +51,6 @@ protected:
 private:
     void Mostrar_Lineas();
 
+    double neto_ = 0;
     bool terminado_ = false;
 };

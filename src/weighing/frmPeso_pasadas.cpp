@@ -292,7 +292,7 @@ void frmPeso::Detalle_Productos(const QString &ticket, double neto)
         return;
     frmDetalle detalle(this);
     detalle.Label_Indice->setText(ticket);
-    detalle.Label_Neto->setText(Texto_Peso(neto));
+    detalle.Fijar_Neto(neto);
     detalle.exec();
 }
 

@@ -4,14 +4,18 @@
 #include "common/TestDatabase.h"
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
+#include "link/Conversion.h"
 #include "records/Detalles.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -19,22 +23,22 @@ TEST(DesvioDetalle, AsksAboveTenPerCentEitherWay)
 {
     struct Case {
         double suma;
-        const char *neto;
+        double neto;
         bool pregunta;
         bool formable;
     };
     const Case cases[] = {
-        {9000, "10000", false, true},  // exactly -10
-        {10999, "10000", false, true},
-        {11000, "10000", true, true},  // 1.1 times 100 minus 100 comes out just above 10
-        {11001, "10000", true, true},
-        {0, "10000", true, true},
-        {8999, "10000", true, true},
-        {5000, "0", false, false},
-        {5000, "kg", false, false},
+        {9000, 10000, false, true},  // exactly -10
+        {10999, 10000, false, true},
+        {11000, 10000, true, true},  // 1.1 times 100 minus 100 comes out just above 10
+        {11001, 10000, true, true},
+        {0, 10000, true, true},
+        {8999, 10000, true, true},
+        {5000, 0, false, false},
+        {5000, std::nan(""), false, false},
     };
     for (const Case &c : cases) {
-        const std::optional<double> d = Desvio_Detalle(c.suma, QString::fromLatin1(c.neto));
+        const std::optional<double> d = Desvio_Detalle(c.suma, c.neto);
         EXPECT_EQ(d.has_value(), c.formable) << c.suma << " " << c.neto;
         EXPECT_EQ(d && Desvio_Excesivo(*d), c.pregunta) << c.suma << " " << c.neto;
     }
@@ -55,11 +59,11 @@ protected:
         Dialogs::install(&scripted());
         DatabaseTest::TearDown();
     }
-    frmDetalle &abrir(const QString &ticket = QStringLiteral("41"), const QString &neto = QStringLiteral("10000"))
+    frmDetalle &abrir(const QString &ticket = QStringLiteral("41"), double neto = 10000)
     {
         d = std::make_unique<frmDetalle>();
         d->Label_Indice->setText(ticket);
-        d->Label_Neto->setText(neto);
+        d->Fijar_Neto(neto);
         d->show();
         return *d;
     }
@@ -206,11 +210,42 @@ TEST_F(DetalleTest, FinishingComparesTheLinesWithTheNet)
 
     // A net of 0 asks once.
     dialogos.clear();
-    frmDetalle &otra = abrir(QStringLiteral("41"), QStringLiteral("0"));
+    frmDetalle &otra = abrir(QStringLiteral("41"), 0);
     dialogos.answer(Msg::Yes);
     otra.Command1->click();
     EXPECT_EQ(dialogos.texts(), QStringList{primera});
     EXPECT_FALSE(otra.isVisible());
+}
+
+TEST_F(DetalleTest, TheNetIsTheNumberGivenNotWhatItsLabelShows)
+{
+    // 4620 kg of lines lie 9.99 % above a net of 4200.3 kg and 4621 kg 10.02 %: only the number
+    // tells them apart; a label read back as 4200 or as no number would not.
+    const QLocale antes;
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Spanish, QLocale::Argentina)}) {
+        QLocale::setDefault(locale);
+        for (const char *mostrado : {"4200", "4.200,3 kg", "4,200.3", "4200,3", "4200.3"}) {
+            for (const int suma : {4620, 4621}) {
+                const bool pregunta = suma == 4621;
+                base->ejecutar(QStringLiteral("DELETE FROM detalles"));
+                linea(QStringLiteral("41"), QString::number(suma));
+                dialogos.clear();
+                frmDetalle &w = abrir(QStringLiteral("41"), 4200.3);
+                w.Label_Neto->setText(QString::fromLatin1(mostrado));
+                dialogos.answer(Msg::Yes);
+                if (pregunta)
+                    dialogos.answer(Msg::Yes);
+                w.Command1->click();
+                QStringList esperados{QStringLiteral("Desea finalizar la carga de productos?")};
+                if (pregunta)
+                    esperados << QStringLiteral("Se han ingresado 4621 kg\nEl peso neto es ") + Texto_Peso(4200.3)
+                                     + QStringLiteral(" kg\nDesea continuar de todos modos?");
+                EXPECT_EQ(dialogos.texts().join(QStringLiteral(" | ")), esperados.join(QStringLiteral(" | "))) << locale.name().toStdString() << " " << mostrado << " " << suma;
+                EXPECT_FALSE(w.isVisible());
+            }
+        }
+    }
+    QLocale::setDefault(antes);
 }
 
 TEST_F(DetalleTest, LinesThatCannotBeReadAreSaidBeforeTheQuestions)
