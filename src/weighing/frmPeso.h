@@ -466,8 +466,15 @@ private:
     void Restaurar_Segunda();
     void Reinicio_Segunda();
     void Detalle_Productos(const QString &ticket, double neto);
-    bool Requisitos_Tara_Manual();
-    bool Tara_Manual(int balanza, bool &guardado);
+    // The typed weights of a manual-tare pass, read once when the pass starts.
+    struct Tara_Tecleada {
+        double tara = 0;
+        bool pesoManual = false;  // the gross is typed, not the scale's reading
+        double bruto = 0;         // the typed gross
+    };
+    Tara_Tecleada Leer_Tara_Tecleada() const;
+    bool Requisitos_Tara_Manual(const Tara_Tecleada &tecleada);
+    bool Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecleada);
     Datos_Reporte Datos_Reporte_Pasada(bool segunda) const;
     void Limpiar_Segunda();
     // Puts the first-pass tab back after a failure before the weighing was stored.

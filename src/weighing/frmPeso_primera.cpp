@@ -75,6 +75,8 @@ void frmPeso::cmdActualizar1_Click()
         const QString patente = Patente_Registro(DBCombo_Patente->currentText());
 
         Pausar_Enlaces();
+        const bool taraManual = Check_tara->isChecked();
+        const Tara_Tecleada tecleada = Leer_Tara_Tecleada();
 
         {
             const QString palabra = QStringLiteral("Pendientes");
@@ -88,7 +90,7 @@ void frmPeso::cmdActualizar1_Click()
                                {patente});
             Paso_Error = 1003;
             const bool pendiente = !datos.registro.Eof();
-            if (!Check_tara->isChecked() && pendiente) {
+            if (!taraManual && pendiente) {
                 Paso_Error = 1004;
                 Rechazar(Patente_Pendiente().description());
                 Reanudar_Enlaces();
@@ -106,20 +108,19 @@ void frmPeso::cmdActualizar1_Click()
             Paso_Error = 10010;
         }
 
-        const bool taraManual = Check_tara->isChecked();
-        if (taraManual && !Requisitos_Tara_Manual()) {
+        if (taraManual && !Requisitos_Tara_Manual(tecleada)) {
             Reanudar_Enlaces();
             return;
         }
 
         Paso_Error = 10014;
         PesoCapturado = PesoActivo;
-        const bool pesoManual = taraManual && Check_PesoManual->isChecked();
-        if (Peso_Imposible(pesoManual ? Peso_Tecleado(Text_PesoManual->text()) : PesoCapturado, pesoManual)) {
+        const bool pesoManual = taraManual && tecleada.pesoManual;
+        if (Peso_Imposible(pesoManual ? tecleada.bruto : PesoCapturado, pesoManual)) {
             Reanudar_Enlaces();
             return;
         }
-        const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Peso(Peso_Tecleado(Text_PesoManual->text()))
+        const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Peso(tecleada.bruto)
                                                 + QStringLiteral(" kg")
                                           : QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg");
         if (MsgBox(acepta, Msg::YesNo | Msg::Information | Msg::DefaultButton2,
@@ -153,7 +154,7 @@ void frmPeso::cmdActualizar1_Click()
         }
 
         if (taraManual) {
-            if (!Tara_Manual(balanza, guardado))
+            if (!Tara_Manual(balanza, guardado, tecleada))
                 return;
         } else {
             Paso_Error = 110;

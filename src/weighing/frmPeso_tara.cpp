@@ -90,7 +90,16 @@ void frmPeso::Text_PesoManual_KeyPress(int &KeyAscii)
 // ---------------------------------------------------------------------------------------------
 // The pass
 
-bool frmPeso::Requisitos_Tara_Manual()
+frmPeso::Tara_Tecleada frmPeso::Leer_Tara_Tecleada() const
+{
+    Tara_Tecleada t;
+    t.tara = Peso_Tecleado(Text_Tara->text());
+    t.pesoManual = Check_PesoManual->isChecked();
+    t.bruto = Peso_Tecleado(Text_PesoManual->text());
+    return t;
+}
+
+bool frmPeso::Requisitos_Tara_Manual(const Tara_Tecleada &tecleada)
 {
     struct Requisito {
         int paso;  // 0: the step that stands
@@ -107,7 +116,7 @@ bool frmPeso::Requisitos_Tara_Manual()
         {0, !encontrado(DBCombo_Producto) && PBD, "¡No se ha seleccionado un Producto de la base de datos!"},
         {0, remitente != CliDefecto && destinatario != CliDefecto && CLIENTEP, "¡No se ha seleccionado el Cliente por defecto!"},
         // An empty box would store a tare of 0 as typed by hand.
-        {0, !(Peso_Tecleado(Text_Tara->text()) > 0), "¡La tara manual debe ser mayor a cero!"},
+        {0, !(tecleada.tara > 0), "¡La tara manual debe ser mayor a cero!"},
     };
     for (const Requisito &r : requisitos) {
         if (r.paso)
@@ -124,11 +133,11 @@ bool frmPeso::Requisitos_Tara_Manual()
     return true;
 }
 
-bool frmPeso::Tara_Manual(int balanza, bool &guardado)
+bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecleada)
 {
-    const bool pesoManual = Check_PesoManual->isChecked();
-    const double bruto = pesoManual ? Peso_Tecleado(Text_PesoManual->text()) : PesoCapturado;
-    const double tara = Peso_Tecleado(Text_Tara->text());
+    const bool pesoManual = tecleada.pesoManual;
+    const double bruto = pesoManual ? tecleada.bruto : PesoCapturado;
+    const double tara = tecleada.tara;
     // The gross is known once a multiple weighing has added its last reading. A tare at or above
     // it is a typing mistake, not a weighing whose weights could be exchanged; on a fiscal
     // platform the reading is the load alone and the gross is made from the tare.
