@@ -38,7 +38,7 @@ void frmPeso::CargarValores1(double &bruto, double &Tara, double &neto)
 
 void frmPeso::CargarValores2(double &bruto, double &Tara, double &neto)
 {
-    Cargar_Valores(true, Capturar(true, {bruto, Tara, neto}, qint32(Numero_Ticket(Label_ticket_2->text()).value_or(0))));
+    Cargar_Valores(true, Capturar(true, {bruto, Tara, neto}, qint32(Ticket_Pendiente)));
 }
 
 void frmPeso::Cargar_Valores(bool segunda, const Pesada &pesada)

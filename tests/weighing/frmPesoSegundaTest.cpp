@@ -311,6 +311,17 @@ TEST_F(SegundaTest, TheTicketIsThePendingRowsNotWhatItsLabelShows)
     EXPECT_EQ(pendientes(), 0) << "the pending row it completed is gone";
 }
 
+TEST_F(SegundaTest, TheTicketValuesCarryThePendingRowsTicketNotWhatItsLabelShows)
+{
+    pendiente(QStringLiteral("ABC123"), 41, 15000.3);
+    abrirConLectura(42000.6);
+    elegir(QStringLiteral("ABC123"));
+    w->Label_ticket_2->setText(QStringLiteral("Nº 41"));
+    double bruto = 42000.6, tara = 15000.3, neto = 27000.3;
+    w->CargarValores2(bruto, tara, neto);
+    EXPECT_EQ(w->Valores_Ticket[Casilla::Ticket].toString(), QStringLiteral("      41"));
+}
+
 TEST_F(SegundaTest, TheCombinationAndDriverComeFromTheSecondTabOnlyForACompanyOnRecord)
 {
     pendiente(QStringLiteral("TYPED1"), 41);

@@ -104,7 +104,7 @@ TEST_F(TicketTest, EachPassBuildsEverySlotAndLabelFieldFromItsOwnTab)
     llenar(false);
     llenar(true);
     w->NroTicket = 123456789;
-    w->Label_ticket_2->setText(QStringLiteral("4321"));
+    w->Ticket_Pendiente = 4321;
     w->Fecha_Pasada1 = QDateTime(QDate(2026, 12, 13), QTime(0, 0));
     w->Hora_Pasada1 = QDateTime(QDate(1899, 12, 30), QTime(18, 30));
     Fijar_Tag(w->DBCombo_DNI, QStringLiteral(" DNI-ARG "));
