@@ -6,14 +6,20 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-inline int correrEnElBucle(QCoreApplication &app, int argc, char **argv)
+#include <functional>
+
+// `alTerminar` runs after the benchmarks, before the loop quits: a window still shown then
+// would be asked to close as the application quits.
+inline int correrEnElBucle(QCoreApplication &app, int argc, char **argv, const std::function<void()> &alTerminar = {})
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    QTimer::singleShot(0, &app, [&app] {
+    QTimer::singleShot(0, &app, [&app, &alTerminar] {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        if (alTerminar)
+            alTerminar();
         app.quit();
     });
     return app.exec();

@@ -1,16 +1,21 @@
 // The serial indicator link under load: fixed frames written into pseudo-terminals as
 // indicators would, read by the weighing window through its whole reading update (frame
 // recognition, display with its colour and automatic-switch check, lamp, the active weight, the
-// "PasoxCero" setting read from the settings file, the capture buttons, the watchdog).
+// "PasoxCero" setting, the capture buttons, the watchdog).
 //
 //   FramesThroughTheReadingUpdate: frames written as fast as the line takes them to the active
 //     scale; frames per second and CPU time of the window's thread per frame.
 //   TwoIndicatorsAt115200: both scales streaming at once, each paced as a 115200-baud line
-//     (303 fixed frames a second); share of one core that the window's thread needs.
-//   SerialAndTcpAt115200: the same pace, scale 1 over a pseudo-terminal and scale 2 over
-//     loopback TCP (every fixed frame of it also relayed to "Tx.txt"), the window shown.
+//     (303 fixed frames a second), in turns to the window and to a bare reader of two serial
+//     ports on the same thread; CPU of the thread per second of stream for each, and the ratio.
+//   SerialAndTcpAt115200: the same, scale 2 over loopback TCP (every fixed frame of it also
+//     relayed to "Tx.txt" by the window), the window shown.
+//     Counters of both: program_ms_per_s and bare_ms_per_s (CPU milliseconds of the thread per
+//     second of stream), ratio (program / bare), load1. VORTA_BENCH_TURNO=programa or desnudo
+//     runs one side alone (to profile it).
 //   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
 #include "BenchMain.h"
+#include "common/Indicador.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "weighing/frmPeso.h"
@@ -26,6 +31,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
@@ -35,10 +42,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <charconv>
+#include <cstring>
 #include <chrono>
 #include <memory>
-#include <pty.h>
-#include <termios.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -52,50 +59,10 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The indicator's end of a cable.
-struct Line {
-    int primary = -1;
-    int secondary = -1;
-    QString device;
-
-    Line()
-    {
-        char name[256] = {};
-        if (openpty(&primary, &secondary, name, nullptr, nullptr) != 0)
-            return;
-        termios tio{};
-        tcgetattr(secondary, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(secondary, TCSANOW, &tio);
-        device = QString::fromLocal8Bit(name);
-    }
-    ~Line()
-    {
-        ::close(secondary);
-        ::close(primary);
-    }
-    void write(const QByteArray &data) const
-    {
-        qsizetype done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::write(primary, data.constData() + done, size_t(data.size() - done));
-            if (n <= 0)
-                return;
-            done += n;
-        }
-    }
-};
-
-QByteArray frame(int kg)
-{
-    const QByteArray weight = QByteArray::number(kg).rightJustified(10, ' ');
-    return QByteArray(1, 2) + "IND-BENCH " + "  " + weight + "  " + "0000000000" + "  " + QByteArray(1, 3);
-}
-
 // A program folder with a database and both scales on serial ports, and the open window.
 struct Bench {
     QTemporaryDir folder;
-    Line scale1, scale2;
+    Pty scale1, scale2;
     QTcpServer network;          // the indicator of scale 2 when it is on TCP
     QTcpSocket *network2 = nullptr;
     frmPeso *window = nullptr;
@@ -124,8 +91,8 @@ struct Bench {
         // what it costs there.
         for (int i = 0; i < 120; ++i)
             Guardar_Config(QStringLiteral("Ticket1"), QString::number(i) + QStringLiteral("_T"), QStringLiteral("CAMPO"));
-        Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com2"), scale1.device);
-        Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com3"), scale2.device);
+        Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com2"), scale1.device());
+        Guardar_Config(QStringLiteral("Puertos"), QStringLiteral("Com3"), scale2.device());
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("Comm_2"), 3);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("BzaOn_2"), 1);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("PasoxCero"), 0);
@@ -180,7 +147,7 @@ struct Bench {
     }
 };
 
-// Made on first use, gone before the application object; one at a time.
+// Made on first use, gone before the loop quits; one at a time.
 std::unique_ptr<Bench> shared;
 
 Bench &bench(bool tcp2 = false)
@@ -203,7 +170,7 @@ void FramesThroughTheReadingUpdate(benchmark::State &state)
     // Every frame changes the weight, so that each one runs the display's change as well.
     QByteArray data;
     for (int i = 0; i < batch; ++i)
-        data += frame(10000 + 10 * (i % 2));
+        data += Trama_Fija_Prueba(QStringLiteral("IND-BENCH"), QString::number(10000 + 10 * (i % 2)), QStringLiteral("0000000000"));
     double cpu = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -224,8 +191,67 @@ void FramesThroughTheReadingUpdate(benchmark::State &state)
 }
 BENCHMARK(FramesThroughTheReadingUpdate)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Both scales streaming at once, each paced as a 115200-baud line; scale 2 on a
-// pseudo-terminal or over loopback TCP.
+// A bare reader of two indicators on the same thread and event loop as the window: each port
+// read as its data comes, each fixed frame cut out and its weight and status parsed, nothing
+// more. What reading two lines costs without the program.
+class LectorDesnudo
+{
+public:
+    void leer(QIODevice *canal)
+    {
+        QByteArray &pendiente = pendientes_[canal];
+        pendiente += canal->readAll();
+        qsizetype i = 0;
+        for (;;) {
+            const char *datos = pendiente.constData();
+            const void *stx = std::memchr(datos + i, 2, size_t(pendiente.size() - i));
+            if (!stx) {
+                i = pendiente.size();
+                break;
+            }
+            i = static_cast<const char *>(stx) - datos;
+            if (pendiente.size() - i < kLargo)
+                break;
+            const char *f = datos + i;
+            i += kLargo;
+            if (f[kLargo - 1] != 3)
+                continue;
+            double peso = 0;
+            int flags = 0;
+            if (!numero(f + 13, peso) || !numero(f + 25, flags))
+                continue;
+            ultimoPeso = peso;
+            verde = (flags & 5) == 0;
+            ++tramas;
+        }
+        pendiente.remove(0, i);
+    }
+
+    std::atomic<int> tramas{0};
+    double ultimoPeso = 0;
+    bool verde = false;
+
+private:
+    static constexpr qsizetype kLargo = 38;
+
+    // The number in a field of 10 characters, spaces around it.
+    template <typename T>
+    static bool numero(const char *campo, T &valor)
+    {
+        const char *fin = campo + 10;
+        while (campo < fin && *campo == ' ')
+            ++campo;
+        const std::from_chars_result r = std::from_chars(campo, fin, valor);
+        return r.ec == std::errc() && r.ptr != campo;
+    }
+
+    QHash<QIODevice *, QByteArray> pendientes_;
+};
+
+// Both scales streaming at once, each paced as a 115200-baud line, to the window and to the
+// bare reader in turns of the same length within every iteration; scale 2 on a
+// pseudo-terminal or over loopback TCP. Counters: CPU milliseconds of the thread per second of
+// stream for each, their ratio (program / bare), the load average.
 void Streaming(benchmark::State &state, bool tcp2)
 {
     Bench &b = bench(tcp2);
@@ -233,40 +259,65 @@ void Streaming(benchmark::State &state, bool tcp2)
         state.SkipWithError(qPrintable(b.error));
         return;
     }
+    // The bare reader's own two lines, of the same kinds as the window's.
+    Pty bare1, bare2;
+    QSerialPort puerto1, puerto2;
+    QTcpServer servidor;
+    QTcpSocket red;
+    QTcpSocket *redLejana = nullptr;
+    LectorDesnudo desnudo;
+    for (auto [puerto, linea] : {std::pair{&puerto1, &bare1}, std::pair{&puerto2, &bare2}}) {
+        puerto->setPortName(linea->device());
+        puerto->setBaudRate(115200);
+        puerto->open(QIODevice::ReadOnly);
+        QObject::connect(puerto, &QSerialPort::readyRead, [&desnudo, puerto] { desnudo.leer(puerto); });
+    }
+    QObject::connect(&red, &QTcpSocket::readyRead, [&desnudo, &red] { desnudo.leer(&red); });
+    if (tcp2) {
+        servidor.listen(QHostAddress::LocalHost);
+        red.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
+        b.pump([&] { return servidor.hasPendingConnections() && red.state() == QAbstractSocket::ConnectedState; }, 5);
+        redLejana = servidor.nextPendingConnection();
+    }
+    if (!puerto1.isOpen() || !puerto2.isOpen() || (tcp2 && !redLejana)) {
+        state.SkipWithError("the bare reader did not open its lines");
+        return;
+    }
+
     // 38 characters of 10 bits (start, 8 data, stop) each at 115200 baud.
     const auto interval = std::chrono::microseconds(38 * 10 * 1000000 / 115200);
-    const double seconds = 5;
-    const int perScale = int(seconds * 1e6 / double(interval.count()));
-    double cpu = 0, wall = 0;
-    int lost = 0;
-    for (auto _ : state) {
-        b.frames1 = 0;
-        b.frames2 = 0;
+    const double seconds = 3;
+    // Even, so that a turn ends on the other weight than the next one starts with and every
+    // frame changes the display.
+    const int perScale = int(seconds * 1e6 / double(interval.count())) & ~1;
+    using Escritor = std::function<void(const QByteArray &)>;
+    auto aLinea = [](const Pty &line) -> Escritor { return [&line](const QByteArray &data) { line.write(data); }; };
+    // The network indicator writes on its end of the connection from a thread of its own, as
+    // the serial ones do.
+    auto aRed = [](QTcpSocket *lejana) -> Escritor {
+        const int socket = int(lejana->socketDescriptor());
+        return [socket](const QByteArray &data) { ::send(socket, data.constData(), size_t(data.size()), 0); };
+    };
+    // One turn: both lines streaming for `seconds`; the CPU time of this thread meanwhile, until
+    // every frame was counted or the writers are done and what they sent was taken in.
+    auto turno = [&](const Escritor &uno, const Escritor &dos, const std::function<int()> &contadas) {
         std::atomic<int> finished{0};
-        auto stream = [&](const std::function<void(const QByteArray &)> &write, int base) {
+        auto stream = [&](const Escritor &write, int base) {
             auto next = std::chrono::steady_clock::now();
             for (int i = 0; i < perScale; ++i) {
-                write(frame(base + 10 * (i % 2)));
+                write(Trama_Fija_Prueba(QStringLiteral("IND-BENCH"), QString::number(base + 10 * (i % 2)),
+                                        QStringLiteral("0000000000")));
                 next += interval;
                 std::this_thread::sleep_until(next);
             }
             ++finished;
         };
-        // The network indicator writes on its end of the connection from a thread of its own,
-        // as the serial ones do.
-        const int socket = tcp2 ? int(b.network2->socketDescriptor()) : -1;
-        auto toLine = [](const Line &line) { return [&line](const QByteArray &data) { line.write(data); }; };
-        auto toNetwork = [socket](const QByteArray &data) { ::send(socket, data.constData(), size_t(data.size()), 0); };
-        QElapsedTimer clock;
-        clock.start();
         const double cpuBefore = threadCpuSeconds();
-        std::thread one(stream, toLine(b.scale1), 12000);
-        std::thread two(stream, tcp2 ? std::function<void(const QByteArray &)>(toNetwork) : toLine(b.scale2), 30000);
-        // Every frame shown, or the writers done and what they sent taken in: frames that reach
-        // the TCP link in one packet are shown one per packet, the others dropped.
+        std::thread one(stream, uno, 12000);
+        std::thread two(stream, dos, 30000);
         QElapsedTimer settled;
         b.pump([&] {
-            if (b.frames1 >= perScale && b.frames2 >= perScale)
+            if (contadas() >= 2 * perScale)
                 return true;
             if (finished < 2)
                 return false;
@@ -276,27 +327,62 @@ void Streaming(benchmark::State &state, bool tcp2)
         }, seconds + 10);
         one.join();
         two.join();
-        cpu += threadCpuSeconds() - cpuBefore;
-        wall += double(clock.nsecsElapsed()) / 1e9;
-        lost += 2 * perScale - b.frames1 - b.frames2;
-        state.counters["frames_shown_scale2"] = double(b.frames2);
+        return threadCpuSeconds() - cpuBefore;
+    };
+
+    double cpuPrograma = 0, cpuDesnudo = 0, carga = 0;
+    int noMostradas = 0, noLeidas = 0;
+    bool programaPrimero = true;
+    // VORTA_BENCH_TURNO=programa or desnudo runs that side alone, to profile it.
+    const QByteArray solo = qgetenv("VORTA_BENCH_TURNO");
+    for (auto _ : state) {
+        // Each goes first every other time, so that neither always meets the machine in the
+        // same state.
+        for (int t = 0; t < 2; ++t) {
+            const bool esPrograma = (t == 0) == programaPrimero;
+            if (!solo.isEmpty() && esPrograma != (solo == "programa"))
+                continue;
+            if (esPrograma) {
+                b.frames1 = 0;
+                b.frames2 = 0;
+                cpuPrograma += turno(aLinea(b.scale1), tcp2 ? aRed(b.network2) : aLinea(b.scale2),
+                                     [&] { return b.frames1 + b.frames2; });
+                noMostradas += 2 * perScale - b.frames1 - b.frames2;
+            } else {
+                desnudo.tramas = 0;
+                cpuDesnudo += turno(aLinea(bare1), tcp2 ? aRed(redLejana) : aLinea(bare2),
+                                    [&] { return desnudo.tramas.load(); });
+                noLeidas += 2 * perScale - desnudo.tramas;
+            }
+        }
+        programaPrimero = !programaPrimero;
+        double load[1] = {0};
+        getloadavg(load, 1);
+        carga += load[0];
     }
+    const double n = double(state.iterations());
+    const double streamed = n * seconds;
     state.counters["frames_per_s_per_scale"] = double(perScale) / seconds;
-    state.counters["core_percent"] = 100.0 * cpu / wall;
-    state.counters["frames_not_shown"] = lost;
+    state.counters["program_ms_per_s"] = 1000 * cpuPrograma / streamed;
+    state.counters["bare_ms_per_s"] = 1000 * cpuDesnudo / streamed;
+    state.counters["ratio"] = cpuDesnudo > 0 ? cpuPrograma / cpuDesnudo : 0;
+    state.counters["load1"] = carga / n;
+    // The window shows one frame per TCP packet; frames that came together are dropped.
+    state.counters["frames_not_shown"] = noMostradas;
+    state.counters["frames_not_read_bare"] = noLeidas;
 }
 
 void TwoIndicatorsAt115200(benchmark::State &state)
 {
     Streaming(state, false);
 }
-BENCHMARK(TwoIndicatorsAt115200)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(TwoIndicatorsAt115200)->Iterations(4)->UseRealTime()->Unit(benchmark::kSecond);
 
 void SerialAndTcpAt115200(benchmark::State &state)
 {
     Streaming(state, true);
 }
-BENCHMARK(SerialAndTcpAt115200)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(SerialAndTcpAt115200)->Iterations(4)->UseRealTime()->Unit(benchmark::kSecond);
 
 // One poll of scale 1's "Rx.txt": unchanged (a look at its time and length), or changed (read,
 // and the reading shown through the window's reading update).
@@ -335,7 +421,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int resultado = correrEnElBucle(app, argc, argv);
-    shared.reset();
-    return resultado;
+    return correrEnElBucle(app, argc, argv, [] { shared.reset(); });
 }
