@@ -43,18 +43,25 @@ Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QFrame(parent), panta
 }
 
 // Placed by hand rather than by a layout: a layout would measure the caption's text again at
-// every change, and a weight display changes with every frame of its indicator.
+// every change, and a weight display changes with every frame of its indicator. Of a fixed
+// size, so that a new text asks no one to lay anything out again.
+void Etiqueta::colocarPantalla()
+{
+    pantalla_->setFixedSize(contentsRect().size());
+    pantalla_->move(contentsRect().topLeft());
+}
+
 void Etiqueta::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    pantalla_->setGeometry(contentsRect());
+    colocarPantalla();
 }
 
 void Etiqueta::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::ContentsRectChange)  // a border set or taken away
-        pantalla_->setGeometry(contentsRect());
+        colocarPantalla();
 }
 
 void Etiqueta::setText(const QString &text)
@@ -119,6 +126,9 @@ QColor Etiqueta::BackColor() const
 void Etiqueta::setBackColor(const QColor &color)
 {
     setAutoFillBackground(true);
+    // The caption fills its part with the same colour, so that a new text repaints the caption
+    // alone and not the frame behind it.
+    pantalla_->setAutoFillBackground(true);
     if (color == BackColor())
         return;
     QPalette p = palette();

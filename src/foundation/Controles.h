@@ -68,6 +68,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    void colocarPantalla();
+
     QLabel *pantalla_;  // what the screen shows
     QString caption_;
     QBasicTimer repintado_;
