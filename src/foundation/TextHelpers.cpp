@@ -8,10 +8,30 @@
 #include <cmath>
 #include <limits>
 
+std::optional<double> Numero_Digitos(QStringView text)
+{
+    text = text.trimmed();
+    const bool negativo = text.startsWith(u'-');
+    if (negativo)
+        text = text.sliced(1);
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    qint64 valor = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        valor = valor * 10 + (c.unicode() - u'0');
+    }
+    return negativo ? -double(valor) : double(valor);
+}
+
 double Valor_Decimal(const QString &text)
 {
     if (text.isEmpty())
         return 0;
+    // Read at every frame of an indicator: the common form skips the locale's conversion.
+    if (const std::optional<double> digitos = Numero_Digitos(text))
+        return *digitos;
     const QLocale locale;
     QString number = text.trimmed();
     if (locale.decimalPoint() != QLatin1String("."))

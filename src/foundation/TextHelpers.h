@@ -4,6 +4,11 @@
 #include <array>
 #include <optional>
 
+// The value of a text of digits alone (no more than 15, all a double holds exactly), a minus
+// sign allowed before them and blanks around it: the form of nearly every weight and status an
+// indicator sends, read alike under every locale. None for any other text.
+std::optional<double> Numero_Digitos(QStringView text);
+
 // A number text written with a point as decimal separator, read under the user's locale
 // (QLocale()). The empty text gives 0; a text that cannot be read throws RuntimeError.
 double Valor_Decimal(const QString &text);

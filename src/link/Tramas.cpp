@@ -44,8 +44,12 @@ double KVal(const QString &text)
 std::optional<bool> Lampara_Flags(const QString &flags)
 {
     const QString text = flags.trimmed();
-    bool ok = false;
-    double value = QLocale::c().toDouble(text, &ok);
+    bool ok = true;
+    double value = 0;
+    if (const std::optional<double> digitos = Numero_Digitos(text))
+        value = *digitos;
+    else
+        value = QLocale::c().toDouble(text, &ok);
     if (!ok)
         value = QLocale().toDouble(text, &ok);
     if (!ok || !std::isfinite(value))

@@ -2,6 +2,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QLocale>
+#include <cmath>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,10 @@ TEST(ValorDecimal, ReadsPointTextsUnderEitherLocale)
         EXPECT_DOUBLE_EQ(Valor_Decimal("12.5"), 12.5) << locale.name().toStdString();
         EXPECT_DOUBLE_EQ(Valor_Decimal("  32000"), 32000);
         EXPECT_DOUBLE_EQ(Valor_Decimal("-40"), -40);
+        EXPECT_DOUBLE_EQ(Valor_Decimal(" 0012000 "), 12000);
+        EXPECT_TRUE(std::signbit(Valor_Decimal("-0"))) << "a negative zero stays negative";
+        EXPECT_DOUBLE_EQ(Valor_Decimal("12345678901234567890123"), 12345678901234567890123.0) << "more digits than a double holds";
+        EXPECT_DOUBLE_EQ(Valor_Decimal("999999999999999"), 999999999999999.0);
         EXPECT_THROW(Valor_Decimal("abc"), RuntimeError);
         EXPECT_THROW(Valor_Decimal("1.2.3"), RuntimeError);
         for (const char *letters : {"nan", "inf", "-inf"})

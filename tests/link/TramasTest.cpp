@@ -111,6 +111,7 @@ TEST(TramaFija, LampFromTheFlags)
         {"         5", false}, {"0000000000", true},  {"0000000002", true},  {"         8", true},
         {"   8      ", true},  {"4.5", false},        {"1.5", true},         {"0.5", true},
         {"          ", {}},    {"ABC", {}},           {"9999999999", {}},    {"2147483647", false},
+        {"-8", true},          {"-0000000004", false}, {" -0000000001 ", false}, {"-2147483649", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Lampara_Flags(QString::fromLatin1(c.flags)), c.verde) << c.flags;
