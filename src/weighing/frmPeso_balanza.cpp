@@ -36,16 +36,22 @@
 
 namespace {
 
-// "PasoxCero", read at every reading of the active scale so that a change takes effect at
-// once (the settings store reads the file again only when it changed). A value that is no
-// number counts as 0, as a missing one does.
+// "PasoxCero", looked at with every reading of the active scale so that a change takes effect
+// at once; read again only when the settings changed. A value that is no number counts as 0, as
+// a missing one does.
 double pasoxCero()
 {
-    try {
-        return CDbl(Leer_Config(SECCION_GLOBAL, QStringLiteral("pasoxcero"), QStringLiteral("0")));
-    } catch (const RuntimeError &) {
-        return 0;
+    static quint64 leidaEn = 0;
+    static double valor = 0;
+    if (const quint64 version = Version_Config(); version != leidaEn) {
+        leidaEn = version;
+        try {
+            valor = CDbl(Leer_Config(SECCION_GLOBAL, QStringLiteral("pasoxcero"), QStringLiteral("0")));
+        } catch (const RuntimeError &) {
+            valor = 0;
+        }
     }
+    return valor;
 }
 
 QString textoBaudios(qint16 code)
