@@ -5,13 +5,6 @@
 #include <QFileInfo>
 #include <QMutex>
 
-#include <atomic>
-
-#ifdef Q_OS_LINUX
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace {
 QString &programFolderOverride()
 {
@@ -29,13 +22,11 @@ QString matchEntry(const QDir &dir, const QString &part)
             return entry;
     return part;
 }
-// Bumped at every change of the working directory, so that the directory is asked of the
-// system once per change and not at every settings read.
-std::atomic<quint64> cambiosDirectorio{1};
 
+// The working directory as the program set it last (or found it at the first look): settings
+// are read from it at every turn, and asking the system each time would cost a call per read.
 struct DirectorioConocido {
     QMutex mutex;
-    quint64 cambio = 0;
     QString ruta;
 };
 
@@ -45,27 +36,6 @@ DirectorioConocido &directorioConocido()
     return d;
 }
 } // namespace
-
-#ifdef Q_OS_LINUX
-// Every change of the working directory goes through chdir or fchdir (QDir::setCurrent included):
-// the program's own definitions come before the C library's, run the system call themselves and
-// note the change.
-extern "C" int chdir(const char *path)
-{
-    const long r = ::syscall(SYS_chdir, path);
-    if (r == 0)
-        cambiosDirectorio.fetch_add(1, std::memory_order_release);
-    return int(r);
-}
-
-extern "C" int fchdir(int fd)
-{
-    const long r = ::syscall(SYS_fchdir, fd);
-    if (r == 0)
-        cambiosDirectorio.fetch_add(1, std::memory_order_release);
-    return int(r);
-}
-#endif
 
 namespace Paths {
 
@@ -83,18 +53,21 @@ void setProgramFolder(const QString &folder)
 
 QString currentDir()
 {
-#ifdef Q_OS_LINUX
-    const quint64 cambio = cambiosDirectorio.load(std::memory_order_acquire);
     DirectorioConocido &d = directorioConocido();
     const QMutexLocker lock(&d.mutex);
-    if (d.cambio != cambio) {
+    if (d.ruta.isEmpty())
         d.ruta = QDir::currentPath();
-        d.cambio = cambio;
-    }
     return d.ruta;
-#else
-    return QDir::currentPath();
-#endif
+}
+
+bool setCurrentDir(const QString &folder)
+{
+    DirectorioConocido &d = directorioConocido();
+    const QMutexLocker lock(&d.mutex);
+    if (!QDir::setCurrent(folder))
+        return false;
+    d.ruta = QDir::currentPath();
+    return true;
 }
 
 QString resolveNoCase(const QString &folder, const QString &name)

@@ -10,8 +10,13 @@ namespace Paths {
 QString programFolder();
 void setProgramFolder(const QString &folder);
 
-// The process's current working directory, asked of the system only after it changed.
+// The process's working directory as the program knows it: asked of the system at the first
+// look, then kept, so that a look makes no system call. The program changes its working
+// directory through setCurrentDir alone; a change made around it is not seen.
 QString currentDir();
+// Makes `folder` the working directory, and the one currentDir gives; false, with nothing
+// changed, when the system refuses.
+bool setCurrentDir(const QString &folder);
 
 // Path of `name` inside `folder`, each part of the name matched without regard to case.
 // A backslash separates folders as a forward slash does. Gives the path with the name as

@@ -10,7 +10,6 @@
 #include "records/ListaReporte.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -165,7 +164,7 @@ void Exportar_Reporte(const ListaReporte &lista, const CuadroExportacion &cuadro
         avance.paso = 13;
         avance.paso = 14;
         avance.paso = 15;
-        QDir::setCurrent(Paths::programFolder());
+        Paths::setCurrentDir(Paths::programFolder());
         avance.paso = 16;
         Copiar_Plantilla(Plantilla_Exportacion(QStringLiteral("REPORTE.xlsx")), destino);
         QCoreApplication::processEvents();

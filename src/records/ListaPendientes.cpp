@@ -12,7 +12,6 @@
 #include "tickets/ValoresTicket.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -77,7 +76,7 @@ void Exportar_Pendientes(const CuadroExportacion &cuadro)
         const QString destino = Elegir_Archivo_Exportacion(QStringLiteral("PENDIENTES.xlsx"));
         if (destino.isEmpty())
             throw RuntimeError(QStringLiteral("Exportación cancelada"));
-        QDir::setCurrent(Paths::programFolder());
+        Paths::setCurrentDir(Paths::programFolder());
         Spreadsheet libro(Plantilla_Exportacion(QStringLiteral("PENDIENTES.xlsx")), QStringLiteral("REPORTE"));
         QCoreApplication::processEvents();
         datos.AbrirBase(DataCS(QStringLiteral("Pendientes")));

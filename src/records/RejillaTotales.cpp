@@ -8,7 +8,6 @@
 #include "records/Exportacion.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -164,7 +163,7 @@ void Exportar_Totales(const RejillaTotales &tabla, const CuadroExportacion &cuad
         const QString destino = Elegir_Archivo_Exportacion(plantilla);
         if (destino.isEmpty())
             throw RuntimeError(QStringLiteral("Exportación cancelada"));
-        QDir::setCurrent(Paths::programFolder());
+        Paths::setCurrentDir(Paths::programFolder());
         Spreadsheet libro(Plantilla_Exportacion(plantilla), QStringLiteral("REPORTE"));
         QCoreApplication::processEvents();
         if (const auto titulo = tituloA4(libro.value(4, 1).toString()))

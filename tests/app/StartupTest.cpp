@@ -8,7 +8,6 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -120,7 +119,7 @@ TEST_F(StartupTest, SettingsComeFromTheWorkingDirectory)
     // The settings file in the program folder, a working directory without one: empty
     // addresses and the default date settings.
     QTemporaryDir otherWorkingDir;
-    QDir::setCurrent(otherWorkingDir.path());
+    Paths::setCurrentDir(otherWorkingDir.path());
     shown.clear();
     EXPECT_FALSE(Main());
     EXPECT_EQ(shown, QStringList({"frmLogin1"}));

@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "foundation/frmMenu.h"
 #include "foundation/RecordingDesktop.h"
+#include "platform/Paths.h"
 #include "platform/UserStore.h"
 
 #include <QAction>
@@ -691,7 +692,7 @@ TEST_F(DatabaseCopyTest, CopiesThenEndsWhenStartedFromAnotherFolder)
 {
     Cargar();
     QDir().mkpath(path(QStringLiteral("otra")));
-    QDir::setCurrent(path(QStringLiteral("otra")));
+    Paths::setCurrentDir(path(QStringLiteral("otra")));
     scripted().choose(path(QStringLiteral("respaldo.db")));
     scripted().answer(Msg::OK);
     main->mnuCopiarBase_Click();

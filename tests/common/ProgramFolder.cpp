@@ -4,15 +4,14 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 
 void ProgramFolderTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    previousDir_ = Paths::currentDir();
+    Paths::setCurrentDir(folder.path());
     Paths::setProgramFolder(folder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("user")));
     scripted().clear();
@@ -24,7 +23,7 @@ void ProgramFolderTest::TearDown()
     scripted().clear();
     Clock::setNow(QDateTime());
     Paths::setProgramFolder(QString());
-    QDir::setCurrent(previousDir_);
+    Paths::setCurrentDir(previousDir_);
 }
 
 QString ProgramFolderTest::path(const QString &name) const

@@ -1,5 +1,6 @@
 #include "common/ProgramFolder.h"
 #include "foundation/Settings.h"
+#include "platform/Paths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,7 +112,7 @@ TEST_F(SettingsFileTest, ReadsTheFileAnewWhenAnotherWriterChangedIt)
     // Another working directory, another file.
     ASSERT_TRUE(QDir().mkpath(path("otra")));
     writeFile("otra/vorta.ini", "[Global]\nK=5.\n");
-    ASSERT_TRUE(QDir::setCurrent(path("otra")));
+    ASSERT_TRUE(Paths::setCurrentDir(path("otra")));
     EXPECT_EQ(Leer_Config("Global", "K", "def"), "5");
 }
 
@@ -153,7 +154,7 @@ TEST_F(SettingsFileTest, InsideTheEventLoopEveryChangeShowsOnceTheLoopRan)
 
         ASSERT_TRUE(QDir().mkpath(path("otra")));
         writeFile("otra/vorta.ini", "[Global]\nK=5.\n");
-        ASSERT_TRUE(QDir::setCurrent(path("otra")));
+        ASSERT_TRUE(Paths::setCurrentDir(path("otra")));
         EXPECT_EQ(Leer_Config("Global", "K", "def"), "5") << "another working directory";
         loop.quit();
     });

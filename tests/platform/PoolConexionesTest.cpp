@@ -1,5 +1,6 @@
 #include "common/EngineDatabase.h"
 #include "platform/Conexion.h"
+#include "platform/Paths.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 
@@ -322,11 +323,11 @@ TEST_F(PoolSQLiteTest, ARelativeFileIsFoundAgainInAnotherFolderOrUnderANameOfAno
     }
     EXPECT_EQ(productos(), 1);
     const QString anterior = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(path("otra")));
+    ASSERT_TRUE(Paths::setCurrentDir(path("otra")));
     EXPECT_EQ(productos(), 0);
     ASSERT_TRUE(QFile::rename(path("otra/DATA.DB"), path("otra/Data.db")));
     EXPECT_EQ(productos(), 0);
-    ASSERT_TRUE(QDir::setCurrent(anterior));
+    ASSERT_TRUE(Paths::setCurrentDir(anterior));
     EXPECT_EQ(productos(), 1);
     ASSERT_TRUE(QFile::remove(path("data.db")));
     ASSERT_TRUE(QDir(path(".")).mkdir("data.db"));
