@@ -14,7 +14,6 @@
 #include "platform/TextoSql.h"
 #include "vehicles/Busquedas.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -41,8 +40,8 @@ void Busqueda(benchmark::State &state)
         return;
     }
     QTemporaryDir carpeta;
-    const QString anterior = QDir::currentPath();
-    QDir::setCurrent(carpeta.path());
+    const QString anterior = Paths::currentDir();
+    Paths::setCurrentDir(carpeta.path());
     Paths::setProgramFolder(carpeta.path());
     Fijar_Tabla(QStringLiteral("Clientes"), cs, QStringLiteral("Clientes"));
 
@@ -69,7 +68,7 @@ void Busqueda(benchmark::State &state)
         state.SkipWithError("a look-up found the wrong row");
     turnos.informar(state);
     state.SetLabel(std::string(nombreMotor(motor)) + (porNombre ? " by name" : " by code"));
-    QDir::setCurrent(anterior);
+    Paths::setCurrentDir(anterior);
 }
 BENCHMARK(Busqueda)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"postgres", "name"})->UseManualTime()->MinTime(2.0);
 

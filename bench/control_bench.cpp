@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 
 namespace {
@@ -38,8 +37,8 @@ void SenderCodeKeystroke(benchmark::State &state)
         return;
     }
     QTemporaryDir carpeta;
-    const QString anterior = QDir::currentPath();
-    QDir::setCurrent(carpeta.path());
+    const QString anterior = Paths::currentDir();
+    Paths::setCurrentDir(carpeta.path());
     Paths::setProgramFolder(carpeta.path());
     for (const QString &palabra : Palabras_Tabla())
         Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
@@ -62,7 +61,7 @@ void SenderCodeKeystroke(benchmark::State &state)
             state.SkipWithError("the chain did not bring the plant as recipient");
     }
     state.SetLabel(nombreMotor(motor));
-    QDir::setCurrent(anterior);
+    Paths::setCurrentDir(anterior);
 }
 BENCHMARK(SenderCodeKeystroke)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

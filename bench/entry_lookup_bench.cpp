@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -45,7 +44,7 @@ QString baseCon100000(Motor motor)
 // A weighing window over the database of the engine in range(0).
 struct Ventana {
     QTemporaryDir carpeta;
-    QString anterior = QDir::currentPath();
+    QString anterior = Paths::currentDir();
     SinPreguntas dialogos;
     std::unique_ptr<frmPeso> w;
 
@@ -57,7 +56,7 @@ struct Ventana {
             state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
             return false;
         }
-        QDir::setCurrent(carpeta.path());
+        Paths::setCurrentDir(carpeta.path());
         Paths::setProgramFolder(carpeta.path());
         Direccionar_Tablas(cs);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
@@ -72,7 +71,7 @@ struct Ventana {
     {
         w.reset();
         Dialogs::install(nullptr);
-        QDir::setCurrent(anterior);
+        Paths::setCurrentDir(anterior);
     }
 };
 

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 
 namespace {
 
@@ -64,7 +63,7 @@ QString baseGrande(Motor motor)
 // A program folder whose tables all lie in the database of the engine in range(0).
 struct Carpeta {
     QTemporaryDir carpeta;
-    QString anterior = QDir::currentPath();
+    QString anterior = Paths::currentDir();
     SinPreguntas dialogos;
 
     bool preparar(benchmark::State &state)
@@ -75,7 +74,7 @@ struct Carpeta {
             state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
             return false;
         }
-        QDir::setCurrent(carpeta.path());
+        Paths::setCurrentDir(carpeta.path());
         Paths::setProgramFolder(carpeta.path());
         Direccionar_Tablas(cs);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
@@ -88,7 +87,7 @@ struct Carpeta {
     ~Carpeta()
     {
         Dialogs::install(nullptr);
-        QDir::setCurrent(anterior);
+        Paths::setCurrentDir(anterior);
     }
 };
 

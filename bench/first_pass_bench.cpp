@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -53,8 +52,8 @@ void FirstPass(benchmark::State &state)
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    const QString anterior = QDir::currentPath();
-    QDir::setCurrent(carpeta.path());
+    const QString anterior = Paths::currentDir();
+    Paths::setCurrentDir(carpeta.path());
     Paths::setProgramFolder(carpeta.path());
     Direccionar_Tablas(cs);
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
@@ -107,7 +106,7 @@ void FirstPass(benchmark::State &state)
 
     Printer::instalar({});
     Dialogs::install(nullptr);
-    QDir::setCurrent(anterior);
+    Paths::setCurrentDir(anterior);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ struct Bench {
 
     explicit Bench(bool tcp2 = false)
     {
-        QDir::setCurrent(folder.path());
+        Paths::setCurrentDir(folder.path());
         Paths::setProgramFolder(folder.path());
         try {
             const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + folder.filePath(QStringLiteral("data.db"));
@@ -125,7 +125,7 @@ struct Bench {
     ~Bench()
     {
         delete window;
-        QDir::setCurrent(QDir::tempPath());
+        Paths::setCurrentDir(QDir::tempPath());
     }
 
     // Pumps the window's events until `done` holds or `seconds` pass.

@@ -24,7 +24,6 @@
 #include "records/ListadoReporte.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -87,7 +86,7 @@ struct Carpeta {
     {
         cs = benchDatabase(Motor::SQLite, QStringLiteral("vorta_bench_listas"), Sembrar);
         Paths::setProgramFolder(dir.path());
-        QDir::setCurrent(dir.path());
+        Paths::setCurrentDir(dir.path());
         for (const char *plantilla : {"REPORTE.xlsx", "PENDIENTES.xlsx"})
             QFile::copy(QStringLiteral(VORTA_SOURCE_DIR "/assets/") + QLatin1String(plantilla),
                         dir.filePath(QLatin1String(plantilla)));

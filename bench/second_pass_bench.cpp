@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QImage>
 #include <QTabWidget>
 
@@ -79,8 +78,8 @@ struct Puesto {
         cs = benchDatabase(motor, QString::fromLatin1(nombre), Sembrar);
         if (cs.isEmpty())
             return;
-        anterior = QDir::currentPath();
-        QDir::setCurrent(carpeta.path());
+        anterior = Paths::currentDir();
+        Paths::setCurrentDir(carpeta.path());
         Paths::setProgramFolder(carpeta.path());
         Direccionar_Tablas(cs);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
@@ -100,7 +99,7 @@ struct Puesto {
         Printer::instalar({});
         Dialogs::install(nullptr);
         if (!anterior.isEmpty())
-            QDir::setCurrent(anterior);
+            Paths::setCurrentDir(anterior);
     }
 
     QString cs, anterior;

@@ -4,8 +4,8 @@
 #include "BenchMain.h"
 #include "foundation/Settings.h"
 #include "platform/HuellaArchivo.h"
+#include "platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,7 +36,7 @@ QByteArray settingsText(int version)
 struct SettingsFolder {
     SettingsFolder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrentDir(dir.path());
         write(0);
         std::this_thread::sleep_for(std::chrono::nanoseconds(HuellaArchivo::INCIERTO_NS + 100'000'000));
     }

@@ -9,7 +9,6 @@
 #include "tickets/ModeloTicket.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -19,7 +18,7 @@ namespace {
 struct TicketFolder {
     TicketFolder()
     {
-        QDir::setCurrent(dir.path());
+        Paths::setCurrentDir(dir.path());
         Paths::setProgramFolder(dir.path());
         // Every item on the page, one row each.
         ModeloTicket modelo;
