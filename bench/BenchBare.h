@@ -120,7 +120,10 @@ public:
         state.SetIterationTime(t);
     }
     template <typename F>
-    void desnudo(F &&f) { desnudo_ += medir(f); }
+    void desnudo(F &&f)
+    {
+        desnudo_ += medir(f);
+    }
 
     void informar(benchmark::State &state) const
     {
@@ -149,7 +152,8 @@ private:
 // gives the new value) and the start of a write transaction as the program begins it.
 inline QString tomaDesnuda(Motor motor, const QString &tablaGlobal, const QString &igualVariable)
 {
-    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tablaGlobal, igualVariable);
+    const QString fila =
+        QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tablaGlobal, igualVariable);
     return QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS %2) + 1 AS TEXT) WHERE %3 RETURNING VALOR")
         .arg(tablaGlobal, motor == Motor::SQLite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), fila);
 }

@@ -41,9 +41,9 @@ QString nuevaBaseBench(Motor motor, const QString &carpeta, const QString &nombr
         }
         Conexion c;
         c.Open(cs);
-        c.ExecuteScript(QStringLiteral(VORTA_SOURCE_DIR "/assets/")
-                        + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql")
-                                                  : QStringLiteral("schema-postgresql.sql")));
+        c.ExecuteScript(
+            QStringLiteral(VORTA_SOURCE_DIR "/assets/")
+            + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql") : QStringLiteral("schema-postgresql.sql")));
         preparar(c);
     } catch (const RuntimeError &e) {
         fprintf(stderr, "%s\n", qPrintable(e.description()));

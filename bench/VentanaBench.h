@@ -13,10 +13,11 @@
 inline void Direccionar_Tablas(const QString &cs)
 {
     static const QStringList palabras = {
-        QStringLiteral("Clientes"),   QStringLiteral("Productos"),   QStringLiteral("Operarios"), QStringLiteral("Pendientes"),
-        QStringLiteral("Reporte"),    QStringLiteral("Detalles"),    QStringLiteral("Transportes"), QStringLiteral("Vehiculos"),
-        QStringLiteral("Global"),     QStringLiteral("Chasis"),      QStringLiteral("Acoplados"), QStringLiteral("TChasis"),
-        QStringLiteral("TAcoplados"), QStringLiteral("Choferes"),    QStringLiteral("Controlados")};
+        QStringLiteral("Clientes"),    QStringLiteral("Productos"), QStringLiteral("Operarios"),
+        QStringLiteral("Pendientes"),  QStringLiteral("Reporte"),   QStringLiteral("Detalles"),
+        QStringLiteral("Transportes"), QStringLiteral("Vehiculos"), QStringLiteral("Global"),
+        QStringLiteral("Chasis"),      QStringLiteral("Acoplados"), QStringLiteral("TChasis"),
+        QStringLiteral("TAcoplados"),  QStringLiteral("Choferes"),  QStringLiteral("Controlados")};
     for (const QString &palabra : palabras)
         Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
 }

@@ -23,8 +23,9 @@ constexpr int kClientes = 20000;
 QString base(Motor motor)
 {
     return benchDatabase(motor, QStringLiteral("vorta_bench_busqueda"), [](Conexion &c) {
-        c.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                 "INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || (100000 + i), '30-' || i FROM n")
+        c.Execute(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                      "INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || (100000 + i), '30-' || i FROM n")
                       .arg(kClientes));
     });
 }
@@ -58,8 +59,9 @@ void Busqueda(benchmark::State &state)
         const QString nombre = QStringLiteral("CLIENTE %1").arg(100000 + n);
         const QByteArray valor = porNombre ? nombre.toLower().toUtf8() : QByteArray::number(n);
         turnos.programa(state, [&] {
-            const std::optional<Fila_Maestra> fila = porNombre ? Buscar_Por_Nombre(QStringLiteral("Clientes"), nombre.toLower())
-                                                               : Buscar_Por_Codigo(QStringLiteral("Clientes"), n);
+            const std::optional<Fila_Maestra> fila = porNombre
+                                                         ? Buscar_Por_Nombre(QStringLiteral("Clientes"), nombre.toLower())
+                                                         : Buscar_Por_Codigo(QStringLiteral("Clientes"), n);
             bien = bien && fila && fila->Nombre.toString() == nombre;
         });
         turnos.desnudo([&] { bien = bien && desnuda.ejecutar(sql, {valor}).first == QByteArray::number(n); });

@@ -63,7 +63,13 @@ void SenderCodeKeystroke(benchmark::State &state)
     state.SetLabel(nombreMotor(motor));
     Paths::setCurrentDir(anterior);
 }
-BENCHMARK(SenderCodeKeystroke)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(SenderCodeKeystroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("postgres")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
 

@@ -75,12 +75,7 @@ void TakeNumbers(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(std::string(nombreMotor(motor)) + (fresh ? " fresh" : " held") + (bare ? " bare" : ""));
 }
-BENCHMARK(TakeNumbers)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
-    ->Threads(1)
-    ->Threads(8)
-    ->UseRealTime()
-    ->MinTime(2.0);
+BENCHMARK(TakeNumbers)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

@@ -17,18 +17,21 @@ void Sembrar(Conexion &c)
     const QString reportes = QStringLiteral("INSERT INTO reporte (TICKET, PATENTE, BRUTO, TARA, NETO, INFO) ");
     const QString detalles = QStringLiteral("INSERT INTO detalles (FICHA, TICKET, P_NOMBRE, P_CODIGO, REMITO, NETO) ");
     if (c.motor() == Motor::SQLite) {
-        const QString serie = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) ");
+        const QString serie =
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) ");
         c.Execute(reportes + serie.arg(kReportes)
                   + QStringLiteral("SELECT x, 'P' || (x % 5000), 45000, 15000, 30000, 'observaciones' FROM n"));
         c.Execute(detalles + serie.arg(kReportes / 10 * 3)
                   + QStringLiteral("SELECT x, ((x - 1) / 3 + 1) * 10, 'PRODUCTO', 'C1', 'R-1', '10000' FROM n"));
     } else {
-        c.Execute(reportes + QStringLiteral("SELECT g, 'P' || (g % 5000), 45000, 15000, 30000, 'observaciones' "
-                                            "FROM generate_series(1, %1) g")
-                                 .arg(kReportes));
-        c.Execute(detalles + QStringLiteral("SELECT g, ((g - 1) / 3 + 1) * 10, 'PRODUCTO', 'C1', 'R-1', '10000' "
-                                            "FROM generate_series(1, %1) g")
-                                 .arg(kReportes / 10 * 3));
+        c.Execute(reportes
+                  + QStringLiteral("SELECT g, 'P' || (g % 5000), 45000, 15000, 30000, 'observaciones' "
+                                   "FROM generate_series(1, %1) g")
+                        .arg(kReportes));
+        c.Execute(detalles
+                  + QStringLiteral("SELECT g, ((g - 1) / 3 + 1) * 10, 'PRODUCTO', 'C1', 'R-1', '10000' "
+                                   "FROM generate_series(1, %1) g")
+                        .arg(kReportes / 10 * 3));
         c.Execute(QStringLiteral("ANALYZE reporte"));
         c.Execute(QStringLiteral("ANALYZE detalles"));
     }

@@ -30,12 +30,13 @@ QString baseCon100000(Motor motor)
 {
     return benchDatabase(motor, QStringLiteral("vorta_bench_busquedas"), [](Conexion &c) {
         // Numbers 1 to kFilas; names "CLIENTE 100001" and "CHOFER 100001", the first client the default one.
-        const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(kFilas);
+        const QString serie =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(kFilas);
         const QString relleno = QStringLiteral("(100000 + i)");
         c.Execute(serie + QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || ") + relleno
                   + QStringLiteral(", '30-' || i FROM n"));
-        c.Execute(serie + QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE, INFO) SELECT 20000000 + i, 'CHOFER ' || ") + relleno
-                  + QStringLiteral(", 'DNI-ARG' FROM n"));
+        c.Execute(serie + QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE, INFO) SELECT 20000000 + i, 'CHOFER ' || ")
+                  + relleno + QStringLiteral(", 'DNI-ARG' FROM n"));
         c.Execute(QStringLiteral("INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (1, 'RUTA')"));
         c.Execute(QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'MAIZ')"));
     });
@@ -85,7 +86,7 @@ void KeyToSettledChain(benchmark::State &state)
     const bool coincide = state.range(2) == 1;
     QComboBox *box = chofer ? v.w->DBCombo_Chofer : v.w->DBCombo_Destinatario;
     const QString base = chofer ? QStringLiteral("CHOFER 10500") : QStringLiteral("CLIENTE 10500");
-    const char ultima = coincide ? '7' : 'X';  // as the key's code and its text
+    const char ultima = coincide ? '7' : 'X'; // as the key's code and its text
     for (auto _ : state) {
         state.PauseTiming();
         box->setEditText(base);
@@ -94,7 +95,8 @@ void KeyToSettledChain(benchmark::State &state)
         QKeyEvent pulsada(QEvent::KeyPress, ultima, Qt::NoModifier, QString(QChar(ultima)));
         QCoreApplication::sendEvent(box->lineEdit(), &pulsada);
     }
-    state.SetLabel(chofer ? (coincide ? "driver, found" : "driver, not found") : (coincide ? "client, found" : "client, not found"));
+    state.SetLabel(chofer ? (coincide ? "driver, found" : "driver, not found")
+                          : (coincide ? "client, found" : "client, not found"));
 }
 
 void RefillFiveLists(benchmark::State &state)

@@ -73,12 +73,14 @@ void FirstPass(benchmark::State &state)
         limpieza.Open(cs);
         const QString global = Tabla_SQL(QStringLiteral("Global"));
         const QString pendientes = Tabla_SQL(QStringLiteral("Pendientes"));
-        limpieza.Execute(QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '1000000', '-')").arg(global));
+        limpieza.Execute(
+            QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '1000000', '-')").arg(global));
         ConexionDesnuda desnuda(cs);
         const QString toma = tomaDesnuda(motor, global, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
-        const QString alta = QStringLiteral("INSERT INTO %1 (PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, VALOR3, "
-                                            "TICKET, BALPAS1, OPERADOR, PM, CONTROLV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                 .arg(pendientes);
+        const QString alta =
+            QStringLiteral("INSERT INTO %1 (PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, VALOR3, "
+                           "TICKET, BALPAS1, OPERADOR, PM, CONTROLV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(pendientes);
         Turnos turnos;
         bool bien = true;
         for (auto _ : state) {
@@ -92,8 +94,9 @@ void FirstPass(benchmark::State &state)
             turnos.desnudo([&] {
                 const auto [ticket, tomado] = desnuda.ejecutar(toma, {"DESNUDO"});
                 bien = bien && tomado && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
-                       && desnuda.ejecutar(alta, {"D" + QByteArray::number(n), "TRANSPORTES SUR", "MAIZ", "12000", "I",
-                                                  "2026-12-13", "08:00:00", "480", ticket, "B1", "BENCH", "0", "0"})
+                       && desnuda
+                              .ejecutar(alta, {"D" + QByteArray::number(n), "TRANSPORTES SUR", "MAIZ", "12000", "I",
+                                               "2026-12-13", "08:00:00", "480", ticket, "B1", "BENCH", "0", "0"})
                               .second
                        && desnuda.ejecutar(QStringLiteral("COMMIT")).second;
             });

@@ -63,7 +63,7 @@ double threadCpuSeconds()
 struct Bench {
     QTemporaryDir folder;
     Pty scale1, scale2;
-    QTcpServer network;          // the indicator of scale 2 when it is on TCP
+    QTcpServer network; // the indicator of scale 2 when it is on TCP
     QTcpSocket *network2 = nullptr;
     frmPeso *window = nullptr;
     std::atomic<int> frames1{0}, frames2{0};
@@ -114,7 +114,8 @@ struct Bench {
             }
             network2 = network.nextPendingConnection();
         }
-        if (!qEnvironmentVariableIsSet("BENCH_HIDDEN")) window->show();
+        if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
+            window->show();
         // An installation's settings file was written long before the weighing window streams;
         // one written within the last two seconds is read whole at every look, because its
         // times cannot yet tell a later write. Streaming starts after that margin.
@@ -170,7 +171,8 @@ void FramesThroughTheReadingUpdate(benchmark::State &state)
     // Every frame changes the weight, so that each one runs the display's change as well.
     QByteArray data;
     for (int i = 0; i < batch; ++i)
-        data += Trama_Fija_Prueba(QStringLiteral("IND-BENCH"), QString::number(10000 + 10 * (i % 2)), QStringLiteral("0000000000"));
+        data += Trama_Fija_Prueba(QStringLiteral("IND-BENCH"), QString::number(10000 + 10 * (i % 2)),
+                                  QStringLiteral("0000000000"));
     double cpu = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -316,15 +318,17 @@ void Streaming(benchmark::State &state, bool tcp2)
         std::thread one(stream, uno, 12000);
         std::thread two(stream, dos, 30000);
         QElapsedTimer settled;
-        b.pump([&] {
-            if (contadas() >= 2 * perScale)
-                return true;
-            if (finished < 2)
-                return false;
-            if (!settled.isValid())
-                settled.start();
-            return settled.elapsed() > 300;
-        }, seconds + 10);
+        b.pump(
+            [&] {
+                if (contadas() >= 2 * perScale)
+                    return true;
+                if (finished < 2)
+                    return false;
+                if (!settled.isValid())
+                    settled.start();
+                return settled.elapsed() > 300;
+            },
+            seconds + 10);
         one.join();
         two.join();
         return threadCpuSeconds() - cpuBefore;
@@ -350,8 +354,8 @@ void Streaming(benchmark::State &state, bool tcp2)
                 noMostradas += 2 * perScale - b.frames1 - b.frames2;
             } else {
                 desnudo.tramas = 0;
-                cpuDesnudo += turno(aLinea(bare1), tcp2 ? aRed(redLejana) : aLinea(bare2),
-                                    [&] { return desnudo.tramas.load(); });
+                cpuDesnudo +=
+                    turno(aLinea(bare1), tcp2 ? aRed(redLejana) : aLinea(bare2), [&] { return desnudo.tramas.load(); });
                 noLeidas += 2 * perScale - desnudo.tramas;
             }
         }
@@ -407,7 +411,7 @@ void ExchangeFilePoll(benchmark::State &state)
     for (auto _ : state) {
         if (changed) {
             state.PauseTiming();
-            write(++i % 2);  // another length each time
+            write(++i % 2); // another length each time
             state.ResumeTiming();
         }
         files.Timer_Rx_Timer();

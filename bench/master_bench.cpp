@@ -171,11 +171,11 @@ void Buscar(benchmark::State &state)
     const Criterio criterio = Criterio_Busqueda(QStringLiteral("NOMBRE"), 1, QStringLiteral("PRODUCTO 092081"));
     Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
     // The row found and its place in the code order.
-    QSqlQuery hallada = pantalla.preparar(QStringLiteral("SELECT * FROM productos WHERE NOMBRE LIKE ? ORDER BY CODIGO, ID LIMIT 1"));
+    QSqlQuery hallada =
+        pantalla.preparar(QStringLiteral("SELECT * FROM productos WHERE NOMBRE LIKE ? ORDER BY CODIGO, ID LIMIT 1"));
     QSqlQuery lugar = pantalla.preparar(QStringLiteral("SELECT COUNT(*) FROM productos WHERE CODIGO < ?"));
     EnTurnos(
-        state,
-        [&] { w->Buscar(criterio); },
+        state, [&] { w->Buscar(criterio); },
         [&] {
             pantalla.mostrar(hallada, {QStringLiteral("PRODUCTO 092081%")});
             correrBase(lugar, {92081});
@@ -208,13 +208,11 @@ void Guardar(benchmark::State &state)
             pantalla.mostrar(fila, {codigo});
             correrBase(lugar, {codigo});
         });
-    if (!mensajes().mensajes.isEmpty())
-    {
+    if (!mensajes().mensajes.isEmpty()) {
         static std::string mensaje;
         mensaje = mensajes().mensajes.first().toStdString();
         state.SkipWithError(mensaje.c_str());
-    }
-    else if (w->En_Edicion() || w->Data1->Posicion() != kFilas / 2)
+    } else if (w->En_Edicion() || w->Data1->Posicion() != kFilas / 2)
         state.SkipWithError("the save did not come back to its row");
 }
 

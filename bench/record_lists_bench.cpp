@@ -58,13 +58,13 @@ void Sembrar(Conexion &c)
                   "15000, 30000, 'aux', 29000, 1, date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', "
                   "'observaciones' FROM n")
                   .arg(kFilas));
-    c.Execute(QStringLiteral(
-                  "INSERT INTO pendientes (TICKET, PATENTE, FECHA_1, HORA_1, VALOR3, T_NOMBRE, R_NOMBRE, D_NOMBRE, "
-                  "P_NOMBRE, PESO, CONTROLV, BALPAS1) "
-                  "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                  "SELECT x, 'P' || x, date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', 480, "
-                  "'TRANSPORTE', 'CLIENTE', 'DESTINO', 'PRODUCTO', 15000 + x % 100, 0, 'B1' FROM n")
-                  .arg(kFilas));
+    c.Execute(
+        QStringLiteral("INSERT INTO pendientes (TICKET, PATENTE, FECHA_1, HORA_1, VALOR3, T_NOMBRE, R_NOMBRE, D_NOMBRE, "
+                       "P_NOMBRE, PESO, CONTROLV, BALPAS1) "
+                       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                       "SELECT x, 'P' || x, date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', 480, "
+                       "'TRANSPORTE', 'CLIENTE', 'DESTINO', 'PRODUCTO', 15000 + x % 100, 0, 'B1' FROM n")
+            .arg(kFilas));
 }
 
 long PicoMemoriaKb()
@@ -159,7 +159,7 @@ void BM_ExportaReporte(benchmark::State &state)
     Dialogs::install(&dialogos);
     QWidget ventana;
     const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
-    ListaReporte lista;  // every row in ticket order
+    ListaReporte lista; // every row in ticket order
 
     QTemporaryDir trabajo;
     const QString csv = trabajo.filePath(QStringLiteral("reporte.csv"));
@@ -181,7 +181,8 @@ void BM_ExportaReporte(benchmark::State &state)
     state.counters["filas"] = kFilas;
     state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
     state.counters["archivo_MB"] = double(QFileInfo(dialogos.destino).size()) / (1024 * 1024);
-    state.counters["soffice_MB"] = double(QFileInfo(trabajo.filePath(QStringLiteral("reporte.xlsx"))).size()) / (1024 * 1024);
+    state.counters["soffice_MB"] =
+        double(QFileInfo(trabajo.filePath(QStringLiteral("reporte.xlsx"))).size()) / (1024 * 1024);
 }
 
 void BM_ExportaPendientes(benchmark::State &state)

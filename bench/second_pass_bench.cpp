@@ -54,8 +54,9 @@ QString patente(int n)
 
 void pendiente(Conexion &c, int n)
 {
-    c.Execute(QStringLiteral("INSERT INTO Pendientes (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
-                             "VALUES (?, 'TRANSPORTES SUR', 'MAIZ', 15000, ?, ?, ?, 'B1', ?)"),
+    c.Execute(QStringLiteral(
+                  "INSERT INTO Pendientes (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                  "VALUES (?, 'TRANSPORTES SUR', 'MAIZ', 15000, ?, ?, ?, 'B1', ?)"),
               {patente(n), QDate(2026, 12, 13), QTime(8, 0), 200000 + n, true});
 }
 
@@ -132,12 +133,14 @@ void SecondPass(benchmark::State &state)
     const QString reporte = Tabla_SQL(QStringLiteral("Reporte"));
     const QString pendientes = Tabla_SQL(QStringLiteral("Pendientes"));
     ConexionDesnuda desnuda(puesto.cs);
-    const QString pendienteDesnudo = QStringLiteral("INSERT INTO %1 (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
-                                                    "VALUES (?, 15000, '2026-12-13', '08:00:00', 0, 'B1', '0') RETURNING ID")
-                                         .arg(pendientes);
-    const QString alta = QStringLiteral("INSERT INTO %1 (TICKET, PATENTE, T_NOMBRE, P_NOMBRE, BRUTO, TARA, NETO, FECHA_1, HORA_1, "
-                                        "FECHA_2, HORA_2, TM, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                             .arg(reporte);
+    const QString pendienteDesnudo =
+        QStringLiteral("INSERT INTO %1 (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                       "VALUES (?, 15000, '2026-12-13', '08:00:00', 0, 'B1', '0') RETURNING ID")
+            .arg(pendientes);
+    const QString alta =
+        QStringLiteral("INSERT INTO %1 (TICKET, PATENTE, T_NOMBRE, P_NOMBRE, BRUTO, TARA, NETO, FECHA_1, HORA_1, "
+                       "FECHA_2, HORA_2, TM, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(reporte);
     const QString baja = QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(pendientes);
     Turnos turnos;
     bool bien = true;
@@ -153,11 +156,13 @@ void SecondPass(benchmark::State &state)
         turnos.desnudo([&] {
             // The bare part's ticket numbers lie far above the program's.
             const QByteArray ticket = QByteArray::number(kTicketsDesnudos + atendido);
-            bien = bien && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
-                   && desnuda.ejecutar(alta, {ticket, "D" + QByteArray::number(atendido), "TRANSPORTES SUR", "MAIZ", "42000",
-                                              "15000", "27000", "2026-12-13", "08:00:00", "2026-12-13", "09:00:00", "0", "BENCH"})
-                          .second
-                   && desnuda.ejecutar(baja, {idDesnudo}).second && desnuda.ejecutar(QStringLiteral("COMMIT")).second;
+            bien =
+                bien && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
+                && desnuda
+                       .ejecutar(alta, {ticket, "D" + QByteArray::number(atendido), "TRANSPORTES SUR", "MAIZ", "42000",
+                                        "15000", "27000", "2026-12-13", "08:00:00", "2026-12-13", "09:00:00", "0", "BENCH"})
+                       .second
+                && desnuda.ejecutar(baja, {idDesnudo}).second && desnuda.ejecutar(QStringLiteral("COMMIT")).second;
         });
         ++n;
     }

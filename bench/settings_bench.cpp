@@ -121,7 +121,7 @@ void LeerConfigChangedFile(benchmark::State &state)
         state.PauseTiming();
         version = (version + 1) % 10;
         f.write(version);
-        QCoreApplication::processEvents();  // as the program's loop runs between two readings
+        QCoreApplication::processEvents(); // as the program's loop runs between two readings
         const QString expected = QStringLiteral("value number 29 of section 9 v%1").arg(version);
         state.ResumeTiming();
         if (Leer_Config(QStringLiteral("Section9"), QStringLiteral("Key9_29"), 0).toString() != expected) {

@@ -25,18 +25,16 @@ const int FILAS = 1000000;
 // 50 products, 200 clients, two years of completion dates; every second weighing an entry.
 QString relleno(Motor motor)
 {
-    const QString columnas = QStringLiteral(
-        "INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, BALANCE, FECHA_2) ");
-    const QString valores = QStringLiteral(
-        "SELECT i, i % 50, 'PRODUCTO ' || (i % 50), 'CLIENTE ' || (i % 200), "
-        "CASE WHEN i % 2 = 0 THEN 1000 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 800 ELSE 0 END, "
-        "CASE WHEN i % 2 = 0 THEN 1000 ELSE -800 END, ");
+    const QString columnas =
+        QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, BALANCE, FECHA_2) ");
+    const QString valores =
+        QStringLiteral("SELECT i, i % 50, 'PRODUCTO ' || (i % 50), 'CLIENTE ' || (i % 200), "
+                       "CASE WHEN i % 2 = 0 THEN 1000 ELSE 0 END, CASE WHEN i % 2 = 1 THEN 800 ELSE 0 END, "
+                       "CASE WHEN i % 2 = 0 THEN 1000 ELSE -800 END, ");
     if (motor == Motor::SQLite)
-        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                   .arg(FILAS)
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(FILAS)
                + columnas + valores + QStringLiteral("date('2023-01-01', '+' || (i % 730) || ' days') FROM n");
-    return columnas + valores
-           + QStringLiteral("DATE '2023-01-01' + (i % 730) FROM generate_series(1, %1) AS i").arg(FILAS);
+    return columnas + valores + QStringLiteral("DATE '2023-01-01' + (i % 730) FROM generate_series(1, %1) AS i").arg(FILAS);
 }
 
 // One filled database per engine for the whole run; empty text when it cannot be made.
@@ -83,9 +81,15 @@ void WindowQuery(benchmark::State &state)
     try {
         for (auto _ : state) {
             switch (consulta) {
-            case TodosLosProductos: benchmark::DoNotOptimize(Totales_Por_Producto({})); break;
-            case UnMesPorProducto: benchmark::DoNotOptimize(Totales_Por_Producto(Un_Mes())); break;
-            case UnCliente: benchmark::DoNotOptimize(Totales_Por_Cliente(QStringLiteral("CLIENTE 7"), {})); break;
+            case TodosLosProductos:
+                benchmark::DoNotOptimize(Totales_Por_Producto({}));
+                break;
+            case UnMesPorProducto:
+                benchmark::DoNotOptimize(Totales_Por_Producto(Un_Mes()));
+                break;
+            case UnCliente:
+                benchmark::DoNotOptimize(Totales_Por_Cliente(QStringLiteral("CLIENTE 7"), {}));
+                break;
             case UnClienteUnMes:
                 benchmark::DoNotOptimize(Totales_Por_Cliente(QStringLiteral("CLIENTE 7"), Un_Mes()));
                 break;
@@ -112,7 +116,8 @@ void BareQuery(benchmark::State &state)
         valores = mes.valores;
     }
     if (consulta == UnCliente || consulta == UnClienteUnMes) {
-        condicion += (condicion.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("UPPER(C_NOMBRE) = UPPER(?)");
+        condicion +=
+            (condicion.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("UPPER(C_NOMBRE) = UPPER(?)");
         valores << QStringLiteral("CLIENTE 7");
     }
     const QString sql = QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO), SUM(EGRESO), SUM(BALANCE) FROM Reporte")

@@ -10,8 +10,7 @@
 
 namespace {
 
-struct Column
-{
+struct Column {
     const char *heading;
     double width;
     // How the column shows its numbers: the exports write dates and times as plain date
@@ -57,20 +56,43 @@ int main(int argc, char **argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     try {
-        const QList<Column> totals = {{"COD.", 8}, {"PRODUCTO", 30}, {"INGRESO [Kg]", 14}, {"EGRESO [Kg]", 14},
-                                      {"NETO [Kg]", 14}};
+        const QList<Column> totals = {
+            {"COD.", 8}, {"PRODUCTO", 30}, {"INGRESO [Kg]", 14}, {"EGRESO [Kg]", 14}, {"NETO [Kg]", 14}};
         write(folder, QStringLiteral("TOTPRO.xlsx"), QStringLiteral("Totales por Productos"), totals);
         write(folder, QStringLiteral("TOTCLI.xlsx"), QStringLiteral("Totales por Cliente"), totals);
         write(folder, QStringLiteral("PENDIENTES.xlsx"), QStringLiteral("Listado de pendientes"),
-              {{"Ticket", 9}, {"Patente", 10}, {"Fecha", 11, Date}, {"Hora", 9, Time}, {"Transporte", 24}, {"Remitente", 24},
-               {"Destino", 24}, {"Producto", 24}, {"Peso", 10}});
+              {{"Ticket", 9},
+               {"Patente", 10},
+               {"Fecha", 11, Date},
+               {"Hora", 9, Time},
+               {"Transporte", 24},
+               {"Remitente", 24},
+               {"Destino", 24},
+               {"Producto", 24},
+               {"Peso", 10}});
         write(folder, QStringLiteral("REPORTE.xlsx"), QStringLiteral("Reporte de pesadas"),
-              {{"Ticket", 9},        {"Patente", 10},       {"Fecha", 11, Date},  {"Hora", 9, Time},
-               {"Transporte", 24},   {"Remitente", 24},     {"Destinatario", 24}, {"Producto", 24},
-               {"Bruto", 10},        {"Tara", 10},          {"Neto", 10},         {"Aux. 4", 12},
-               {"Aux. 5", 12},       {"Aux. 6", 12},        {"Peso teórico", 12}, {"Difiere", 9},
-               {"Diferencia", 11},   {"Balance", 10},       {"Fecha entrada", 13, Date}, {"Hora entrada", 12, Time},
-               {"", 4},              {"Observaciones", 40}});
+              {{"Ticket", 9},
+               {"Patente", 10},
+               {"Fecha", 11, Date},
+               {"Hora", 9, Time},
+               {"Transporte", 24},
+               {"Remitente", 24},
+               {"Destinatario", 24},
+               {"Producto", 24},
+               {"Bruto", 10},
+               {"Tara", 10},
+               {"Neto", 10},
+               {"Aux. 4", 12},
+               {"Aux. 5", 12},
+               {"Aux. 6", 12},
+               {"Peso teórico", 12},
+               {"Difiere", 9},
+               {"Diferencia", 11},
+               {"Balance", 10},
+               {"Fecha entrada", 13, Date},
+               {"Hora entrada", 12, Time},
+               {"", 4},
+               {"Observaciones", 40}});
     } catch (const RuntimeError &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -185,8 +185,8 @@ void frmMain::Crear_Menus()
     bar->addMenu(mnuView);
     clientes = entry(mnuView, QStringLiteral("clientes"), QStringLiteral("Clientes"), &frmMain::clientes_Click);
     Productos = entry(mnuView, QStringLiteral("Productos"), QStringLiteral("Productos"), &frmMain::Productos_Click);
-    transportistas = entry(mnuView, QStringLiteral("transportistas"), QStringLiteral("Transportistas"),
-                           &frmMain::transportistas_Click);
+    transportistas =
+        entry(mnuView, QStringLiteral("transportistas"), QStringLiteral("Transportistas"), &frmMain::transportistas_Click);
     mnuView->addSeparator();
     mnuUsuarios = menu(mnuView, QStringLiteral("mnuUsuarios"), QStringLiteral("Usuarios"));
     mnuView->addMenu(mnuUsuarios);
@@ -214,11 +214,10 @@ void frmMain::Crear_Menus()
     mnuViewStatusBar->setObjectName(QStringLiteral("mnuViewStatusBar"));
     mnuViewStatusBar->setCheckable(true);
     mnuViewStatusBar->setChecked(true);
-    connect(mnuViewStatusBar, &QAction::triggered, this,
-            [this] { sbStatusBar->setVisible(mnuViewStatusBar->isChecked()); });
+    connect(mnuViewStatusBar, &QAction::triggered, this, [this] { sbStatusBar->setVisible(mnuViewStatusBar->isChecked()); });
     mnuView->addSeparator();
-    mnuViewOptions = entry(mnuView, QStringLiteral("mnuViewOptions"), QStringLiteral("&Opciones..."),
-                           &frmMain::mnuViewOptions_Click);
+    mnuViewOptions =
+        entry(mnuView, QStringLiteral("mnuViewOptions"), QStringLiteral("&Opciones..."), &frmMain::mnuViewOptions_Click);
 
     mnuBalanza = menu(bar, QStringLiteral("mnuBalanza"), QStringLiteral("Balanza"));
     bar->addMenu(mnuBalanza);
@@ -229,13 +228,13 @@ void frmMain::Crear_Menus()
 
     mnuHelp = menu(bar, QStringLiteral("mnuHelp"), QStringLiteral("Ay&uda"));
     bar->addMenu(mnuHelp);
-    mnuHelpContents = entry(mnuHelp, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contenido"),
-                            &frmMain::mnuHelpContents_Click);
+    mnuHelpContents =
+        entry(mnuHelp, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contenido"), &frmMain::mnuHelpContents_Click);
     mnuHelpSearch = entry(mnuHelp, QStringLiteral("mnuHelpSearch"), QStringLiteral("&Buscar Ayuda acerca de..."),
                           &frmMain::mnuHelpSearch_Click);
     mnuHelp->addSeparator();
-    mnuHelpAbout = entry(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("&Acerca de ..."),
-                         &frmMain::mnuHelpAbout_Click);
+    mnuHelpAbout =
+        entry(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("&Acerca de ..."), &frmMain::mnuHelpAbout_Click);
 }
 
 void frmMain::Crear_Barra()
@@ -248,9 +247,9 @@ void frmMain::Crear_Barra()
     tbToolBar->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, tbToolBar);
 
-    static const char *const grandes[] = {"01_clientes", "02_productos", "03_transportistas", "04_reporte",
-                                          "05_pendientes", "06_tclientes", "07_tproductos", "08_pesar",
-                                          "09_opciones", "10_copiarbase", "11_ayuda"};
+    static const char *const grandes[] = {"01_clientes",   "02_productos",  "03_transportistas", "04_reporte",
+                                          "05_pendientes", "06_tclientes",  "07_tproductos",     "08_pesar",
+                                          "09_opciones",   "10_copiarbase", "11_ayuda"};
     for (const char *name : grandes) {
         imlIcons << QIcon(QStringLiteral(":/iconos/grande_%1.png").arg(QLatin1String(name)));
         ImageList2 << QIcon(QStringLiteral(":/iconos/chico_%1.png").arg(QLatin1String(name)));

@@ -134,7 +134,7 @@ private:
     void Terminar_Programa();
 
     QList<QAction *> botones_;
-    QPointer<QWidget> ventanaEnLugar_;  // the weighing window or the control station while open
+    QPointer<QWidget> ventanaEnLugar_; // the weighing window or the control station while open
     std::unique_ptr<QPrinter> impresora_;
     bool cargada_ = false;
     bool cerrando_ = false;

@@ -61,9 +61,9 @@ void frmMain::mnuCopiarBase_Click()
                QStringLiteral("Atención!"));
         return;
     }
-    const QString destino = Dialogs::instance().saveFileName(
-        QStringLiteral("Copiar Base de Datos"), QDir(Paths::programFolder()).filePath(BASE_DATOS),
-        QStringLiteral("Base de datos (*.db)"));
+    const QString destino = Dialogs::instance().saveFileName(QStringLiteral("Copiar Base de Datos"),
+                                                             QDir(Paths::programFolder()).filePath(BASE_DATOS),
+                                                             QStringLiteral("Base de datos (*.db)"));
     if (destino.isEmpty())
         return;
     const QString error = Copiar_Base_Datos(Paths::inProgramFolder(BASE_DATOS), destino);

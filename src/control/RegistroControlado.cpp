@@ -14,7 +14,8 @@ const QString kPalabra = QStringLiteral("Controlados");
 
 QString consultaPatente()
 {
-    return QStringLiteral("SELECT * FROM ") + Tabla_SQL(kPalabra) + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID");
+    return QStringLiteral("SELECT * FROM ") + Tabla_SQL(kPalabra) + QStringLiteral(" WHERE ")
+           + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID");
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 // The texts of the control station that a controlled-vehicle record is written from, as its
 // fields hold them.
 struct Datos_Controlado : Partes_Vehiculo {
-    std::array<QString, 6> Aux;  // aux fields 1 to 6
-    QString Ing_Egr;             // the direction mark: "I", "E" or empty
+    std::array<QString, 6> Aux; // aux fields 1 to 6
+    QString Ing_Egr;            // the direction mark: "I", "E" or empty
     QString Memo, Acoplado, Chofer, DNI;
     QString Balanza, Operador;
     bool ControlV = false;

@@ -73,16 +73,16 @@ const QString kReferencia = QStringLiteral("La referencia de datos es incorrecta
 // Rows of the field panel and the ticket-model items of the captions.
 struct Rotulo {
     int index;
-    int item;  // 0: keeps its design text
+    int item; // 0: keeps its design text
     const char *texto;
     int left, top;
 };
 constexpr Rotulo kRotulos[] = {
-    {10, 9, "PATENTE:", 0, 0},    {1, 0, "Ac.:", 2760, 0},       {29, 0, "CODIGO:", 5160, 0},
-    {9, 8, "CUIT:", 6960, 0},     {8, 7, "TRANSPORTE:", 0, 360}, {4, 3, "REMITENTE:", 0, 720},
-    {6, 5, "DESTINO:", 0, 1080},  {11, 10, "PRODUCTO:", 0, 1440}, {0, 28, "CHOFER:", 0, 1800},
-    {12, 11, "AUX1:", 0, 2280},   {13, 12, "AUX2:", 0, 2640},     {14, 13, "AUX3:", 0, 3000},
-    {26, 25, "AUX4:", 4320, 2280}, {27, 26, "AUX5:", 4320, 2640}, {28, 27, "AUX6:", 4320, 3000},
+    {10, 9, "PATENTE:", 0, 0},     {1, 0, "Ac.:", 2760, 0},        {29, 0, "CODIGO:", 5160, 0},
+    {9, 8, "CUIT:", 6960, 0},      {8, 7, "TRANSPORTE:", 0, 360},  {4, 3, "REMITENTE:", 0, 720},
+    {6, 5, "DESTINO:", 0, 1080},   {11, 10, "PRODUCTO:", 0, 1440}, {0, 28, "CHOFER:", 0, 1800},
+    {12, 11, "AUX1:", 0, 2280},    {13, 12, "AUX2:", 0, 2640},     {14, 13, "AUX3:", 0, 3000},
+    {26, 25, "AUX4:", 4320, 2280}, {27, 26, "AUX5:", 4320, 2640},  {28, 27, "AUX6:", 4320, 3000},
 };
 // The captions in the order the ticket model sets them.
 constexpr int kOrdenRotulos[] = {0, 4, 6, 8, 9, 10, 11, 12, 13, 14, 26, 27, 28};
@@ -105,8 +105,8 @@ frmControl::frmControl(QWidget *parent)
     setFixedSize(px(8655), px(5160 + 420 + 90));
     construir();
     Fijar_Campos({{DBCombo_Patente, DBCombo_Acoplado, DBCombo_Transportista, DBC_T_Codigo, Text_CUIT_T, DBCombo_Remitente,
-                   DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto, DBC_P_Codigo,
-                   DBCombo_Chofer, DBCombo_DNI, Lbl_Ing_Egr}});
+                   DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto,
+                   DBC_P_Codigo, DBCombo_Chofer, DBCombo_DNI, Lbl_Ing_Egr}});
     conectar();
     construirRegistro();
     construirControl();
@@ -201,11 +201,19 @@ void frmControl::construir()
     cmdActualizar1->setToolTip(QStringLiteral("Capturar Peso"));
 
     // The tab order follows the rows.
-    QWidget *orden[] = {DBCombo_Patente, DBCombo_Acoplado, cmdCtrlVec, DBCombo_Transportista, DBC_T_Codigo,
-                        Text_CUIT_T, DBCombo_Remitente, DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario,
-                        DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto, DBC_P_Codigo, DBCombo_Chofer, DBCombo_DNI,
-                        Text_Aux1, Text_Aux4, Text_Aux2, Text_Aux5, Text_Aux3, Text_Aux6, Text_memo,
-                        cmdActualizar1, cmdControlados};
+    QWidget *orden[] = {DBCombo_Patente,   DBCombo_Acoplado,
+                        cmdCtrlVec,        DBCombo_Transportista,
+                        DBC_T_Codigo,      Text_CUIT_T,
+                        DBCombo_Remitente, DBC_R_Codigo,
+                        Text_CUIT_R,       DBCombo_Destinatario,
+                        DBC_D_Codigo,      Text_CUIT_D,
+                        DBCombo_Producto,  DBC_P_Codigo,
+                        DBCombo_Chofer,    DBCombo_DNI,
+                        Text_Aux1,         Text_Aux4,
+                        Text_Aux2,         Text_Aux5,
+                        Text_Aux3,         Text_Aux6,
+                        Text_memo,         cmdActualizar1,
+                        cmdControlados};
     for (size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 }
@@ -296,20 +304,22 @@ void frmControl::cargar_labels()
     const QString model = QStringLiteral("Ticket")
                           + Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("ModTicket"), QStringLiteral("1")));
     for (const int index : kOrdenRotulos) {
-        const Rotulo &r = *std::find_if(std::begin(kRotulos), std::end(kRotulos),
-                                        [index](const Rotulo &x) { return x.index == index; });
+        const Rotulo &r =
+            *std::find_if(std::begin(kRotulos), std::end(kRotulos), [index](const Rotulo &x) { return x.index == index; });
         Label_1[index]->setText(Texto_Valor(Leer_Config(model, QString::number(r.item) + QStringLiteral("_T"), 1)));
     }
     const int captions[] = {12, 13, 14, 26, 27, 28};
     for (int n = 1; n <= 6; ++n) {
-        const QString flags = Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("A_AUX%1").arg(n), QStringLiteral("10")));
+        const QString flags =
+            Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("A_AUX%1").arg(n), QStringLiteral("10")));
         if (flags.isEmpty())
             throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
         const bool visible = logico(flags.left(1));
         Label_1[captions[n - 1]]->setVisible(visible);
         Text_Aux(n)->setVisible(visible);
         Bloquear(Text_Aux(n), logico(flags.right(1)));
-        Text_Aux(n)->setText(Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("D_AUX%1").arg(n), QStringLiteral(" "))));
+        Text_Aux(n)->setText(
+            Texto_Valor(Leer_Config(SECCION_GLOBAL, QStringLiteral("D_AUX%1").arg(n), QStringLiteral(" "))));
     }
     const bool cuit = logico(Leer_Config(SECCION_GLOBAL, QStringLiteral("MCUIT"), QStringLiteral("0")));
     for (QWidget *w : std::initializer_list<QWidget *>{Label_1[9], Text_CUIT_T, Text_CUIT_R, Text_CUIT_D})
@@ -325,9 +335,10 @@ void frmControl::cargar_labels()
 void frmControl::ocultarDatos()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_1[12], Label_1[13], Label_1[14], Label_1[26], Label_1[27], Label_1[28], Text_Aux1, Text_Aux2,
-             Text_Aux3, Text_Aux4, Text_Aux5, Text_Aux6, Label_1[4], DBCombo_Remitente, DBC_R_Codigo, Text_CUIT_R,
-             Label_1[6], DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, Label_1[11], DBCombo_Producto, DBC_P_Codigo})
+             Label_1[12],  Label_1[13],       Label_1[14],  Label_1[26],      Label_1[27], Label_1[28],
+             Text_Aux1,    Text_Aux2,         Text_Aux3,    Text_Aux4,        Text_Aux5,   Text_Aux6,
+             Label_1[4],   DBCombo_Remitente, DBC_R_Codigo, Text_CUIT_R,      Label_1[6],  DBCombo_Destinatario,
+             DBC_D_Codigo, Text_CUIT_D,       Label_1[11],  DBCombo_Producto, DBC_P_Codigo})
         w->hide();
     Label_1[0]->move(Label_1[0]->x(), Label_1[4]->y());
     DBCombo_Chofer->move(DBCombo_Chofer->x(), DBCombo_Remitente->y());
@@ -348,8 +359,7 @@ bool frmControl::teclaDe(QObject *watched, QKeyEvent *key)
         }
         if (field == Text_memo && !Text_memo->toPlainText().trimmed().isEmpty())
             return false;
-        if (field == Text_memo || qobject_cast<QComboBox *>(field)
-            || qobject_cast<QLineEdit *>(field)) {
+        if (field == Text_memo || qobject_cast<QComboBox *>(field) || qobject_cast<QLineEdit *>(field)) {
             focusNextChild();
             return true;
         }
@@ -358,8 +368,8 @@ bool frmControl::teclaDe(QObject *watched, QKeyEvent *key)
     int KeyAscii = Codigo_Tecla(key->text());
     if (KeyAscii == 0 || KeyAscii == '\t' || KeyAscii == 127)
         return false;
-    const bool numerico = field == DBC_T_Codigo || field == DBC_R_Codigo || field == DBC_D_Codigo
-                          || field == DBC_P_Codigo || field == DBCombo_DNI;
+    const bool numerico = field == DBC_T_Codigo || field == DBC_R_Codigo || field == DBC_D_Codigo || field == DBC_P_Codigo
+                          || field == DBCombo_DNI;
     if (numerico) {
         Valida_Tecla(QString(), KeyAscii, 1);
         return KeyAscii == 0;

@@ -55,7 +55,7 @@ public:
     QLineEdit *Text_CUIT_D;
     QComboBox *DBCombo_Producto;
     QComboBox *DBC_P_Codigo;
-    QLabel *Lbl_Ing_Egr;  // direction mark, never shown: "I" entry, "E" exit
+    QLabel *Lbl_Ing_Egr; // direction mark, never shown: "I" entry, "E" exit
     QComboBox *DBCombo_Chofer;
     QComboBox *DBCombo_DNI;
     QLineEdit *Text_Aux1, *Text_Aux2, *Text_Aux3, *Text_Aux4, *Text_Aux5, *Text_Aux6;

@@ -71,8 +71,8 @@ void frmControl::cmdActualizar1_Click()
         CDatos datos;
         datos.AbrirBase(DataCS(palabra));
         Paso_Error = 1002;
-        datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra)
-                               + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+        datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+                               + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                            {patente});
         Paso_Error = 1003;
         const bool controlado = !datos.registro.Eof();
@@ -145,9 +145,9 @@ bool frmControl::savePendiente()
 
 void frmControl::vaciarVentana()
 {
-    const QList<QComboBox *> campos = {DBCombo_Patente,      DBCombo_Transportista, DBC_T_Codigo,  DBCombo_Remitente,
-                                       DBC_R_Codigo,         DBCombo_Destinatario,  DBC_D_Codigo,  DBCombo_Producto,
-                                       DBC_P_Codigo};
+    const QList<QComboBox *> campos = {DBCombo_Patente,   DBCombo_Transportista, DBC_T_Codigo,
+                                       DBCombo_Remitente, DBC_R_Codigo,          DBCombo_Destinatario,
+                                       DBC_D_Codigo,      DBCombo_Producto,      DBC_P_Codigo};
     for (QComboBox *campo : campos)
         Poner(campo, QString());
     Text_memo->clear();

@@ -71,12 +71,10 @@ void volcar(const QString &origen, const QString &temporal, const QString &desti
     if (QFileInfo::exists(temporal) && !QFile::remove(temporal))
         throw RuntimeError(QStringLiteral("No se puede eliminar el archivo temporal ") + temporal, kAcceso);
     if (!QFileInfo(origen).isFile())
-        throw RuntimeError(QStringLiteral("No se encuentra el archivo ") + QDir::toNativeSeparators(origen),
-                           kNoEncontrado);
+        throw RuntimeError(QStringLiteral("No se encuentra el archivo ") + QDir::toNativeSeparators(origen), kNoEncontrado);
     // VACUUM INTO reads one consistent snapshot, whatever other connections are doing.
     ConexionArchivo(origen, false).ejecutar(QStringLiteral("VACUUM INTO ?"), {temporal});
-    if (ConexionArchivo(temporal, true).ejecutar(QStringLiteral("PRAGMA integrity_check")).toString()
-        != QLatin1String("ok"))
+    if (ConexionArchivo(temporal, true).ejecutar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
         throw RuntimeError(QStringLiteral("La copia de la base de datos no es íntegra"), kNoIntegra);
     std::error_code fallo;
     std::filesystem::rename(rutaNativa(temporal), rutaNativa(destino), fallo);

@@ -70,7 +70,8 @@ void CDatos::AbreRegistro(const QString &ConsultaSQL, const QVariantList &valore
             registro.Close();
         registro.Open(ConsultaSQL, conexion, valores);
     } catch (const RuntimeError &e) {
-        registrarFallo(QStringLiteral("AbreRegistro"), e.description() + QStringLiteral(" [") + ConsultaSQL + QLatin1Char(']'));
+        registrarFallo(QStringLiteral("AbreRegistro"),
+                       e.description() + QStringLiteral(" [") + ConsultaSQL + QLatin1Char(']'));
     }
 }
 
@@ -207,8 +208,8 @@ void CDatos::CompactaryReparar(const QString &baseOri)
     try {
         ArchivoBase::Volcar(original, temporal, original);
     } catch (const RuntimeError &e) {
-        MsgBox(QStringLiteral("Error al compactar la base de datos:\r\n") + QString::number(e.number())
-                   + QLatin1Char(' ') + e.description(),
+        MsgBox(QStringLiteral("Error al compactar la base de datos:\r\n") + QString::number(e.number()) + QLatin1Char(' ')
+                   + e.description(),
                Msg::Exclamation, QStringLiteral("Error al compactar la base de datos"));
     }
 }
@@ -273,8 +274,8 @@ namespace {
 bool esConflictoClave(const QSqlError &error)
 {
     const QString codigo = error.nativeErrorCode();
-    return codigo == QLatin1String("23505")                                   // PostgreSQL unique_violation
-           || codigo == QLatin1String("19") || codigo == QLatin1String("2067")  // SQLite constraint, unique
+    return codigo == QLatin1String("23505")                                    // PostgreSQL unique_violation
+           || codigo == QLatin1String("19") || codigo == QLatin1String("2067") // SQLite constraint, unique
            || codigo == QLatin1String("1555");                                 // SQLite primary key
 }
 
@@ -293,9 +294,10 @@ qint64 Agregar_Con_Codigo(const QString &palabra, const QString &campo, const QL
         valores << c.second;
     }
     // The values stand in a VALUES list, where both engines type each one by its column.
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES ((SELECT COALESCE(MAX(%3), 0) + 1 FROM %1)%4) RETURNING %3")
-                            .arg(tabla, columnas.join(QStringLiteral(", ")), clave,
-                                 marcas.isEmpty() ? QString() : QStringLiteral(", ") + marcas.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ((SELECT COALESCE(MAX(%3), 0) + 1 FROM %1)%4) RETURNING %3")
+            .arg(tabla, columnas.join(QStringLiteral(", ")), clave,
+                 marcas.isEmpty() ? QString() : QStringLiteral(", ") + marcas.join(QStringLiteral(", ")));
     Conexion conexion;
     conexion.Open(DataCS(palabra));
     constexpr int kIntentos = 100;

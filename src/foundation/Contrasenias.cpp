@@ -20,8 +20,8 @@ int &iterations()
 
 QByteArray derive(const QString &password, const QByteArray &salt, int count)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUpper().toUtf8(), salt,
-                                              count, kKeyBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUpper().toUtf8(), salt, count,
+                                              kKeyBytes);
 }
 
 // Compares every byte whatever the first difference, so the time taken tells nothing.

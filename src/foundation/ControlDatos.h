@@ -32,8 +32,8 @@ public:
 
     QString ConnectionString;
     QString RecordSource;
-    QVariantList Valores;  // values bound to the "?" of RecordSource
-    QStringList Orden;     // set: the rows are read a page at a time in this ascending order
+    QVariantList Valores; // values bound to the "?" of RecordSource
+    QStringList Orden;    // set: the rows are read a page at a time in this ascending order
     // Asked before an arrow moves the rows; false keeps them where they are.
     std::function<bool()> Antes_De_Mover;
 

@@ -60,7 +60,7 @@ void Etiqueta::resizeEvent(QResizeEvent *event)
 void Etiqueta::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::ContentsRectChange)  // a border set or taken away
+    if (event->type() == QEvent::ContentsRectChange) // a border set or taken away
         colocarPantalla();
 }
 

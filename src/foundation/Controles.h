@@ -70,7 +70,7 @@ protected:
 private:
     void colocarPantalla();
 
-    QLabel *pantalla_;  // what the screen shows
+    QLabel *pantalla_; // what the screen shows
     QString caption_;
     QBasicTimer repintado_;
 };

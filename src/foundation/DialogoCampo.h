@@ -13,8 +13,8 @@ class DialogoCampo : public QDialog
 {
     Q_OBJECT
 public:
-    int Tipo = 0;    // the kind of value, set before the dialog loads
-    QString Campo;   // the column, given by the caller; the operator never types it
+    int Tipo = 0;  // the kind of value, set before the dialog loads
+    QString Campo; // the column, given by the caller; the operator never types it
     bool OK = false;
 
     // Runs once, before the dialog first shows.

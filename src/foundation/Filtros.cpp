@@ -127,7 +127,8 @@ Condicion Condicion_Busqueda(const Criterio &criterio, bool texto, Motor motor)
     const QString columna = Identificador(criterio.campo);
     if (criterio.tipo == Criterio::Numero)
         return Filtro_Igual_Numero(columna, criterio.numero);
-    const QString valor = texto ? Mayusculas_SQL_Para(columna, criterio.texto) : QStringLiteral("CAST(%1 AS TEXT)").arg(columna);
+    const QString valor =
+        texto ? Mayusculas_SQL_Para(columna, criterio.texto) : QStringLiteral("CAST(%1 AS TEXT)").arg(columna);
     const QString buscado = texto ? Mayusculas_SQL(QStringLiteral("?")) : QStringLiteral("?");
     Condicion c;
     c.sql = motor == Motor::PostgreSQL ? QStringLiteral("(strpos(%1, %2) > 0)").arg(valor, buscado)

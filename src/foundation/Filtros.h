@@ -16,9 +16,9 @@ class Recordset;
 // part of the SQL text. Conditions of several columns are joined with " AND " and their
 // values appended in the same order.
 struct Condicion {
-    QString sql;           // "(COLUMNA BETWEEN ? AND ?)"; empty when the user cancelled
-    QVariantList valores;  // the values of the placeholders, in order
-    QString texto;         // readable form for captions and printed lists: " entre 1 y 5"
+    QString sql;          // "(COLUMNA BETWEEN ? AND ?)"; empty when the user cancelled
+    QVariantList valores; // the values of the placeholders, in order
+    QString texto;        // readable form for captions and printed lists: " entre 1 y 5"
 
     bool vacia() const { return sql.isEmpty(); }
 };
@@ -45,10 +45,10 @@ Condicion Filtro_Igual_Numero(const QString &campo, double numero);
 struct Criterio {
     enum Tipo { Numero = 0, Texto = 1 };
 
-    QString campo;      // empty when the user cancelled
+    QString campo; // empty when the user cancelled
     int tipo = Texto;
-    double numero = 0;  // kind 0: the value is equal to this number
-    QString texto;      // kind 1: the value contains this text, literally and without regard to case
+    double numero = 0; // kind 0: the value is equal to this number
+    QString texto;     // kind 1: the value contains this text, literally and without regard to case
 
     bool vacio() const { return campo.isEmpty(); }
     bool matches(const QVariant &valor) const;

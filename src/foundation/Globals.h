@@ -21,11 +21,11 @@ QString DataCS(const QString &word);
 QString DataTb(const QString &word);
 void Fijar_Tabla(const QString &word, const QString &connection, const QString &table);
 
-extern QString Fecha_Frm;  // format of dates stored and compared
-extern QString Fecha_Chr;  // date delimiter; any other value than "#" marks a networked workstation
-extern QString Fecha_Msk;  // input mask of date boxes
-extern QDate Fec_Defecto;  // the date that means no date
-extern const QDate FECHA_POR_DEFECTO;  // 25/05/1810: Fec_Defecto when the settings name none
+extern QString Fecha_Frm;             // format of dates stored and compared
+extern QString Fecha_Chr;             // date delimiter; any other value than "#" marks a networked workstation
+extern QString Fecha_Msk;             // input mask of date boxes
+extern QDate Fec_Defecto;             // the date that means no date
+extern const QDate FECHA_POR_DEFECTO; // 25/05/1810: Fec_Defecto when the settings name none
 
 extern QString Usuario_Actual;
 extern QString Nivel_Usuario;
@@ -40,4 +40,7 @@ extern bool Vehiculo_Nuevo;
 extern QPointer<QMainWindow> frmMainInstance;
 
 // True on a workstation that reaches a networked database.
-inline bool Terminal_En_Red() { return Fecha_Chr != QLatin1String("#"); }
+inline bool Terminal_En_Red()
+{
+    return Fecha_Chr != QLatin1String("#");
+}

@@ -205,8 +205,8 @@ void ListaPaginada::leer(int inicio, int fin)
     const bool invertida = inicio > cantidad_ - fin;
     QVariantList valores = valores_;
     valores << (fin - inicio) << (invertida ? cantidad_ - fin : inicio);
-    pagina_.Open(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(seleccion_, ordenSql(orden_, invertida)),
-                 *conexion_, valores);
+    pagina_.Open(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(seleccion_, ordenSql(orden_, invertida)), *conexion_,
+                 valores);
     paginaInicio_ = inicio;
     paginaFin_ = fin;
     paginaInvertida_ = invertida;

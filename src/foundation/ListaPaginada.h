@@ -74,10 +74,10 @@ private:
     QStringList orden_;
     QVariantList valores_;
     int cantidad_ = 0;
-    int pos_ = 0;             // 0 before the first row, cantidad_ + 1 past the last
-    int paginaInicio_ = -1;   // 0-based place of the page's first row; -1 no page
-    int paginaFin_ = -1;      // one past its last row
+    int pos_ = 0;           // 0 before the first row, cantidad_ + 1 past the last
+    int paginaInicio_ = -1; // 0-based place of the page's first row; -1 no page
+    int paginaFin_ = -1;    // one past its last row
     bool paginaInvertida_ = false;
-    bool salto_ = true;       // the current row was reached by opening or a jump, not by a step
+    bool salto_ = true; // the current row was reached by opening or a jump, not by a step
     Recordset pagina_;
 };

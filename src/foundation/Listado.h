@@ -22,7 +22,7 @@ public:
     };
     struct Linea {
         QList<Texto> textos;
-        bool regla = false;  // a rule along the line's top edge
+        bool regla = false; // a rule along the line's top edge
     };
 
     // Places `texto` at `columna` in the current style.

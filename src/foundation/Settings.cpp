@@ -146,8 +146,8 @@ private:
     }
 
     QMutex mutex_;
-    QString carpeta_;  // working directory the file was looked up in
-    QString archivo_;  // the settings file found there
+    QString carpeta_; // working directory the file was looked up in
+    QString archivo_; // the settings file found there
     HuellaArchivo huella_;
     qint64 leidoEn_ = 0;
     QByteArray bytes_;
@@ -155,7 +155,8 @@ private:
     QPointer<QFileSystemWatcher> vigilante_;
     bool vigilado_ = false;
     quint64 version_ = 1;
-    QString archivoDeVersion_;  // the file version_ was last given for  // nothing changed since the file was last checked, as the watcher says
+    QString
+        archivoDeVersion_; // the file version_ was last given for  // nothing changed since the file was last checked, as the watcher says
 };
 
 ArchivoLeido &archivoLeido()
@@ -206,8 +207,8 @@ QString Codificar(const QVariant &text, unsigned char key)
     return result;
 }
 
-QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue,
-                     bool scrambled, bool fromTable)
+QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue, bool scrambled,
+                     bool fromTable)
 {
     if (fromTable)
         return scrambleIf(scrambled, Leer_Config_Tabla(key, defaultValue));
@@ -225,8 +226,7 @@ quint64 Version_Config()
     return archivoLeido().version();
 }
 
-void Guardar_Config(const QString &section, const QString &key, const QVariant &value,
-                    bool scrambled, bool toTable)
+void Guardar_Config(const QString &section, const QString &key, const QVariant &value, bool scrambled, bool toTable)
 {
     const QVariant stored = scrambleIf(scrambled, value);
     if (toTable) {

@@ -35,8 +35,8 @@ QString Seccion_Comunicacion(int fila);
 // The file is parsed once and read again only when it changed, whoever changed it.
 // Gives `defaultValue` unchanged when the store holds nothing for the key, a null variant for
 // an empty table value; scrambled last when `scrambled` is set.
-QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue,
-                     bool scrambled = false, bool fromTable = false);
+QVariant Leer_Config(const QString &section, const QString &key, const QVariant &defaultValue, bool scrambled = false,
+                     bool fromTable = false);
 
 // A number that changes whenever what Leer_Config reads from the settings file may have changed
 // (another working directory, another file, other contents), so that what a caller builds from
@@ -45,8 +45,8 @@ quint64 Version_Config();
 
 // Writes one setting: the value's text with "." appended into the settings file, or the value
 // as it is into the settings table when `toTable` is set. The file write is silent on failure.
-void Guardar_Config(const QString &section, const QString &key, const QVariant &value,
-                    bool scrambled = false, bool toTable = false);
+void Guardar_Config(const QString &section, const QString &key, const QVariant &value, bool scrambled = false,
+                    bool toTable = false);
 
 // Writes several settings of one section of the settings file at once, each as Guardar_Config
 // writes it, in the order given. False when the file could not be written.

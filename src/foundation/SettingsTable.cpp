@@ -16,7 +16,8 @@ namespace {
 QString consultaClave()
 {
     // The key compares without regard to case, as the settings table always did.
-    return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ID").arg(Tabla_SQL(QStringLiteral("Global")), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ID")
+        .arg(Tabla_SQL(QStringLiteral("Global")), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
 }
 
 // The counter's value as a 32-bit whole number that can still be advanced, rounded as the
@@ -28,9 +29,8 @@ qint32 valorContador(const QVariant &valor, const QString &contador)
     bool ok = false;
     const double numero = valor.toString().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(numero))
-        throw RuntimeError(QStringLiteral("No coinciden los tipos: el contador %1 vale \"%2\"")
-                               .arg(contador, valor.toString()),
-                           13);
+        throw RuntimeError(
+            QStringLiteral("No coinciden los tipos: el contador %1 vale \"%2\"").arg(contador, valor.toString()), 13);
     const double entero = std::nearbyint(numero);
     if (entero < std::numeric_limits<qint32>::min() || entero >= std::numeric_limits<qint32>::max())
         throw RuntimeError(QStringLiteral("Desbordamiento del contador ") + contador, 6);
@@ -52,15 +52,17 @@ bool esClaveRepetida(const QSqlError &error)
 std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador)
 {
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
-    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)")
+                             .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
     // The number check comes first in CASE, so no text that is not a number is ever cast.
-    const QString sql = conexion.motor() == Motor::SQLite
-        ? QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS INTEGER) + 1 AS TEXT) WHERE %2 AND "
-                         "CASE WHEN length(VALOR) BETWEEN 1 AND 10 AND VALOR NOT GLOB '*[^0-9]*' "
-                         "THEN CAST(VALOR AS INTEGER) < 2147483647 ELSE 0 END RETURNING VALOR")
-        : QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS BIGINT) + 1 AS TEXT) WHERE %2 AND "
-                         "CASE WHEN VALOR ~ '^[0-9]{1,10}$' THEN CAST(VALOR AS BIGINT) < 2147483647 ELSE FALSE END "
-                         "RETURNING VALOR");
+    const QString sql =
+        conexion.motor() == Motor::SQLite
+            ? QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS INTEGER) + 1 AS TEXT) WHERE %2 AND "
+                             "CASE WHEN length(VALOR) BETWEEN 1 AND 10 AND VALOR NOT GLOB '*[^0-9]*' "
+                             "THEN CAST(VALOR AS INTEGER) < 2147483647 ELSE 0 END RETURNING VALOR")
+            : QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS BIGINT) + 1 AS TEXT) WHERE %2 AND "
+                             "CASE WHEN VALOR ~ '^[0-9]{1,10}$' THEN CAST(VALOR AS BIGINT) < 2147483647 ELSE FALSE END "
+                             "RETURNING VALOR");
     QSqlQuery &q = conexion.Preparada(sql.arg(tabla, fila));
     Ejecutar(q, {contador});
     std::optional<qint32> numero;
@@ -86,10 +88,10 @@ std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
     conexion.BeginTransEscritura();
     try {
-        QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT ID, VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1%3")
-                                              .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")),
-                                                   sqlite ? QString() : QStringLiteral(" FOR UPDATE")),
-                                          {contador});
+        QSqlQuery &q = conexion.Consultar(
+            QStringLiteral("SELECT ID, VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1%3")
+                .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")), sqlite ? QString() : QStringLiteral(" FOR UPDATE")),
+            {contador});
         if (!q.next()) {
             q.finish();
             // Once per counter: prepared here, where a clash with another workstation's row is told apart.
@@ -112,7 +114,8 @@ std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
         const QVariant valor = q.value(1);
         q.finish();
         const qint32 numero = valorContador(valor, contador);
-        conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE ID = ?").arg(tabla), {QString::number(qint64(numero) + 1), id});
+        conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE ID = ?").arg(tabla),
+                         {QString::number(qint64(numero) + 1), id});
         conexion.CommitTrans();
         return numero;
     } catch (...) {
@@ -188,11 +191,12 @@ bool Fijar_Contador(const QString &contador, const QVariant &esperado, qint32 nu
     const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tabla, clave);
     const QString valor = QString::number(nuevo);
     // One statement compares and sets, so no take of another workstation falls in between.
-    const int cambiadas = esperado.isNull()
-        ? conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE %2 AND VALOR IS NULL").arg(tabla, fila),
-                           {valor, contador})
-        : conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE %2 AND VALOR = ?").arg(tabla, fila),
-                           {valor, contador, Texto_Valor(esperado)});
+    const int cambiadas =
+        esperado.isNull()
+            ? conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE %2 AND VALOR IS NULL").arg(tabla, fila),
+                               {valor, contador})
+            : conexion.Execute(QStringLiteral("UPDATE %1 SET VALOR = ? WHERE %2 AND VALOR = ?").arg(tabla, fila),
+                               {valor, contador, Texto_Valor(esperado)});
     if (cambiadas == 1)
         return true;
     if (!esperado.isNull() && Texto_Valor(esperado) == QLatin1String("1")) {
@@ -202,7 +206,8 @@ bool Fijar_Contador(const QString &contador, const QVariant &esperado, qint32 nu
         if (conexion.Execute(sql, {contador, valor, QStringLiteral("-"), contador}) == 1)
             return true;
     }
-    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1").arg(tabla, clave), {contador});
+    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1").arg(tabla, clave),
+                                      {contador});
     actual = q.next() ? q.value(0) : QVariant(QStringLiteral("1"));
     q.finish();
     return false;

@@ -130,7 +130,8 @@ std::optional<qint32> Numero_Clave(const QString &texto)
     const QString t = texto.trimmed();
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok, 10);
-    if (!ok || t.startsWith(QLatin1Char('+')) || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+    if (!ok || t.startsWith(QLatin1Char('+')) || n < std::numeric_limits<qint32>::min()
+        || n > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(n);
 }
@@ -187,8 +188,14 @@ std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, con
 }
 
 namespace {
-bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isLetter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 constexpr int kBackspace = 8;
 } // namespace
 

@@ -44,8 +44,7 @@ void Centrar_Ventana(QWidget *window)
     window->adjustSize();
     if (const QScreen *screen = window->screen()) {
         const QRect area = screen->geometry();
-        window->move(area.x() + (area.width() - window->width()) / 2,
-                     area.y() + (area.height() - window->height()) / 2);
+        window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
     }
 }
 

@@ -124,10 +124,8 @@ void frmAbout::Form_Load()
 {
     lblTitle->setText(TITULO_PROGRAMA);
     lblVersion->setText(QStringLiteral("Versión ") + Numero_Version());
-    const QString usuario =
-        Leer_Config(SECCION_GLOBAL, QStringLiteral("Usuario"), QStringLiteral("        ")).toString();
-    const QString organizacion =
-        Leer_Config(SECCION_GLOBAL, QStringLiteral("Organización"), QStringLiteral(" ")).toString();
+    const QString usuario = Leer_Config(SECCION_GLOBAL, QStringLiteral("Usuario"), QStringLiteral("        ")).toString();
+    const QString organizacion = Leer_Config(SECCION_GLOBAL, QStringLiteral("Organización"), QStringLiteral(" ")).toString();
     lblDescription->setText(ENCABEZADO_LICENCIA + QLatin1Char('\n') + usuario + QLatin1Char('\n') + organizacion);
 }
 

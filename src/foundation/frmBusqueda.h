@@ -20,7 +20,7 @@ class frmBusqueda : public DialogoCampo
 public:
     explicit frmBusqueda(QWidget *parent = nullptr);
 
-    Criterio Busqueda;  // the accepted criterion; empty when cancelled
+    Criterio Busqueda; // the accepted criterion; empty when cancelled
 
     QGroupBox *FrmTipo_0;
     QLineEdit *TxtDato;
@@ -32,5 +32,5 @@ public:
     void CmdOkDato_Click();
     void CmdCancelDato_Click();
 
-    void reject() override;  // Esc
+    void reject() override; // Esc
 };

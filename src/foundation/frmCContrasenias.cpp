@@ -114,8 +114,7 @@ void frmCContrasenias::guardar()
         error(QStringLiteral("No se pudo cambiar la contraseña"));
         return;
     }
-    MsgBox(QStringLiteral("La contraseña se ha cambiado exitosamente."), Msg::Information,
-           QStringLiteral("Contraseña"));
+    MsgBox(QStringLiteral("La contraseña se ha cambiado exitosamente."), Msg::Information, QStringLiteral("Contraseña"));
     done(QDialog::Accepted);
 }
 
@@ -124,6 +123,4 @@ void frmCContrasenias::cmdCancelar_Click()
     done(QDialog::Rejected);
 }
 
-void frmCContrasenias::reject()
-{
-}
+void frmCContrasenias::reject() { }

@@ -95,8 +95,7 @@ void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
     // The count in the caption is of all rows, not of those read so far.
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
-    connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &frmDataGrid::Data1_MoveComplete);
+    connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frmDataGrid::Data1_MoveComplete);
     if (fila >= 0 && fila < model->rowCount())
         grdDataGrid->selectRow(fila);
     Data1_MoveComplete();

@@ -40,6 +40,6 @@ private:
     void Data1_MoveComplete();
     void Ajustar_A_La_Tabla();
 
-    QStandardItemModel *filas_ = nullptr;  // the rows of a recordset handed in
+    QStandardItemModel *filas_ = nullptr; // the rows of a recordset handed in
     Recordset *registros_ = nullptr;
 };

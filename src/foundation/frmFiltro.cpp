@@ -33,8 +33,7 @@ Condicion Arma_Filtro(const QString &campo, int tipo)
     return Pedir_Dato(campo, tipo, &frmFiltro::Filtro);
 }
 
-frmFiltro::frmFiltro(QWidget *parent)
-    : DialogoCampo(QStringLiteral("frmFiltro"), QStringLiteral("Filtro de datos"), parent)
+frmFiltro::frmFiltro(QWidget *parent) : DialogoCampo(QStringLiteral("frmFiltro"), QStringLiteral("Filtro de datos"), parent)
 {
     FrmTipo_0 = nuevoMarco("FrmTipo_0");
     LblDato = new QLabel(QStringLiteral("Use * como comodín para busquedas genéricas"), FrmTipo_0);

@@ -27,8 +27,8 @@ public:
 
     explicit frmFiltro(QWidget *parent = nullptr);
 
-    Condicion Filtro;  // the accepted condition; empty when cancelled
-    QString strTexto;  // its readable description; empty when cancelled
+    Condicion Filtro; // the accepted condition; empty when cancelled
+    QString strTexto; // its readable description; empty when cancelled
 
     QGroupBox *FrmTipo_0;
     QLineEdit *TxtDato;
@@ -56,7 +56,7 @@ public:
     void CmdOkFecha_Click();
     void CmdCancelFecha_Click();
 
-    void reject() override;  // Esc
+    void reject() override; // Esc
 
 private:
     void aceptar(const Condicion &condicion);

@@ -21,8 +21,8 @@
 void Abrir_Cuenta(CDatos &datos, const QString &nombre)
 {
     datos.AbrirBase(DataCS(QStringLiteral("Operarios")));
-    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios"))
-                           + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("OPERADOR"))
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Operarios")) + QStringLiteral(" WHERE ")
+                           + Igual_Sin_Caso(QStringLiteral("OPERADOR"))
                            + QStringLiteral(" ORDER BY CASE WHEN OPERADOR = ? THEN 0 ELSE 1 END"),
                        {nombre, nombre});
 }

@@ -21,10 +21,10 @@ class frmLogin1 : public QDialog
 public:
     explicit frmLogin1(QWidget *parent = nullptr);
 
-    bool OK = false;  // true when a user logged in
+    bool OK = false; // true when a user logged in
 
     QLabel *lblLabels_0;
-    QComboBox *DBCombo_Operarrio;  // the account names: a list that takes no typing
+    QComboBox *DBCombo_Operarrio; // the account names: a list that takes no typing
     QLabel *lblLabels_1;
     QLineEdit *txtPassword;
     QPushButton *cmdOK;

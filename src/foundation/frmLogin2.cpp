@@ -94,9 +94,8 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     layout->addLayout(Fila_Botones({cmdOK, cmdCancel}));
     Label3->setFixedWidth(420);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Label3, Frame2, Frame3, lblLabels_2, lblLabels_3,
-                                                       lblLabels_4, lblLabels_5, txtPassword1, txtPassword2,
-                                                       txtPassword3, txtPassword4})
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Label3, Frame2, Frame3, lblLabels_2, lblLabels_3, lblLabels_4,
+                                                       lblLabels_5, txtPassword1, txtPassword2, txtPassword3, txtPassword4})
         w->setEnabled(false);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin2::cmdOK_Click);
@@ -131,12 +130,12 @@ void frmLogin2::paso1()
 {
     Guardar_Config(SECCION_GLOBAL, QStringLiteral("Usuario"), txtUserName->text());
     Guardar_Config(SECCION_GLOBAL, QStringLiteral("Organización"), txtPassword->text());
-    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Label3, lblLabels_2, lblLabels_3, Frame2, txtPassword1,
-                                                       txtPassword2, lblLabels_4, lblLabels_5, Frame3, txtPassword3,
-                                                       txtPassword4})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Label2, Label3, lblLabels_2, lblLabels_3, Frame2, txtPassword1, txtPassword2,
+                                          lblLabels_4, lblLabels_5, Frame3, txtPassword3, txtPassword4})
         w->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{txtUserName, txtPassword, lblLabels_0, lblLabels_1, Label1,
-                                                       Frame1, cmdOK})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtUserName, txtPassword, lblLabels_0, lblLabels_1, Label1, Frame1, cmdOK})
         w->setEnabled(false);
     txtPassword1->setFocus();
 }

@@ -15,24 +15,24 @@ class frmLogin2 : public QDialog
 public:
     explicit frmLogin2(QWidget *parent = nullptr);
 
-    bool OK = false;  // true when the installation was completed
+    bool OK = false; // true when the installation was completed
 
     QLabel *Label1;
     QGroupBox *Frame1;
     QLabel *lblLabels_0;
     QLineEdit *txtUserName;
     QLabel *lblLabels_1;
-    QLineEdit *txtPassword;  // the organisation, despite its name
+    QLineEdit *txtPassword; // the organisation, despite its name
     QLabel *Label2;
     QLabel *Label3;
     QGroupBox *Frame2;
     QLabel *lblLabels_2;
-    QLineEdit *txtPassword1;  // supervisor master password (level "Instalador")
+    QLineEdit *txtPassword1; // supervisor master password (level "Instalador")
     QLabel *lblLabels_3;
     QLineEdit *txtPassword2;
     QGroupBox *Frame3;
     QLabel *lblLabels_4;
-    QLineEdit *txtPassword3;  // operator master password (level "Operador")
+    QLineEdit *txtPassword3; // operator master password (level "Operador")
     QLabel *lblLabels_5;
     QLineEdit *txtPassword4;
     QPushButton *cmdOK;

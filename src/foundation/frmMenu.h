@@ -27,7 +27,7 @@ public:
     void CmdOkDato_Click();
     void CmdCancelDato_Click();
 
-    void reject() override;  // Esc
+    void reject() override; // Esc
 
     // Shows the list `titulo` with `entradas` in that order over `parent` and gives the chosen
     // entry, empty when cancelled.

@@ -103,8 +103,7 @@ int frmTip::exec()
 
 bool frmTip::Form_Load()
 {
-    const QString stored =
-        UserStore::read(Nombre_Ejecutable(), SECCION_OPCIONES, CLAVE_SUGERENCIAS, QStringLiteral("1"));
+    const QString stored = UserStore::read(Nombre_Ejecutable(), SECCION_OPCIONES, CLAVE_SUGERENCIAS, QStringLiteral("1"));
     // A value that is no whole number counts as switched off.
     if (Entero_Ajuste(stored).value_or(0) == 0)
         return false;

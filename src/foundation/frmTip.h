@@ -49,5 +49,5 @@ public:
 
 private:
     QStringList tips_;
-    int currentTip_ = 0;  // numbered from 1; 0 while nothing is shown
+    int currentTip_ = 0; // numbered from 1; 0 while nothing is shown
 };

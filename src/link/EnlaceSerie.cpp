@@ -10,7 +10,7 @@ namespace {
 class EntradaPuerto : public Entrada
 {
 public:
-    explicit EntradaPuerto(PuertoSerie &port) : port_(port) {}
+    explicit EntradaPuerto(PuertoSerie &port) : port_(port) { }
     QByteArray tomar(int k) override
     {
         port_.setInputLen(k);

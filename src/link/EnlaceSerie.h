@@ -27,9 +27,9 @@ public:
     // until it is back.
     Temporizador *Tmr_Reabrir;
 
-    bool UsaPuerto = false;  // the scale reads this port
-    bool EnTrama = false;    // a fixed frame has started and waits for its body
-    int Tipo = 0;            // Trama_Fija or Trama_Configurable
+    bool UsaPuerto = false; // the scale reads this port
+    bool EnTrama = false;   // a fixed frame has started and waits for its body
+    int Tipo = 0;           // Trama_Fija or Trama_Configurable
     Config_Trama Config;
 
     // Opens the port with the settings text ("9600,n,8,1") under the RTS handshake; the scale

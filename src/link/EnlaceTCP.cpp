@@ -90,8 +90,8 @@ void EnlaceTCP::DataArrival()
     if (trama->fija) {
         const QString crlf = QStringLiteral("\r\n");
         try {
-            relay_->Rx(QStringLiteral("[I]") + trama->identificador + crlf + QStringLiteral("[N]")
-                       + trama->lectura.peso + crlf + QStringLiteral("[F]") + trama->flags + crlf);
+            relay_->Rx(QStringLiteral("[I]") + trama->identificador + crlf + QStringLiteral("[N]") + trama->lectura.peso
+                       + crlf + QStringLiteral("[F]") + trama->flags + crlf);
         } catch (const RuntimeError &) {
             // The reading is shown; a relay that cannot be written leaves the watchdog running.
             return;

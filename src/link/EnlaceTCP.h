@@ -15,7 +15,7 @@ class Intercambio;
 // A frame cut from the text received over TCP.
 struct TramaTCP {
     Lectura lectura;
-    QString identificador, flags;  // of a fixed frame; empty for a configurable one
+    QString identificador, flags; // of a fixed frame; empty for a configurable one
     bool fija = false;
 };
 
@@ -46,9 +46,9 @@ public:
     // Received text not yet decoded: after every arrival at most the beginning of one frame.
     QByteArray BufferTCP;
 
-    int Tipo = 0;           // Trama_Fija or Trama_Configurable
+    int Tipo = 0; // Trama_Fija or Trama_Configurable
     Config_Trama Config;
-    qint16 Comunicacion = 0;  // the scale's link setting
+    qint16 Comunicacion = 0; // the scale's link setting
     QString Host;
     quint16 Port = 0;
 

@@ -90,8 +90,8 @@ int Intercambio::Rx(const QString &text)
     // first: the file system flushes a file emptied and written again to the disk, and the
     // frames relayed are nearly always of one length.
     const QByteArray data = text.toLatin1() + "\r\n";
-    const bool escrito = file.seek(0) && file.write(data) == data.size()
-                         && (huellaTx_.largo <= data.size() || file.resize(data.size()));
+    const bool escrito =
+        file.seek(0) && file.write(data) == data.size() && (huellaTx_.largo <= data.size() || file.resize(data.size()));
     if (!escrito) {
         file.close();
         throw RuntimeError(QStringLiteral("Error de E/S de dispositivo"), 57);

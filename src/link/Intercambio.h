@@ -21,8 +21,8 @@ public:
     // The poll of "Rx.txt", every 500 ms while enabled.
     Temporizador *Timer_Rx;
 
-    QString Carpeta;     // folder of the files, with its closing separator, or empty
-    QDateTime FechaRx;   // modification time and length of "Rx.txt" last seen
+    QString Carpeta;   // folder of the files, with its closing separator, or empty
+    QDateTime FechaRx; // modification time and length of "Rx.txt" last seen
     qint32 LargoRx = 0;
 
     // Takes the present time and length of "Rx.txt", when it exists, as seen.

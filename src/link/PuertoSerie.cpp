@@ -67,9 +67,12 @@ PortSettings parseSettings(const QString &text)
 QSerialPort::FlowControl flowOf(int handshake)
 {
     switch (handshake) {
-    case PuertoSerie::comXOnXoff: return QSerialPort::SoftwareControl;
-    case PuertoSerie::comRTS: return QSerialPort::HardwareControl;
-    default: return QSerialPort::NoFlowControl;
+    case PuertoSerie::comXOnXoff:
+        return QSerialPort::SoftwareControl;
+    case PuertoSerie::comRTS:
+        return QSerialPort::HardwareControl;
+    default:
+        return QSerialPort::NoFlowControl;
     }
 }
 
@@ -77,8 +80,8 @@ QSerialPort::FlowControl flowOf(int handshake)
 
 QString Dispositivo_Puerto(int n)
 {
-    const QString mapped = Leer_Config(QStringLiteral("Puertos"), QStringLiteral("Com") + QString::number(n),
-                                       QString()).toString();
+    const QString mapped =
+        Leer_Config(QStringLiteral("Puertos"), QStringLiteral("Com") + QString::number(n), QString()).toString();
     if (!mapped.isEmpty())
         return mapped;
 #ifdef Q_OS_WIN
@@ -100,8 +103,8 @@ void PuertoSerie::errorOccurred(QSerialPort::SerialPortError error)
     // A device that went away (a cable pulled, an adapter unplugged) reports a resource error
     // or, on some systems, a read or write error, and would go on reporting it for as long as
     // the port stays open. The port is closed at once, once.
-    const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-                      || error == QSerialPort::WriteError;
+    const bool gone =
+        error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError;
     if (!gone || !port_.isOpen())
         return;
     const QString reason = port_.errorString();

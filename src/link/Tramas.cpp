@@ -10,9 +10,15 @@
 
 namespace {
 
-bool esCaracter(int code) { return code >= 0 && code <= 255; }
+bool esCaracter(int code)
+{
+    return code >= 0 && code <= 255;
+}
 
-bool esCodigo(const QByteArray &c, int code) { return c.size() == 1 && quint8(c.at(0)) == code; }
+bool esCodigo(const QByteArray &c, int code)
+{
+    return c.size() == 1 && quint8(c.at(0)) == code;
+}
 
 } // namespace
 

@@ -24,13 +24,13 @@ constexpr int Archivo_Intercambio = 4;
 // Layout of a configurable frame, as the scale's section of the settings file gives it.
 // Positions of the weight and the status count from 1, the first character after the start.
 struct Config_Trama {
-    qint16 Inicio = 2;         // code of the start character
-    qint16 Fin = 3;            // code of the end character
-    qint16 Longitud = 12;      // whole frame, start and end included
-    qint16 Inicio_Peso = 1;    // first weight character in the body
+    qint16 Inicio = 2;      // code of the start character
+    qint16 Fin = 3;         // code of the end character
+    qint16 Longitud = 12;   // whole frame, start and end included
+    qint16 Inicio_Peso = 1; // first weight character in the body
     qint16 Longitud_Peso = 10;
-    qint16 Inicio_Status = 0;  // status character in the body; below 1: the frame has none
-    qint16 Status_OK = 0;      // code of the status character of an indicator in order
+    qint16 Inicio_Status = 0; // status character in the body; below 1: the frame has none
+    qint16 Status_OK = 0;     // code of the status character of an indicator in order
 };
 
 // Why a scale cannot read configurable frames with `c` (a setting that addresses no
@@ -39,9 +39,9 @@ QString Config_Trama_Invalida(const Config_Trama &c);
 
 // A reading taken from a whole, checked frame.
 struct Lectura {
-    QString peso;        // weight text exactly as received
-    bool verde = false;  // indicator status: green lamp, else red
-    double valor = 0;    // the weight text as a number (`KVal`)
+    QString peso;       // weight text exactly as received
+    bool verde = false; // indicator status: green lamp, else red
+    double valor = 0;   // the weight text as a number (`KVal`)
     // False for a weight text that is no number: what indicators send for an overload, an
     // under-range or motion ("OL", "------"). Such a reading shows as it came with a red lamp
     // and is never a weight; `valor` is then 0.
@@ -78,18 +78,18 @@ public:
 // What one receive event of a serial scale came to.
 struct Recepcion {
     enum Resultado {
-        Nada,         // a character between frames, or the start of a frame
-        Descartada,   // a whole frame with a wrong end character
-        Valida,       // a whole, checked frame: `lectura` holds it
-        Incompleta,   // a fixed frame whose flags cannot be read: dropped silently
+        Nada,       // a character between frames, or the start of a frame
+        Descartada, // a whole frame with a wrong end character
+        Valida,     // a whole, checked frame: `lectura` holds it
+        Incompleta, // a fixed frame whose flags cannot be read: dropped silently
     };
     Resultado resultado = Nada;
-    int paso = 0;               // the step reached, as the error log numbers it
-    bool cuerpoFijo = false;    // a fixed frame's identifier and flags were read
+    int paso = 0;            // the step reached, as the error log numbers it
+    bool cuerpoFijo = false; // a fixed frame's identifier and flags were read
     QString identificador;
     QString flags;
     Lectura lectura;
-    int umbral = 1;             // characters the next receive event waits for
+    int umbral = 1; // characters the next receive event waits for
 };
 
 // One receive event of a scale of kind `tipo`. `enTrama` is the scale's frame flag: false

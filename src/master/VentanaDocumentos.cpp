@@ -18,7 +18,8 @@ void Color_Texto(QWidget *caja, const QColor &color)
 {
     QPalette paleta = caja->palette();
     for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        paleta.setColor(grupo, QPalette::Text, color.isValid() ? color : QApplication::palette().color(grupo, QPalette::Text));
+        paleta.setColor(grupo, QPalette::Text,
+                        color.isValid() ? color : QApplication::palette().color(grupo, QPalette::Text));
     caja->setPalette(paleta);
 }
 

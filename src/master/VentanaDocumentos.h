@@ -21,11 +21,11 @@ public:
     };
     // What the window is to the warning dialog.
     struct Parte {
-        int frame = 0;                // the dialog's frame of the part: 0 driver, 1 chassis, 2 trailer
-        QString prefijo;              // its caption, followed by the key box's text
-        int clave = 0;                // the key box
-        QList<Documento> documentos;  // in the order they are reported
-        bool *editar = nullptr;       // the dialog's request to open this part in edit mode
+        int frame = 0;               // the dialog's frame of the part: 0 driver, 1 chassis, 2 trailer
+        QString prefijo;             // its caption, followed by the key box's text
+        int clave = 0;               // the key box
+        QList<Documento> documentos; // in the order they are reported
+        bool *editar = nullptr;      // the dialog's request to open this part in edit mode
     };
 
     // Set by an opener before it shows the window: the warning dialog's opening and the row

@@ -502,8 +502,7 @@ void VentanaRegistros::Modo_Edicion(bool edicion)
 
 void VentanaRegistros::Enfocar_Codigo()
 {
-    QWidget *codigo = definicion_.indiceFoco >= 0 ? txt_Dato.value(definicion_.indiceFoco)
-                                                  : Caja_De(CampoRegistro::Codigo);
+    QWidget *codigo = definicion_.indiceFoco >= 0 ? txt_Dato.value(definicion_.indiceFoco) : Caja_De(CampoRegistro::Codigo);
     if (!codigo && !definicion_.campos.isEmpty())
         codigo = txt_Dato.value(definicion_.campos.first().indice);
     if (codigo)
@@ -579,7 +578,7 @@ QVariant VentanaRegistros::Valor_Caja(const CampoRegistro &campo) const
             return fecha;
         // A box with nothing typed holds no date; anything else is handed on and refused.
         return QString(texto).remove(QLatin1Char('_')).remove(QLatin1Char('/')).trimmed().isEmpty() ? QVariant()
-                                                                                                   : QVariant(texto);
+                                                                                                    : QVariant(texto);
     }
     case CampoRegistro::Linea:
     case CampoRegistro::Memo:
@@ -830,7 +829,7 @@ void VentanaRegistros::cmdGrid_Click()
 {
     int posicion = Data1->Posicion();
     try {
-        Recordset tabla;  // outlives the grid that moves through it
+        Recordset tabla; // outlives the grid that moves through it
         frmDataGrid grid(this);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
         if (definicion_.grillaTablaEntera) {
@@ -894,7 +893,8 @@ void VentanaRegistros::txt_Dato_KeyPress(int index, int &KeyAscii)
         KeyAscii = mayuscula.unicode();
     if (KeyAscii == 13) {
         // As a Tab typed after the key: the box takes the Enter first.
-        QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { focusNextChild(); }, Qt::QueuedConnection);
     }
     const CampoRegistro *campo = Campo(index);
     if (campo && campo->filtro != CampoRegistro::SinFiltro)
@@ -919,7 +919,7 @@ bool VentanaRegistros::eventFilter(QObject *watched, QEvent *event)
     QWidget *control = qobject_cast<QWidget *>(watched);
     if (auto *memo = control ? qobject_cast<QPlainTextEdit *>(control->parentWidget()) : nullptr;
         memo && memo->viewport() == control)
-        control = memo;  // a multi-line box takes its mouse through its viewport
+        control = memo; // a multi-line box takes its mouse through its viewport
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (const int etiqueta = Lbl_Campo.key(qobject_cast<QLabel *>(watched), -1); etiqueta >= 0)
             Lbl_Campo_DblClick(etiqueta);

@@ -32,19 +32,19 @@ struct CampoRegistro {
     static constexpr int SinBusqueda = -1;
     static constexpr int SinFiltro = -1;
 
-    int indice = 0;                    // index in the control array (one index space for all arrays)
-    QString columna;                   // bound column; empty: a box bound to no column
-    QString titulo;                    // caption label; empty: no label, no sort
-    QPoint etiqueta;                   // twips: top left of the caption label
-    QRect caja;                        // twips: the box
-    int largo = 0;                     // most characters the box takes, 0 no limit
+    int indice = 0;  // index in the control array (one index space for all arrays)
+    QString columna; // bound column; empty: a box bound to no column
+    QString titulo;  // caption label; empty: no label, no sort
+    QPoint etiqueta; // twips: top left of the caption label
+    QRect caja;      // twips: the box
+    int largo = 0;   // most characters the box takes, 0 no limit
     Clase clase = Linea;
-    bool editable = true;              // open in edit mode
-    int busqueda = SinBusqueda;        // double-click on the box: Arma_Busqueda kind, 0 number, 1 text
-    int filtro = SinFiltro;            // Valida_Tecla mode applied to its keys
-    Rol rol = Otro;                    // code: key of the re-find, first to check and focus; name; operator row
-    QString columnaOrden;              // double-click on the caption sorts by it; empty: the bound column
-    const char *control = "txt_Dato";  // name of the box's control array
+    bool editable = true;             // open in edit mode
+    int busqueda = SinBusqueda;       // double-click on the box: Arma_Busqueda kind, 0 number, 1 text
+    int filtro = SinFiltro;           // Valida_Tecla mode applied to its keys
+    Rol rol = Otro;                   // code: key of the re-find, first to check and focus; name; operator row
+    QString columnaOrden;             // double-click on the caption sorts by it; empty: the bound column
+    const char *control = "txt_Dato"; // name of the box's control array
 
     // A field described in one expression:
     //   CampoRegistro::Caja(0, "CODIGO", {1080, 120, 1455, 285}).Titulo("Codigo:", {120, 120}).Largo(10)
@@ -65,37 +65,37 @@ struct ListadoRegistros {
     struct Columna {
         int columna = 1;
         QString campo;
-        bool comoTexto = false;  // printed as its text, a number without the blanks around it
+        bool comoTexto = false; // printed as its text, a number without the blanks around it
     };
-    QString pregunta;                           // "Desea imprimir la lista de productos? "
-    QString titulo;                             // "Listado de Productos", at column 30
-    QList<QPair<int, QString>> encabezados;     // column and heading
+    QString pregunta;                       // "Desea imprimir la lista de productos? "
+    QString titulo;                         // "Listado de Productos", at column 30
+    QList<QPair<int, QString>> encabezados; // column and heading
     QList<Columna> columnas;
-    bool lineaAntesDelCierre = true;            // false: the empty line before the hyphens only without rows
+    bool lineaAntesDelCierre = true; // false: the empty line before the hyphens only without rows
 };
 
 // What a record window is: its table, order, counter, fields, list and layout.
 struct DefinicionVentana {
     enum Cancelacion { PrimeraFila, ReleerYPrimeraFila, Quedarse };
 
-    const char *nombre = "";          // objectName, "frmPRODUCTO"
-    QString titulo;                   // caption, "Productos"
-    QSize tamanio;                    // twips
-    bool centrada = true;             // centred on its owner, else at `posicion` (twips on the screen)
+    const char *nombre = ""; // objectName, "frmPRODUCTO"
+    QString titulo;          // caption, "Productos"
+    QSize tamanio;           // twips
+    bool centrada = true;    // centred on its owner, else at `posicion` (twips on the screen)
     QPoint posicion;
-    QString palabra;                  // table word: DataCS and DataTb of it
-    QString ordenInicial;             // column of the opening order
-    QString contador;                 // record counter prefix, "Producto: "
+    QString palabra;      // table word: DataCS and DataTb of it
+    QString ordenInicial; // column of the opening order
+    QString contador;     // record counter prefix, "Producto: "
     QList<CampoRegistro> campos;
-    int filaBotones = 0;              // twips: top of the button row
-    QString preguntaEliminar;         // "Desea eliminar el producto " (+ name + " ? ")
+    int filaBotones = 0;      // twips: top of the button row
+    QString preguntaEliminar; // "Desea eliminar el producto " (+ name + " ? ")
     ListadoRegistros listado;
-    bool grillaTablaEntera = true;    // the grid reads the whole table; false: it gets the window's rows
-    bool listadoYGrilla = true;       // false: no printed list and no grid, the other three buttons at the right
-    bool sellarOperador = true;       // every save writes the user into OPERADOR
-    QString yaExiste = QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro.");  // a save the table refused
+    bool grillaTablaEntera = true; // the grid reads the whole table; false: it gets the window's rows
+    bool listadoYGrilla = true;    // false: no printed list and no grid, the other three buttons at the right
+    bool sellarOperador = true;    // every save writes the user into OPERADOR
+    QString yaExiste = QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."); // a save the table refused
     Cancelacion cancelar = PrimeraFila;
-    int indiceFoco = -1;              // box that takes the focus in edit mode; -1: the code box
+    int indiceFoco = -1; // box that takes the focus in edit mode; -1: the code box
 };
 
 // The record window: one row of a table at a time in bound boxes, with the data control Data1
@@ -127,7 +127,7 @@ public:
     QPushButton *cmdAgregar;
     QPushButton *cmdEditar;
     QPushButton *cmdDelete;
-    QPushButton *cmdImprimir;  // null in a window without printed list and grid
+    QPushButton *cmdImprimir; // null in a window without printed list and grid
     QPushButton *cmdGrid;
     QPushButton *cmdActualizar;
     QPushButton *cmdCancelar;
@@ -174,14 +174,14 @@ protected:
 
     // Hooks where a window differs; each default is the products window's behaviour.
     // Before Data1 is bound, while the window loads.
-    virtual void Antes_De_Enlazar() {}
+    virtual void Antes_De_Enlazar() { }
     // The query of the window's rows without an order, "SELECT * FROM <table>" (Data1->Valores
     // holds the values of its "?"). The window reads the rows it shows, in the order of a column.
     virtual QString Seleccion() const;
     // After the rows opened on their first row: where the window starts, by how it was opened.
-    virtual void Al_Abrir() {}
+    virtual void Al_Abrir() { }
     // After the record counter was written for a new current row.
-    virtual void Registro_Cambiado() {}
+    virtual void Registro_Cambiado() { }
     // Whether cmdEditar may enter edit mode (it may ask first).
     virtual bool Puede_Editar() { return true; }
     // Whether the current row may be deleted (it may say why not).
@@ -195,20 +195,20 @@ protected:
     // The checks before saving, in order; false after its message stops the save in edit mode.
     virtual bool Validar();
     // After the boxes were written into the row and OPERADOR stamped, before the row is stored.
-    virtual void Completar_Registro() {}
+    virtual void Completar_Registro() { }
     // The key that finds the saved row again (the code box's text without outer blanks, or the
     // name box's in a table without codes), compared exactly with that box's column.
     virtual QVariant Clave_Guardada() const;
     // After a successful save, in view mode.
-    virtual void Despues_De_Guardar() {}
+    virtual void Despues_De_Guardar() { }
     // After cmdCancelar came back to view mode.
-    virtual void Despues_De_Cancelar() {}
+    virtual void Despues_De_Cancelar() { }
     // Where cmdCancelar leaves the window.
     virtual DefinicionVentana::Cancelacion Cancelacion() const { return definicion_.cancelar; }
     // After the controls of a mode were set: a window's own controls of each mode.
     virtual void Al_Cambiar_Modo(bool edicion) { Q_UNUSED(edicion); }
     // When the window closes, before its rows are closed; also when it could not open.
-    virtual void Al_Cerrar() {}
+    virtual void Al_Cerrar() { }
 
     // The row the boxes show and write: the row being added, else the current row of the rows
     // (read as it is shown); fails without one.
@@ -248,7 +248,7 @@ private:
     DefinicionVentana definicion_;
     Apertura apertura_ = Apertura::Normal;
     bool descargada_ = true;
-    QPointer<QLineEdit> eleccion_;  // the opener's box while the window is a picker
+    QPointer<QLineEdit> eleccion_; // the opener's box while the window is a picker
     // The table's columns without rows, read at loading: where a new row is added, and what
     // tells a text column from others.
     Recordset columnas_;

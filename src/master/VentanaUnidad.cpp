@@ -281,7 +281,5 @@ void VentanaUnidad::Valores_Nuevos()
 
 QString VentanaUnidad::Pregunta_Eliminar() const
 {
-    return Definicion().preguntaEliminar
-           + Valor(QStringLiteral("PATENTE")).toString()
-           + QStringLiteral(" ? ");
+    return Definicion().preguntaEliminar + Valor(QStringLiteral("PATENTE")).toString() + QStringLiteral(" ? ");
 }

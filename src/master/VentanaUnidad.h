@@ -35,11 +35,11 @@ private:
 
 // What sets the chassis and trailers windows apart besides their table.
 struct DefinicionUnidad {
-    QString tablaTipos;     // table word of the types, "TChasis"
-    QString prefijoImagen;  // picture file of a type: "Gif/" + prefix + type + ".gif"
-    int tipoMaximo = 6;     // the up-down control's top
-    bool bocina = false;    // the reverse-horn box
-    int corrimiento = 0;    // twips the type rows stand higher without the horn row
+    QString tablaTipos;    // table word of the types, "TChasis"
+    QString prefijoImagen; // picture file of a type: "Gif/" + prefix + type + ".gif"
+    int tipoMaximo = 6;    // the up-down control's top
+    bool bocina = false;   // the reverse-horn box
+    int corrimiento = 0;   // twips the type rows stand higher without the horn row
 };
 
 // A record window on a vehicle part known by its plate (chassis, trailer): make, model,
@@ -63,7 +63,6 @@ public:
     Imagen *ImgChasis;
     QCheckBox *chkBocina = nullptr;
 
-
     // Maximum weight of the type in the type box; fills the description box.
     int Peso_Max();
     void txtTipo_Change();
@@ -77,7 +76,6 @@ protected:
     void Valores_Nuevos() override;
     QString Pregunta_Eliminar() const override;
     void Al_Cambiar_Modo(bool edicion) override;
-
 
 private:
     void chkBocina_Click();

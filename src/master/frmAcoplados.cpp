@@ -36,7 +36,7 @@ VentanaDocumentos::Parte Documentos()
 
 } // namespace
 
-frmAcoplados::frmAcoplados(QWidget *parent) : VentanaUnidad(Acoplados(), Unidad(), Documentos(), parent) {}
+frmAcoplados::frmAcoplados(QWidget *parent) : VentanaUnidad(Acoplados(), Unidad(), Documentos(), parent) { }
 
 bool frmAcoplados::Puede_Editar()
 {

@@ -16,8 +16,8 @@ const QColor kRojo(255, 0, 0);
 
 // A box of the firms' layout: its row (0 to 10, 360 twips apart), its caption at `etiqueta`
 // and the box at `izquierda`, `ancho` wide.
-CampoRegistro Caja_Empresa(int indice, const char *columna, int fila, const char *titulo, int etiqueta,
-                           int izquierda, int ancho, int largo)
+CampoRegistro Caja_Empresa(int indice, const char *columna, int fila, const char *titulo, int etiqueta, int izquierda,
+                           int ancho, int largo)
 {
     const int arriba = 120 + fila * 360;
     return CampoRegistro::Caja(indice, QString::fromLatin1(columna), {izquierda, arriba, ancho, kAltoCaja})
@@ -34,10 +34,7 @@ DefinicionVentana Definicion_Empresas(int filaOperador, int filaBotones)
     d.ordenInicial = QStringLiteral("CODIGO");
     // In the order Enter and Tab go through them.
     d.campos = {
-        Caja_Empresa(16, "CODIGO", 0, "Codigo:", 120, 1080, 1455, 10)
-            .Busqueda(0)
-            .Filtro(1)
-            .Con_Rol(CampoRegistro::Codigo),
+        Caja_Empresa(16, "CODIGO", 0, "Codigo:", 120, 1080, 1455, 10).Busqueda(0).Filtro(1).Con_Rol(CampoRegistro::Codigo),
         Caja_Empresa(0, "NOMBRE", 1, "Nombre:", 120, 1080, 3855, 30).Con_Rol(CampoRegistro::Nombre),
         Caja_Empresa(1, "CALLE", 2, "Calle:", 120, 1080, 3255, 25),
         Caja_Empresa(2, "NUMERO", 3, "Nro:", 120, 1080, 855, 5),
@@ -116,7 +113,7 @@ std::optional<qint16> Codigo_Cliente_Defecto(const QVariant &valor)
     return qint16(*codigo);
 }
 
-frmCLIENTES::frmCLIENTES(QWidget *parent) : VentanaEmpresas(Clientes(), parent) {}
+frmCLIENTES::frmCLIENTES(QWidget *parent) : VentanaEmpresas(Clientes(), parent) { }
 
 void frmCLIENTES::Antes_De_Enlazar()
 {

@@ -86,9 +86,10 @@ frmChoferes::frmChoferes(QWidget *parent) : VentanaDocumentos(Choferes(), Docume
     txt_Dato.value(4)->hide();
     QLineEdit *tipo = Crear_Parte(7, QStringLiteral("Tipo Documento:"), {2078, 480, 2535, 285}, {705, 540});
     QLineEdit *nacionalidad = Crear_Parte(6, QStringLiteral("Nacionalidad:"), {2078, 1200, 3000, 285}, {705, 1260});
-    DBC_Tipo_7 = Crear_Lista("DBC_Tipo_7", {QStringLiteral("DNI"), QStringLiteral("DNU"), QStringLiteral("CEDULA"),
-                                            QStringLiteral("REGISTRO"), kOtroTipo},
-                             {2078, 480, 2535, 315});
+    DBC_Tipo_7 = Crear_Lista(
+        "DBC_Tipo_7",
+        {QStringLiteral("DNI"), QStringLiteral("DNU"), QStringLiteral("CEDULA"), QStringLiteral("REGISTRO"), kOtroTipo},
+        {2078, 480, 2535, 315});
     // The document-type list takes no typed key, yet shows a stored free type.
     DBC_Tipo_7->lineEdit()->setReadOnly(true);
     DBC_Nac_6 = Crear_Lista("DBC_Nac_6",
@@ -119,9 +120,11 @@ frmChoferes::frmChoferes(QWidget *parent) : VentanaDocumentos(Choferes(), Docume
     for (int fecha : {100, 101, 102})
         Seleccionar_Al_Enfocar(txt_Dato.value(fecha));
     // Enter and Tab go down the window as the boxes stand.
-    QWidget *orden[] = {txt_Dato.value(1), DBC_Tipo_7, tipo, txt_Dato.value(0), DBC_Nac_6, nacionalidad,
-                        txt_Dato.value(2), txt_Dato.value(3), txt_Dato.value(102), txt_Dato.value(100),
-                        txt_Dato.value(101), ChkSancionado, txt_Dato.value(5)};
+    QWidget *orden[] = {txt_Dato.value(1),   DBC_Tipo_7,          tipo,
+                        txt_Dato.value(0),   DBC_Nac_6,           nacionalidad,
+                        txt_Dato.value(2),   txt_Dato.value(3),   txt_Dato.value(102),
+                        txt_Dato.value(100), txt_Dato.value(101), ChkSancionado,
+                        txt_Dato.value(5)};
     for (size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
     Modo_Edicion(false);
@@ -255,8 +258,7 @@ void frmChoferes::Completar_Registro()
 
 QString frmChoferes::Pregunta_Eliminar() const
 {
-    return Definicion().preguntaEliminar + Valor(QStringLiteral("DNI")).toString()
-           + QStringLiteral(" ? ");
+    return Definicion().preguntaEliminar + Valor(QStringLiteral("DNI")).toString() + QStringLiteral(" ? ");
 }
 
 void frmChoferes::Registro_Cambiado()

@@ -23,7 +23,6 @@ public:
     QLabel *lblSancionado;
     QLabel *Lbl_Sancionado;
 
-
     void DBC_Tipo_7_Click(int index);
     void DBC_Nac_6_Click(int index);
 
@@ -36,13 +35,12 @@ protected:
     void Registro_Cambiado() override;
     void Al_Cambiar_Modo(bool edicion) override;
 
-
 private:
     QLineEdit *Crear_Parte(int indice, const QString &titulo, const QRect &caja, const QPoint &etiqueta);
     QComboBox *Crear_Lista(const char *nombre, const QStringList &entradas, const QRect &caja);
     void Mostrar_Partes(bool edicion);
     void Vaciar_Listas();
 
-    bool tipoLibre_ = false;          // "OTRO" chosen: the document type is typed
-    bool nacionalidadLibre_ = false;  // "OTRA" chosen: the nationality is typed
+    bool tipoLibre_ = false;         // "OTRO" chosen: the document type is typed
+    bool nacionalidadLibre_ = false; // "OTRA" chosen: the nationality is typed
 };

@@ -40,4 +40,4 @@ DefinicionVentana Productos()
 
 } // namespace
 
-frmPRODUCTO::frmPRODUCTO(QWidget *parent) : VentanaRegistros(Productos(), parent) {}
+frmPRODUCTO::frmPRODUCTO(QWidget *parent) : VentanaRegistros(Productos(), parent) { }

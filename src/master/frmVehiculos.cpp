@@ -51,9 +51,10 @@ DefinicionVentana Vehiculos()
     d.filaBotones = 1740;
     d.listado.pregunta = QStringLiteral("Desea imprimir la lista de Vehiculos? ");
     d.listado.titulo = QStringLiteral("Listado de Vehiculos");
-    d.listado.encabezados = {{3, QStringLiteral("Patente")}, {23, QStringLiteral("Acoplado")}, {47, QStringLiteral("Chofer")}};
-    d.listado.columnas = {{1, QStringLiteral("PATENTE"), true}, {12, QStringLiteral("ACOPLADO"), true},
-                          {44, QStringLiteral("CHOFER"), true}};
+    d.listado.encabezados = {
+        {3, QStringLiteral("Patente")}, {23, QStringLiteral("Acoplado")}, {47, QStringLiteral("Chofer")}};
+    d.listado.columnas = {
+        {1, QStringLiteral("PATENTE"), true}, {12, QStringLiteral("ACOPLADO"), true}, {44, QStringLiteral("CHOFER"), true}};
     d.listado.lineaAntesDelCierre = false;
     d.grillaTablaEntera = false;
     return d;
@@ -144,8 +145,8 @@ QString frmVehiculos::Seleccion() const
 void frmVehiculos::Valores_Nuevos()
 {
     // The number of the whole table, written into the new row: it has no box.
-    Registro().SetField(QStringLiteral("FICHA"), Proximo_Codigo(DataCS(Definicion().palabra),
-                                                                DataTb(Definicion().palabra), QStringLiteral("FICHA")));
+    Registro().SetField(QStringLiteral("FICHA"),
+                        Proximo_Codigo(DataCS(Definicion().palabra), DataTb(Definicion().palabra), QStringLiteral("FICHA")));
 }
 
 bool frmVehiculos::Validar()
@@ -170,8 +171,8 @@ QVariant frmVehiculos::Clave_Guardada() const
 
 QString frmVehiculos::Pregunta_Eliminar() const
 {
-    return QStringLiteral("Desea eliminar el vehiculo de patente ")
-           + Valor(QStringLiteral("PATENTE")).toString() + QStringLiteral(" ? ");
+    return QStringLiteral("Desea eliminar el vehiculo de patente ") + Valor(QStringLiteral("PATENTE")).toString()
+           + QStringLiteral(" ? ");
 }
 
 void frmVehiculos::Al_Cambiar_Modo(bool edicion)
@@ -210,6 +211,5 @@ void frmVehiculos::Imagen_Chasis()
 
 void frmVehiculos::Imagen_Acoplado()
 {
-    Cargar_Imagen_Tipo(ImgAcoplado, QStringLiteral("ACO0"),
-                       QString::number(Tipo_De(QStringLiteral("Acoplados"), Texto(1))));
+    Cargar_Imagen_Tipo(ImgAcoplado, QStringLiteral("ACO0"), QString::number(Tipo_De(QStringLiteral("Acoplados"), Texto(1))));
 }

@@ -157,9 +157,9 @@ frmOptions::frmOptions(QWidget *parent)
     setWindowTitle(QStringLiteral("Opciones"));
 
     SSTab1 = Nombrado(new QTabWidget, "SSTab1");
-    const QStringList tabs = {QStringLiteral("Comunicacion"), QStringLiteral("Pesaje"),
-                              QStringLiteral("Ticket"),       QStringLiteral("Datos"),
-                              QStringLiteral("Seguridad"),    QStringLiteral("Ctrl. Vehicular"),
+    const QStringList tabs = {QStringLiteral("Comunicacion"),  QStringLiteral("Pesaje"),
+                              QStringLiteral("Ticket"),        QStringLiteral("Datos"),
+                              QStringLiteral("Seguridad"),     QStringLiteral("Ctrl. Vehicular"),
                               QStringLiteral("Balanza Fiscal")};
     for (int n = 0; n < 7; ++n) {
         picOptions[n] = new QWidget;
@@ -242,8 +242,7 @@ void frmOptions::construirComunicacion()
         FraTCP[i] = marco(QStringLiteral("FraTCP_") + n, QString());
         Txt_TCP_RemoteHost[i] = caja(QStringLiteral("Txt_TCP_RemoteHost_") + n);
         Txt_TCP_RemotePort[i] = caja(QStringLiteral("Txt_TCP_RemotePort_") + n);
-        Rejilla({{Label1[indices[i][2]], Txt_TCP_RemoteHost[i]}, {Label1[indices[i][3]], Txt_TCP_RemotePort[i]}},
-                FraTCP[i]);
+        Rejilla({{Label1[indices[i][2]], Txt_TCP_RemoteHost[i]}, {Label1[indices[i][3]], Txt_TCP_RemotePort[i]}}, FraTCP[i]);
 
         QCheckBox *modbus = casilla(i == 0 ? "Chk_ModBus_1" : "Chk_ModBus_2", QStringLiteral("ModBus"));
         QLineEdit *id = caja(QStringLiteral("Txt_ModBusID_") + s);
@@ -290,10 +289,10 @@ void frmOptions::construirPesaje()
     Chk_BalAuto = casilla("Chk_BalAuto", QStringLiteral("Detección automática de Balanza"));
     Chk_FechaHora = casilla("Chk_FechaHora", QStringLiteral("Usar Fecha como F&&H 1ª pasada y Hora como F&&H 2ª"));
     Chk_Repesada = casilla("Chk_Repesada", QStringLiteral("Permitir pesadas intermedias"));
-    Chk_TaraManual = casilla("Chk_TaraManual",
-                             QStringLiteral("Permitir ingreso de Tara Manual (solo usuarios con Jerarquia SUPERIOR)"));
-    Chk_PesoManual = casilla("Chk_PesoManual",
-                             QStringLiteral("Permitir ingreso de Peso Manual (solo usuarios con Jerarquia SUPERIOR)"));
+    Chk_TaraManual =
+        casilla("Chk_TaraManual", QStringLiteral("Permitir ingreso de Tara Manual (solo usuarios con Jerarquia SUPERIOR)"));
+    Chk_PesoManual =
+        casilla("Chk_PesoManual", QStringLiteral("Permitir ingreso de Peso Manual (solo usuarios con Jerarquia SUPERIOR)"));
     auto *v = new QVBoxLayout(frame);
     v->setSpacing(2);
     for (QCheckBox *box : {Chk_TBD, Chk_CBD, Chk_PBD, Chk_CLIENTEP, Chk_MCUIT, Chk_MCODIGOS, Chk_cero, Chk_PMultiples,
@@ -473,8 +472,7 @@ void frmOptions::construirControl()
     auto *frame = marco(QStringLiteral("Frame_Control"), QStringLiteral("Ventana de pesaje"));
     chkPesoNeto = casilla("chkPesoNeto", QStringLiteral("Mostrar el Peso Neto en 2º Pasada"));
     chkIngresarPT = casilla(
-        "chkIngresarPT",
-        QStringLiteral("Verificar el peso del plan de carga (depir peso teorico y verificar 3 por mil)."));
+        "chkIngresarPT", QStringLiteral("Verificar el peso del plan de carga (depir peso teorico y verificar 3 por mil)."));
     chkChoferes = casilla("chkChoferes", QStringLiteral("Controlar la documentación de los Choferes."));
     chkChasis = casilla("chkChasis", QStringLiteral("Controlar la documentación de los Chasis."));
     chkAcoplados = casilla("chkAcoplados", QStringLiteral("Controlar la documentación de los Acoplados."));
@@ -502,8 +500,8 @@ void frmOptions::construirFiscal()
     auto *tipo = marco(QStringLiteral("Frame_TipoBalanza"), QStringLiteral("Tipo de balanza"));
     OptBzaFiscal[0] = opcion(QStringLiteral("OptBzaFiscal_0"), QStringLiteral("Balanza de Torvanes NO FISCAL"));
     OptBzaFiscal[1] = opcion(QStringLiteral("OptBzaFiscal_1"), QStringLiteral("Balanza de Torvanes FISCAL"));
-    OptBzaFiscal[2] = opcion(QStringLiteral("OptBzaFiscal_2"),
-                             QStringLiteral("Balanza de Plataforma FISCAL (Pesaje de PALETS)"));
+    OptBzaFiscal[2] =
+        opcion(QStringLiteral("OptBzaFiscal_2"), QStringLiteral("Balanza de Plataforma FISCAL (Pesaje de PALETS)"));
     grupoFiscal_ = grupo(this, {OptBzaFiscal[0], OptBzaFiscal[1], OptBzaFiscal[2]});
     auto *vTipo = new QVBoxLayout(tipo);
     for (QRadioButton *option : OptBzaFiscal)
@@ -720,15 +718,24 @@ void frmOptions::Form_Load()
     }
 
     cargarCasilla(Chk_Bza_2, global(QStringLiteral("BzaOn_2"), 1));
-    for (QWidget *w : std::initializer_list<QWidget *>{ListaIndicador[1], ListaPuerto[1], ListaBaudios[1], fraSerie[1],
-                                                       FraTCP[1]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ListaIndicador[1], ListaPuerto[1], ListaBaudios[1], fraSerie[1], FraTCP[1]})
         w->setEnabled(marcada(Chk_Bza_2));
 
-    const std::pair<QCheckBox *, const char *> pesaje[] = {
-        {Chk_TBD, "TBD"},           {Chk_CBD, "CBD"},         {Chk_PBD, "PBD"},           {Chk_CLIENTEP, "CLIENTEP"},
-        {Chk_MCUIT, "MCUIT"},       {Chk_MCODIGOS, "MCODIGOS"}, {Chk_cero, "PasoxCero"},  {Chk_PMultiples, "PMultiples"},
-        {Chk_PDETALLE, "PDetalle"}, {Chk_BalAuto, "BalAuto"}, {Chk_FechaHora, "FechaHora"}, {Chk_Repesada, "Repesada"},
-        {Chk_TaraManual, "TaraManual"}, {Chk_PesoManual, "PesoManual"}};
+    const std::pair<QCheckBox *, const char *> pesaje[] = {{Chk_TBD, "TBD"},
+                                                           {Chk_CBD, "CBD"},
+                                                           {Chk_PBD, "PBD"},
+                                                           {Chk_CLIENTEP, "CLIENTEP"},
+                                                           {Chk_MCUIT, "MCUIT"},
+                                                           {Chk_MCODIGOS, "MCODIGOS"},
+                                                           {Chk_cero, "PasoxCero"},
+                                                           {Chk_PMultiples, "PMultiples"},
+                                                           {Chk_PDETALLE, "PDetalle"},
+                                                           {Chk_BalAuto, "BalAuto"},
+                                                           {Chk_FechaHora, "FechaHora"},
+                                                           {Chk_Repesada, "Repesada"},
+                                                           {Chk_TaraManual, "TaraManual"},
+                                                           {Chk_PesoManual, "PesoManual"}};
     for (const auto &[box, key] : pesaje)
         cargarCasilla(box, global(QString::fromLatin1(key), QStringLiteral("0")));
     cargarCasilla(chkConfirmar, global(QStringLiteral("Imprimir"), 0));
@@ -828,10 +835,9 @@ void frmOptions::Chk_Bza_2_Click()
         optSerie_Click(1);
         return;
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{fraSerie[1], FraTCP[1], optSerie[1], optTCP[1], Label1[2],
-                                                       Label1[3], Label1[4], Label1[5], Label3, ListaIndicador[1],
-                                                       ListaPuerto[1], ListaBaudios[1], Txt_TCP_RemoteHost[1],
-                                                       Txt_TCP_RemotePort[1], Chk_BalAuto})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             fraSerie[1], FraTCP[1], optSerie[1], optTCP[1], Label1[2], Label1[3], Label1[4], Label1[5], Label3,
+             ListaIndicador[1], ListaPuerto[1], ListaBaudios[1], Txt_TCP_RemoteHost[1], Txt_TCP_RemotePort[1], Chk_BalAuto})
         w->setEnabled(false);
     Chk_BalAuto->setChecked(false);
 }
@@ -850,8 +856,8 @@ void frmOptions::optTCP_Click(int i)
 void frmOptions::elegirEnlace(int i, bool serie)
 {
     const bool one = i == 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{fraSerie[i], ListaPuerto[i], ListaBaudios[i],
-                                                       one ? Label2 : Label3, Label1[one ? 1 : 2]})
+    for (QWidget *w : std::initializer_list<QWidget *>{fraSerie[i], ListaPuerto[i], ListaBaudios[i], one ? Label2 : Label3,
+                                                       Label1[one ? 1 : 2]})
         w->setEnabled(serie);
     for (QWidget *w : std::initializer_list<QWidget *>{FraTCP[i], Txt_TCP_RemoteHost[i], Txt_TCP_RemotePort[i],
                                                        Label1[one ? 6 : 5], Label1[one ? 7 : 4]})
@@ -876,7 +882,8 @@ void frmOptions::cmd_Pesar_Click(int i)
     QString &path = i == 0 ? Archivo_Rx_1 : Archivo_Rx_2;
     if (path.isEmpty())
         path = QDir::toNativeSeparators(QDir::rootPath());
-    const QString chosen = Dialogs::instance().openFileName(QStringLiteral("Abrir"), path, QStringLiteral("Rx.txt (Rx.txt)"));
+    const QString chosen =
+        Dialogs::instance().openFileName(QStringLiteral("Abrir"), path, QStringLiteral("Rx.txt (Rx.txt)"));
     if (!chosen.isEmpty())
         path = QDir::toNativeSeparators(chosen);
 }
@@ -1088,7 +1095,7 @@ bool preguntar(const QString &quien)
     return MsgBox(QStringLiteral("La contraseña de ") + quien
                       + QStringLiteral(" ha sido modificada. Desea guardar los cambios?"),
                   Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Atencion"))
-        == Msg::Yes;
+           == Msg::Yes;
 }
 } // namespace
 
@@ -1115,8 +1122,9 @@ bool frmOptions::puertosEnConflicto()
     }
     if (ListaPuerto[0]->currentIndex() != ListaPuerto[1]->currentIndex())
         return false;
-    MsgBox(QStringLiteral("Los dos indicadores no pueden usar el mismo Puerto (Com%1)").arg(ListaPuerto[0]->currentIndex() + 1),
-           Msg::OKOnly | Msg::Critical, QStringLiteral("Error"));
+    MsgBox(
+        QStringLiteral("Los dos indicadores no pueden usar el mismo Puerto (Com%1)").arg(ListaPuerto[0]->currentIndex() + 1),
+        Msg::OKOnly | Msg::Critical, QStringLiteral("Error"));
     return true;
 }
 
@@ -1152,12 +1160,21 @@ bool frmOptions::guardarArchivo()
     add(QStringLiteral("Port_1"), Txt_TCP_RemotePort[0]->text());
     add(QStringLiteral("Port_2"), Txt_TCP_RemotePort[1]->text());
 
-    const std::pair<const char *, QCheckBox *> casillas[] = {
-        {"TBD", Chk_TBD},           {"CBD", Chk_CBD},               {"PBD", Chk_PBD},
-        {"CLIENTEP", Chk_CLIENTEP}, {"MCUIT", Chk_MCUIT},           {"MCODIGOS", Chk_MCODIGOS},
-        {"PMultiples", Chk_PMultiples}, {"PasoxCero", Chk_cero},    {"PDetalle", Chk_PDETALLE},
-        {"BalAuto", Chk_BalAuto},   {"FechaHora", Chk_FechaHora},   {"Repesada", Chk_Repesada},
-        {"TaraManual", Chk_TaraManual}, {"PesoManual", Chk_PesoManual}, {"Imprimir", chkConfirmar}};
+    const std::pair<const char *, QCheckBox *> casillas[] = {{"TBD", Chk_TBD},
+                                                             {"CBD", Chk_CBD},
+                                                             {"PBD", Chk_PBD},
+                                                             {"CLIENTEP", Chk_CLIENTEP},
+                                                             {"MCUIT", Chk_MCUIT},
+                                                             {"MCODIGOS", Chk_MCODIGOS},
+                                                             {"PMultiples", Chk_PMultiples},
+                                                             {"PasoxCero", Chk_cero},
+                                                             {"PDetalle", Chk_PDETALLE},
+                                                             {"BalAuto", Chk_BalAuto},
+                                                             {"FechaHora", Chk_FechaHora},
+                                                             {"Repesada", Chk_Repesada},
+                                                             {"TaraManual", Chk_TaraManual},
+                                                             {"PesoManual", Chk_PesoManual},
+                                                             {"Imprimir", chkConfirmar}};
     for (const auto &[key, box] : casillas)
         add(QString::fromLatin1(key), valorCasilla(box));
     add(QStringLiteral("ModTicket"), valorOpcion(grupoTicket_));
@@ -1209,7 +1226,8 @@ void frmOptions::guardarNumeroTicket()
         return;
     try {
         QVariant actual;
-        if (!Fijar_Contador(QStringLiteral("Ticket"), ticket_, qint32(Numero_Ticket(Txt_NTicket->text()).value_or(0)), actual))
+        if (!Fijar_Contador(QStringLiteral("Ticket"), ticket_, qint32(Numero_Ticket(Txt_NTicket->text()).value_or(0)),
+                            actual))
             MsgBox(QStringLiteral("El número de ticket no se modificó: otro puesto tomó números mientras la ventana "
                                   "estaba abierta. El próximo número de ticket es ")
                        + Texto_Valor(actual) + QStringLiteral("."),

@@ -31,7 +31,7 @@ public:
     std::array<QWidget *, 7> picOptions;
 
     // Tab "Comunicacion"; index 0 is scale 1, index 1 scale 2.
-    std::array<QGroupBox *, 2> Frm_Bza;  // Frm_Bza_1, Frm_Bza_2
+    std::array<QGroupBox *, 2> Frm_Bza; // Frm_Bza_1, Frm_Bza_2
     QCheckBox *Chk_Bza_1;
     QCheckBox *Chk_Bza_2;
     std::array<QComboBox *, 2> ListaIndicador;
@@ -46,8 +46,8 @@ public:
     // Captions: 0 "Indicador:" of scale 1, 3 of scale 2; 1 and 2 "Baudios:" of scales 1 and 2;
     // 6 and 7 "Remote Host:" and "Remote Port:" of scale 1, 5 and 4 of scale 2.
     QMap<int, QLabel *> Label1;
-    QLabel *Label2;  // "Puerto:" of scale 1
-    QLabel *Label3;  // "Puerto:" of scale 2
+    QLabel *Label2; // "Puerto:" of scale 1
+    QLabel *Label3; // "Puerto:" of scale 2
     // Never shown: a field protocol the program does not speak, and the exchange-file buttons
     // (the indicator list's row "Pesar" opens the dialog).
     QCheckBox *Chk_ModBus_1, *Chk_ModBus_2;
@@ -60,19 +60,19 @@ public:
         *Chk_PDETALLE, *Chk_BalAuto, *Chk_FechaHora, *Chk_Repesada, *Chk_TaraManual, *Chk_PesoManual;
 
     // Tab "Ticket".
-    std::array<QRadioButton *, 2> Option2;  // print mode
-    QGroupBox *Frame5;                      // "Puerto COM"
+    std::array<QRadioButton *, 2> Option2; // print mode
+    QGroupBox *Frame5;                     // "Puerto COM"
     QComboBox *cmbPuertoImp;
-    QGroupBox *Frame2;  // "Configuración"
+    QGroupBox *Frame2; // "Configuración"
     QLineEdit *txtPueImpSet;
     QGroupBox *FraTamPapel;
     std::array<QRadioButton *, 3> OptTamPapel;
     QGroupBox *FraOrientacion;
     std::array<QRadioButton *, 3> OptOrientacion;
-    std::array<QScrollBar *, 2> HScroll_copias;  // first and second pass
+    std::array<QScrollBar *, 2> HScroll_copias; // first and second pass
     std::array<QLabel *, 2> Label_Ticket;
     QGroupBox *Frm_Ticket;
-    QMap<int, QRadioButton *> Option1;  // 1 to 4 "Ticket 1" to "Ticket 4", 5 "T. FISCAL"
+    QMap<int, QRadioButton *> Option1; // 1 to 4 "Ticket 1" to "Ticket 4", 5 "T. FISCAL"
     QPushButton *Command1;
     QCheckBox *chkConfirmar;
     QCheckBox *ChkLogo;
@@ -88,9 +88,9 @@ public:
     QLineEdit *Txt_NTicket;
 
     // Tab "Seguridad".
-    QLineEdit *txtPassword1;  // supervisor master password (level "Instalador")
+    QLineEdit *txtPassword1; // supervisor master password (level "Instalador")
     QLineEdit *txtPassword2;
-    QLineEdit *txtPassword3;  // operator master password (level "Operador")
+    QLineEdit *txtPassword3; // operator master password (level "Operador")
     QLineEdit *txtPassword4;
     QLineEdit *txtPlanta, *txtBalCam1, *txtBalCam2;
 

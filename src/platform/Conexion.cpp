@@ -117,7 +117,8 @@ namespace {
 void rechazarNulo(const QString &texto)
 {
     if (texto.contains(QChar(0)))
-        fallar(QStringLiteral("El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de nuevo."),
+        fallar(QStringLiteral(
+                   "El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de nuevo."),
                ErrorDatos::TextoNulo);
 }
 
@@ -238,7 +239,7 @@ class Enlace
 public:
     // Which file a path names, to tell a file replaced under the same name.
     struct Identidad {
-        bool existe = false;  // a regular file (a link followed)
+        bool existe = false; // a regular file (a link followed)
         quint64 dispositivo = 0;
         quint64 nodo = 0;
         bool operator==(const Identidad &) const = default;
@@ -260,11 +261,11 @@ public:
 
     const QString clave;
     const QString nombre;
-    const QString archivo;  // SQLite: the file it opened
+    const QString archivo; // SQLite: the file it opened
     Motor motor = Motor::Ninguno;
     QSqlDatabase db;
     Identidad identidad;
-    quint64 sesion = 0;  // the opening it is lent to; 0 while idle
+    quint64 sesion = 0; // the opening it is lent to; 0 while idle
     std::chrono::steady_clock::time_point libreDesde;
     std::map<QString, std::unique_ptr<QSqlQuery>> preparadas;
     // Conexion::Consultar's statements by their text, with when each was last used.
@@ -290,7 +291,7 @@ constexpr std::size_t kMaxConsultas = 128;
 
 // Qt SQL connections belong to the thread that opened them: each thread keeps its own pool.
 struct Pool {
-    std::vector<std::shared_ptr<Enlace>> libres;  // idle; the most recently returned last
+    std::vector<std::shared_ptr<Enlace>> libres; // idle; the most recently returned last
     QTimer *temporizador = nullptr;
 };
 thread_local Pool pool;
@@ -329,15 +330,16 @@ QString clavePool(const CadenaConexion &c, const QString &archivo)
 {
     if (c.motor == Motor::SQLite)
         return QStringLiteral("SQLite\n") + archivo;
-    return QStringList{QStringLiteral("PostgreSQL"), c.servidor, QString::number(c.puerto), c.base, c.usuario, c.clave}
-        .join(QLatin1Char('\n'));
+    return QStringList{QStringLiteral("PostgreSQL"), c.servidor, QString::number(c.puerto), c.base, c.usuario, c.clave}.join(
+        QLatin1Char('\n'));
 }
 
 } // namespace
 
 Enlace::Identidad Enlace::Identidad::de(const QString &archivo)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(archivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     return {true, quint64(st.st_dev), quint64(st.st_ino)};
@@ -523,7 +525,7 @@ void Conexion::devolver()
     sesion_ = 0;
     enTransaccion_ = false;
     if (!enlace->liberar())
-        return;  // dropped: closes when the last reference goes
+        return; // dropped: closes when the last reference goes
     enlace->libreDesde = std::chrono::steady_clock::now();
     pool.libres.push_back(std::move(enlace));
     if (pool.libres.size() > kMaxInactivas)
@@ -665,9 +667,8 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
     const bool nueva = it == e.consultas.end();
     if (nueva) {
         if (e.consultas.size() >= kMaxConsultas)
-            e.consultas.erase(std::min_element(e.consultas.begin(), e.consultas.end(), [](const auto &a, const auto &b) {
-                return a.second.uso < b.second.uso;
-            }));
+            e.consultas.erase(std::min_element(e.consultas.begin(), e.consultas.end(),
+                                               [](const auto &a, const auto &b) { return a.second.uso < b.second.uso; }));
         auto q = std::make_unique<QSqlQuery>(e.db);
         q->setForwardOnly(true);
         Preparar(*q, sql);
@@ -684,7 +685,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
     if (hecho)
         return q;
     const QSqlError error = q.lastError();
-    q.finish();  // SQLite: a statement left running keeps the file locked
+    q.finish(); // SQLite: a statement left running keeps the file locked
     // PostgreSQL cannot run a statement again once its table changed shape under it ("cached
     // plan must not change result type", another tool altered it): prepared anew it runs,
     // unless the failure spoilt the transaction it ran in.
@@ -716,7 +717,7 @@ QSqlQuery &Conexion::Consultar(const QString &sql, const QVariantList &valores) 
 
 QSqlQuery &Conexion::Sesion::Consultar(const QString &sql, const QVariantList &valores) const
 {
-    db();  // fails unless the opening lasts
+    db(); // fails unless the opening lasts
     return consultarEn(*enlace_.lock(), sql, valores);
 }
 

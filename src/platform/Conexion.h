@@ -19,8 +19,8 @@ enum class Motor { Ninguno, SQLite, PostgreSQL };
 // file (~/.pgpass) or use peer authentication; Server may name the folder of a local socket.
 struct CadenaConexion {
     Motor motor = Motor::Ninguno;
-    QString archivo;     // SQLite: the database file as written
-    QString servidor;    // PostgreSQL
+    QString archivo;  // SQLite: the database file as written
+    QString servidor; // PostgreSQL
     int puerto = -1;
     QString base;
     QString usuario;
@@ -128,16 +128,16 @@ private:
 
 // Error numbers of the recordset and connection operations, as callers' messages show them.
 namespace ErrorDatos {
-constexpr int Operacion = -2147217900;      // the engine refused a statement
-constexpr int Cerrado = 3704;               // operation on a closed object
-constexpr int SinRegistroActual = 3021;     // BOF or EOF, or the row was deleted
-constexpr int CampoInexistente = 3265;      // no field of that name
-constexpr int Conflicto = -2147217864;      // the row changed or vanished since it was read
+constexpr int Operacion = -2147217900;  // the engine refused a statement
+constexpr int Cerrado = 3704;           // operation on a closed object
+constexpr int SinRegistroActual = 3021; // BOF or EOF, or the row was deleted
+constexpr int CampoInexistente = 3265;  // no field of that name
+constexpr int Conflicto = -2147217864;  // the row changed or vanished since it was read
 constexpr int TipoIncorrecto = 13;
 constexpr int Desbordamiento = 6;
 constexpr int NoActualizable = 3251;
-constexpr int ArgumentoInvalido = 3001;    // a place or value out of the acceptable range
-constexpr int TextoNulo = 3367;            // a text holding a NUL character, which PostgreSQL cannot store
+constexpr int ArgumentoInvalido = 3001; // a place or value out of the acceptable range
+constexpr int TextoNulo = 3367;         // a text holding a NUL character, which PostgreSQL cannot store
 } // namespace ErrorDatos
 
 // Checks a table or column name (letters, digits, underscore, not starting with a digit) and

@@ -44,11 +44,16 @@ QList<BotonRespuesta> buttonsOf(int style)
 QMessageBox::Icon iconOf(int style)
 {
     switch (Msg::icon(style)) {
-    case Msg::Critical: return QMessageBox::Critical;
-    case Msg::Question: return QMessageBox::Question;
-    case Msg::Exclamation: return QMessageBox::Warning;
-    case Msg::Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case Msg::Critical:
+        return QMessageBox::Critical;
+    case Msg::Question:
+        return QMessageBox::Question;
+    case Msg::Exclamation:
+        return QMessageBox::Warning;
+    case Msg::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -67,8 +72,8 @@ void Dialogs::install(Dialogs *dialogs)
 
 int ScreenDialogs::msgBox(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, prompt,
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
     const QList<BotonRespuesta> botones = buttonsOf(style);
     for (const BotonRespuesta &boton : botones)
         box.addButton(boton.button);
@@ -86,8 +91,8 @@ int ScreenDialogs::msgBox(const QString &prompt, int style, const QString &title
 std::optional<QString> ScreenDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                               defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -29,9 +29,18 @@ enum Style : int {
 };
 enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-inline int buttons(int style) { return style & 0x0F; }
-inline int icon(int style) { return style & 0xF0; }
-inline int defaultButton(int style) { return style & 0xF00; }
+inline int buttons(int style)
+{
+    return style & 0x0F;
+}
+inline int icon(int style)
+{
+    return style & 0xF0;
+}
+inline int defaultButton(int style)
+{
+    return style & 0xF00;
+}
 } // namespace Msg
 
 // Every message, input and common dialog of the program goes through one Dialogs object,
@@ -43,8 +52,7 @@ public:
 
     virtual int msgBox(const QString &prompt, int style, const QString &title) = 0;
     // The typed text, or nothing when the user cancelled.
-    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
-                                            const QString &defaultText) = 0;
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
     // A chosen path, or the empty text when the user cancelled.
     virtual QString openFileName(const QString &title, const QString &folder, const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &folder, const QString &filter) = 0;

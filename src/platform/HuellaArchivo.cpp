@@ -14,7 +14,8 @@ HuellaArchivo HuellaArchivo::de(const QString &archivo)
 {
     HuellaArchivo h;
 #ifdef Q_OS_UNIX
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(archivo).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return h;
     h.dispositivo = quint64(st.st_dev);

@@ -30,7 +30,7 @@ Printer::Fabrica &fabricaInstalada()
 class ImpresoraSistema : public Printer
 {
 public:
-    explicit ImpresoraSistema(std::unique_ptr<QPrinter> printer) : Printer(printer.get()), printer_(std::move(printer)) {}
+    explicit ImpresoraSistema(std::unique_ptr<QPrinter> printer) : Printer(printer.get()), printer_(std::move(printer)) { }
 
 private:
     std::unique_ptr<QPrinter> printer_;
@@ -54,7 +54,7 @@ Printer::Printer(QPaintDevice *device, std::function<bool()> newPage) : device_(
     font_.setStyleHint(QFont::TypeWriter);
 }
 
-Printer::Printer(QPagedPaintDevice *device) : Printer(device, [device] { return device->newPage(); }) {}
+Printer::Printer(QPagedPaintDevice *device) : Printer(device, [device] { return device->newPage(); }) { }
 
 Printer::~Printer()
 {
@@ -92,8 +92,7 @@ void Printer::setFontName(const QString &name)
 {
     font_.setFamily(name);
     // Lists in Courier count character columns: where the face is missing, a fixed-pitch one stands in.
-    font_.setStyleHint(name.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive) ? QFont::TypeWriter
-                                                                                      : QFont::AnyStyle);
+    font_.setStyleHint(name.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive) ? QFont::TypeWriter : QFont::AnyStyle);
 }
 
 void Printer::setFontSize(double points)

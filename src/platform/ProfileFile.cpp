@@ -124,8 +124,8 @@ std::optional<QString> Contents::value(const QString &section, const QString &ke
     return *k;
 }
 
-int getString(const QString &path, const QString &section, const QString &key,
-              const QString &defaultValue, QString &result, int bufferSize)
+int getString(const QString &path, const QString &section, const QString &key, const QString &defaultValue, QString &result,
+              int bufferSize)
 {
     QFile file(path);
     std::optional<QString> found;

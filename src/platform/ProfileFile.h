@@ -28,14 +28,14 @@ public:
     std::optional<QString> value(const QString &section, const QString &key) const;
 
 private:
-    QHash<QString, QHash<QString, QString>> sections_;  // by case-folded section and key
+    QHash<QString, QHash<QString, QString>> sections_; // by case-folded section and key
 };
 
 // Copies the value of `key` in `section` of the file at `path` (or `defaultValue` when the
 // file, the section or the key is missing) into `result`, cut to bufferSize - 1 characters.
 // Returns the number of characters copied.
-int getString(const QString &path, const QString &section, const QString &key,
-              const QString &defaultValue, QString &result, int bufferSize = 255);
+int getString(const QString &path, const QString &section, const QString &key, const QString &defaultValue, QString &result,
+              int bufferSize = 255);
 
 // Stores `value` under `section` and `key`. Returns false when the file could not be written.
 bool writeString(const QString &path, const QString &section, const QString &key, const QString &value);

@@ -34,9 +34,8 @@ QString tablaDeConsulta(const QString &sql)
     static const QRegularExpression desde(
         QStringLiteral(R"(^\s*SELECT\s.+?\sFROM\s+("?)([A-Za-z_][A-Za-z0-9_]*)\1(?:\s|;|$))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression variasTablas(
-        QStringLiteral(R"(\b(JOIN|UNION|GROUP\s+BY|DISTINCT|INTERSECT|EXCEPT)\b)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression variasTablas(QStringLiteral(R"(\b(JOIN|UNION|GROUP\s+BY|DISTINCT|INTERSECT|EXCEPT)\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = desde.match(sql);
     if (!m.hasMatch() || variasTablas.match(sql).hasMatch())
         return {};
@@ -46,9 +45,16 @@ QString tablaDeConsulta(const QString &sql)
 bool esNumero(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return false;
@@ -206,7 +212,7 @@ void Recordset::leerFila(const QSqlQuery &q, Fila &fila, const QList<int> &orige
     for (int i = 0; i < campos_.size(); ++i) {
         const int origen = origenes.value(i, -1);
         if (origen < 0)
-            continue;  // a computed column of the query keeps what it held
+            continue; // a computed column of the query keeps what it held
         const QVariant crudo = q.value(origen);
         fila.crudo[i] = crudo;
         fila.valores[i] = convertirLeido(crudo, tipos_[i]);
@@ -220,15 +226,32 @@ void Recordset::cargarTipos(const QSqlRecord &registro, const Conexion &conexion
         for (int i = 0; i < registro.count(); ++i) {
             const QSqlField f = registro.field(i);
             switch (f.metaType().id()) {
-            case QMetaType::Bool: tipos_[i] = Tipo::Logico; break;
-            case QMetaType::Int: tipos_[i] = f.typeID() == kInt2 ? Tipo::Entero16 : Tipo::Entero32; break;
-            case QMetaType::LongLong: tipos_[i] = f.typeID() == kInt8 ? Tipo::Entero64 : Tipo::Entero32; break;
-            case QMetaType::Double: tipos_[i] = Tipo::Real; break;
-            case QMetaType::QDate: tipos_[i] = Tipo::Fecha; break;
-            case QMetaType::QTime: tipos_[i] = Tipo::Hora; break;
-            case QMetaType::QDateTime: tipos_[i] = Tipo::FechaHora; break;
-            case QMetaType::QString: tipos_[i] = Tipo::Texto; break;
-            default: break;
+            case QMetaType::Bool:
+                tipos_[i] = Tipo::Logico;
+                break;
+            case QMetaType::Int:
+                tipos_[i] = f.typeID() == kInt2 ? Tipo::Entero16 : Tipo::Entero32;
+                break;
+            case QMetaType::LongLong:
+                tipos_[i] = f.typeID() == kInt8 ? Tipo::Entero64 : Tipo::Entero32;
+                break;
+            case QMetaType::Double:
+                tipos_[i] = Tipo::Real;
+                break;
+            case QMetaType::QDate:
+                tipos_[i] = Tipo::Fecha;
+                break;
+            case QMetaType::QTime:
+                tipos_[i] = Tipo::Hora;
+                break;
+            case QMetaType::QDateTime:
+                tipos_[i] = Tipo::FechaHora;
+                break;
+            case QMetaType::QString:
+                tipos_[i] = Tipo::Texto;
+                break;
+            default:
+                break;
             }
         }
         return;
@@ -368,9 +391,7 @@ QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, cons
         if (tipo == Tipo::Real)
             return d;
         const double redondeado = std::nearbyint(d);
-        const double limite = tipo == Tipo::Entero16   ? 32767.0
-                              : tipo == Tipo::Entero32 ? 2147483647.0
-                                                       : 9.2e18;
+        const double limite = tipo == Tipo::Entero16 ? 32767.0 : tipo == Tipo::Entero32 ? 2147483647.0 : 9.2e18;
         if (!std::isfinite(redondeado) || redondeado > limite || redondeado < -limite - 1)
             fallar(QStringLiteral("Desbordamiento en el campo %1").arg(campo), ErrorDatos::Desbordamiento);
         return qlonglong(redondeado);
@@ -594,7 +615,8 @@ int Recordset::indiceExigido(const QString &nombre) const
     const int i = FieldIndex(nombre);
     if (i < 0)
         fallar(QStringLiteral("No se encontró el elemento \"%1\" en la colección correspondiente al nombre "
-                              "solicitado.").arg(nombre),
+                              "solicitado.")
+                   .arg(nombre),
                ErrorDatos::CampoInexistente);
     return i;
 }
@@ -707,8 +729,7 @@ void Recordset::almacenarCambios()
     if (id < 0)
         fallar(QStringLiteral("El conjunto de registros no es actualizable: la consulta no incluye la columna ID."),
                ErrorDatos::NoActualizable);
-    const QString igual = motor_ == Motor::SQLite ? QStringLiteral(" IS ?")
-                                                         : QStringLiteral(" IS NOT DISTINCT FROM ?");
+    const QString igual = motor_ == Motor::SQLite ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT DISTINCT FROM ?");
     QStringList asignaciones;
     QStringList condiciones{QStringLiteral("%1 = ?").arg(Identificador(campos_[id]))};
     QVariantList nuevos;
@@ -725,9 +746,9 @@ void Recordset::almacenarCambios()
         CancelUpdate();
         return;
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
-                            .arg(Identificador(tabla_), asignaciones.join(QStringLiteral(", ")),
-                                 condiciones.join(QStringLiteral(" AND ")));
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING *")
+            .arg(Identificador(tabla_), asignaciones.join(QStringLiteral(", ")), condiciones.join(QStringLiteral(" AND ")));
     QSqlQuery &q = sesion_.Consultar(sql, nuevos + anteriores);
     const Terminar fin{q};
     if (!q.next())

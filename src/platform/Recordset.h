@@ -80,8 +80,8 @@ public:
 private:
     enum class Tipo { Otro, Texto, Entero16, Entero32, Entero64, Real, Logico, Fecha, Hora, FechaHora };
     struct Fila {
-        QVariantList crudo;    // as the driver gave it, for the optimistic check
-        QVariantList valores;  // typed for callers
+        QVariantList crudo;   // as the driver gave it, for the optimistic check
+        QVariantList valores; // typed for callers
         bool borrada = false;
     };
 
@@ -104,14 +104,14 @@ private:
     void almacenarCambios();
 
     bool abierto_ = false;
-    Conexion::Sesion sesion_;  // the opening of the connection the recordset writes through
+    Conexion::Sesion sesion_; // the opening of the connection the recordset writes through
     Motor motor_ = Motor::Ninguno;
     QString sql_;
     QString tabla_;
     QStringList campos_;
     QList<Tipo> tipos_;
     QList<Fila> filas_;
-    int pos_ = 0;  // -1: BOF, filas_.size(): EOF
+    int pos_ = 0; // -1: BOF, filas_.size(): EOF
 
     // Read forward only: the open query, where the fields are in its rows, and its row count.
     std::shared_ptr<class QSqlQuery> cursor_;

@@ -9,7 +9,9 @@ class RuntimeError : public std::runtime_error
 {
 public:
     explicit RuntimeError(const QString &description, int number = 5)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+        : std::runtime_error(description.toStdString()), number_(number), description_(description)
+    {
+    }
 
     int number() const { return number_; }
     QString description() const { return description_; }

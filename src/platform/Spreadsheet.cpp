@@ -44,8 +44,7 @@ enum class Kind : qint8 { None, Text, Number, Boolean, Date, Time, DateTime, For
 
 // What the caller set in one cell: a value, a bold switch, or both. Unset parts leave
 // the template's own.
-struct Cell
-{
+struct Cell {
     Kind kind = Kind::None;
     qint8 bold = -1; // -1 unset, 0 normal, 1 bold
     QString text;
@@ -283,8 +282,7 @@ QString resolveTarget(const QString &part, const QString &target)
     return QDir::cleanPath(part.left(slash + 1) + target);
 }
 
-struct Relationship
-{
+struct Relationship {
     QString id, type, target;
 };
 
@@ -296,7 +294,8 @@ QList<Relationship> readRelationships(const QByteArray &xml)
         reader.readNext();
         if (reader.isStartElement() && reader.name() == u"Relationship") {
             const auto attributes = reader.attributes();
-            result.append({attributes.value(QLatin1String("Id")).toString(), attributes.value(QLatin1String("Type")).toString(),
+            result.append({attributes.value(QLatin1String("Id")).toString(),
+                           attributes.value(QLatin1String("Type")).toString(),
                            attributes.value(QLatin1String("Target")).toString()});
         }
     }
@@ -432,8 +431,7 @@ QString numberText(double value)
 // column of a template that a column layout fills otherwise) gets a copy with a format that does.
 
 // What a number format shows a number as.
-struct FormatShape
-{
+struct FormatShape {
     bool date = false;
     bool time = false;
 };
@@ -487,11 +485,16 @@ FormatShape shapeOfCode(const QString &code)
 int suitedFormat(Kind kind, int current, FormatShape shape)
 {
     switch (kind) {
-    case Kind::Number: return shape.date || shape.time ? Spreadsheet::GeneralFormat : current;
-    case Kind::Date: return shape.date ? current : Spreadsheet::ShortDateFormat;
-    case Kind::Time: return shape.time && !shape.date ? current : Spreadsheet::TimeFormat;
-    case Kind::DateTime: return shape.date && shape.time ? current : Spreadsheet::DateTimeFormat;
-    default: return current;
+    case Kind::Number:
+        return shape.date || shape.time ? Spreadsheet::GeneralFormat : current;
+    case Kind::Date:
+        return shape.date ? current : Spreadsheet::ShortDateFormat;
+    case Kind::Time:
+        return shape.time && !shape.date ? current : Spreadsheet::TimeFormat;
+    case Kind::DateTime:
+        return shape.date && shape.time ? current : Spreadsheet::DateTimeFormat;
+    default:
+        return current;
     }
 }
 
@@ -502,8 +505,7 @@ QStringView localName(QStringView qualifiedName)
 }
 
 // One element of a part with everything inside it, names spelled as the source has them.
-struct Element
-{
+struct Element {
     QString name;
     QXmlStreamAttributes attributes; // namespace declarations included
     QList<Element> children;
@@ -625,7 +627,8 @@ private:
         Element format = formats_.at(base);
         const int current = format.attribute(u"numFmtId").toInt();
         const auto code = codes_.find(current);
-        const int wanted = suitedFormat(kind, current, code != codes_.end() ? shapeOfCode(code->second) : shapeOfBuiltIn(current));
+        const int wanted =
+            suitedFormat(kind, current, code != codes_.end() ? shapeOfCode(code->second) : shapeOfBuiltIn(current));
         const auto key = std::tuple(base, bold, wanted); // kinds that need the same share one copy
         if (const auto it = copies_.find(key); it != copies_.end())
             return it->second;
@@ -672,7 +675,7 @@ private:
     std::map<int, QString> codes_; // the template's own number formats
     int templateFonts_ = 0;
     int templateFormats_ = 0;
-    std::vector<int> cache_; // by base, kind and bold; -1 not made yet
+    std::vector<int> cache_;                           // by base, kind and bold; -1 not made yet
     std::map<std::tuple<int, bool, int>, int> copies_; // by base, bold and number format
     std::map<int, int> boldFonts_;
 };
@@ -736,9 +739,9 @@ int StyleBook::boldCopyOf(int font)
 QByteArray withFullCalculation(const QByteArray &xml)
 {
     static const QSet<QString> afterCalcPr = {
-        QStringLiteral("oleSize"),      QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
-        QStringLiteral("smartTagPr"),   QStringLiteral("smartTagTypes"),       QStringLiteral("webPublishing"),
-        QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"), QStringLiteral("extLst")};
+        QStringLiteral("oleSize"),        QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
+        QStringLiteral("smartTagPr"),     QStringLiteral("smartTagTypes"),       QStringLiteral("webPublishing"),
+        QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),   QStringLiteral("extLst")};
     QByteArray result;
     QXmlStreamWriter writer(&result);
     QXmlStreamReader reader(xml);
@@ -819,17 +822,16 @@ class PackedSheet;
 
 // ==================================================================== Spreadsheet
 
-struct Spreadsheet::Impl
-{
+struct Spreadsheet::Impl {
     QString templatePath;
-    QString sheetPart;   // "xl/worksheets/sheet1.xml"
+    QString sheetPart; // "xl/worksheets/sheet1.xml"
     QString workbookPart;
     QString stylesPart;
     QString calcChainPart;
     QString sharedStringsPart;
 
     std::map<int, Row> rows;
-    Row *lastRow = nullptr;  // the row of `rows` written last, and its number
+    Row *lastRow = nullptr; // the row of `rows` written last, and its number
     int lastRowNumber = 0;
     qsizetype bufferedCells = 0;
     QTemporaryDir spillFolder;
@@ -911,7 +913,7 @@ struct Spreadsheet::Impl
 
     void findParts(const Archive &archive, const QString &sheet);
     QVariant templateValue(int row, int column) const;
-    mutable int templateLastRow = -1;  // -1 not read yet
+    mutable int templateLastRow = -1; // -1 not read yet
     QString sharedString(const Archive &archive, int index) const;
     bool templateHasFormulas(const Archive &archive) const;
     // Writes the filled sheet to `output`; `atEndOfRows`, when given, runs where the last row
@@ -1115,7 +1117,7 @@ private:
 class SheetWriter
 {
 public:
-    SheetWriter(QXmlStreamWriter &writer, StyleBook *styles) : w(&writer), styles_(styles) {}
+    SheetWriter(QXmlStreamWriter &writer, StyleBook *styles) : w(&writer), styles_(styles) { }
     // One that only renders rows, laid out as `other`.
     SheetWriter(const SheetWriter &other, StyleBook *styles)
         : w(nullptr), prefix(other.prefix), styles_(styles), columnStyles_(other.columnStyles_)
@@ -1137,10 +1139,7 @@ public:
         std::fill(columnStyles_.begin() + first, columnStyles_.begin() + last + 1, style);
     }
 
-    int columnStyle(int column) const
-    {
-        return size_t(column) < columnStyles_.size() ? columnStyles_[size_t(column)] : 0;
-    }
+    int columnStyle(int column) const { return size_t(column) < columnStyles_.size() ? columnStyles_[size_t(column)] : 0; }
 
     // A cell of ours; `base` is the template's cell format at its place.
     void writeCell(int row, int column, const Cell &cell, int base)
@@ -1257,11 +1256,20 @@ private:
         const QByteArray utf8 = value.toUtf8();
         for (const char c : utf8) {
             switch (c) {
-            case '&': text_ += "&amp;"; break;
-            case '<': text_ += "&lt;"; break;
-            case '>': text_ += "&gt;"; break;
-            case '\r': text_ += "&#13;"; break;
-            default: text_ += c;
+            case '&':
+                text_ += "&amp;";
+                break;
+            case '<':
+                text_ += "&lt;";
+                break;
+            case '>':
+                text_ += "&gt;";
+                break;
+            case '\r':
+                text_ += "&#13;";
+                break;
+            default:
+                text_ += c;
             }
         }
     }
@@ -1384,8 +1392,7 @@ protected:
 
 // Rows written straight into the compressed sheet: each is rendered and packed once a later
 // one is set, into a file of packed rows that the saved sheet takes whole.
-struct Stream
-{
+struct Stream {
     Stream(int firstRow, const SheetWriter &layout, StyleBook *styles, const QString &path)
         : first(firstRow), renderer(layout, styles), file(path)
     {
@@ -1394,9 +1401,9 @@ struct Stream
         packer = std::make_unique<Deflater>(file);
     }
 
-    int first = 0;    // the first row written so
-    int current = 0;  // the row being set, 0 none yet
-    Row cells;        // its cells
+    int first = 0;   // the first row written so
+    int current = 0; // the row being set, 0 none yet
+    Row cells;       // its cells
     SheetWriter renderer;
     QFile file;
     std::unique_ptr<Deflater> packer;
@@ -1423,10 +1430,7 @@ public:
     {
     }
 
-    zip_source_t *source(zip_t *archive)
-    {
-        return zip_source_function(archive, &PackedSheet::callback, this);
-    }
+    zip_source_t *source(zip_t *archive) { return zip_source_function(archive, &PackedSheet::callback, this); }
 
 private:
     static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
@@ -1534,7 +1538,7 @@ std::unique_ptr<PackedSheet> Spreadsheet::Impl::packStreamed(Archive &archive)
     Deflater packer(buffer);
     std::optional<Deflater::Stretch> before;
     writeSheet(archive, packer, styles.get(), [&](SheetWriter &sheet) {
-        sheet.w->writeCharacters(QString());  // closes the start tag the writer holds open
+        sheet.w->writeCharacters(QString()); // closes the start tag the writer holds open
         before = packer.cut();
     });
     if (!before)
@@ -1607,7 +1611,8 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, QIODevice &output, St
             }
             if (depth == 2 && reader.name() == u"dimension") {
                 QXmlStreamAttributes attributes;
-                attributes.append(QStringLiteral("ref"), dimension(reader.attributes().value(QLatin1String("ref")).toString()));
+                attributes.append(QStringLiteral("ref"),
+                                  dimension(reader.attributes().value(QLatin1String("ref")).toString()));
                 writeStart(writer, reader, attributes);
                 writer.writeEndElement();
                 skipElement(reader);
@@ -1640,9 +1645,8 @@ void Spreadsheet::Impl::writeSheet(const Archive &archive, QIODevice &output, St
                     // A row's own format counts only when the row says it applies to its cells.
                     const QXmlStreamAttributes rowAttributes = reader.attributes();
                     const QStringView custom = rowAttributes.value(QLatin1String("customFormat"));
-                    const int rowStyle = custom == u"1" || custom == u"true"
-                                             ? rowAttributes.value(QLatin1String("s")).toInt()
-                                             : -1;
+                    const int rowStyle =
+                        custom == u"1" || custom == u"true" ? rowAttributes.value(QLatin1String("s")).toInt() : -1;
                     auto placeStyle = [&](int column) { return rowStyle >= 0 ? rowStyle : sheet.columnStyle(column); };
                     QXmlStreamAttributes attributes;
                     for (const auto &attribute : reader.attributes())
@@ -1869,13 +1873,19 @@ QVariant Spreadsheet::value(int row, int column) const
         if (const auto c = r->second.find(column); c != r->second.end())
             found.mergeFrom(c->second);
     switch (found.kind) {
-    case Kind::None: return d->templateValue(row, column);
+    case Kind::None:
+        return d->templateValue(row, column);
     case Kind::Text:
-    case Kind::Formula: return found.text;
-    case Kind::Number: return found.number;
-    case Kind::Boolean: return found.number != 0;
-    case Kind::Date: return serialEpoch.addDays(qint64(found.number));
-    case Kind::Time: return QTime::fromMSecsSinceStartOfDay(int(std::llround(found.number * 86400000.0)));
+    case Kind::Formula:
+        return found.text;
+    case Kind::Number:
+        return found.number;
+    case Kind::Boolean:
+        return found.number != 0;
+    case Kind::Date:
+        return serialEpoch.addDays(qint64(found.number));
+    case Kind::Time:
+        return QTime::fromMSecsSinceStartOfDay(int(std::llround(found.number * 86400000.0)));
     case Kind::DateTime: {
         const qint64 days = qint64(std::floor(found.number));
         const int msecs = int(std::llround((found.number - days) * 86400000.0));
@@ -1897,7 +1907,8 @@ bool Spreadsheet::streamRowsFrom(int firstRow)
     // cells set so far need before those of the rows to come, in the order of the sheet.
     Discard nothing;
     std::unique_ptr<SheetWriter> layout;
-    d->writeSheet(archive, nothing, styles, [&](SheetWriter &sheet) { layout = std::make_unique<SheetWriter>(sheet, styles); });
+    d->writeSheet(archive, nothing, styles,
+                  [&](SheetWriter &sheet) { layout = std::make_unique<SheetWriter>(sheet, styles); });
     if (!layout)
         return false;
     d->stream = std::make_unique<Stream>(firstRow, *layout, styles, d->spillFolder.filePath(QStringLiteral("filas")));
@@ -1928,7 +1939,8 @@ int Spreadsheet::lastTemplateRow() const
 void Spreadsheet::save(const QString &target)
 {
     const QFileInfo targetInfo(target);
-    QTemporaryFile copy(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile copy(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
+                        + QStringLiteral(".XXXXXX"));
     {
         QFile source(d->templatePath);
         if (!source.open(QIODevice::ReadOnly) || !copy.open())
@@ -1952,7 +1964,7 @@ void Spreadsheet::save(const QString &target)
         Archive archive(copy.fileName(), 0);
         const bool recalculate = d->hasFormula || d->templateHasFormulas(archive);
         StyleBook *book = d->styleBook(archive);
-        std::unique_ptr<PackedSheet> packed;  // read by the archive while it closes
+        std::unique_ptr<PackedSheet> packed; // read by the archive while it closes
         if (d->stream) {
             packed = d->packStreamed(archive);
         } else {
@@ -1978,8 +1990,8 @@ void Spreadsheet::save(const QString &target)
         // which spreadsheet programs report as damage; they rebuild it when it is missing.
         if (!d->calcChainPart.isEmpty() && archive.contains(d->calcChainPart)) {
             const QString part = QLatin1Char('/') + d->calcChainPart;
-            contentTypes = withoutElements(archive.read(QStringLiteral("[Content_Types].xml")), u"Override",
-                                           u"PartName", [&](QStringView name) { return name == part; });
+            contentTypes = withoutElements(archive.read(QStringLiteral("[Content_Types].xml")), u"Override", u"PartName",
+                                           [&](QStringView name) { return name == part; });
             workbookRels = withoutElements(archive.read(relsPathOf(d->workbookPart)), u"Relationship", u"Type",
                                            [](QStringView type) { return type.endsWith(u"/calcChain"); });
             archive.put(QStringLiteral("[Content_Types].xml"), contentTypes);
@@ -1990,7 +2002,8 @@ void Spreadsheet::save(const QString &target)
     }
 
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(copy.fileName()).toStdString(), QFile::encodeName(target).toStdString(), error);
+    std::filesystem::rename(QFile::encodeName(copy.fileName()).toStdString(), QFile::encodeName(target).toStdString(),
+                            error);
     if (error)
         fail(QStringLiteral("No se puede guardar %1: %2").arg(target, QString::fromStdString(error.message())));
     copy.setAutoRemove(false);
@@ -2155,11 +2168,14 @@ void Spreadsheet::createEmpty(const QString &path, const QString &sheet, const Q
                 w.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
         };
         list("cellStyleXfs", [&] { plainFormat(false); });
-        list("cellXfs", [&] {
-            plainFormat(true);
-            for (const int format : numberFormats)
-                plainFormat(true, format);
-        }, numberFormats.size() + 1);
+        list(
+            "cellXfs",
+            [&] {
+                plainFormat(true);
+                for (const int format : numberFormats)
+                    plainFormat(true, format);
+            },
+            numberFormats.size() + 1);
         list("cellStyles", [&] {
             w.writeEmptyElement(QStringLiteral("cellStyle"));
             w.writeAttribute(QStringLiteral("name"), QStringLiteral("Normal"));

@@ -39,12 +39,10 @@ const QList<QPair<QString, QString>> &Capitales()
 const QList<QPair<QString, QString>> &Letras_Llanas()
 {
     static const QList<QPair<QString, QString>> cambios = [] {
-        const QList<QPair<QString, QString>> grupos = {{QStringLiteral("áÁ"), QStringLiteral("A")},
-                                                       {QStringLiteral("éÉ"), QStringLiteral("E")},
-                                                       {QStringLiteral("íÍ"), QStringLiteral("I")},
-                                                       {QStringLiteral("óÓ"), QStringLiteral("O")},
-                                                       {QStringLiteral("úÚüÜ"), QStringLiteral("U")},
-                                                       {QStringLiteral("ñÑ"), QStringLiteral("N~")}};
+        const QList<QPair<QString, QString>> grupos = {
+            {QStringLiteral("áÁ"), QStringLiteral("A")},   {QStringLiteral("éÉ"), QStringLiteral("E")},
+            {QStringLiteral("íÍ"), QStringLiteral("I")},   {QStringLiteral("óÓ"), QStringLiteral("O")},
+            {QStringLiteral("úÚüÜ"), QStringLiteral("U")}, {QStringLiteral("ñÑ"), QStringLiteral("N~")}};
         QList<QPair<QString, QString>> lista;
         for (const auto &[letras, llana] : grupos)
             for (const QChar c : letras)
@@ -147,11 +145,12 @@ QList<IndiceViejo> Indices_Viejos(const QSqlDatabase &db, Motor motor, const QSt
     QSqlQuery q(db);
     q.setForwardOnly(true);
     const QString filtro = soloNombre.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?");
-    const QString sql = motor == Motor::SQLite
-                            ? QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
-                                  + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("name")))
-                            : QStringLiteral("SELECT indexname, tablename, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
-                                  + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("indexname")));
+    const QString sql =
+        motor == Motor::SQLite
+            ? QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
+                  + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("name")))
+            : QStringLiteral("SELECT indexname, tablename, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
+                  + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("indexname")));
     q.prepare(sql);
     if (!soloNombre.isEmpty())
         q.addBindValue(soloNombre);

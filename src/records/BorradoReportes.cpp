@@ -13,7 +13,7 @@ namespace {
 class Deshacer
 {
 public:
-    explicit Deshacer(const QList<Conexion *> &conexiones) : conexiones_(conexiones) {}
+    explicit Deshacer(const QList<Conexion *> &conexiones) : conexiones_(conexiones) { }
     ~Deshacer()
     {
         for (Conexion *c : conexiones_) {
@@ -59,8 +59,8 @@ void Eliminar_Reportes_Hasta(qint64 hasta)
     Deshacer deshacer({&baseReporte, &baseDetalles});
     QList<qint64> tickets;
     {
-        QSqlQuery &q = baseReporte.Consultar(QStringLiteral("SELECT TICKET FROM ") + reporte + QStringLiteral(" WHERE TICKET <= ? ORDER BY TICKET"),
-                                             {hasta});
+        QSqlQuery &q = baseReporte.Consultar(
+            QStringLiteral("SELECT TICKET FROM ") + reporte + QStringLiteral(" WHERE TICKET <= ? ORDER BY TICKET"), {hasta});
         while (q.next())
             tickets << q.value(0).toLongLong();
         q.finish();

@@ -12,7 +12,7 @@ class Conexion;
 constexpr int kMaxColumnas = 99;
 extern qint16 CantColumnas;
 extern QString ListaCampos;
-extern QStringList Campos;      // indices 0 to 99, 1 to CantColumnas used
+extern QStringList Campos; // indices 0 to 99, 1 to CantColumnas used
 extern QStringList Posiciones;
 extern QStringList Titulos;
 

@@ -78,7 +78,7 @@ QVariant Valor_Celda(const QString &texto)
 }
 
 CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar, const QString &etiqueta,
-                                            const QString &texto)
+                                           const QString &texto)
 {
     CuadroExportacion cuadro;
     cuadro.CUADRO = new QFrame(ventana);

@@ -20,9 +20,9 @@ Listado Armar_Listado_Pendientes(Recordset &filas)
 {
     Listado l;
     Lineas_Iniciales(l, QStringLiteral("Listado de pendientes"), Fecha_Sistema() + QStringLiteral(" - ") + Hora_Sistema());
-    static const std::pair<int, const char *> titulos[] = {
-        {2, "Ticket"}, {11, "Patente"}, {23, "Fecha"}, {35, "Hora"}, {43, "Transporte"},
-        {64, "Remitente"}, {85, "Destino"}, {106, "Producto"}, {127, "Peso"}};
+    static const std::pair<int, const char *> titulos[] = {{2, "Ticket"},   {11, "Patente"},    {23, "Fecha"},
+                                                           {35, "Hora"},    {43, "Transporte"}, {64, "Remitente"},
+                                                           {85, "Destino"}, {106, "Producto"},  {127, "Peso"}};
     l.Subrayado(true);
     for (const auto &[columna, titulo] : titulos)
         l.Texto_En(columna, QString::fromLatin1(titulo));

@@ -15,7 +15,7 @@ struct ListaReporte {
     // The fields (by the browser's value index) that the conditions filter, each once; the
     // load-time range names none.
     QList<int> campos;
-    QString Campo_Orden = QStringLiteral("TICKET");  // one column, or "FECHA_1, HORA_1"
+    QString Campo_Orden = QStringLiteral("TICKET"); // one column, or "FECHA_1, HORA_1"
     QString Filtro_Texto;
 
     bool Limitada() const { return !condiciones.isEmpty(); }

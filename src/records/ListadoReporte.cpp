@@ -50,13 +50,12 @@ void Lineas_Iniciales(Listado &l, const QString &titulo, const QString &lineaFec
     l.Fin_Linea();
 }
 
-
 namespace {
 
 void Lista_Fija(Listado &l, ListaPaginada &filas)
 {
     static const std::pair<int, const char *> titulos[] = {
-        {2, "Ticket"}, {11, "Patente"}, {23, "Fecha"}, {35, "Hora"}, {43, "Transporte"},
+        {2, "Ticket"},     {11, "Patente"}, {23, "Fecha"},  {35, "Hora"},  {43, "Transporte"},
         {64, "Remitente"}, {85, "Destino"}, {106, "Bruto"}, {114, "Tara"}, {122, "Neto"}};
     l.Subrayado(true);
     for (const auto &[columna, titulo] : titulos)
@@ -156,8 +155,8 @@ void Lista_Columnas(Listado &l, const ListaReporte &lista)
                 l.Texto_En(columna, valor.toDate().isValid() ? valor.toDate().toString(QStringLiteral("dd/MM/yy"))
                                                              : valor.toString());
             } else if (nombre == u"HORA_1" || nombre == u"HORA_2") {
-                l.Texto_En(columna, valor.toTime().isValid() ? valor.toTime().toString(QStringLiteral("HH:mm"))
-                                                             : valor.toString());
+                l.Texto_En(columna,
+                           valor.toTime().isValid() ? valor.toTime().toString(QStringLiteral("HH:mm")) : valor.toString());
             } else {
                 int largo = 10;
                 if (n < CantColumnas) {
@@ -199,10 +198,12 @@ void Lineas_Finales(Listado &l)
 FormatoReporte Leer_Formato_Reporte()
 {
     FormatoReporte formato;
-    const std::optional<qint32> orientacion = Entero_Ajuste(Leer_Config(SECCION, QStringLiteral("Orientation"), QStringLiteral("2")).toString());
+    const std::optional<qint32> orientacion =
+        Entero_Ajuste(Leer_Config(SECCION, QStringLiteral("Orientation"), QStringLiteral("2")).toString());
     formato.orientacion = orientacion == 1 ? 1 : 2;
     formato.listado.fuente = Leer_Config(SECCION, QStringLiteral("Font"), QStringLiteral("Courier")).toString();
-    const double puntos = Numero_Ajuste(Leer_Config(SECCION, QStringLiteral("Size"), QStringLiteral("10")).toString()).value_or(0);
+    const double puntos =
+        Numero_Ajuste(Leer_Config(SECCION, QStringLiteral("Size"), QStringLiteral("10")).toString()).value_or(0);
     formato.listado.puntos = puntos > 0 ? puntos : 10;
     formato.listado.grosorRegla = 2;
     return formato;
@@ -211,7 +212,8 @@ FormatoReporte Leer_Formato_Reporte()
 Listado Armar_Listado_Reporte(const QString &titulo, const ListaReporte &lista, ListaPaginada &filas)
 {
     Listado l;
-    Lineas_Iniciales(l, titulo, Fecha_Sistema() + QStringLiteral(" - ") + Hora_Sistema() + QStringLiteral("  ") + lista.Filtro_Texto);
+    Lineas_Iniciales(l, titulo,
+                     Fecha_Sistema() + QStringLiteral(" - ") + Hora_Sistema() + QStringLiteral("  ") + lista.Filtro_Texto);
     if (CantColumnas == 0)
         Lista_Fija(l, filas);
     else

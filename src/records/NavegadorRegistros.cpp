@@ -259,7 +259,8 @@ void NavegadorRegistros::Data1_MoveComplete()
     }
     try {
         Label5->setText(fila.Fields(QStringLiteral("ING_EGR")).toString());
-        lblCV->setText(Marcado(fila.Fields(QStringLiteral("CONTROLV"))) ? QStringLiteral("PASO") : QStringLiteral("NO PASO"));
+        lblCV->setText(Marcado(fila.Fields(QStringLiteral("CONTROLV"))) ? QStringLiteral("PASO")
+                                                                        : QStringLiteral("NO PASO"));
     } catch (const std::exception &) {
     }
 }
@@ -290,13 +291,9 @@ void NavegadorRegistros::Lbl_Campo_DblClick(int index)
     }
 }
 
-void NavegadorRegistros::Lbl_Dato_DblClick(int)
-{
-}
+void NavegadorRegistros::Lbl_Dato_DblClick(int) { }
 
-void NavegadorRegistros::Lbl_Dato_MouseMove(int)
-{
-}
+void NavegadorRegistros::Lbl_Dato_MouseMove(int) { }
 
 void NavegadorRegistros::cmdDelete_Click()
 {

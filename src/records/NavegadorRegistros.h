@@ -17,10 +17,10 @@ class QPushButton;
 struct Dato_Lista {
     int indice;
     const char *columna;
-    const char *titulo;  // fixed caption; nullptr: from the ticket model (item) or none
-    int item;            // ticket model item of the caption, 0 none
+    const char *titulo; // fixed caption; nullptr: from the ticket model (item) or none
+    int item;           // ticket model item of the caption, 0 none
     QRect valor;
-    QPoint etiqueta;     // x < 0: no caption
+    QPoint etiqueta; // x < 0: no caption
     Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
@@ -41,7 +41,8 @@ constexpr int Columna_Valor_Mitad = 5880;
 // Pieces every record-list window is made of, the report browser's included.
 // A value label: boxed plain text in the window's colour, watched by the window for the
 // double-clicks and mouse moves it answers.
-Etiqueta *Valor_Lista(QWidget *ventana, int indice, QRect twips, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
+Etiqueta *Valor_Lista(QWidget *ventana, int indice, QRect twips,
+                      Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
 // The caption of value `indice`, watched by the window likewise.
 QLabel *Titulo_Lista(QWidget *ventana, int indice, const char *titulo, QPoint twips);
 // The direction text of an ING_EGR value: "I" entry, "E" exit; anything else, the "-" of
@@ -102,9 +103,9 @@ public:
 
     QMap<int, Etiqueta *> Lbl_Dato;
     QMap<int, QLabel *> Lbl_Campo;
-    Etiqueta *Label5;  // the shown row's ING_EGR, hidden
-    QLabel *Label12;   // the direction text
-    QLabel *lblCV;     // the check text
+    Etiqueta *Label5; // the shown row's ING_EGR, hidden
+    QLabel *Label12;  // the direction text
+    QLabel *lblCV;    // the check text
     QPushButton *cmdDelete;
     QPushButton *cmdGrid;
     ControlDatos *Data1;
@@ -123,7 +124,7 @@ public:
 
 protected:
     // What a list adds to its opening, inside the same failure trap.
-    virtual void Cargar() {}
+    virtual void Cargar() { }
     // Places the window once it has loaded.
     virtual void Ubicar();
     // Reads the rows of the table that meet `condicion` (with its bound values), ordered by

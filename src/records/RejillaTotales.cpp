@@ -18,7 +18,7 @@ using namespace Disenio::Truncado;
 
 namespace {
 
-const int ANCHOS[] = {500, 2500, 1200, 1200, 1200};  // twips
+const int ANCHOS[] = {500, 2500, 1200, 1200, 1200}; // twips
 const char *const TITULOS[] = {"COD.", "PRODUCTO", "INGRESO [Kg]", "EGRESO [Kg]", "NETO [Kg]"};
 const int COLUMNAS = 5;
 const int ANCHO_REJILLA = 6890;

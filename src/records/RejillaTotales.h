@@ -38,8 +38,8 @@ public:
     // writing "0" for a missing or empty value, then gives the grid (cantidad + 2) rows.
     void Llenar(const Totales &totales, bool ceroEnVacios);
 
-    void Resaltar(int fila);  // bold on cyan
-    void Normal(int fila);    // normal weight on white
+    void Resaltar(int fila); // bold on cyan
+    void Normal(int fila);   // normal weight on white
     bool Resaltada(int fila) const;
     // Returns the row named by Tag, if any, to normal.
     void Normal_Tag();

@@ -148,9 +148,8 @@ QString Texto_Rejilla(const QVariant &valor)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double numero = valor.toDouble();
-        QString texto = numero == qint64(numero) && std::abs(numero) < 1e15
-                            ? QString::number(qint64(numero))
-                            : QString::number(numero, 'g', 15);
+        QString texto = numero == qint64(numero) && std::abs(numero) < 1e15 ? QString::number(qint64(numero))
+                                                                            : QString::number(numero, 'g', 15);
         return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
     }
     default:

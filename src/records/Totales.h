@@ -18,8 +18,8 @@ struct FilaTotal {
 };
 
 struct Totales {
-    QList<FilaTotal> filas;  // the rows that have a product name, in the window's order
-    int cantidad = 0;        // every result row, those without a product name included
+    QList<FilaTotal> filas; // the rows that have a product name, in the window's order
+    int cantidad = 0;       // every result row, those without a product name included
 };
 
 // Names of the report table's products (or clients), Null and empty ones left out, in the

@@ -13,7 +13,7 @@
 
 namespace {
 
-const int ANCHO_VENTANA = 7050;  // client width, twips
+const int ANCHO_VENTANA = 7050; // client width, twips
 
 QLineEdit *Caja(QWidget *parent, const char *name, const QRect &lugar)
 {
@@ -48,7 +48,7 @@ VentanaTotales::VentanaTotales(const QString &name, const QString &caption, int 
 
     Tabla = new RejillaTotales(this);
     Tabla->setGeometry(5, arriba, 6600 / 15, 2055 / 15);
-    const int d = arriba - 8;  // everything under the grid moves with it
+    const int d = arriba - 8; // everything under the grid moves with it
     Label4 = Rotulo(this, "Label4", QStringLiteral("Producto:"), {8, 150 + d, 80, 16});
     txtProducto = Caja(this, "txtProducto", {8, 168 + d, 2200 / 15, 20});
     Label3 = Rotulo(this, "Label3", QStringLiteral("Ingreso:"), {168, 152 + d, 45, 16});
@@ -189,8 +189,7 @@ void Fijar_Tamanio_Exterior(QWidget *ventana, int ancho, int alto)
     ventana->setFixedSize(exterior - marco);
     if (const QScreen *pantalla = ventana->screen()) {
         const QRect area = pantalla->availableGeometry();
-        ventana->move(area.x() + (area.width() - exterior.width()) / 2,
-                      area.y() + (area.height() - exterior.height()) / 2);
+        ventana->move(area.x() + (area.width() - exterior.width()) / 2, area.y() + (area.height() - exterior.height()) / 2);
     }
 }
 

@@ -35,7 +35,7 @@ public:
 
     // Loads the data; false (after the message) when the data cannot be read.
     virtual bool Form_Load() = 0;
-    virtual void Form_Activate() {}
+    virtual void Form_Activate() { }
     virtual void cmdTotales_Click() = 0;
     virtual void cmdFiltro_Click() = 0;
     virtual void cmdImprimir_Click() = 0;

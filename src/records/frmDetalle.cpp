@@ -33,8 +33,8 @@ std::optional<std::pair<QString, QString>> Producto(const QString &condicion, co
 {
     CDatos datos;
     datos.AbrirBase(DataCS(kProductos));
-    datos.AbreRegistro(QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(kProductos) + QStringLiteral(" WHERE ") + condicion
-                           + QStringLiteral(" ORDER BY CODIGO"),
+    datos.AbreRegistro(QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(kProductos) + QStringLiteral(" WHERE ")
+                           + condicion + QStringLiteral(" ORDER BY CODIGO"),
                        {valor});
     std::optional<std::pair<QString, QString>> r;
     if (!datos.registro.Eof())
@@ -56,8 +56,7 @@ void fijarTexto(QComboBox *box, const QString &texto)
 
 const QColor frmDetalle::Encontrado = AZUL_ENCONTRADO;
 
-frmDetalle::frmDetalle(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmDetalle::frmDetalle(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmDetalle"));
     setWindowTitle(QStringLiteral("Detalle de Productos"));
@@ -147,7 +146,8 @@ void frmDetalle::Form_Load()
     } catch (const std::exception &) {
         // Without the lists the boxes still take what the operator types.
     }
-    const QStringList titulos = {QStringLiteral("PRODUCTO"), QStringLiteral("REMITO"), QStringLiteral("NETO"), QStringLiteral("CODIGO")};
+    const QStringList titulos = {QStringLiteral("PRODUCTO"), QStringLiteral("REMITO"), QStringLiteral("NETO"),
+                                 QStringLiteral("CODIGO")};
     TABLA->setHorizontalHeaderLabels(titulos);
     for (int c = 0; c < 4; ++c) {
         TABLA->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
@@ -248,7 +248,7 @@ void frmDetalle::Mostrar_Lineas()
     try {
         lineas = Lineas_Detalle(Label_Indice->text());
     } catch (const std::exception &) {
-        return;  // the grid keeps what it showed
+        return; // the grid keeps what it showed
     }
     TABLA->clearContents();
     TABLA->setRowCount(std::max<int>(FilasTabla - 1, int(lineas.size())));
@@ -277,8 +277,9 @@ void frmDetalle::Command1_Click()
     if (suma) {
         const std::optional<double> desvio = Desvio_Detalle(*suma, neto_);
         if (desvio && Desvio_Excesivo(*desvio)
-            && MsgBox(QStringLiteral("Se han ingresado ") + Texto_Numero(std::nearbyint(*suma)) + QStringLiteral(" kg\nEl peso neto es ")
-                          + Texto_Peso(neto_) + QStringLiteral(" kg\nDesea continuar de todos modos?"),
+            && MsgBox(QStringLiteral("Se han ingresado ") + Texto_Numero(std::nearbyint(*suma))
+                          + QStringLiteral(" kg\nEl peso neto es ") + Texto_Peso(neto_)
+                          + QStringLiteral(" kg\nDesea continuar de todos modos?"),
                       Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Salir"))
                    != Msg::Yes)
             return;

@@ -40,7 +40,13 @@ QList<Dato_Lista> Datos_Lista_Pendiente()
 {
     QList<Dato_Lista> datos = Datos_Comunes();
     datos += {
-        {17, "PESO", "Bruto:", 0, QRect(Columna_Nombre, kFila10, 1500, Alto_Fila), {120, kFila10}, Qt::AlignRight | Qt::AlignVCenter},
+        {17,
+         "PESO",
+         "Bruto:",
+         0,
+         QRect(Columna_Nombre, kFila10, 1500, Alto_Fila),
+         {120, kFila10},
+         Qt::AlignRight | Qt::AlignVCenter},
         {2, "BALPAS1", "Bal. 1º pasada:", 0, QRect(Columna_Valor_Mitad, kFila11, 1500, Alto_Fila), {Columna_Mitad, kFila11}},
         {34, "INFO", nullptr, 0, QRect(120, kFila12, kAncho - 240, 900), kSinTitulo, Qt::AlignLeft | Qt::AlignTop},
     };
@@ -79,14 +85,15 @@ bool Contiene_Patron(const QString &valor, const QString &patron)
     for (const QString &parte : patron.split(QLatin1Char('*')))
         partes << QRegularExpression::escape(parte);
     const QRegularExpression expresion(partes.join(QStringLiteral(".*")),
-                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
     return expresion.match(valor).hasMatch();
 }
 
 frmPENDFILE::frmPENDFILE(QWidget *parent)
     : NavegadorRegistros({QStringLiteral("Pendientes"), QStringLiteral("Pendientes"), QStringLiteral("Pendiente: "),
-                        QStringLiteral("pendiente")},
-                       Datos_Lista_Pendiente(), QSize(kAncho, kAlto), parent)
+                          QStringLiteral("pendiente")},
+                         Datos_Lista_Pendiente(), QSize(kAncho, kAlto), parent)
 {
     setObjectName(QStringLiteral("frmPENDFILE"));
     setMouseTracking(true);
@@ -215,4 +222,3 @@ void frmPENDFILE::mouseMoveEvent(QMouseEvent *event)
         Form_MouseMove();
     QDialog::mouseMoveEvent(event);
 }
-

@@ -27,7 +27,9 @@ ValoresTicket frmPENDFILE::Valores_Reimpresion() const
         d.aux[size_t(n - 1)].reset();
     d.observaciones = pesada.tab.Memo;
     // A text that is no number counts as not 0, as for the weighing window's tickets.
-    const bool juntas = Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")))) != 0.0;
+    const bool juntas =
+        Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"))))
+        != 0.0;
     const QString fecha = Texto_Dato(campo(QStringLiteral("FECHA_1")));
     const QString hora = Texto_Dato(campo(QStringLiteral("HORA_1")));
     d.hora = juntas ? QString() : hora;
@@ -46,7 +48,8 @@ void frmPENDFILE::Cmd_Ticket_Click()
     try {
         valores = Valores_Reimpresion();
         // A text that is no number prints nothing, as at the weighing window.
-        const std::optional<double> leido = Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)));
+        const std::optional<double> leido =
+            Numero_Ajuste(Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)));
         if (!leido)
             return;
         modo = *leido == 0 ? 0 : 1;

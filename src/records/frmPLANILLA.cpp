@@ -42,14 +42,14 @@ constexpr int kSinFiltro = -1;
 // One value label: its column, its caption and what the mouse does on them. Places in twips.
 struct Dato {
     int indice;
-    const char *columna;     // bound column; nullptr for the direction, which is not bound
-    const char *titulo;      // fixed caption; nullptr: from the ticket model or none
-    int item;                // ticket model item of the caption, 0 none
+    const char *columna; // bound column; nullptr for the direction, which is not bound
+    const char *titulo;  // fixed caption; nullptr: from the ticket model or none
+    int item;            // ticket model item of the caption, 0 none
     Orden orden;
-    int filtro;              // kind of the filter dialog
-    bool resalta;            // light cyan under the mouse
-    QRect valor;             // the value label
-    QPoint etiqueta;         // its caption; x < 0: no caption
+    int filtro;      // kind of the filter dialog
+    bool resalta;    // light cyan under the mouse
+    QRect valor;     // the value label
+    QPoint etiqueta; // its caption; x < 0: no caption
 };
 
 const QPoint kSinTitulo(-1, -1);
@@ -88,44 +88,156 @@ const QList<Dato> &Datos()
         QList<Dato> d = {
             {0, "PESOTEORICO", "Peso Teorico:", 0, Ordena, kSinFiltro, false, V(1380, kFilaPlan, 1100), {120, kFilaPlan}},
             {1, "CANTPASADASMALAS", "Reingresos:", 0, Ordena, kSinFiltro, false, V(9300, kFilaPlan, 800), {8250, kFilaPlan}},
-            {2, "ULTIMALECTURAMALA", "Ultima Lectura:", 0, Ordena, kSinFiltro, false, V(4080, kFilaPlan, 1100), {2640, kFilaPlan}},
-            {3, "TICKET", nullptr, 2, Ordena, frmFiltro::TipoNumero, true, V(5760, kFilaPatente, 1500), {4560, kFilaPatente}},
+            {2,
+             "ULTIMALECTURAMALA",
+             "Ultima Lectura:",
+             0,
+             Ordena,
+             kSinFiltro,
+             false,
+             V(4080, kFilaPlan, 1100),
+             {2640, kFilaPlan}},
+            {3,
+             "TICKET",
+             nullptr,
+             2,
+             Ordena,
+             frmFiltro::TipoNumero,
+             true,
+             V(5760, kFilaPatente, 1500),
+             {4560, kFilaPatente}},
             {4, "R_NOMBRE", nullptr, 3, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila2, 3600), {120, kFila2}},
             {5, "R_CUIT", nullptr, 0, SinOrden, kSinFiltro, false, V(6240, kFila2, 1650), kSinTitulo},
             {6, "D_NOMBRE", nullptr, 5, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila3, 3600), {120, kFila3}},
             {7, "D_CUIT", nullptr, 0, SinOrden, kSinFiltro, false, V(6240, kFila3, 1650), kSinTitulo},
             {8, "T_NOMBRE", nullptr, 7, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila1, 3600), {120, kFila1}},
             {9, "T_CUIT", nullptr, 0, SinOrden, kSinFiltro, false, V(6240, kFila1, 1650), kSinTitulo},
-            {10, "PATENTE", nullptr, 9, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaPatente, 1300), {120, kFilaPatente}},
+            {10,
+             "PATENTE",
+             nullptr,
+             9,
+             Ordena,
+             frmFiltro::TipoTexto,
+             true,
+             V(1500, kFilaPatente, 1300),
+             {120, kFilaPatente}},
             {11, "P_NOMBRE", nullptr, 10, Ordena, frmFiltro::TipoTexto, true, V(1500, kFila4, 3600), {120, kFila4}},
             {12, "AUX1", nullptr, 11, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaAux1, 2400), {120, kFilaAux1}},
-            {13, "AUX2", nullptr, 12, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaAux1 + aux, 2400), {120, kFilaAux1 + aux}},
-            {14, "AUX3", nullptr, 13, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaAux1 + 2 * aux, 2400), {120, kFilaAux1 + 2 * aux}},
+            {13,
+             "AUX2",
+             nullptr,
+             12,
+             Ordena,
+             frmFiltro::TipoTexto,
+             true,
+             V(1500, kFilaAux1 + aux, 2400),
+             {120, kFilaAux1 + aux}},
+            {14,
+             "AUX3",
+             nullptr,
+             13,
+             Ordena,
+             frmFiltro::TipoTexto,
+             true,
+             V(1500, kFilaAux1 + 2 * aux, 2400),
+             {120, kFilaAux1 + 2 * aux}},
             {15, "HORA_1", nullptr, 0, SinOrden, kSinFiltro, false, V(3060, kFilaFechas, 1100), kSinTitulo},
-            {16, "FECHA_1", "F&H 1º pasada:", 0, Ordena, frmFiltro::TipoFecha, true, V(1620, kFilaFechas, 1380), {120, kFilaFechas}},
+            {16,
+             "FECHA_1",
+             "F&H 1º pasada:",
+             0,
+             Ordena,
+             frmFiltro::TipoFecha,
+             true,
+             V(1620, kFilaFechas, 1380),
+             {120, kFilaFechas}},
             {17, "BRUTO", "Bruto:", 0, Ordena, kSinFiltro, false, V(9000, kFila1, 1500), {kColumnaDerecha, kFila1}},
             {18, "TARA", "Tara:", 0, Ordena, kSinFiltro, false, V(9000, kFila2, 1500), {kColumnaDerecha, kFila2}},
             {19, "NETO", "Neto:", 0, Ordena, kSinFiltro, false, V(9000, kFila3, 1500), {kColumnaDerecha, kFila3}},
             {20, "ACOPLADO", "Acoplado:", 0, SinOrden, frmFiltro::TipoTexto, true, V(2880, kFilaPatente, 1300), kSinTitulo},
             {21, "CHOFER", "Chofer:", 0, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaChofer, 3600), {120, kFilaChofer}},
             {22, "DNI", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFilaChofer, 1300), kSinTitulo},
-            {23, "PLANTA", "Planta:", 0, Ordena, frmFiltro::TipoTexto, false, V(6360, kFilaControl, 2000), {5520, kFilaControl}},
-            {24, "BALPAS1", "Bal. 1º pasada:", 0, Ordena, frmFiltro::TipoTexto, false, V(1620, kFilaBalanzas, 2000), {120, kFilaBalanzas}},
-            {25, "BALPAS2", "Bal. 2º pasada:", 0, Ordena, frmFiltro::TipoTexto, false, V(5280, kFilaBalanzas, 2000), {3840, kFilaBalanzas}},
+            {23,
+             "PLANTA",
+             "Planta:",
+             0,
+             Ordena,
+             frmFiltro::TipoTexto,
+             false,
+             V(6360, kFilaControl, 2000),
+             {5520, kFilaControl}},
+            {24,
+             "BALPAS1",
+             "Bal. 1º pasada:",
+             0,
+             Ordena,
+             frmFiltro::TipoTexto,
+             false,
+             V(1620, kFilaBalanzas, 2000),
+             {120, kFilaBalanzas}},
+            {25,
+             "BALPAS2",
+             "Bal. 2º pasada:",
+             0,
+             Ordena,
+             frmFiltro::TipoTexto,
+             false,
+             V(5280, kFilaBalanzas, 2000),
+             {3840, kFilaBalanzas}},
             {26, "AUX4", nullptr, 25, Ordena, frmFiltro::TipoTexto, true, V(5400, kFilaAux1, 2400), {4080, kFilaAux1}},
-            {27, "AUX5", nullptr, 26, Ordena, frmFiltro::TipoTexto, true, V(5400, kFilaAux1 + aux, 2400), {4080, kFilaAux1 + aux}},
-            {28, "AUX6", nullptr, 27, Ordena, frmFiltro::TipoTexto, true, V(5400, kFilaAux1 + 2 * aux, 2400), {4080, kFilaAux1 + 2 * aux}},
+            {27,
+             "AUX5",
+             nullptr,
+             26,
+             Ordena,
+             frmFiltro::TipoTexto,
+             true,
+             V(5400, kFilaAux1 + aux, 2400),
+             {4080, kFilaAux1 + aux}},
+            {28,
+             "AUX6",
+             nullptr,
+             27,
+             Ordena,
+             frmFiltro::TipoTexto,
+             true,
+             V(5400, kFilaAux1 + 2 * aux, 2400),
+             {4080, kFilaAux1 + 2 * aux}},
             {29, "R_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila2, 1020), kSinTitulo},
             {30, "D_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila3, 1020), kSinTitulo},
             {31, "T_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila1, 1020), kSinTitulo},
             {32, "P_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila4, 1020), kSinTitulo},
             {33, "OPERADOR", "Operador:", 0, Ordena, kSinFiltro, false, V(1500, kFilaOperador, 3000), {120, kFilaOperador}},
             {35, "HORA_2", nullptr, 0, SinOrden, kSinFiltro, false, V(7500, kFilaFechas, 1100), kSinTitulo},
-            {36, "FECHA_2", "F&H 2º pasada:", 0, Ordena, frmFiltro::TipoFecha, true, V(6060, kFilaFechas, 1380), {4560, kFilaFechas}},
-            {37, nullptr, "Sentido:", 0, SinOrden, frmFiltro::TipoTexto, true, V(9000, kFila4, 1500), {kColumnaDerecha, kFila4}},
+            {36,
+             "FECHA_2",
+             "F&H 2º pasada:",
+             0,
+             Ordena,
+             frmFiltro::TipoFecha,
+             true,
+             V(6060, kFilaFechas, 1380),
+             {4560, kFilaFechas}},
+            {37,
+             nullptr,
+             "Sentido:",
+             0,
+             SinOrden,
+             frmFiltro::TipoTexto,
+             true,
+             V(9000, kFila4, 1500),
+             {kColumnaDerecha, kFila4}},
             {40, "AUX7", nullptr, 35, Ordena, kSinFiltro, false, V(1500, kFilaAux7, 2400), {120, kFilaAux7}},
             {41, "AUX8", nullptr, 36, Ordena, kSinFiltro, false, V(1500, kFilaAux7 + aux, 2400), {120, kFilaAux7 + aux}},
-            {42, "AUX9", nullptr, 37, Ordena, kSinFiltro, false, V(1500, kFilaAux7 + 2 * aux, 2400), {120, kFilaAux7 + 2 * aux}},
+            {42,
+             "AUX9",
+             nullptr,
+             37,
+             Ordena,
+             kSinFiltro,
+             false,
+             V(1500, kFilaAux7 + 2 * aux, 2400),
+             {120, kFilaAux7 + 2 * aux}},
         };
         return d;
     }();
@@ -201,8 +313,8 @@ void frmPLANILLA::Crear_Controles()
     for (const Dato &d : Datos()) {
         Lbl_Dato.insert(d.indice, Valor_Lista(this, d.indice, d.valor));
         if (d.titulo || d.item)
-            Lbl_Campo.insert(d.indice, Titulo_Lista(this, d.indice, d.titulo,
-                                                    d.etiqueta.x() < 0 ? d.valor.topLeft() : d.etiqueta));
+            Lbl_Campo.insert(d.indice,
+                             Titulo_Lista(this, d.indice, d.titulo, d.etiqueta.x() < 0 ? d.valor.topLeft() : d.etiqueta));
     }
     // The trailer's and the direction's own captions are hidden; a second "Sentido:" shows.
     Lbl_Campo.value(20)->hide();
@@ -317,7 +429,8 @@ bool frmPLANILLA::Form_Load()
         Data_Reporte_Productos->Refresh();
         if (Data_Reporte_Productos->Cantidad() == 0)
             cmdDetalle->hide();
-        Data_Reporte_Productos->RecordSource = QStringLiteral("SELECT FICHA FROM ") + detalles + QStringLiteral(" WHERE FICHA = 0");
+        Data_Reporte_Productos->RecordSource =
+            QStringLiteral("SELECT FICHA FROM ") + detalles + QStringLiteral(" WHERE FICHA = 0");
         Data_Reporte_Productos->Refresh();
 
         cargar_labels();
@@ -422,9 +535,10 @@ void frmPLANILLA::Data1_MoveComplete()
         lblPI->setVisible(Marcado(fila.Fields(QStringLiteral("PI"))));
     });
     paso([&] {
-        lblCV->setText(Marcado(fila.Fields(QStringLiteral("CONTROLV"))) ? QStringLiteral("PASO") : QStringLiteral("NO PASO"));
+        lblCV->setText(Marcado(fila.Fields(QStringLiteral("CONTROLV"))) ? QStringLiteral("PASO")
+                                                                        : QStringLiteral("NO PASO"));
         lblPesoMax->setText(Marcado(fila.Fields(QStringLiteral("CTRLPESOMAX"))) ? QStringLiteral("PASO")
-                                                                                   : QStringLiteral("NO PASO"));
+                                                                                : QStringLiteral("NO PASO"));
     });
     paso([&] {
         const bool dentro = Marcado(fila.Fields(QStringLiteral("CTRLPESOTEORICO")));
@@ -444,9 +558,8 @@ void frmPLANILLA::Data1_MoveComplete()
     paso([&] {
         const QVariant plan = fila.Fields(QStringLiteral("PESOTEORICO"));
         const QVariant lectura = fila.Fields(QStringLiteral("ULTIMALECTURAMALA"));
-        lblDiferencia->setText(plan.isNull() || lectura.isNull()
-                                   ? QString()
-                                   : Texto_Dato(plan.toDouble() - lectura.toDouble()));
+        lblDiferencia->setText(plan.isNull() || lectura.isNull() ? QString()
+                                                                 : Texto_Dato(plan.toDouble() - lectura.toDouble()));
     });
 }
 
@@ -512,7 +625,7 @@ void frmPLANILLA::Pintar_Filtrados()
     for (const Dato &d : Datos())
         if (d.resalta || d.filtro != kSinFiltro)
             Lbl_Dato.value(d.indice)->setBackColor(Lista.campos.contains(d.indice) ? kCeleste
-                                                                                 : palette().color(QPalette::Window));
+                                                                                   : palette().color(QPalette::Window));
 }
 
 void frmPLANILLA::txt_Dato_DblClick()
@@ -555,8 +668,9 @@ bool frmPLANILLA::Terminar_Edicion()
             conexion.Close();
         } catch (const std::exception &e) {
             Anotar_Fallo_Conexion(QString::fromUtf8(e.what()), QStringLiteral("Rutina: Terminar_Edicion"));
-            MsgBox(SIN_CONEXION + QStringLiteral(". Las observaciones siguen en edición y se guardarán al terminar la "
-                                                 "edición."),
+            MsgBox(SIN_CONEXION
+                       + QStringLiteral(". Las observaciones siguen en edición y se guardarán al terminar la "
+                                        "edición."),
                    Msg::Critical, QStringLiteral("Error"));
             terminando_ = false;
             return false;
@@ -631,7 +745,7 @@ bool frmPLANILLA::eventFilter(QObject *watched, QEvent *event)
         Form_KeyDown(tecla->key(), Estado_Shift(*tecla));
         if (watched == txt_Dato_0 && !tecla->text().isEmpty() && tecla->text().at(0).isPrint()
             && txt_Dato_0->toPlainText().size() >= kLargoObservaciones && !txt_Dato_0->textCursor().hasSelection())
-            return true;  // the box takes no more typing past its limit
+            return true; // the box takes no more typing past its limit
         break;
     }
     default:

@@ -125,8 +125,8 @@ private:
     bool Terminar_Edicion();
 
     bool descargada_ = true;
-    QVariant idMostrado_;    // row key of the record shown
-    QString infoMostrada_;   // its remarks as read
-    QVariant idEditado_;     // row key of the record whose remarks are being edited
-    bool terminando_ = false;  // an end of the edit is writing (its message takes the focus)
+    QVariant idMostrado_;     // row key of the record shown
+    QString infoMostrada_;    // its remarks as read
+    QVariant idEditado_;      // row key of the record whose remarks are being edited
+    bool terminando_ = false; // an end of the edit is writing (its message takes the focus)
 };

@@ -45,8 +45,8 @@ void frmPLANILLA::Cmd_Ticket_Click()
         ListaPaginada &fila = Data1->Lista();
         const Campo_Fila campo = [&fila](const QString &columna) { return fila.Fields(columna); };
         const QVariant fechaHora = Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"));
-        const ValoresTicket valores = Valores_Reimpresion(campo, txt_Dato_0->toPlainText(), fechaHora,
-                                                          Info_Chofer(campo(QStringLiteral("DNI")).toDouble()), Clock::now());
+        const ValoresTicket valores = Valores_Reimpresion(
+            campo, txt_Dato_0->toPlainText(), fechaHora, Info_Chofer(campo(QStringLiteral("DNI")).toDouble()), Clock::now());
         DatosEtiqueta = Datos_De_Ticket(valores);
         const int pasada = Label16->isHidden() ? 2 : 0;
         if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)
@@ -111,7 +111,7 @@ void frmPLANILLA::cmdDetalle_Click()
 void frmPLANILLA::cmdGrid_Click()
 {
     try {
-        Recordset lista;  // outlives the grid that moves through it
+        Recordset lista; // outlives the grid that moves through it
         lista.Open(Lista.Consulta(), Data1->Conexion_Datos(), Lista.Valores());
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista);

@@ -160,13 +160,12 @@ void frmTOTCLI::cmdFiltro_Click()
 
 void frmTOTCLI::cmdImprimir_Click()
 {
-    Exportar_Totales(*Tabla, cuadro_, QStringLiteral("TOTCLI.xlsx"),
-                     [this](const QString &) -> std::optional<QString> {
-                         QString titulo = QStringLiteral("Cliente: ") + DBCombo_Cliente->currentText();
-                         if (!lblEtiqueta->isHidden())
-                             titulo += QStringLiteral("  ") + lblEtiqueta->text();
-                         return titulo;
-                     });
+    Exportar_Totales(*Tabla, cuadro_, QStringLiteral("TOTCLI.xlsx"), [this](const QString &) -> std::optional<QString> {
+        QString titulo = QStringLiteral("Cliente: ") + DBCombo_Cliente->currentText();
+        if (!lblEtiqueta->isHidden())
+            titulo += QStringLiteral("  ") + lblEtiqueta->text();
+        return titulo;
+    });
 }
 
 void frmTOTCLI::Actualiza_Grafico()

@@ -52,5 +52,5 @@ private:
     // Product labels lie along the axis while each fits its product's width, else upright.
     void Ajustar_Etiquetas_Productos();
 
-    QFont fuenteEtiquetas_;  // the product labels' font as the chart's theme gives it
+    QFont fuenteEtiquetas_; // the product labels' font as the chart's theme gives it
 };

@@ -12,7 +12,7 @@ class frmTotProducto : public VentanaTotales
 public:
     explicit frmTotProducto(QWidget *parent = nullptr);
 
-    QComboBox *DBCombo_Producto;  // hidden; its text is the chosen product
+    QComboBox *DBCombo_Producto; // hidden; its text is the chosen product
     QLabel *Label5;
 
     bool Primera_Vez = false;

@@ -102,10 +102,14 @@ QByteArray campo(const QByteArray &t, qsizetype letra, const Datos_Etiqueta &d, 
         const int ancho = parametro(2, 2);
         const int relleno = parametro(4, 1);
         switch (tag) {
-        case 'I': return campoNumero(latin1(d.Ticket), ancho, relleno);
-        case 'B': return campoPeso(latin1(d.Bruto), ancho, relleno);
-        case 'T': return campoPeso(latin1(d.Tara), ancho, relleno);
-        case 'N': return campoPeso(latin1(d.Neto), ancho, relleno);
+        case 'I':
+            return campoNumero(latin1(d.Ticket), ancho, relleno);
+        case 'B':
+            return campoPeso(latin1(d.Bruto), ancho, relleno);
+        case 'T':
+            return campoPeso(latin1(d.Tara), ancho, relleno);
+        case 'N':
+            return campoPeso(latin1(d.Neto), ancho, relleno);
         default: {
             const QString *codigo = entrada(d.Codigo, parametro(1, 1), 8);
             return codigo ? campoNumero(latin1(*codigo), ancho, relleno) : QByteArray();
@@ -117,7 +121,7 @@ QByteArray campo(const QByteArray &t, qsizetype letra, const Datos_Etiqueta &d, 
     case 'L': {
         cierre = letra + 3;
         const int n = parametro(1, 1);
-        const QString *texto = tag == 'D' ? entrada(d.Columna1, n, 9)
+        const QString *texto = tag == 'D'   ? entrada(d.Columna1, n, 9)
                                : tag == 'E' ? entrada(d.Columna2, n, 9)
                                             : entrada(d.LineaMemo, n, 8);
         return texto ? campoTexto(latin1(*texto), parametro(2, 2)) : QByteArray();

@@ -83,7 +83,8 @@ std::shared_ptr<const Modelo> modelo()
         return guardado;
     auto m = std::make_shared<Modelo>();
     m->version = version;
-    m->seccion = QStringLiteral("Ticket") + Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
+    m->seccion =
+        QStringLiteral("Ticket") + Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
     m->bzaFiscal = Leer_Config(kGlobal, QStringLiteral("BzaFiscal"), 0);
     m->papel = Leer_Config(kGlobal, QStringLiteral("TamPapel"), 1);
     m->orientacion = Leer_Config(kGlobal, QStringLiteral("Orientacion"), 1);

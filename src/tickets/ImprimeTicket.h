@@ -18,8 +18,8 @@ void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nb
 // Prints `texto` at (X, Y) twips, -1 keeping that coordinate, in the font given; a missing
 // font property stays as the printer has it. Failures pass to the caller.
 void Imprime_Texto(Printer &printer, double X, double Y, const QString &texto,
-                   const std::optional<QString> &fuente = std::nullopt,
-                   std::optional<double> tamanio = std::nullopt, std::optional<bool> negrita = std::nullopt);
+                   const std::optional<QString> &fuente = std::nullopt, std::optional<double> tamanio = std::nullopt,
+                   std::optional<bool> negrita = std::nullopt);
 
 // A value slot as the ticket prints it: dates as `Texto_Fecha_Ticket`, times in the user's
 // long-time form, the empty text for an empty slot.

@@ -42,7 +42,11 @@ const std::array<EtiquetaFija, 44> kTextos = {{
     {25, "Aux4", 2, X25, 8640, 18520},
     {26, "Aux5", 2, X25, 8640, 18280},
     {27, "Aux6", 2, X25, 8640, 18040},
-    {}, {}, {}, {}, {},
+    {},
+    {},
+    {},
+    {},
+    {},
     {31, "Codigo de Aduana", 1, "", 0, 19100},
     {32, "L.O.T.", 1, "", 0, 19300},
     {33, "Certificado y Vencimiento Habilitación", 1, "", 0, 19500},
@@ -92,7 +96,7 @@ QString textoPorDefecto(int item)
 
 struct Lector {
     QString seccion;
-    bool nuevos;  // items 31 to 43, with defaults of their own
+    bool nuevos; // items 31 to 43, with defaults of their own
 
     QVariant leer(int item, const char *sufijo, const QVariant &nuevo) const
     {
@@ -139,8 +143,9 @@ QString Nombre_Modelo(int n)
 
 QString Titulo_Modelo_Activo(int item)
 {
-    const QString modelo = QStringLiteral("Ticket")
-                           + Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModTicket"), QStringLiteral("1")));
+    const QString modelo =
+        QStringLiteral("Ticket")
+        + Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModTicket"), QStringLiteral("1")));
     return Texto_Valor(Leer_Config(modelo, QString::number(item) + QStringLiteral("_T"), 1));
 }
 

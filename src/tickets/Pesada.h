@@ -21,8 +21,8 @@ struct Partes_Vehiculo {
 // (read back from a stored row: its numbers written as the program writes them into fields).
 struct Datos_Pendiente : Partes_Vehiculo {
     QString Acoplado;
-    std::array<QString, 9> Aux;  // aux fields 1 to 9
-    QString Ing_Egr;             // caption of the direction label
+    std::array<QString, 9> Aux; // aux fields 1 to 9
+    QString Ing_Egr;            // caption of the direction label
     QString Memo, Chofer, DNI;
     bool PM = false;
     bool ControlV = false;

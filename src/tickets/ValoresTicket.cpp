@@ -50,7 +50,9 @@ Datos_Ticket Datos_De_Pesada(const Pesada &pesada)
     d.documento = t.DNI;
     d.acoplado = t.Acoplado;
     // The label printer splits the remarks at CR LF, whichever break the box or the row holds.
-    d.observaciones = QString(t.Memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    d.observaciones = QString(t.Memo)
+                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                          .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     for (int n = 1; n <= 9; ++n)
         d.aux[size_t(n - 1)] = t.Aux[size_t(n - 1)];
     d.bruto = Texto_Peso(pesada.pesos.bruto);
@@ -103,7 +105,8 @@ Datos_Etiqueta Datos_De_Ticket(const ValoresTicket &v)
     e.Hora = Texto_Ticket(v[Casilla::Hora]);
     using namespace Casilla;
     constexpr size_t columna1[9] = {Remitente, Destinatario, Transportista, Producto, Patente, Chofer, Aux1, Aux3, Aux5};
-    constexpr size_t columna2[9] = {Cuit_Remitente, Cuit_Destinatario, Cuit_Transportista, Libre_32, Acoplado, Documento, Aux2, Aux4, Aux6};
+    constexpr size_t columna2[9] = {
+        Cuit_Remitente, Cuit_Destinatario, Cuit_Transportista, Libre_32, Acoplado, Documento, Aux2, Aux4, Aux6};
     for (size_t i = 0; i < 9; ++i) {
         e.Codigo[i] = QStringLiteral("0");
         e.Columna1[i] = Texto_Ticket(v[columna1[i]]);
@@ -114,7 +117,7 @@ Datos_Etiqueta Datos_De_Ticket(const ValoresTicket &v)
     for (qsizetype i = 0; i < e.Memo.size(); ++i) {
         if (e.Memo.at(i) == QLatin1Char('\r')) {
             ++linea;
-            ++i;  // the line feed of the line break
+            ++i; // the line feed of the line break
         } else if (linea < e.LineaMemo.size()) {
             e.LineaMemo[linea] += e.Memo.at(i);
         }

@@ -32,8 +32,8 @@ enum : size_t {
     Aux1 = 12,
     Aux2 = 13,
     Aux3 = 14,
-    Hora = 15,   // the exit time, or the exit date and time
-    Fecha = 16,  // the date, or the entry date and time
+    Hora = 15,  // the exit time, or the exit date and time
+    Fecha = 16, // the date, or the entry date and time
     Bruto = 17,
     Tara = 18,
     Neto = 19,
@@ -58,9 +58,9 @@ enum : size_t {
     Aux7 = 38,
     Aux8 = 39,
     Aux9 = 40,
-    Aux10 = 41,  // the moment of printing
-    Aux11 = 42,  // the driver's nationality
-    Aux12 = 43,  // the driver's document type
+    Aux10 = 41, // the moment of printing
+    Aux11 = 42, // the driver's nationality
+    Aux12 = 43, // the driver's document type
     Libre_44 = 44,
     Libre_45 = 45,
 };

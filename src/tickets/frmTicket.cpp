@@ -175,7 +175,7 @@ frmTicket::frmTicket(QWidget *owner) : QDialog(owner)
         menu_quitar[m] = entry("menu_quitar", QStringLiteral("Quitar"), 5);
         menu_agregar[m] = entry("menu_agregar", QStringLiteral("Agregar"), 4);
     }
-    menu_ocultar[0]->setVisible(false);  // titles print no value to hide a caption from
+    menu_ocultar[0]->setVisible(false); // titles print no value to hide a caption from
     menu_editar[2]->setVisible(false);
 }
 
@@ -389,7 +389,8 @@ void frmTicket::ejecutar(int L)
         break;
     }
     case 3:
-        e.conTexto = MsgBox(QStringLiteral("Desea ver el texto?"), Msg::YesNo | Msg::Question, QStringLiteral("Texto")) == Msg::Yes;
+        e.conTexto =
+            MsgBox(QStringLiteral("Desea ver el texto?"), Msg::YesNo | Msg::Question, QStringLiteral("Texto")) == Msg::Yes;
         break;
     case 4:
         e.top = L * 100;
@@ -422,7 +423,7 @@ ValoresTicket frmTicket::Valores_Muestra()
     try {
         fechaSola = CDbl(Leer_Config(kGlobal, QStringLiteral("FechaHora"), QStringLiteral("0"))) == 0;
     } catch (const RuntimeError &) {
-        fechaSola = false;  // a text that is no number counts as not 0
+        fechaSola = false; // a text that is no number counts as not 0
     }
     const QDateTime ahora = Clock::now();
     const QString momento = Fecha_Y_Hora(ahora.date(), ahora.time());
@@ -469,9 +470,9 @@ void frmTicket::cmdCancel_Click()
         reject();
         return;
     }
-    const int respuesta = MsgBox(QStringLiteral("Desea guardar los cambios en Ticket ") + QString::number(numero_)
-                                     + QStringLiteral(" ? "),
-                                 Msg::YesNoCancel | Msg::Information | Msg::DefaultButton3, QStringLiteral("Atencion"));
+    const int respuesta =
+        MsgBox(QStringLiteral("Desea guardar los cambios en Ticket ") + QString::number(numero_) + QStringLiteral(" ? "),
+               Msg::YesNoCancel | Msg::Information | Msg::DefaultButton3, QStringLiteral("Atencion"));
     if (respuesta == Msg::Yes) {
         if (guardar_ticket(numero_))
             reject();

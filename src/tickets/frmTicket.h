@@ -36,8 +36,8 @@ public:
     QWidget *picture_hoja;
     QFrame *Shape2;
     QLabel *ImgLogo;
-    QMap<int, QLabel *> Label_texto;  // by label index: 0 to 25, 31 to 43
-    QList<QLabel *> Label_linea;      // 0 to 4
+    QMap<int, QLabel *> Label_texto; // by label index: 0 to 25, 31 to 43
+    QList<QLabel *> Label_linea;     // 0 to 4
     QLabel *Label5;
     QLabel *Label_Ticket;
     QScrollBar *HScroll1;
@@ -57,7 +57,7 @@ public:
     int PasoY = 200;
     bool Modificado = false;
     int Accion = 0;
-    ModeloTicket Modelo;  // captions (Textos), print-caption flags (ConTexto), places and fonts
+    ModeloTicket Modelo; // captions (Textos), print-caption flags (ConTexto), places and fonts
 
     int Numero() const { return numero_; }
 

@@ -53,29 +53,30 @@ QString Columnas(const QString &palabra)
 
 std::optional<Fila_Maestra> Buscar_Por_Nombre(const QString &palabra, const QString &nombre)
 {
-    return Primera_Fila<Fila_Maestra>(
-        palabra, QStringLiteral("SELECT ") + Columnas(palabra) + QStringLiteral(" FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"),
-        nombre, Leer_Maestra);
+    return Primera_Fila<Fila_Maestra>(palabra,
+                                      QStringLiteral("SELECT ") + Columnas(palabra) + QStringLiteral(" FROM %1 WHERE ")
+                                          + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"),
+                                      nombre, Leer_Maestra);
 }
 
 std::optional<Fila_Maestra> Buscar_Por_Codigo(const QString &palabra, qint32 codigo)
 {
     return Primera_Fila<Fila_Maestra>(
-        palabra, QStringLiteral("SELECT ") + Columnas(palabra) + QStringLiteral(" FROM %1 WHERE CODIGO = ? ORDER BY ID"), codigo,
-        Leer_Maestra);
+        palabra, QStringLiteral("SELECT ") + Columnas(palabra) + QStringLiteral(" FROM %1 WHERE CODIGO = ? ORDER BY ID"),
+        codigo, Leer_Maestra);
 }
 
 std::optional<Fila_Chofer> Buscar_Chofer_Por_Nombre(const QString &nombre)
 {
-    return Primera_Fila<Fila_Chofer>(
-        QStringLiteral("Choferes"),
-        QStringLiteral("SELECT DNI, NOMBRE, SANCIONADO, INFO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"), nombre,
-        Leer_Chofer);
+    return Primera_Fila<Fila_Chofer>(QStringLiteral("Choferes"),
+                                     QStringLiteral("SELECT DNI, NOMBRE, SANCIONADO, INFO FROM %1 WHERE ")
+                                         + Igual_Sin_Caso(QStringLiteral("NOMBRE")) + QStringLiteral(" ORDER BY ID"),
+                                     nombre, Leer_Chofer);
 }
 
 std::optional<Fila_Chofer> Buscar_Chofer_Por_DNI(qint32 dni)
 {
-    return Primera_Fila<Fila_Chofer>(QStringLiteral("Choferes"),
-                                     QStringLiteral("SELECT DNI, NOMBRE, SANCIONADO, INFO FROM %1 WHERE DNI = ? ORDER BY ID"),
-                                     dni, Leer_Chofer);
+    return Primera_Fila<Fila_Chofer>(
+        QStringLiteral("Choferes"), QStringLiteral("SELECT DNI, NOMBRE, SANCIONADO, INFO FROM %1 WHERE DNI = ? ORDER BY ID"),
+        dni, Leer_Chofer);
 }

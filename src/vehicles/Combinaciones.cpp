@@ -45,7 +45,9 @@ double Numero(const QVariant &valor)
 std::optional<Registro_Controlado> Leer_Controlado(const QString &patente)
 {
     std::optional<Registro_Controlado> registro;
-    Consultar(QStringLiteral("Controlados"), QStringLiteral("SELECT * FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+    Consultar(QStringLiteral("Controlados"),
+              QStringLiteral("SELECT * FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE"))
+                  + QStringLiteral(" ORDER BY ID"),
               {patente}, [&](const Recordset &r) {
                   Registro_Controlado c;
                   c.T_Nombre = Texto(r, "T_NOMBRE");
@@ -68,7 +70,9 @@ QVariantList Valores_Combinacion(const QString &patente, const QString &columna)
 {
     QVariantList valores;
     Consultar(QStringLiteral("Vehiculos"),
-              QString(QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY %2")).replace(QStringLiteral("%2"), columna),
+              QString(QStringLiteral("SELECT DISTINCT %2 FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE"))
+                      + QStringLiteral(" ORDER BY %2"))
+                  .replace(QStringLiteral("%2"), columna),
               {patente}, [&](const Recordset &r) {
                   valores << r.Fields(0);
                   return true;
@@ -79,8 +83,8 @@ QVariantList Valores_Combinacion(const QString &patente, const QString &columna)
 std::optional<QVariant> Nombre_Por_Numero(const QString &palabra, const QString &columna, qint64 valor)
 {
     std::optional<QVariant> nombre;
-    Consultar(palabra, QStringLiteral("SELECT NOMBRE FROM %1 WHERE ") + columna + QStringLiteral(" = ? ORDER BY ID"), {valor},
-              [&](const Recordset &r) {
+    Consultar(palabra, QStringLiteral("SELECT NOMBRE FROM %1 WHERE ") + columna + QStringLiteral(" = ? ORDER BY ID"),
+              {valor}, [&](const Recordset &r) {
                   nombre = r.Fields(0);
                   return false;
               });
@@ -90,8 +94,10 @@ std::optional<QVariant> Nombre_Por_Numero(const QString &palabra, const QString 
 Unidad Leer_Unidad(const QString &palabra, const QString &patente)
 {
     Unidad unidad;
-    Consultar(palabra, QStringLiteral("SELECT TARA, TIPO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"), {patente},
-              [&](const Recordset &r) {
+    Consultar(palabra,
+              QStringLiteral("SELECT TARA, TIPO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE"))
+                  + QStringLiteral(" ORDER BY ID"),
+              {patente}, [&](const Recordset &r) {
                   unidad.Tara = Numero(r.Fields(0));
                   unidad.Tipo = r.Fields(1).isNull() ? 0 : CInt(r.Fields(1));
                   return false;
@@ -108,7 +114,8 @@ Tipo_Unidad Leer_Tipo(const QString &palabra, qint16 tipo)
                   return false;
               });
     if (!leido)
-        throw RuntimeError(QStringLiteral("No hay registro del tipo ") + QString::number(tipo) + QStringLiteral(" en ") + palabra, 3021);
+        throw RuntimeError(
+            QStringLiteral("No hay registro del tipo ") + QString::number(tipo) + QStringLiteral(" en ") + palabra, 3021);
     return *leido;
 }
 
@@ -150,7 +157,8 @@ bool Tomar_Combinaciones(const QString &patente, const Campos_Vehiculo &campos)
         }
         if (const QString elegido = campos.Elegir(QStringLiteral("TRANSPORTES"), nombres); !elegido.isEmpty())
             campos.Poner(Campos_Vehiculo::Transportista, elegido);
-    } else if (const auto nombre = Nombre_Por_Numero(kTransportes, QStringLiteral("CODIGO"), Numero_Combinacion(transportes.first()))) {
+    } else if (const auto nombre =
+                   Nombre_Por_Numero(kTransportes, QStringLiteral("CODIGO"), Numero_Combinacion(transportes.first()))) {
         campos.Poner(Campos_Vehiculo::Transportista, Texto_Valor(*nombre));
     }
 
@@ -203,8 +211,9 @@ Limites_Vehiculo Leer_Limites(const QString &patente, const QString &acoplado)
         const Tipo_Unidad tipo = Leer_Tipo(QStringLiteral("TAcoplados"), remolque.Tipo);
         maximo += tipo.Peso_Max;
         // Without a chassis type the trailer's description stands alone.
-        limites.Descripcion = chasis.Tipo != 0 ? limites.Descripcion + QStringLiteral(" con ") + Texto_Valor(tipo.Descripcion)
-                                               : Texto_Valor(tipo.Descripcion);
+        limites.Descripcion = chasis.Tipo != 0
+                                  ? limites.Descripcion + QStringLiteral(" con ") + Texto_Valor(tipo.Descripcion)
+                                  : Texto_Valor(tipo.Descripcion);
     }
     const double redondeado = std::nearbyint(maximo);
     limites.Peso_Maximo = redondeado == 0 ? PESO_MAXIMO_DEFECTO : qint32(redondeado);

@@ -21,9 +21,9 @@ class QLabel;
 // The control-station record of a plate, as the columns read (a Null as the empty text).
 struct Registro_Controlado {
     QString T_Nombre, R_Nombre, D_Nombre, P_Nombre;
-    std::array<QString, 9> Aux;  // AUX1 to AUX9
+    std::array<QString, 9> Aux; // AUX1 to AUX9
     QString Info, Acoplado, Chofer;
-    QVariant ControlV;  // Null when the column is empty
+    QVariant ControlV; // Null when the column is empty
 };
 
 // The first control-station row of the plate, none when it has no row.

@@ -100,8 +100,10 @@ bool Controlar_Documentos(const Vehiculo_Control &v, const QDate &hoy, QString &
         // A driver switch on with no document number fails the driver's documents: a truck
         // never passes with no driver checked. A text that is no number is no known driver.
         if (const std::optional<qint32> dni = Numero_Clave(v.DNI)) {
-            if (Leer_Fila(QStringLiteral("Choferes"), QStringLiteral("SELECT VPOLIZA, VRECIBO, CARNET FROM %1 WHERE DNI = ? ORDER BY ID"),
-                          *dni, [&](const Recordset &r) { fechas(r, 1, 2, 0, "CARNET"); }, sinTraza))
+            if (Leer_Fila(
+                    QStringLiteral("Choferes"),
+                    QStringLiteral("SELECT VPOLIZA, VRECIBO, CARNET FROM %1 WHERE DNI = ? ORDER BY ID"), *dni,
+                    [&](const Recordset &r) { fechas(r, 1, 2, 0, "CARNET"); }, sinTraza))
                 Chofer_Nuevo = false;
         }
         probar(0);
@@ -120,7 +122,8 @@ bool Controlar_Documentos(const Vehiculo_Control &v, const QDate &hoy, QString &
             };
             const bool fila = Leer_Fila(
                 QStringLiteral("Chasis"),
-                QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA, BOCINA FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+                QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA, BOCINA FROM %1 WHERE ")
+                    + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                 v.Patente,
                 [&](const Recordset &r) {
                     Linea(traza, QStringLiteral("el recorset es <> de vacio"));
@@ -173,9 +176,11 @@ bool Controlar_Documentos(const Vehiculo_Control &v, const QDate &hoy, QString &
     if (Interruptor("CtrlAcoplado")) {
         Linea(traza, QStringLiteral("CONTROLO ACOPLADO "));
         if (!v.Acoplado.isEmpty()) {
-            if (Leer_Fila(QStringLiteral("Acoplados"),
-                          QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
-                          v.Acoplado, [&](const Recordset &r) { fechas(r, 7, 8, 6, "VRTECNICA"); }, sinTraza))
+            if (Leer_Fila(
+                    QStringLiteral("Acoplados"),
+                    QStringLiteral("SELECT VPOLIZA, VRECIBO, VRTECNICA FROM %1 WHERE ")
+                        + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+                    v.Acoplado, [&](const Recordset &r) { fechas(r, 7, 8, 6, "VRTECNICA"); }, sinTraza))
                 Acoplado_Nuevo = false;
             probar(6);
             probar(8);

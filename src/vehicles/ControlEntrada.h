@@ -55,9 +55,10 @@ void Pulsar_Control(Ventana &w)
         }
         if (w.DBCombo_Patente->currentText().isEmpty())
             return;
-        const bool paso = Verificar_Con_Advertencia([&w] { return w.Control_Vehicular(); },
-                                                    {w.DBCombo_Transportista->currentText(), w.DBCombo_Patente->currentText(),
-                                                     w.DBCombo_Acoplado->currentText(), w.DBCombo_Chofer->currentText()});
+        const bool paso =
+            Verificar_Con_Advertencia([&w] { return w.Control_Vehicular(); },
+                                      {w.DBCombo_Transportista->currentText(), w.DBCombo_Patente->currentText(),
+                                       w.DBCombo_Acoplado->currentText(), w.DBCombo_Chofer->currentText()});
         w.ImageControl->setPixmap((paso ? w.ImageOK : w.ImageMal)->pixmap());
         w.Controlado(true);
     } catch (const std::exception &) {

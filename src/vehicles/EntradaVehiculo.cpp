@@ -52,17 +52,18 @@ void Entrada_Vehiculo::Abrir_Maestro_De(int tab, int index,
     struct Maestro {
         const char *ventana;
         QList<void (Entrada_Vehiculo::*)()> listas;
-        bool soloPrimera;  // the vehicle's own captions: the second tab's vehicle is the pending one
+        bool soloPrimera; // the vehicle's own captions: the second tab's vehicle is the pending one
     };
     const QMap<int, Maestro> maestros = {
         {0, {"frmChoferes", {&Entrada_Vehiculo::Llena_Lista_Choferes}, true}},
         {1, {"frmAcoplados", {&Entrada_Vehiculo::Llena_Lista_Acoplados}, true}},
         {4, {"frmCLIENTES", {&Entrada_Vehiculo::Llena_Lista_Clientes}, false}},
         {6, {"frmCLIENTES", {&Entrada_Vehiculo::Llena_Lista_Clientes}, false}},
-        {8, {"frmTRANSPOR",
-             {&Entrada_Vehiculo::Llena_Lista_Transportes, &Entrada_Vehiculo::Llena_Lista_Acoplados,
-              &Entrada_Vehiculo::Llena_Lista_Choferes},
-             false}},
+        {8,
+         {"frmTRANSPOR",
+          {&Entrada_Vehiculo::Llena_Lista_Transportes, &Entrada_Vehiculo::Llena_Lista_Acoplados,
+           &Entrada_Vehiculo::Llena_Lista_Choferes},
+          false}},
         {10, {"frmChasis", {&Entrada_Vehiculo::Llena_Lista_Patentes}, true}},
         {11, {"frmPRODUCTO", {&Entrada_Vehiculo::Llena_Lista_Productos}, false}},
     };
@@ -121,8 +122,8 @@ std::optional<Limites_Vehiculo> Entrada_Vehiculo::Combinaciones_Patente(
 {
     const Campos_Entrada &c = pestanias_.first();
     QComboBox *const cajas[] = {c.Transportista, c.Acoplado, c.Chofer, c.DNI};
-    const Campos_Vehiculo campos{[this, &cajas](Campos_Vehiculo::Campo campo, const QString &texto) { Poner(cajas[campo], texto); },
-                                 elegir};
+    const Campos_Vehiculo campos{
+        [this, &cajas](Campos_Vehiculo::Campo campo, const QString &texto) { Poner(cajas[campo], texto); }, elegir};
     if (!Tomar_Combinaciones(patente, campos))
         return std::nullopt;
     const Limites_Vehiculo limites = Leer_Limites(patente, c.Acoplado->currentText());
@@ -150,8 +151,9 @@ void Entrada_Vehiculo::Llena_Lista_Patentes()
     const QString kept = patente->currentText();
     const bool controladas = Patentes_Controladas();
     const QString word = controladas ? QStringLiteral("Controlados") : QStringLiteral("Vehiculos");
-    const QString sql = (controladas ? QStringLiteral("SELECT PATENTE FROM ") : QStringLiteral("SELECT DISTINCT PATENTE FROM "))
-                        + Tabla_SQL(word);
+    const QString sql =
+        (controladas ? QStringLiteral("SELECT PATENTE FROM ") : QStringLiteral("SELECT DISTINCT PATENTE FROM "))
+        + Tabla_SQL(word);
     Llenar_Listas({patente}, Leer_Columnas(word, sql, 1, reglas_.Limite).value(0), true);
     patente->setEditText(kept);
 }
@@ -165,7 +167,8 @@ void Entrada_Vehiculo::Llena_Lista_Acoplados()
         boxes << c.Acoplado;
     }
     const QString word = QStringLiteral("Acoplados");
-    Llenar_Listas(boxes, Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word), 1, reglas_.Limite).value(0),
+    Llenar_Listas(boxes,
+                  Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word), 1, reglas_.Limite).value(0),
                   true);
     // Written back as the program writes a field: the trailer's picture follows.
     for (int i = 0; i < boxes.size(); ++i)
@@ -203,7 +206,8 @@ void Entrada_Vehiculo::Llena_Lista_Choferes()
 
 void Entrada_Vehiculo::Llena_Lista_Clientes()
 {
-    Llena_Nombres_Codigos(QStringLiteral("Clientes"), {Rol::Remitente, Rol::Destinatario}, {Rol::Destinatario, Rol::Remitente});
+    Llena_Nombres_Codigos(QStringLiteral("Clientes"), {Rol::Remitente, Rol::Destinatario},
+                          {Rol::Destinatario, Rol::Remitente});
 }
 
 void Entrada_Vehiculo::Llena_Lista_Transportes()

@@ -98,7 +98,7 @@ public:
     static void Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted);
 
 protected:
-    explicit Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) {}
+    explicit Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) { }
     virtual ~Entrada_Vehiculo() = default;
 
     // The fields of each tab, the first tab's first; the plate list is the first tab's alone.
@@ -114,8 +114,9 @@ protected:
     // `elegir` where they differ), then makes its type description and maximum weight the
     // check's. Nothing, with no field touched, when the plate has no combination. Failures reach
     // the caller, the fields written so far staying.
-    std::optional<Limites_Vehiculo> Combinaciones_Patente(
-        const QString &patente, const std::function<QString(const QString &titulo, const QStringList &entradas)> &elegir);
+    std::optional<Limites_Vehiculo>
+    Combinaciones_Patente(const QString &patente,
+                          const std::function<QString(const QString &titulo, const QStringList &entradas)> &elegir);
 
     // A double-click on field caption `index` of tab `tab` (0 driver, 1 trailer, 4 and 6 client,
     // 8 transport company, 10 plate, 11 product; the second tab's driver, trailer and plate
@@ -176,7 +177,7 @@ private:
         QString dniAnterior;
         bool escribiendoDni = false;
         std::optional<qint32> nombreDesdeDni;
-        bool devolviendoDni = false;  // the DNI lookup leaves the name being typed alone
+        bool devolviendoDni = false; // the DNI lookup leaves the name being typed alone
     };
     std::array<Estado_Chofer, 2> choferes_{};
 };

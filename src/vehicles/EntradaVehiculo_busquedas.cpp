@@ -15,16 +15,46 @@
 
 #include <exception>
 
-void Entrada_Vehiculo::Cambia_Codigo_Transportista1() { Buscar_Codigo(Rol::Transportista, 0); }
-void Entrada_Vehiculo::Cambia_Codigo_Remitente1() { Buscar_Codigo(Rol::Remitente, 0); }
-void Entrada_Vehiculo::Cambia_Codigo_Destinatario1() { Buscar_Codigo(Rol::Destinatario, 0); }
-void Entrada_Vehiculo::Cambia_Codigo_Producto1() { Buscar_Codigo(Rol::Producto, 0); }
-void Entrada_Vehiculo::Cambia_Nombre_Transportista1() { Buscar_Nombre(Rol::Transportista, 0); }
-void Entrada_Vehiculo::Cambia_Nombre_Remitente1() { Buscar_Nombre(Rol::Remitente, 0); }
-void Entrada_Vehiculo::Cambia_Nombre_Destinatario1() { Buscar_Nombre(Rol::Destinatario, 0); }
-void Entrada_Vehiculo::Cambia_Nombre_Producto1() { Buscar_Nombre(Rol::Producto, 0); }
-void Entrada_Vehiculo::Cambia_Chofer() { Buscar_Chofer(0); }
-void Entrada_Vehiculo::Cambia_DNI() { Buscar_DNI(0); }
+void Entrada_Vehiculo::Cambia_Codigo_Transportista1()
+{
+    Buscar_Codigo(Rol::Transportista, 0);
+}
+void Entrada_Vehiculo::Cambia_Codigo_Remitente1()
+{
+    Buscar_Codigo(Rol::Remitente, 0);
+}
+void Entrada_Vehiculo::Cambia_Codigo_Destinatario1()
+{
+    Buscar_Codigo(Rol::Destinatario, 0);
+}
+void Entrada_Vehiculo::Cambia_Codigo_Producto1()
+{
+    Buscar_Codigo(Rol::Producto, 0);
+}
+void Entrada_Vehiculo::Cambia_Nombre_Transportista1()
+{
+    Buscar_Nombre(Rol::Transportista, 0);
+}
+void Entrada_Vehiculo::Cambia_Nombre_Remitente1()
+{
+    Buscar_Nombre(Rol::Remitente, 0);
+}
+void Entrada_Vehiculo::Cambia_Nombre_Destinatario1()
+{
+    Buscar_Nombre(Rol::Destinatario, 0);
+}
+void Entrada_Vehiculo::Cambia_Nombre_Producto1()
+{
+    Buscar_Nombre(Rol::Producto, 0);
+}
+void Entrada_Vehiculo::Cambia_Chofer()
+{
+    Buscar_Chofer(0);
+}
+void Entrada_Vehiculo::Cambia_DNI()
+{
+    Buscar_DNI(0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Parties and product

@@ -38,9 +38,8 @@ struct Documento {
     int fila;
 };
 const Documento kDocumentos[10] = {
-    {"Carnet:", 0},           {"Venc. Poliza:", 1}, {"Venc. Recibo:", 2}, {"Venc. R. Tecnica:", 0},
-    {"Venc. Poliza:", 1},     {"Venc. Recibo:", 2}, {"Venc. R. Tecnica:", 0}, {"Venc. Poliza:", 1},
-    {"Venc. Recibo:", 2},     {"Bocina:", 3},
+    {"Carnet:", 0},       {"Venc. Poliza:", 1},     {"Venc. Recibo:", 2}, {"Venc. R. Tecnica:", 0}, {"Venc. Poliza:", 1},
+    {"Venc. Recibo:", 2}, {"Venc. R. Tecnica:", 0}, {"Venc. Poliza:", 1}, {"Venc. Recibo:", 2},     {"Bocina:", 3},
 };
 
 template <class Ventana>
@@ -54,8 +53,7 @@ void Abrir(const Filtro_Advertencia &filtro)
 
 } // namespace
 
-frmAdvertencia::frmAdvertencia(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmAdvertencia::frmAdvertencia(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmAdvertencia"));
     setWindowTitle(QStringLiteral("Control Vehicular"));

@@ -26,7 +26,7 @@ public:
     explicit frmAdvertencia(QWidget *parent = nullptr);
     ~frmAdvertencia() override;
 
-    std::array<QGroupBox *, 3> Frame{};  // by part
+    std::array<QGroupBox *, 3> Frame{}; // by part
     std::array<QLabel *, 10> Lbl_Campo{};
     std::array<QLabel *, 10> Image1{};
     QGroupBox *Frame_Descripcion, *Frame_PM;
@@ -50,7 +50,7 @@ public:
     // The part a picture belongs to.
     static Parte Parte_De(int index);
 
-    void reject() override;  // Escape presses "Aceptar"
+    void reject() override; // Escape presses "Aceptar"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -14,7 +14,6 @@ QString palabra(bool valor)
     return valor ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
 }
 
-
 } // namespace
 
 QString Linea_Auditoria(const Datos_Auditoria &d)

@@ -5,7 +5,7 @@
 
 // What the capture log records of one press of the first-pass button.
 struct Datos_Auditoria {
-    QString Ticket;  // the counter as read before the pass takes a number; empty when unreadable
+    QString Ticket; // the counter as read before the pass takes a number; empty when unreadable
     QString Patente, Acoplado, DNI, Chofer;
     bool Controlado = false;
     bool Resultado = false;

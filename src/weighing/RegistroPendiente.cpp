@@ -59,8 +59,8 @@ void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente)
     conexion.BeginTransEscritura(unaPorPatente ? tabla : QString());
     Recordset registro;
     try {
-        registro.Open(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?)"), conexion,
-                      {patente});
+        registro.Open(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?)"),
+                      conexion, {patente});
         if (unaPorPatente && !registro.Eof())
             throw Patente_Pendiente();
         registro.AddNew();
@@ -85,7 +85,8 @@ void Eliminar_Controlado(const QString &patente, QString &traza)
     paso("Abro la base para eliminar controlado.");
     datos.AbrirBase(DataCS(palabra));
     paso("Abro el registro para eliminar controlado.");
-    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+                           + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                        {patente});
     paso("Verifico que el registro no este vacio.");
     if (!datos.registro.Eof()) {

@@ -24,7 +24,7 @@ void Deshacer_Alta(class Recordset &registro, class Conexion &conexion);
 class Patente_Pendiente : public RuntimeError
 {
 public:
-    Patente_Pendiente() : RuntimeError(QStringLiteral("¡Este vehiculo se encuentra pendiente!")) {}
+    Patente_Pendiente() : RuntimeError(QStringLiteral("¡Este vehiculo se encuentra pendiente!")) { }
 };
 
 // Adds one row to the pending table in one transaction. With `unaPorPatente` (a first pass) the

@@ -133,18 +133,21 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
         else if (!g.isEmpty())
             g.last().campos += campos;
     };
-    grupo({"Cargo patente.", "Guardar la patente."}, {{QStringLiteral("PATENTE"), Texto_Columna(Patente_Registro(t.Patente))}});
+    grupo({"Cargo patente.", "Guardar la patente."},
+          {{QStringLiteral("PATENTE"), Texto_Columna(Patente_Registro(t.Patente))}});
     g.first().lineaDespues = d.segunda;
     grupo({"Cargo nombre del Trasporte.", "Guardar el nombre del transporte."},
           {{QStringLiteral("T_NOMBRE"), Texto_Columna(t.Transportista, 30)}});
     grupo({"Cargo codigo del Trasporte.", "Guardar el codigo del transporte."},
           {{QStringLiteral("T_CODIGO"), Numero_Registro(t.T_Codigo)}});
-    grupo({"Cargo cuit del Trasporte.", "Guardar el cuit del transporte."}, {{QStringLiteral("T_CUIT"), Texto_Columna(t.T_Cuit, 15)}});
+    grupo({"Cargo cuit del Trasporte.", "Guardar el cuit del transporte."},
+          {{QStringLiteral("T_CUIT"), Texto_Columna(t.T_Cuit, 15)}});
     grupo({"Cargo nombre del Remitente.", "Guardar nombre del remitente."},
           {{QStringLiteral("R_NOMBRE"), Texto_Columna(t.Remitente, 30)}});
     grupo({"Cargo codigo del Remitente.", "Guardar el codigo del remitente."},
           {{QStringLiteral("R_CODIGO"), Numero_Registro(t.R_Codigo)}});
-    grupo({"Cargo cuit del Remitente.", "Guardar el cuit del remitente."}, {{QStringLiteral("R_CUIT"), Texto_Columna(t.R_Cuit, 15)}});
+    grupo({"Cargo cuit del Remitente.", "Guardar el cuit del remitente."},
+          {{QStringLiteral("R_CUIT"), Texto_Columna(t.R_Cuit, 15)}});
     grupo({"Cargo nombre del Destinatario.", "Guardar el nombre del destinatario."},
           {{QStringLiteral("D_NOMBRE"), Texto_Columna(t.Destinatario, 30)}});
     grupo({"Cargo codigo del Destinatario.", "Guardar el codigo del destinatario."},
@@ -157,8 +160,9 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
           {{QStringLiteral("P_NOMBRE"), Texto_Columna(t.Producto, 30)}});
     for (int n = 1; n <= 9; ++n) {
         const QString campo = QStringLiteral("AUX%1").arg(n);
-        g.append({d.segunda ? QStringLiteral("Cargo el campo auxiliar %1.").arg(n) : QStringLiteral("Guardar el aux%1.").arg(n),
-                  {{campo, Texto_Columna(t.Aux[size_t(n - 1)], 30)}}});
+        g.append(
+            {d.segunda ? QStringLiteral("Cargo el campo auxiliar %1.").arg(n) : QStringLiteral("Guardar el aux%1.").arg(n),
+             {{campo, Texto_Columna(t.Aux[size_t(n - 1)], 30)}}});
     }
     grupo({"Cargo la fecha 1.", "Guardar la fecha 1."}, {{QStringLiteral("FECHA_1"), d.fecha1}});
     grupo({"Cargo la hora 1.", "Guardar la hora 1."}, {{QStringLiteral("HORA_1"), d.hora1}});
@@ -181,7 +185,8 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
     grupo({"Cargo el neto.", "Guardar el neto."}, {{QStringLiteral("NETO"), double(d.pesos.neto)}});
     grupo({"Cargo las observaciones.", "Guardar la info."}, {{QStringLiteral("INFO"), Texto_Columna(t.Memo)}});
     grupo({"Cargo el operador.", "Guardar el operador."}, {{QStringLiteral("OPERADOR"), Texto_Columna(d.operador)}});
-    grupo({"Cargo nombre del cliente.", "Guardar nombre del cliente."}, {{QStringLiteral("C_NOMBRE"), Texto_Columna(d.cliente.nombre)}});
+    grupo({"Cargo nombre del cliente.", "Guardar nombre del cliente."},
+          {{QStringLiteral("C_NOMBRE"), Texto_Columna(d.cliente.nombre)}});
     grupo({"Cargo codigo del cliente.", "Guardar codigo del cliente."}, {{QStringLiteral("C_CODIGO"), d.cliente.codigo}});
     grupo({"Cargo si fue egreso.", "Guardar el egreso."}, {{QStringLiteral("EGRESO"), d.cliente.egreso}});
     grupo({"Cargo si fue ingreso.", "Guardar el ingreso."}, {{QStringLiteral("INGRESO"), d.cliente.ingreso}});
@@ -191,7 +196,8 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
         grupo({"Cargo si fue pesada intermedia.", nullptr}, {{QStringLiteral("PI"), d.intermedia}});
     grupo({"Cargo si paso el control vehicular.", "Guardar si paso el control vehicular."},
           {{QStringLiteral("CONTROLV"), t.ControlV}});
-    grupo({"Cargo el peso del plan de carga.", "Guardar el peso del plan de carga."}, {{QStringLiteral("PESOTEORICO"), d.plan}});
+    grupo({"Cargo el peso del plan de carga.", "Guardar el peso del plan de carga."},
+          {{QStringLiteral("PESOTEORICO"), d.plan}});
     grupo({"Cargo la diferencia entre el peso y el plan de carga.", "Guardar si difiere del plan de carga."},
           {{QStringLiteral("DIFIEREPT"), d.difierePlan}});
     grupo({"Cargo si paso el ctrl de plan de carga.", "Guardar si paso el control del peso teorico."},
@@ -266,14 +272,16 @@ qint64 ticketTomado(const QStringList &palabras, qint32 numero)
     QVariantList valores;
     for (const QString &palabra : palabras) {
         const QString tabla = Tabla_SQL(palabra);
-        partes << QStringLiteral("SELECT MAX(TICKET) AS TOMADO FROM ") + tabla + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ")
-                      + tabla + QStringLiteral(" WHERE TICKET = ?)");
+        partes << QStringLiteral("SELECT MAX(TICKET) AS TOMADO FROM ") + tabla
+                      + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ") + tabla
+                      + QStringLiteral(" WHERE TICKET = ?)");
         valores << numero << numero;
     }
     Conexion conexion;
     conexion.Open(DataCS(palabras.first()));
     QSqlQuery &q = conexion.Consultar(partes.size() == 1 ? partes.first()
-                                                         : QStringLiteral("SELECT MAX(TOMADO) FROM (") + partes.join(QStringLiteral(" UNION ALL "))
+                                                         : QStringLiteral("SELECT MAX(TOMADO) FROM (")
+                                                               + partes.join(QStringLiteral(" UNION ALL "))
                                                                + QStringLiteral(") AS tomados"),
                                       valores);
     const qint64 mayor = q.next() ? q.value(0).toLongLong() : 0;
@@ -363,8 +371,10 @@ bool insertarEn(Conexion &conexion, Recordset &registro, const Datos_Reporte &d,
                 ticketDuplicado(d, mensaje);
             throw;
         }
-        linea(d.segunda ? QStringLiteral("Cierro el recorset del reporte.") : QStringLiteral("Cierro el recorset de la tara manual."));
-        linea(d.segunda ? QStringLiteral("Cierro la base de reporte.") : QStringLiteral("Cierro la base de la tara manual."));
+        linea(d.segunda ? QStringLiteral("Cierro el recorset del reporte.")
+                        : QStringLiteral("Cierro el recorset de la tara manual."));
+        linea(d.segunda ? QStringLiteral("Cierro la base de reporte.")
+                        : QStringLiteral("Cierro la base de la tara manual."));
         if (juntos) {
             trazaEliminarPendiente(mensaje, traza);
             Eliminar_Pendiente(conexion, *pendiente, traza);
@@ -432,8 +442,9 @@ void Eliminar_Pendiente(Conexion &conexion, const Pendiente_Cargado &pendiente, 
     linea("Abro la base para eliminar pendientes.");
     linea("Abro el registro para eliminar pendientes.");
     // The row of that row key and ticket is looked for and deleted by one statement.
-    const int borradas = conexion.Execute(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ID = ? AND TICKET = ?"),
-                                          {pendiente.id, pendiente.ticket});
+    const int borradas =
+        conexion.Execute(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ID = ? AND TICKET = ?"),
+                         {pendiente.id, pendiente.ticket});
     linea("Verifico que el registro no este vacio.");
     if (borradas > 0)
         linea("Elimino el registro  pendiente.");

@@ -71,12 +71,12 @@ Cliente_Reporte Cliente_Balance(const QString &direccion, const QString &remiten
 // ---- The report row ----
 
 struct Datos_Reporte {
-    Datos_Pendiente tab;  // the texts of the pass tab, its PM, CONTROLV and container flags
-    bool segunda = true;  // a second pass; false: a single pass with manual tare
+    Datos_Pendiente tab; // the texts of the pass tab, its PM, CONTROLV and container flags
+    bool segunda = true; // a second pass; false: a single pass with manual tare
     QDate fecha1;
     QTime hora1;
     QString balpas1;
-    qint32 pasadasMalas = 0, lecturaMala = 0;  // second pass only
+    qint32 pasadasMalas = 0, lecturaMala = 0; // second pass only
     QString planta, balpas2;
     QDate fecha2;
     QTime hora2;
@@ -85,7 +85,7 @@ struct Datos_Reporte {
     Pesos_Pasada pesos;
     QString operador;
     Cliente_Reporte cliente;
-    bool intermedia = false;  // second pass only
+    bool intermedia = false; // second pass only
     qint32 plan = 0;
     bool difierePlan = false, dentroPlan = false;
     bool ctrlPesoMax = false;
@@ -127,8 +127,7 @@ bool Existe_Ticket(qint32 ticket);
 // leaves the pending row for another try. Gives false when the pending row lies in another
 // database: the report row is then committed alone, the weighing is complete, and the caller
 // removes the pending row with Eliminar_Pendiente_Aparte.
-bool Guardar_Reporte(const Datos_Reporte &datos, const Pendiente_Cargado *pendiente, QString &mensaje,
-                     QString &traza);
+bool Guardar_Reporte(const Datos_Reporte &datos, const Pendiente_Cargado *pendiente, QString &mensaje, QString &traza);
 
 // The insert of Guardar_Reporte after its check: it looks for the ticket again in the recordset
 // it adds the row through, and the table's unique ticket refuses a row another workstation

@@ -16,8 +16,8 @@ bool Combinacion_Registrada(qint32 transporte, const QString &patente, const QSt
     datos.AbrirBase(DataCS(kVehiculos));
     // The vehicles window may leave an empty trailer or driver as no value at all.
     datos.AbreRegistro(QStringLiteral("SELECT ID FROM ") + Tabla_SQL(kVehiculos)
-                           + QStringLiteral(" WHERE TRANSPORTE = ? AND ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" AND ")
-                           + Igual_Sin_Caso(QStringLiteral("COALESCE(ACOPLADO, '')"))
+                           + QStringLiteral(" WHERE TRANSPORTE = ? AND ") + Igual_Sin_Caso(QStringLiteral("PATENTE"))
+                           + QStringLiteral(" AND ") + Igual_Sin_Caso(QStringLiteral("COALESCE(ACOPLADO, '')"))
                            + QStringLiteral(" AND COALESCE(CHOFER, 0) = ? LIMIT 1"),
                        {transporte, patente, acoplado, dni});
     const bool existe = !datos.registro.Eof();

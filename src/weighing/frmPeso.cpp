@@ -118,8 +118,8 @@ frmPeso::frmPeso(QWidget *parent)
     crearPanel();
     crearPestanias();
     Fijar_Campos({{DBCombo_Patente, DBCombo_Acoplado, DBCombo_Transportista, DBC_T_Codigo, Text_CUIT_T, DBCombo_Remitente,
-                   DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto, DBC_P_Codigo,
-                   DBCombo_Chofer, DBCombo_DNI, Lbl_Ing_Egr},
+                   DBC_R_Codigo, Text_CUIT_R, DBCombo_Destinatario, DBC_D_Codigo, Text_CUIT_D, DBCombo_Producto,
+                   DBC_P_Codigo, DBCombo_Chofer, DBCombo_DNI, Lbl_Ing_Egr},
                   {DBCombo_Patente_2, DBCombo_Acoplado_2, DBCombo_Transportista_2, DBC_T_Codigo_2, Text_CUIT_T_2,
                    DBCombo_Remitente_2, DBC_R_Codigo_2, Text_CUIT_R_2, DBCombo_Destinatario_2, DBC_D_Codigo_2, Text_CUIT_D_2,
                    DBCombo_Producto_2, DBC_P_Codigo_2, DBCombo_Chofer_2, DBCombo_DNI_2, Lbl_Ing_Egr_2}});
@@ -215,9 +215,9 @@ void frmPeso::crearPanel()
     ImageMal = make<QLabel>(this, QStringLiteral("ImageMal"), tw(5880, 8400, 480, 480));
     ImageOK->setPixmap(Imagen_Control(true));
     ImageMal->setPixmap(Imagen_Control(false));
-    for (QWidget *hidden : {static_cast<QWidget *>(Lbl_ID_1), static_cast<QWidget *>(Lbl_Flags_1),
-                            static_cast<QWidget *>(Lbl_ID_2), static_cast<QWidget *>(Lbl_Flags_2),
-                            static_cast<QWidget *>(ImageOK), static_cast<QWidget *>(ImageMal)})
+    for (QWidget *hidden :
+         {static_cast<QWidget *>(Lbl_ID_1), static_cast<QWidget *>(Lbl_Flags_1), static_cast<QWidget *>(Lbl_ID_2),
+          static_cast<QWidget *>(Lbl_Flags_2), static_cast<QWidget *>(ImageOK), static_cast<QWidget *>(ImageMal)})
         hidden->hide();
 }
 
@@ -264,8 +264,8 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     QComboBox *patente = nombre(QStringLiteral("DBCombo_Patente"), 0, kNameLeft, kPlateWidth);
     QComboBox *acoplado = nombre(QStringLiteral("DBCombo_Acoplado"), 0, kTrailerLeft, kPlateWidth);
     // The check result stands at the left of the tab's vehicle pictures, above them.
-    QLabel *imagen = make<QLabel>(segunda ? PicCamion_2 : PicCamion, QStringLiteral("ImageControl") + sufijo,
-                                  tw(0, 135, 480, 480));
+    QLabel *imagen =
+        make<QLabel>(segunda ? PicCamion_2 : PicCamion, QStringLiteral("ImageControl") + sufijo, tw(0, 135, 480, 480));
     imagen->setScaledContents(true);
     imagen->raise();
     caption(29, QStringLiteral("CODIGO:"), 5640, 0);
@@ -304,10 +304,10 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         if (n >= 10)
             ocultos << captions.value(Caption_Aux[size_t(n)]) << aux[size_t(n)];
     }
-    QCheckBox *contenedor = check(p, segunda ? QStringLiteral("Chk_Contenedor2") : QStringLiteral("Chk_Contenedor"),
-                                  segunda ? QStringLiteral("Camion ingreso con Contenedor")
-                                          : QStringLiteral("Camion ingresa con Contenedor"),
-                                  tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
+    QCheckBox *contenedor =
+        check(p, segunda ? QStringLiteral("Chk_Contenedor2") : QStringLiteral("Chk_Contenedor"),
+              segunda ? QStringLiteral("Camion ingreso con Contenedor") : QStringLiteral("Camion ingresa con Contenedor"),
+              tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
     ocultos << contenedor;
 
     // Two small frames with a weight and "kg" in the row of the weights.
@@ -345,7 +345,8 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
         Frame_Tara = marco(QStringLiteral("Frame_Tara"), QString(), 5160);
         peso(Frame_Tara, Text_Tara, QStringLiteral("Text_Tara"));
-        Check_tara = check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, kSobreMarco, 1440, kAltoCasilla));
+        Check_tara =
+            check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, kSobreMarco, 1440, kAltoCasilla));
         Frame_PesoManual = marco(QStringLiteral("Frame_PesoManual"), QString(), 6840);
         peso(Frame_PesoManual, Text_PesoManual, QStringLiteral("Text_PesoManual"));
         Check_PesoManual = check(p, QStringLiteral("Check_PesoManual"), QStringLiteral("Peso Manual"),
@@ -365,13 +366,13 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         ocultos << aux[size_t(n)];
 
     // Bottom row.
-    QPushButton *imprimir = button(fila, QStringLiteral("cmdImprimir") + sufijo,
-                                   segunda ? QStringLiteral("Reporte") : QStringLiteral("Pendientes"),
-                                   tw(120, 5760, 1215, 420));
+    QPushButton *imprimir =
+        button(fila, QStringLiteral("cmdImprimir") + sufijo,
+               segunda ? QStringLiteral("Reporte") : QStringLiteral("Pendientes"), tw(120, 5760, 1215, 420));
     if (!segunda)
         imprimir->setToolTip(QStringLiteral("Ver Pendientes Anteriores"));
-    QPushButton *cero = button(fila, QStringLiteral("Cmd_Cero_%1").arg(tab + 1), QStringLiteral("Toma de Cero"),
-                               tw(1680, 5760, 1215, 420));
+    QPushButton *cero =
+        button(fila, QStringLiteral("Cmd_Cero_%1").arg(tab + 1), QStringLiteral("Toma de Cero"), tw(1680, 5760, 1215, 420));
     Ajustar_Fuente_Al_Ancho(cero);
     QLabel *copias = label(fila, QStringLiteral("Label_copias") + sufijo, QStringLiteral("1"), tw(3120, 5805, 615, 315));
     copias->setFrameShape(QFrame::Box);
@@ -420,8 +421,8 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         HScroll_copias_2 = barra;
         Chk_PMultiples_2 = multiple;
         cmdActualizar2 = actualizar;
-        Chk_Repesada_2 = check(fila, QStringLiteral("Chk_Repesada_2"), QStringLiteral("Pesada Intermedia"),
-                               tw(5400, 6000, 1815, 255));
+        Chk_Repesada_2 =
+            check(fila, QStringLiteral("Chk_Repesada_2"), QStringLiteral("Pesada Intermedia"), tw(5400, 6000, 1815, 255));
         Chk_Repesada_2->hide();
         std::tie(Text_Aux1_2, Text_Aux2_2, Text_Aux3_2, Text_Aux4_2, Text_Aux5_2, Text_Aux6_2) =
             std::tie(aux[1], aux[2], aux[3], aux[4], aux[5], aux[6]);
@@ -463,16 +464,15 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
 
 QLineEdit *frmPeso::Text_Aux(int n) const
 {
-    const std::array<QLineEdit *, 13> boxes = {nullptr, Text_Aux1, Text_Aux2, Text_Aux3, Text_Aux4, Text_Aux5,
-                                               Text_Aux6, Text_Aux7, Text_Aux8, Text_Aux9, Text_Aux10, Text_Aux11,
-                                               Text_Aux12};
+    const std::array<QLineEdit *, 13> boxes = {nullptr,   Text_Aux1, Text_Aux2, Text_Aux3,  Text_Aux4,  Text_Aux5, Text_Aux6,
+                                               Text_Aux7, Text_Aux8, Text_Aux9, Text_Aux10, Text_Aux11, Text_Aux12};
     return n >= 1 && n <= 12 ? boxes[size_t(n)] : nullptr;
 }
 
 QLineEdit *frmPeso::Text_Aux_2(int n) const
 {
-    const std::array<QLineEdit *, 13> boxes = {nullptr, Text_Aux1_2, Text_Aux2_2, Text_Aux3_2, Text_Aux4_2,
-                                               Text_Aux5_2, Text_Aux6_2, Text_Aux7_2, Text_Aux8_2, Text_Aux9_2,
+    const std::array<QLineEdit *, 13> boxes = {nullptr,      Text_Aux1_2,  Text_Aux2_2, Text_Aux3_2, Text_Aux4_2,
+                                               Text_Aux5_2,  Text_Aux6_2,  Text_Aux7_2, Text_Aux8_2, Text_Aux9_2,
                                                Text_Aux10_2, Text_Aux11_2, Text_Aux12_2};
     return n >= 1 && n <= 12 ? boxes[size_t(n)] : nullptr;
 }

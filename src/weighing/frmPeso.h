@@ -58,7 +58,7 @@ public:
     ~frmPeso() override;
 
     // The display texts and colours of the scale panel.
-    static const QString ErrorPeso;       // "Error !" and three blanks
+    static const QString ErrorPeso; // "Error !" and three blanks
     static const QColor Azul, Rojo, Verde, Gris, GrisClaro;
 
     // ---- Scale panel ----
@@ -77,8 +77,8 @@ public:
     std::array<QWidget *, 2> picOptions{};
     std::array<QWidget *, 1> picPrimera{};
     std::array<QWidget *, 1> picSegunda{};
-    QMap<int, QLabel *> Label_1;  // caption array of the first-pass tab, by index
-    QMap<int, QLabel *> Label_2;  // caption array of the second-pass tab, by index
+    QMap<int, QLabel *> Label_1; // caption array of the first-pass tab, by index
+    QMap<int, QLabel *> Label_2; // caption array of the second-pass tab, by index
 
     // First-pass tab.
     QComboBox *DBCombo_Patente, *DBCombo_Acoplado;
@@ -442,7 +442,7 @@ private:
 
     qint32 Cliente_Planta() const override { return CliDefecto; }
     QRect logoDisenio_;  // the logo's designed place
-    int logoCuadro_ = 0;  // the next frame of its animation, 0 to 40
+    int logoCuadro_ = 0; // the next frame of its animation, 0 to 40
     // Enter moves on as a Tab typed after it.
     void Siguiente_Campo();
 
@@ -453,7 +453,7 @@ private:
     // reached, the first failure of those lookups is shown and the ones after it, until the
     // database answers again, go to the log alone, so that the operator can type on.
     bool tecleandoPatente2_ = false;
-    std::optional<quint64> sinBaseAvisada_;  // the connections opened when the outage was told
+    std::optional<quint64> sinBaseAvisada_; // the connections opened when the outage was told
     bool Callar_Sin_Base();
     // The second pass and the manual-tare pass.
     // The active scale has no good reading: a capture does nothing.
@@ -469,8 +469,8 @@ private:
     // The typed weights of a manual-tare pass, read once when the pass starts.
     struct Tara_Tecleada {
         double tara = 0;
-        bool pesoManual = false;  // the gross is typed, not the scale's reading
-        double bruto = 0;         // the typed gross
+        bool pesoManual = false; // the gross is typed, not the scale's reading
+        double bruto = 0;        // the typed gross
     };
     Tara_Tecleada Leer_Tara_Tecleada() const;
     bool Requisitos_Tara_Manual(const Tara_Tecleada &tecleada);
@@ -530,8 +530,7 @@ private:
     void Comando_Cero();
 
     // A setting of the window's, of section "Global" when no other is named.
-    static QVariant Ajuste(const QString &key, const QVariant &defaultValue,
-                           const QString &section = QString());
+    static QVariant Ajuste(const QString &key, const QVariant &defaultValue, const QString &section = QString());
 
     // Activation tracking: where the focus came from when this window became active.
     void focoCambiado(QWindow *window);
@@ -539,5 +538,5 @@ private:
     enum class Origen { Ninguno, Programa, Dialogo } origen_ = Origen::Ninguno;
     std::mt19937 azar_;
     QStringList printed_;
-    std::array<bool, 3> sinNumero_{};  // by scale: its last reading was no number
+    std::array<bool, 3> sinNumero_{}; // by scale: its last reading was no number
 };

@@ -57,11 +57,16 @@ double pasoxCero()
 QString textoBaudios(qint16 code)
 {
     switch (code) {
-    case 0: return QStringLiteral("1200");
-    case 1: return QStringLiteral("2400");
-    case 2: return QStringLiteral("4800");
-    case 3: return QStringLiteral("9600");
-    default: return QString();
+    case 0:
+        return QStringLiteral("1200");
+    case 1:
+        return QStringLiteral("2400");
+    case 2:
+        return QStringLiteral("4800");
+    case 3:
+        return QStringLiteral("9600");
+    default:
+        return QString();
     }
 }
 
@@ -130,7 +135,8 @@ void frmPeso::Abrir_TCP(int n)
     // Text of a kind that no frame reads would pile up without end: such a link is refused.
     if (indicador(n) != Trama_Fija && indicador(n) != Trama_Configurable)
         throw RuntimeError(QStringLiteral("La balanza ") + QString::number(n)
-                               + QStringLiteral(" por TCP lee solo las tramas de tipo 1 o 2"), 380);
+                               + QStringLiteral(" por TCP lee solo las tramas de tipo 1 o 2"),
+                           380);
     link->Tipo = int(indicador(n));
     link->Conectar();
     paso(2004031112);

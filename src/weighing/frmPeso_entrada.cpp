@@ -69,7 +69,8 @@ struct AuxFlags {
 AuxFlags auxFlags(int n)
 {
     const QString text = Leer_Config(SECCION_GLOBAL, QStringLiteral("A_AUX") + QString::number(n),
-                                     n <= 6 ? QStringLiteral("10") : QStringLiteral("00")).toString();
+                                     n <= 6 ? QStringLiteral("10") : QStringLiteral("00"))
+                             .toString();
     if (text.isEmpty() || !text.front().isDigit() || !text.back().isDigit() || text.front().unicode() > 127
         || text.back().unicode() > 127)
         throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
@@ -88,7 +89,8 @@ bool shownBy(const QString &key)
 
 void frmPeso::cargar_labels()
 {
-    const QString model = QStringLiteral("Ticket") + Leer_Config(SECCION_GLOBAL, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
+    const QString model =
+        QStringLiteral("Ticket") + Leer_Config(SECCION_GLOBAL, QStringLiteral("ModTicket"), QStringLiteral("1")).toString();
     for (const Caption &c : kCaptions) {
         const QString key = QString::number(c.item) + QStringLiteral("_T");
         if (c.primera >= 0)
@@ -115,7 +117,8 @@ void frmPeso::cargar_labels()
         Label_1.value(Caption_Aux[size_t(n)])->setVisible(f.visible);
         Text_Aux(n)->setVisible(f.visible);
         Bloquear(Text_Aux(n), f.locked);
-        Text_Aux(n)->setText(Leer_Config(SECCION_GLOBAL, QStringLiteral("D_AUX") + QString::number(n), QStringLiteral(" ")).toString());
+        Text_Aux(n)->setText(
+            Leer_Config(SECCION_GLOBAL, QStringLiteral("D_AUX") + QString::number(n), QStringLiteral(" ")).toString());
         Label_2.value(Caption_Aux[size_t(n)])->setVisible(f.visible);
         Bloquear(Text_Aux_2(n), f.locked);
     }
@@ -127,9 +130,9 @@ void frmPeso::cargar_labels()
     }
 
     const bool cuit = shownBy(QStringLiteral("MCUIT"));
-    for (QWidget *w : {static_cast<QWidget *>(Label_1.value(9)), static_cast<QWidget *>(Text_CUIT_T),
-                       static_cast<QWidget *>(Text_CUIT_R), static_cast<QWidget *>(Text_CUIT_D),
-                       static_cast<QWidget *>(Label_2.value(9))})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Label_1.value(9)), static_cast<QWidget *>(Text_CUIT_T), static_cast<QWidget *>(Text_CUIT_R),
+          static_cast<QWidget *>(Text_CUIT_D), static_cast<QWidget *>(Label_2.value(9))})
         w->setVisible(cuit);
     const bool codigos = shownBy(QStringLiteral("MCODIGOS"));
     for (QWidget *w : {static_cast<QWidget *>(Label_1.value(29)), static_cast<QWidget *>(DBC_T_Codigo),
@@ -345,7 +348,8 @@ void frmPeso::conectarEntrada()
     Al_Cambiar(DBCombo_DNI, &frmPeso::Cambia_DNI);
     Al_Cambiar(DBCombo_DNI_2, &frmPeso::Cambia_DNI_2);
     for (int tab : {0, 1})
-        connect(tab == 0 ? DBCombo_DNI : DBCombo_DNI_2, &QComboBox::editTextChanged, this, [this, tab] { DNI_Escrito(tab); });
+        connect(tab == 0 ? DBCombo_DNI : DBCombo_DNI_2, &QComboBox::editTextChanged, this,
+                [this, tab] { DNI_Escrito(tab); });
 
     // The trailer picture follows the trailer: on the first tab once the plate is long enough.
     connect(DBCombo_Acoplado, &QComboBox::editTextChanged, this, [this](const QString &text) {
@@ -381,9 +385,9 @@ void frmPeso::conectarEntrada()
             siguiente(k);
         };
     };
-    for (QComboBox *box : {DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario, DBCombo_Producto,
-                           DBCombo_Transportista_2, DBCombo_Remitente_2, DBCombo_Destinatario_2, DBCombo_Producto_2,
-                           DBCombo_Chofer})
+    for (QComboBox *box :
+         {DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario, DBCombo_Producto, DBCombo_Transportista_2,
+          DBCombo_Remitente_2, DBCombo_Destinatario_2, DBCombo_Producto_2, DBCombo_Chofer})
         teclas_.insert(box, mayusculas);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
         teclas_.insert(Text_Aux(n), mayusculas);
@@ -459,7 +463,8 @@ bool frmPeso::Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::functio
 
 void frmPeso::Siguiente_Campo()
 {
-    QMetaObject::invokeMethod(this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { focusNextChild(); }, Qt::QueuedConnection);
 }
 
 void frmPeso::DBCombo_Patente_KeyPress(int &KeyAscii)
@@ -581,8 +586,8 @@ void frmPeso::Patente_Combinaciones(const QString &patente)
     Vehiculo_Nuevo = false;
     Soltar_Limites();
 
-    const std::optional<Limites_Vehiculo> limites =
-        Combinaciones_Patente(patente, [this](const QString &titulo, const QStringList &entradas) { return Elegir(titulo, entradas); });
+    const std::optional<Limites_Vehiculo> limites = Combinaciones_Patente(
+        patente, [this](const QString &titulo, const QStringList &entradas) { return Elegir(titulo, entradas); });
     if (!limites)
         return;
     PesoMax1 = limites->Peso_Maximo;
@@ -604,7 +609,8 @@ void frmPeso::Imagen_Chasis()
         ImgChasis->clear();
         return;
     }
-    Mostrar_Imagen_Tipo(segunda ? ImgChasis_2 : ImgChasis, true, (segunda ? DBCombo_Patente_2 : DBCombo_Patente)->currentText());
+    Mostrar_Imagen_Tipo(segunda ? ImgChasis_2 : ImgChasis, true,
+                        (segunda ? DBCombo_Patente_2 : DBCombo_Patente)->currentText());
 }
 
 void frmPeso::Imagen_Acoplado()
@@ -623,7 +629,8 @@ namespace {
 bool Aux_Visible(int n)
 {
     const QString text = Leer_Config(SECCION_GLOBAL, QStringLiteral("A_AUX") + QString::number(n),
-                                     n <= 6 ? QStringLiteral("10") : QStringLiteral("00")).toString();
+                                     n <= 6 ? QStringLiteral("10") : QStringLiteral("00"))
+                             .toString();
     if (text.isEmpty() || text.front().unicode() > 127 || !text.front().isDigit())
         throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
     return text.front() != QLatin1Char('0');
@@ -638,8 +645,8 @@ void frmPeso::Datos_2(bool valor)
         ID_Pendiente = 0;
     Tmr_Neto->setEnabled(valor);
     for (QWidget *w : std::initializer_list<QWidget *>{DBCombo_Transportista_2, DBCombo_Destinatario_2, DBCombo_Remitente_2,
-                                                       DBCombo_Producto_2, DBCombo_Chofer_2, DBCombo_DNI_2, DBCombo_Acoplado_2,
-                                                       Label_Neto, Label_NetoAux, Text_memo_2})
+                                                       DBCombo_Producto_2, DBCombo_Chofer_2, DBCombo_DNI_2,
+                                                       DBCombo_Acoplado_2, Label_Neto, Label_NetoAux, Text_memo_2})
         w->setVisible(valor);
     const std::initializer_list<QWidget *> cuits = {Text_CUIT_T_2, Text_CUIT_R_2, Text_CUIT_D_2};
     const std::initializer_list<QWidget *> codigos = {DBC_T_Codigo_2, DBC_R_Codigo_2, DBC_D_Codigo_2, DBC_P_Codigo_2};
@@ -663,16 +670,46 @@ void frmPeso::Datos_2(bool valor)
 // ---------------------------------------------------------------------------------------------
 // Lookups of the second-pass tab
 
-void frmPeso::Cambia_Nombre_Transportista2() { Buscar_Nombre(Rol::Transportista, 1); }
-void frmPeso::Cambia_Nombre_Remitente2() { Buscar_Nombre(Rol::Remitente, 1); }
-void frmPeso::Cambia_Nombre_Destinatario2() { Buscar_Nombre(Rol::Destinatario, 1); }
-void frmPeso::Cambia_Nombre_Producto2() { Buscar_Nombre(Rol::Producto, 1); }
-void frmPeso::Cambia_Codigo_Transportista2() { Buscar_Codigo(Rol::Transportista, 1); }
-void frmPeso::Cambia_Codigo_Remitente2() { Buscar_Codigo(Rol::Remitente, 1); }
-void frmPeso::Cambia_Codigo_Destinatario2() { Buscar_Codigo(Rol::Destinatario, 1); }
-void frmPeso::Cambia_Codigo_Producto2() { Buscar_Codigo(Rol::Producto, 1); }
-void frmPeso::Cambia_Chofer_2() { Buscar_Chofer(1); }
-void frmPeso::Cambia_DNI_2() { Buscar_DNI(1); }
+void frmPeso::Cambia_Nombre_Transportista2()
+{
+    Buscar_Nombre(Rol::Transportista, 1);
+}
+void frmPeso::Cambia_Nombre_Remitente2()
+{
+    Buscar_Nombre(Rol::Remitente, 1);
+}
+void frmPeso::Cambia_Nombre_Destinatario2()
+{
+    Buscar_Nombre(Rol::Destinatario, 1);
+}
+void frmPeso::Cambia_Nombre_Producto2()
+{
+    Buscar_Nombre(Rol::Producto, 1);
+}
+void frmPeso::Cambia_Codigo_Transportista2()
+{
+    Buscar_Codigo(Rol::Transportista, 1);
+}
+void frmPeso::Cambia_Codigo_Remitente2()
+{
+    Buscar_Codigo(Rol::Remitente, 1);
+}
+void frmPeso::Cambia_Codigo_Destinatario2()
+{
+    Buscar_Codigo(Rol::Destinatario, 1);
+}
+void frmPeso::Cambia_Codigo_Producto2()
+{
+    Buscar_Codigo(Rol::Producto, 1);
+}
+void frmPeso::Cambia_Chofer_2()
+{
+    Buscar_Chofer(1);
+}
+void frmPeso::Cambia_DNI_2()
+{
+    Buscar_DNI(1);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Document check

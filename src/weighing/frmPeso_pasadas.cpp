@@ -70,8 +70,8 @@ void frmPeso::BloqueaCombos()
 void frmPeso::Llena_Lista_Pendientes()
 {
     const QString word = QStringLiteral("Pendientes");
-    const QList<QStringList> rows =
-        Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1);
+    const QList<QStringList> rows = Leer_Columnas(
+        word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1);
     {
         // Filling the list must not load its first plate on the way: only the emptied box counts.
         const QSignalBlocker quieto(DBCombo_Patente_2);
@@ -94,10 +94,11 @@ bool frmPeso::Sin_Lectura() const
 
 bool frmPeso::Acumular_Multiple(QCheckBox *casilla)
 {
-    const QString pregunta = QStringLiteral("Peso actual: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg\nPeso acumulado: ")
-                             + Texto_Peso(TotalMultiple) + QStringLiteral(" kg\n\nDesea acumular mas peso?")
-                             + QString(16, QLatin1Char(' '));
-    if (MsgBox(pregunta, Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Pesadas Multiples")) == Msg::Yes) {
+    const QString pregunta = QStringLiteral("Peso actual: ") + Texto_Peso(PesoCapturado)
+                             + QStringLiteral(" kg\nPeso acumulado: ") + Texto_Peso(TotalMultiple)
+                             + QStringLiteral(" kg\n\nDesea acumular mas peso?") + QString(16, QLatin1Char(' '));
+    if (MsgBox(pregunta, Msg::YesNo | Msg::Information | Msg::DefaultButton2, QStringLiteral("Pesadas Multiples"))
+        == Msg::Yes) {
         Reanudar_Enlaces();
         casilla->setEnabled(false);
         return true;

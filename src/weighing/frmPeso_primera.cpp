@@ -50,8 +50,8 @@ void frmPeso::cmdActualizar1_Click()
         try {
             Datos_Auditoria linea;
             try {
-                linea.Ticket = Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("Ticket"),
-                                                       QStringLiteral("1"), false, true));
+                linea.Ticket = Texto_Valor(
+                    Leer_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), QStringLiteral("1"), false, true));
             } catch (const std::exception &) {
             }
             linea.Patente = DBCombo_Patente->currentText();
@@ -85,8 +85,8 @@ void frmPeso::cmdActualizar1_Click()
             Msg_Error = QStringLiteral("No se pudo verificar si la patente esta en pendientes.");
             datos.AbrirBase(DataCS(palabra));
             Paso_Error = 1002;
-            datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra)
-                                   + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")),
+            datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+                                   + Igual_Sin_Caso(QStringLiteral("PATENTE")),
                                {patente});
             Paso_Error = 1003;
             const bool pendiente = !datos.registro.Eof();
@@ -120,9 +120,9 @@ void frmPeso::cmdActualizar1_Click()
             Reanudar_Enlaces();
             return;
         }
-        const QString acepta = pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Peso(tecleada.bruto)
-                                                + QStringLiteral(" kg")
-                                          : QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg");
+        const QString acepta =
+            pesoManual ? QStringLiteral("Acepta Peso Manual: ") + Texto_Peso(tecleada.bruto) + QStringLiteral(" kg")
+                       : QStringLiteral("Acepta Peso: ") + Texto_Peso(PesoCapturado) + QStringLiteral(" kg");
         if (MsgBox(acepta, Msg::YesNo | Msg::Information | Msg::DefaultButton2,
                    pesoManual ? QStringLiteral("Peso Ingresado Manualmente") : QStringLiteral("Peso"))
             != Msg::Yes) {

@@ -44,8 +44,8 @@ void frmPeso::Chk_Repesada_2_Click()
 {
     PesadaIntermedia = Chk_Repesada_2->isChecked();
     if (PesadaIntermedia
-        && MsgBox(QStringLiteral("Desea activar la pesada intermedia?"),
-                  Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, QStringLiteral("Pesadas Multiples"))
+        && MsgBox(QStringLiteral("Desea activar la pesada intermedia?"), Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2,
+                  QStringLiteral("Pesadas Multiples"))
                != Msg::Yes)
         Chk_Repesada_2->setChecked(false);
 }
@@ -88,7 +88,7 @@ namespace {
 // A pending row read whole before anything of it is shown.
 struct Pendiente_Leido {
     qint64 id = 0;
-    QStringList textos;  // the boxes, in the order they are filled
+    QStringList textos; // the boxes, in the order they are filled
     double peso = 0;
     qint64 ticket = 0;
     QDateTime hora, fecha;
@@ -131,9 +131,9 @@ Pendiente_Leido Leer_Pendiente(const Recordset &r)
 {
     Pendiente_Leido p;
     p.id = r.Fields(QStringLiteral("ID")).toLongLong();
-    for (const char *campo : {"T_CODIGO", "T_NOMBRE", "T_CUIT", "R_CODIGO", "R_NOMBRE", "R_CUIT", "D_CODIGO", "D_NOMBRE", "D_CUIT",
-                              "P_CODIGO", "P_NOMBRE", "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "AUX7", "AUX8", "AUX9",
-                              "INFO"})
+    for (const char *campo : {"T_CODIGO", "T_NOMBRE", "T_CUIT",   "R_CODIGO", "R_NOMBRE", "R_CUIT", "D_CODIGO",
+                              "D_NOMBRE", "D_CUIT",   "P_CODIGO", "P_NOMBRE", "AUX1",     "AUX2",   "AUX3",
+                              "AUX4",     "AUX5",     "AUX6",     "AUX7",     "AUX8",     "AUX9",   "INFO"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
     p.peso = requerido(r, QStringLiteral("PESO")).toDouble();
     p.ticket = requerido(r, QStringLiteral("TICKET")).toLongLong();
@@ -163,8 +163,8 @@ void frmPeso::Cambia_Patente_2()
         const QString palabra = QStringLiteral("Pendientes");
         CDatos datos;
         datos.AbrirBase(DataCS(palabra));
-        datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra)
-                               + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+        datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+                               + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                            {Patente_Registro(DBCombo_Patente_2->currentText())});
         if (datos.registro.Eof()) {
             Datos_2(false);
@@ -182,9 +182,9 @@ void frmPeso::Cambia_Patente_2()
         datos.CerrarBase();
 
         Datos_2(true);
-        QList<QWidget *> cajas = {DBC_T_Codigo_2, DBCombo_Transportista_2, Text_CUIT_T_2, DBC_R_Codigo_2, DBCombo_Remitente_2,
-                                  Text_CUIT_R_2, DBC_D_Codigo_2, DBCombo_Destinatario_2, Text_CUIT_D_2, DBC_P_Codigo_2,
-                                  DBCombo_Producto_2};
+        QList<QWidget *> cajas = {DBC_T_Codigo_2,      DBCombo_Transportista_2, Text_CUIT_T_2,     DBC_R_Codigo_2,
+                                  DBCombo_Remitente_2, Text_CUIT_R_2,           DBC_D_Codigo_2,    DBCombo_Destinatario_2,
+                                  Text_CUIT_D_2,       DBC_P_Codigo_2,          DBCombo_Producto_2};
         for (int n = 1; n <= 9; ++n)
             cajas << Text_Aux_2(n);
         for (int i = 0; i < cajas.size(); ++i) {
@@ -212,8 +212,8 @@ void frmPeso::Cambia_Patente_2()
         Chk_Contenedor2->setChecked(p.contenedor);
         ID_Pendiente = p.id;
         if (Pasadas_Malas != 0)
-            MsgBox(QStringLiteral("Este camion se reingreso a planta por diferencia de peso"), Msg::OKOnly | Msg::Information,
-                   QStringLiteral("Repesada"));
+            MsgBox(QStringLiteral("Este camion se reingreso a planta por diferencia de peso"),
+                   Msg::OKOnly | Msg::Information, QStringLiteral("Repesada"));
     } catch (const std::exception &) {
         Error_Manager();
         Limpiar_Segunda();
@@ -223,9 +223,9 @@ void frmPeso::Cambia_Patente_2()
 void frmPeso::Limpiar_Segunda()
 {
     // No truck's data stay on the tab, and nothing can be completed until a plate loads.
-    for (QComboBox *box : {DBC_T_Codigo_2, DBCombo_Transportista_2, DBC_R_Codigo_2, DBCombo_Remitente_2, DBC_D_Codigo_2,
-                           DBCombo_Destinatario_2, DBC_P_Codigo_2, DBCombo_Producto_2, DBCombo_Acoplado_2, DBCombo_Chofer_2,
-                           DBCombo_DNI_2})
+    for (QComboBox *box :
+         {DBC_T_Codigo_2, DBCombo_Transportista_2, DBC_R_Codigo_2, DBCombo_Remitente_2, DBC_D_Codigo_2,
+          DBCombo_Destinatario_2, DBC_P_Codigo_2, DBCombo_Producto_2, DBCombo_Acoplado_2, DBCombo_Chofer_2, DBCombo_DNI_2})
         box->setEditText(QString());
     for (QLineEdit *box : {Text_CUIT_T_2, Text_CUIT_R_2, Text_CUIT_D_2})
         box->clear();
@@ -260,14 +260,15 @@ void frmPeso::Actualiza_Peso_Max()
                 return 0;
             CDatos datos;
             datos.AbrirBase(DataCS(palabra));
-            datos.AbreRegistro(QStringLiteral("SELECT PESO_MAX FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE TIPO = ?"),
-                               {tipo});
+            datos.AbreRegistro(
+                QStringLiteral("SELECT PESO_MAX FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE TIPO = ?"), {tipo});
             const QVariant valor = datos.registro.Fields(QStringLiteral("PESO_MAX"));
             datos.CierraRegistro();
             datos.CerrarBase();
             return valor.isNull() ? 0 : CDbl(valor);
         };
-        const qint32 suma = CLng(maximo(QStringLiteral("TChasis"), chasis) + maximo(QStringLiteral("TAcoplados"), tipoAcoplado));
+        const qint32 suma =
+            CLng(maximo(QStringLiteral("TChasis"), chasis) + maximo(QStringLiteral("TAcoplados"), tipoAcoplado));
         PesoMax2 = suma == 0 ? 45500 : suma;
     } catch (const std::exception &) {
         Error_Manager();
@@ -296,8 +297,7 @@ bool frmPeso::Comprobar_Datos_Segunda()
         {2002, CBD && !encontrado(DBCombo_Remitente_2), "¡No se ha seleccionado un Remitente de la base de datos!"},
         {2003, CBD && !encontrado(DBCombo_Destinatario_2), "¡No se ha seleccionado un Destinatario de la base de datos!"},
         {2004, PBD && !encontrado(DBCombo_Producto_2), "¡No se ha seleccionado un Producto de la base de datos!"},
-        {20045,
-         CLIENTEP && tagNumero(DBCombo_Remitente_2) != CliDefecto && tagNumero(DBCombo_Destinatario_2) != CliDefecto,
+        {20045, CLIENTEP && tagNumero(DBCombo_Remitente_2) != CliDefecto && tagNumero(DBCombo_Destinatario_2) != CliDefecto,
          "¡No se ha seleccionado el Cliente por defecto!"},
     };
     for (const Requisito &r : requisitos) {
@@ -320,7 +320,8 @@ void frmPeso::Actualiza_Pendientes(double &neto, QString &patente)
     conexion.Execute(QStringLiteral("UPDATE ") + tabla
                          + QStringLiteral(" SET ULTIMALECTURAMALA = ?, CANTPASADASMALAS = COALESCE(CANTPASADASMALAS, 0) + 1 "
                                           "WHERE ID = (SELECT ID FROM ")
-                         + tabla + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID LIMIT 1)"),
+                         + tabla + QStringLiteral(" WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE"))
+                         + QStringLiteral(" ORDER BY ID LIMIT 1)"),
                      {neto, Patente_Registro(patente)});
     conexion.Close();
 }
@@ -347,8 +348,8 @@ void frmPeso::cmdActualizar2_Click()
         }
         Paso_Error = 2005;
         Lbl_Ing_Egr_2->setText(QString());
-        const bool partes = encontrado(DBCombo_Remitente_2) && encontrado(DBC_R_Codigo_2) && encontrado(DBCombo_Destinatario_2)
-                            && encontrado(DBC_D_Codigo_2);
+        const bool partes = encontrado(DBCombo_Remitente_2) && encontrado(DBC_R_Codigo_2)
+                            && encontrado(DBCombo_Destinatario_2) && encontrado(DBC_D_Codigo_2);
         Lbl_Ing_Egr_2->setText(
             Direccion_Pesada(partes, tagNumero(DBCombo_Remitente_2), tagNumero(DBCombo_Destinatario_2), CliDefecto));
 
@@ -394,7 +395,8 @@ void frmPeso::cmdActualizar2_Click()
         Peso_Tara = pesos.tara;
         Peso_Neto = pesos.neto;
         if (BzaFiscal == 1)
-            Text_Aux9_2->setText(Texto_Peso(Chk_Contenedor2->isChecked() ? Peso_Tecleado(Text_Aux8_2->text()) + Peso_Neto : Peso_Neto));
+            Text_Aux9_2->setText(
+                Texto_Peso(Chk_Contenedor2->isChecked() ? Peso_Tecleado(Text_Aux8_2->text()) + Peso_Neto : Peso_Neto));
 
         Paso_Error = 203;
         Msg_Error = QStringLiteral("No se pudo guardar el reporte.");

@@ -102,7 +102,7 @@ frmPeso::Tara_Tecleada frmPeso::Leer_Tara_Tecleada() const
 bool frmPeso::Requisitos_Tara_Manual(const Tara_Tecleada &tecleada)
 {
     struct Requisito {
-        int paso;  // 0: the step that stands
+        int paso; // 0: the step that stands
         bool falla;
         const char *mensaje;
     };
@@ -110,11 +110,13 @@ bool frmPeso::Requisitos_Tara_Manual(const Tara_Tecleada &tecleada)
     const double remitente = tagNumero(DBCombo_Remitente);
     const double destinatario = tagNumero(DBCombo_Destinatario);
     const Requisito requisitos[] = {
-        {10011, tagNumero(DBCombo_Transportista) == 0 && TBD, "¡No se ha seleccionado un Transportista de la base de datos!"},
+        {10011, tagNumero(DBCombo_Transportista) == 0 && TBD,
+         "¡No se ha seleccionado un Transportista de la base de datos!"},
         {10012, remitente == 0 && CBD, "¡No se ha seleccionado un Remitente de la base de datos!"},
         {10013, destinatario == 0 && CBD, "¡No se ha seleccionado un Destinatario de la base de datos!"},
         {0, !encontrado(DBCombo_Producto) && PBD, "¡No se ha seleccionado un Producto de la base de datos!"},
-        {0, remitente != CliDefecto && destinatario != CliDefecto && CLIENTEP, "¡No se ha seleccionado el Cliente por defecto!"},
+        {0, remitente != CliDefecto && destinatario != CliDefecto && CLIENTEP,
+         "¡No se ha seleccionado el Cliente por defecto!"},
         // An empty box would store a tare of 0 as typed by hand.
         {0, !(tecleada.tara > 0), "¡La tara manual debe ser mayor a cero!"},
     };
@@ -126,8 +128,8 @@ bool frmPeso::Requisitos_Tara_Manual(const Tara_Tecleada &tecleada)
             return false;
         }
     }
-    const bool partes =
-        encontrado(DBCombo_Remitente) && encontrado(DBC_R_Codigo) && encontrado(DBCombo_Destinatario) && encontrado(DBC_D_Codigo);
+    const bool partes = encontrado(DBCombo_Remitente) && encontrado(DBC_R_Codigo) && encontrado(DBCombo_Destinatario)
+                        && encontrado(DBC_D_Codigo);
     Lbl_Ing_Egr->setText(QString());
     Lbl_Ing_Egr->setText(Direccion_Pesada(partes, remitente, destinatario, CliDefecto));
     return true;

@@ -36,13 +36,13 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    QStringList shown;             // the modal windows start-up showed, in order
-    QHash<QString, bool> answers;  // the OK each window closes with
+    QStringList shown;            // the modal windows start-up showed, in order
+    QHash<QString, bool> answers; // the OK each window closes with
 };
 
 TEST_F(StartupTest, WithoutSettingsFileInProgramFolderShowsMessageAndEnds)
 {
-    writeFile("Vorta.ini", "[global]\nFecha_Chr=#.\n");  // in the working directory only
+    writeFile("Vorta.ini", "[global]\nFecha_Chr=#.\n"); // in the working directory only
     QTemporaryDir otherProgramFolder;
     Paths::setProgramFolder(otherProgramFolder.path());
     answers["frmLogin1"] = true;
@@ -54,7 +54,7 @@ TEST_F(StartupTest, WithoutSettingsFileInProgramFolderShowsMessageAndEnds)
     EXPECT_EQ(scripted().messages()[0].title, "Error");
     EXPECT_EQ(scripted().messages()[0].style, Msg::Critical | Msg::OKOnly);
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_TRUE(frmMainInstance.isNull());  // discarded, never shown
+    EXPECT_TRUE(frmMainInstance.isNull()); // discarded, never shown
 }
 
 TEST_F(StartupTest, FirstRunWindowComesBeforeLoginAndItsMarkerGoesWhenCompleted)
@@ -135,17 +135,14 @@ TEST_F(StartupTest, DefaultDateSettingReadUnderTheLocale)
 {
     struct Case {
         const char *locale;
-        const char *text;  // nullptr: no key
+        const char *text; // nullptr: no key
         QDate expected;
     };
     const QList<Case> cases = {
-        {"es_AR", nullptr, QDate(1810, 5, 25)},
-        {"es_AR", "31/12/1999", QDate(1999, 12, 31)},
-        {"es_AR", "1/2/03", QDate(2003, 2, 1)},
-        {"en_US", "1/2/2003", QDate(2003, 1, 2)},
-        {"en_US", "25/05/1810", QDate(1810, 5, 25)},  // no month 25: read the other way round
-        {"es_AR", "1999-12-31", QDate(1999, 12, 31)},
-        {"es_AR", "no es fecha", QDate(1810, 5, 25)},
+        {"es_AR", nullptr, QDate(1810, 5, 25)},       {"es_AR", "31/12/1999", QDate(1999, 12, 31)},
+        {"es_AR", "1/2/03", QDate(2003, 2, 1)},       {"en_US", "1/2/2003", QDate(2003, 1, 2)},
+        {"en_US", "25/05/1810", QDate(1810, 5, 25)}, // no month 25: read the other way round
+        {"es_AR", "1999-12-31", QDate(1999, 12, 31)}, {"es_AR", "no es fecha", QDate(1810, 5, 25)},
         {"es_AR", "31/02/2000", QDate(1810, 5, 25)},
     };
     const QLocale before;
@@ -197,7 +194,7 @@ TEST_F(PreparedFolderTest, StartsOnItsOwnDatabase)
         shown << nombre;
         return nombre == QLatin1String("frmLogin2");
     });
-    EXPECT_FALSE(Main());  // first run completed, login cancelled
+    EXPECT_FALSE(Main()); // first run completed, login cancelled
     Fijar_Ventana_Modal({});
     EXPECT_EQ(shown, QStringList({"frmLogin2", "frmLogin1"}));
     EXPECT_FALSE(QFile::exists(path("vorta.inf")));

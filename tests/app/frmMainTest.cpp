@@ -45,8 +45,7 @@ struct Apertura {
 class Sustituta : public QDialog
 {
 public:
-    Sustituta(const QString &nombre, QWidget *dueno, QList<Apertura> &registro, bool cerrarAlMostrar,
-              bool cerrarAlCargar)
+    Sustituta(const QString &nombre, QWidget *dueno, QList<Apertura> &registro, bool cerrarAlMostrar, bool cerrarAlCargar)
         : QDialog(dueno), registro_(registro), cerrarAlMostrar_(cerrarAlMostrar), cerrarAlCargar_(cerrarAlCargar)
     {
         setObjectName(nombre);
@@ -128,7 +127,7 @@ protected:
     {
         main = new frmMain;
         main->Form_Load();
-        aperturas.clear();  // the tip of the day at load is tested on its own
+        aperturas.clear(); // the tip of the day at load is tested on its own
         return main;
     }
 
@@ -144,7 +143,7 @@ protected:
 
 struct CasoEntradas {
     const char *nivel;
-    const char *mostrarPeso;  // nullptr: not in the settings file
+    const char *mostrarPeso; // nullptr: not in the settings file
     const char *mostrarCV;
     bool enRed;
     std::set<int> botonesOcultos;
@@ -152,12 +151,15 @@ struct CasoEntradas {
 };
 
 const QStringList TODAS_LAS_ENTRADAS = {
-    QStringLiteral("mnuCopiarBase"),       QStringLiteral("mnuFilePageSetup"),    QStringLiteral("mnuFileExit"),
-    QStringLiteral("pesar"),               QStringLiteral("mnuControlV"),         QStringLiteral("clientes"),
-    QStringLiteral("Productos"),           QStringLiteral("transportistas"),      QStringLiteral("operarios"),
-    QStringLiteral("mnuContrasenias"),     QStringLiteral("mnuViewDataPLANILLA"), QStringLiteral("mnuViewDataPENDFILE"),
-    QStringLiteral("mnuViewDataTotCli"),   QStringLiteral("mnuViewDataTotPro"),   QStringLiteral("mnuViewToolbar"),
-    QStringLiteral("mnuViewStatusBar"),    QStringLiteral("mnuViewOptions"),      QStringLiteral("mnuHelpContents"),
+    QStringLiteral("mnuCopiarBase"),       QStringLiteral("mnuFilePageSetup"),
+    QStringLiteral("mnuFileExit"),         QStringLiteral("pesar"),
+    QStringLiteral("mnuControlV"),         QStringLiteral("clientes"),
+    QStringLiteral("Productos"),           QStringLiteral("transportistas"),
+    QStringLiteral("operarios"),           QStringLiteral("mnuContrasenias"),
+    QStringLiteral("mnuViewDataPLANILLA"), QStringLiteral("mnuViewDataPENDFILE"),
+    QStringLiteral("mnuViewDataTotCli"),   QStringLiteral("mnuViewDataTotPro"),
+    QStringLiteral("mnuViewToolbar"),      QStringLiteral("mnuViewStatusBar"),
+    QStringLiteral("mnuViewOptions"),      QStringLiteral("mnuHelpContents"),
     QStringLiteral("mnuHelpSearch"),       QStringLiteral("mnuHelpAbout"),
 };
 
@@ -166,7 +168,7 @@ std::string nombreCasoEntradas(const ::testing::TestParamInfo<CasoEntradas> &inf
 {
     const CasoEntradas &caso = info.param;
     return std::string(caso.nivel) + "_Peso" + (caso.mostrarPeso ? caso.mostrarPeso : "None") + "_CV"
-        + (caso.mostrarCV ? caso.mostrarCV : "None") + (caso.enRed ? "_Red" : "_Local");
+           + (caso.mostrarCV ? caso.mostrarCV : "None") + (caso.enRed ? "_Red" : "_Local");
 }
 
 class EntriesTest : public MainWindowTest, public ::testing::WithParamInterface<CasoEntradas>
@@ -179,7 +181,8 @@ TEST_P(EntriesTest, ShowsExactlyTheEntriesAndButtonsTheLevelAndSettingsAllow)
     Nivel_Usuario = QString::fromUtf8(caso.nivel);
     Fecha_Chr = caso.enRed ? QStringLiteral("'") : QStringLiteral("#");
     if (caso.mostrarPeso)
-        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarPeso"), QString::fromUtf8(caso.mostrarPeso));
+        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarPeso"),
+                       QString::fromUtf8(caso.mostrarPeso));
     if (caso.mostrarCV)
         Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarCV"), QString::fromUtf8(caso.mostrarCV));
     Cargar();
@@ -191,7 +194,8 @@ TEST_P(EntriesTest, ShowsExactlyTheEntriesAndButtonsTheLevelAndSettingsAllow)
     for (QAction *item : main->tbToolBar->actions()) {
         if (!item->isVisible())
             continue;
-        EXPECT_FALSE(separadorAntes && item->isSeparator()) << "two separators in a row at " << item->objectName().toStdString();
+        EXPECT_FALSE(separadorAntes && item->isSeparator())
+            << "two separators in a row at " << item->objectName().toStdString();
         separadorAntes = item->isSeparator();
     }
     EXPECT_FALSE(separadorAntes) << "the toolbar ends in a separator";
@@ -205,17 +209,34 @@ TEST_P(EntriesTest, ShowsExactlyTheEntriesAndButtonsTheLevelAndSettingsAllow)
 INSTANTIATE_TEST_SUITE_P(
     Table, EntriesTest,
     ::testing::Values(
-        CasoEntradas{"Operador", "1", nullptr, false, {8, 9, 10, 13, 14, 15, 16},
-                     {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "operarios", "mnuControlV"}},
-        CasoEntradas{"Superior", "1", "0", false, {8, 9, 10, 13, 14, 15, 16},
+        CasoEntradas{
+            "Operador",
+            "1",
+            nullptr,
+            false,
+            {8, 9, 10, 13, 14, 15, 16},
+            {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "operarios", "mnuControlV"}},
+        CasoEntradas{"Superior",
+                     "1",
+                     "0",
+                     false,
+                     {8, 9, 10, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "mnuControlV"}},
         CasoEntradas{"Gerencia", nullptr, "1", false, {11, 12, 13, 14}, {"pesar", "mnuViewOptions"}},
         CasoEntradas{"Gerencia", "0", "0", true, {11, 12, 13, 14, 15, 16}, {"pesar", "mnuViewOptions", "mnuControlV"}},
         CasoEntradas{"Instalador", "1", "1", true, {15, 16}, {}},
         CasoEntradas{"Instalador", "0", nullptr, false, {11, 12}, {"pesar", "mnuControlV"}},
-        CasoEntradas{"Operador", "0", "1", true, {8, 9, 10, 11, 12, 13, 14, 15, 16},
+        CasoEntradas{"Operador",
+                     "0",
+                     "1",
+                     true,
+                     {8, 9, 10, 11, 12, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase", "operarios", "pesar"}},
-        CasoEntradas{"Superior", "2", "1", true, {8, 9, 10, 13, 14, 15, 16},
+        CasoEntradas{"Superior",
+                     "2",
+                     "1",
+                     true,
+                     {8, 9, 10, 13, 14, 15, 16},
                      {"mnuViewDataTotCli", "mnuViewDataTotPro", "mnuViewOptions", "mnuCopiarBase"}},
         // A level the program does not know hides nothing; the level is compared exactly.
         CasoEntradas{"operador", "1", nullptr, false, {}, {"mnuControlV"}}),
@@ -230,10 +251,8 @@ TEST_F(MainWindowTest, ScaleMenuFollowsTheStoredProfileChoices)
         bool balanza2;
     };
     const Caso casos[] = {
-        {nullptr, nullptr, false, false},
-        {"0", nullptr, true, false},
-        {"3", "1", true, true},
-        {nullptr, "2", false, true},  // "Balanza 2" is then inside a hidden menu
+        {nullptr, nullptr, false, false}, {"0", nullptr, true, false},
+        {"3", "1", true, true},           {nullptr, "2", false, true}, // "Balanza 2" is then inside a hidden menu
         {"-1", "-1", false, false},
     };
     for (const Caso &caso : casos) {
@@ -367,7 +386,7 @@ TEST_F(MainWindowTest, ToolbarButtonsDispatchByTheirExactKey)
     Cargar();
     main->Boton(3)->trigger();
     main->tbToolBar_ButtonClick(QStringLiteral("tclientes"));
-    main->tbToolBar_ButtonClick(QStringLiteral("Clientes"));  // letter case counts: nothing
+    main->tbToolBar_ButtonClick(QStringLiteral("Clientes")); // letter case counts: nothing
     main->tbToolBar_ButtonClick(QStringLiteral("nada"));
     ASSERT_EQ(aperturas.size(), 2);
     EXPECT_EQ(aperturas[0].nombre, QStringLiteral("frmPRODUCTO"));
@@ -391,7 +410,7 @@ TEST_F(MainWindowTest, ToolbarAndStatusBarEntriesToggle)
     main->mnuViewToolbar_Click();
     EXPECT_FALSE(main->tbToolBar->isVisible());
     EXPECT_FALSE(main->mnuViewToolbar->isChecked());
-    main->mnuViewToolbar->trigger();  // as chosen from the menu
+    main->mnuViewToolbar->trigger(); // as chosen from the menu
     EXPECT_TRUE(main->tbToolBar->isVisible());
     EXPECT_TRUE(main->mnuViewToolbar->isChecked());
     main->mnuViewStatusBar_Click();
@@ -415,7 +434,8 @@ TEST_F(MainWindowTest, WeighingWindowTwiceLeavesOneMainWindowLoadedOnce)
     // What a second load would change.
     Usuario_Actual = QStringLiteral("OTRO");
     Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("MostrarCV"), QStringLiteral("1"));
-    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("9000"));
+    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                     QStringLiteral("9000"));
 
     for (int vez = 0; vez < 2; ++vez) {
         aperturas.clear();
@@ -506,7 +526,8 @@ TEST_F(MainWindowTest, RemembersItsPlace)
 
 TEST_F(MainWindowTest, MinimisedWindowLeavesItsStoredPlace)
 {
-    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("3000"));
+    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                     QStringLiteral("3000"));
     Cargar();
     EXPECT_EQ(main->x(), 200);
     main->move(10, 10);
@@ -661,7 +682,7 @@ TEST_F(DatabaseCopyTest, RefusedToTheLevelsItsEntryIsHiddenFrom)
         Nivel_Usuario = QString::fromLatin1(nivel);
         scripted().clear();
         scripted().answer(Msg::OK);
-        main->mnuCopiarBase_Click();  // no file dialog is queued: none may open
+        main->mnuCopiarBase_Click(); // no file dialog is queued: none may open
         ASSERT_EQ(scripted().messages().size(), 1) << nivel;
         EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Su Jerarquia no le permite copiar la base de datos."));
         EXPECT_EQ(Msg::icon(scripted().messages()[0].style), Msg::Critical);
@@ -674,7 +695,7 @@ TEST_F(DatabaseCopyTest, RefusedOnANetworkedWorkstationAndSilentOnCancel)
     Cargar();
     Fecha_Chr = QStringLiteral("'");
     scripted().answer(Msg::OK);
-    main->mnuCopiarBase_Click();  // no file dialog is queued: none may open
+    main->mnuCopiarBase_Click(); // no file dialog is queued: none may open
     ASSERT_EQ(scripted().messages().size(), 1);
     EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("La utilidad no está disponible para una terminal en red."));
     EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Atención!"));
@@ -684,8 +705,9 @@ TEST_F(DatabaseCopyTest, RefusedOnANetworkedWorkstationAndSilentOnCancel)
     scripted().clear();
     scripted().choose(QString());
     main->tbToolBar_ButtonClick(QStringLiteral("copiarbase"));
-    EXPECT_EQ(scripted().messages().size(), 1);  // the dialog alone
-    EXPECT_EQ(QDir(path(QString())).entryList({QStringLiteral("*.db")}, QDir::Files), QStringList{QStringLiteral("data.db")});
+    EXPECT_EQ(scripted().messages().size(), 1); // the dialog alone
+    EXPECT_EQ(QDir(path(QString())).entryList({QStringLiteral("*.db")}, QDir::Files),
+              QStringList{QStringLiteral("data.db")});
 }
 
 TEST_F(DatabaseCopyTest, CopiesThenEndsWhenStartedFromAnotherFolder)
@@ -746,7 +768,8 @@ TEST_F(MainWindowTest, ProfilePickerListsTheNamedRowsAndStoresTheChosenOne)
     Responder_Picker(visto, 2);
     main->mnuBalanza1_Click();
     EXPECT_EQ(visto.titulo, QStringLiteral("Balanza 1"));
-    EXPECT_EQ(visto.entradas, (QStringList{QStringLiteral("Kelta\\Vesko"), QStringLiteral("Alfa 100"), QStringLiteral("Beta")}));
+    EXPECT_EQ(visto.entradas,
+              (QStringList{QStringLiteral("Kelta\\Vesko"), QStringLiteral("Alfa 100"), QStringLiteral("Beta")}));
     EXPECT_EQ(visto.seleccion, QStringLiteral("Kelta\\Vesko"));
     EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("ComuBal1"), QString()).toString(), QStringLiteral("3"));
 
@@ -768,7 +791,7 @@ TEST_F(MainWindowTest, ProfileOfARepeatedNameIsItsHighestRow)
     main->mnuBalanza2_Click();
     EXPECT_EQ(visto.titulo, QStringLiteral("Balanza 2"));
     EXPECT_EQ(visto.entradas.size(), 3);
-    EXPECT_EQ(visto.seleccion, QStringLiteral("Kelta\\Vesko"));  // ComuBal2 missing reads as row 0
+    EXPECT_EQ(visto.seleccion, QStringLiteral("Kelta\\Vesko")); // ComuBal2 missing reads as row 0
     EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("ComuBal2"), QString()).toString(), QStringLiteral("7"));
     EXPECT_FALSE(Leer_Config(QStringLiteral("Global"), QStringLiteral("ComuBal1"), QVariant()).isValid());
 }

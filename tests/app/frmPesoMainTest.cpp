@@ -85,12 +85,12 @@ TEST_F(EntradaTest, ASettingThatCannotBeReadEndsTheLoadWithWhatCameBefore)
 {
     struct Case {
         const char *key, *value;
-        int auxRows;  // aux rows already set when the load stops
+        int auxRows; // aux rows already set when the load stops
     };
     // A value stored as one character reads as the empty text.
     const Case cases[] = {
-        {"A_AUX3", "", 2}, {"A_AUX3", "x1", 2}, {"A_AUX3", "1x", 2}, {"TaraManual", "uno", 0},
-        {"MCUIT", "si", 6}, {"MCODIGOS", "", 6},
+        {"A_AUX3", "", 2},        {"A_AUX3", "x1", 2}, {"A_AUX3", "1x", 2},
+        {"TaraManual", "uno", 0}, {"MCUIT", "si", 6},  {"MCODIGOS", "", 6},
     };
     // An operator, whom the manual tare is never offered, still has its setting read.
     Nivel_Usuario = QStringLiteral("Operador");
@@ -120,7 +120,8 @@ TEST_F(EntradaTest, ASettingThatCannotBeReadEndsTheLoadWithWhatCameBefore)
         EXPECT_EQ(w->Label_1.value(0)->text(), QStringLiteral("CONDUCTOR:")) << name << ": the captions come first";
         EXPECT_EQ(w->Text_Aux1->text() == QStringLiteral("LOTE"), c.auxRows >= 1) << name;
         EXPECT_EQ(w->Label_1.value(13)->isHidden(), c.auxRows >= 2) << name;
-        EXPECT_EQ(w->Text_Aux3->text(), c.auxRows >= 3 ? QStringLiteral(" ") : QString()) << name << ": nothing after the faulty setting";
+        EXPECT_EQ(w->Text_Aux3->text(), c.auxRows >= 3 ? QStringLiteral(" ") : QString())
+            << name << ": nothing after the faulty setting";
         // Answering Yes closes the window and brings the main window back.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull()) << name;

@@ -43,7 +43,7 @@ private:
     Motor motor_;
     QString cadena_;
     QString error_;
-    QString basePg_;  // name of the PostgreSQL database to drop
+    QString basePg_; // name of the PostgreSQL database to drop
 };
 
 // A test with a fresh program folder (the working directory) and a fresh database of one
@@ -69,7 +69,7 @@ protected:
 
 std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info);
 
-#define VORTA_ON_BOTH_ENGINES(Suite)                                                                                   \
+#define VORTA_ON_BOTH_ENGINES(Suite)                                                                                        \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(Motor::SQLite, Motor::PostgreSQL), nombreMotor)
 
 // Runs `trabajo` for stations 0 to n - 1 at the same time, each on a thread of its own (and so

@@ -43,7 +43,7 @@ bool writeGif(const QString &path, int width, int height)
     QByteArray out("GIF89a");
     put16(out, width);
     put16(out, height);
-    out.append(char(0x80));  // global colour table of two entries
+    out.append(char(0x80)); // global colour table of two entries
     out.append(char(0));
     out.append(char(0));
     out.append(QByteArray("\x20\x40\x80\xff\xff\xff", 6));

@@ -17,8 +17,9 @@ std::pair<QByteArray, QString> runScript(const char *script, const QStringList &
     python.start(QStringLiteral("/usr/bin/python3"),
                  QStringList{QStringLiteral(VORTA_SOURCE_DIR "/tests/common/") + QLatin1String(script)} + arguments);
     if (!python.waitForFinished(-1) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        return {{}, QStringLiteral("openpyxl: ") + python.errorString() + QLatin1Char(' ')
-                        + QString::fromUtf8(python.readAllStandardError())};
+        return {{},
+                QStringLiteral("openpyxl: ") + python.errorString() + QLatin1Char(' ')
+                    + QString::fromUtf8(python.readAllStandardError())};
     return {python.readAllStandardOutput(), {}};
 }
 
@@ -73,11 +74,10 @@ PyxlBook readWithOpenpyxl(const QString &path, const QString &sheet)
     const QJsonObject cells = root.value(QLatin1String("cells")).toObject();
     for (auto it = cells.begin(); it != cells.end(); ++it) {
         const QJsonObject c = it.value().toObject();
-        book.cells.insert(it.key(), PyxlCell{c.value(QLatin1String("type")).toString(), c.value(QLatin1String("value")),
-                                             c.value(QLatin1String("bold")).toBool(),
-                                             c.value(QLatin1String("italic")).toBool(),
-                                             c.value(QLatin1String("format")).toString(),
-                                             c.value(QLatin1String("fill")).toString()});
+        book.cells.insert(it.key(),
+                          PyxlCell{c.value(QLatin1String("type")).toString(), c.value(QLatin1String("value")),
+                                   c.value(QLatin1String("bold")).toBool(), c.value(QLatin1String("italic")).toBool(),
+                                   c.value(QLatin1String("format")).toString(), c.value(QLatin1String("fill")).toString()});
     }
     return book;
 }

@@ -10,22 +10,20 @@
 
 // A workbook read back by openpyxl (Debian's python3-openpyxl, installed by scripts/deps):
 // a second reader, written by others, for what a spreadsheet user would see.
-struct PyxlCell
-{
-    QString type;    // "n" number, "s" text, "b" Boolean, "d" date or time, "f" formula
+struct PyxlCell {
+    QString type;     // "n" number, "s" text, "b" Boolean, "d" date or time, "f" formula
     QJsonValue value; // numbers and Booleans as such, dates and times in ISO form, formulas with "="
     bool bold = false;
     bool italic = false;
-    QString format;  // the number format, "General" when none
-    QString fill;    // ARGB of a solid fill, empty when none
+    QString format; // the number format, "General" when none
+    QString fill;   // ARGB of a solid fill, empty when none
 };
 
-struct PyxlBook
-{
-    QString error;           // empty when the workbook was read
+struct PyxlBook {
+    QString error; // empty when the workbook was read
     QStringList sheets;
     QMap<QString, QString> names; // defined names and what they refer to
-    QStringList merged;      // merged ranges of the sheet read
+    QStringList merged;           // merged ranges of the sheet read
     bool fullCalcOnLoad = false;
     QMap<QString, PyxlCell> cells; // by A1 reference: cells with a value or a format
 
@@ -36,8 +34,7 @@ struct PyxlBook
 void PrintTo(const QJsonValue &value, std::ostream *out);
 
 // What a cell should read as; an empty `format` is not checked.
-struct PyxlExpected
-{
+struct PyxlExpected {
     const char *cell;
     const char *type;
     QJsonValue value;

@@ -11,7 +11,7 @@ namespace {
 class MotorGrabador : public QPaintEngine
 {
 public:
-    explicit MotorGrabador(RecordingDevice *device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) {}
+    explicit MotorGrabador(RecordingDevice *device) : QPaintEngine(QPaintEngine::AllFeatures), device_(device) { }
 
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }

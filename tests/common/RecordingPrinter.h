@@ -19,7 +19,7 @@ class RecordingDevice : public QPaintDevice
 public:
     struct Texto {
         int pagina;
-        QPointF lugar;  // left end of the baseline
+        QPointF lugar; // left end of the baseline
         QString texto;
         QFont fuente;
     };

@@ -36,8 +36,7 @@ ServidorPostgres::ServidorPostgres() : binarios_(carpetaBinarios())
         error_ = QStringLiteral("no se pudo crear la carpeta temporal");
         return;
     }
-    if (::geteuid() == 0
-        && !ejecutar(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), carpeta_.path()}))
+    if (::geteuid() == 0 && !ejecutar(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), carpeta_.path()}))
         return;
     ejecutar(binarios_ + QStringLiteral("/initdb"),
              {QStringLiteral("-D"), carpeta_.filePath(QStringLiteral("data")), QStringLiteral("-U"),
@@ -56,8 +55,8 @@ bool ServidorPostgres::ejecutar(const QString &programa, const QStringList &argu
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (::geteuid() == 0 && programa.startsWith(binarios_))
-        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                                       QStringLiteral("--"), programa} + argumentos);
+        p.start(QStringLiteral("runuser"),
+                QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), programa} + argumentos);
     else
         p.start(programa, argumentos);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {

@@ -40,7 +40,7 @@ void Teclear_Foco(const QString &texto)
             return;
         if (c.unicode() < 128)
             QTest::keyClick(destino, c.toLatin1());
-        else  // as the desktop hands a key of a Spanish keyboard
+        else // as the desktop hands a key of a Spanish keyboard
             QTest::sendKeyEvent(QTest::Click, destino, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     }
 }

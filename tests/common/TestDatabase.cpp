@@ -17,7 +17,8 @@ void DatabaseTest::SetUp()
     direccionarTablas(*base);
     for (const QString &palabra : Palabras_Tabla()) {
         Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataCS") + palabra, base->cadena(), true);
-        Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataTb") + palabra, TestDatabase::tablaDe(palabra), true);
+        Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataTb") + palabra, TestDatabase::tablaDe(palabra),
+                       true);
     }
 }
 

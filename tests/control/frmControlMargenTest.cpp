@@ -16,7 +16,7 @@ TEST_F(ControlMargenTest, EveryFieldAndButtonKeepsTheLeftMarginFromTheRightEdge)
     frmControl w;
     ASSERT_TRUE(w.Form_Load());
     w.show();
-    const int margen = w.Img_Vorta->x();  // the left margin of the window's first column
+    const int margen = w.Img_Vorta->x(); // the left margin of the window's first column
     ASSERT_GT(margen, 0);
     int mostrados = 0;
     for (const QWidget *control : w.findChildren<QWidget *>()) {

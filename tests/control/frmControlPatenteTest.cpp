@@ -55,14 +55,17 @@ protected:
     // maximum), companies 5 and 6, two drivers.
     void maestros() const
     {
-        sql("INSERT INTO " + tabla("TChasis") + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (13, 18000, 'TRACTOR'), (17, NULL, 'CHICO')");
-        sql("INSERT INTO " + tabla("TAcoplados") + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (14, 27000, 'SEMI'), (15, NULL, 'VACIO')");
+        sql("INSERT INTO " + tabla("TChasis")
+            + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (13, 18000, 'TRACTOR'), (17, NULL, 'CHICO')");
+        sql("INSERT INTO " + tabla("TAcoplados")
+            + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (14, 27000, 'SEMI'), (15, NULL, 'VACIO')");
         sql("INSERT INTO " + tabla("Transportes") + " (CODIGO, NOMBRE) VALUES (5, 'RUTA SA'), (6, 'VIAL SRL')");
         sql("INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE) VALUES (20111222, 'PEREZ JUAN'), (30222333, 'GOMEZ ANA')");
         sql("INSERT INTO " + tabla("Chasis") + " (PATENTE, TIPO) VALUES ('AAA001', 13), ('CHI001', 17), ('MAL001', 12)");
         sql("INSERT INTO " + tabla("Acoplados") + " (PATENTE, TIPO) VALUES ('TRL001', 14), ('TRL003', 15)");
     }
-    void combinacion(int ficha, const char *patente, const QVariant &transporte, const char *acoplado, const QVariant &chofer) const
+    void combinacion(int ficha, const char *patente, const QVariant &transporte, const char *acoplado,
+                     const QVariant &chofer) const
     {
         sql("INSERT INTO " + tabla("Vehiculos") + " (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) VALUES (?, ?, ?, ?, ?)",
             {ficha, QString::fromLatin1(patente), transporte, QString::fromLatin1(acoplado), chofer});
@@ -81,8 +84,8 @@ protected:
     }
     QStringList campos() const
     {
-        return {w->DBCombo_Transportista->currentText(), w->DBCombo_Acoplado->currentText(), w->DBCombo_Chofer->currentText(),
-                w->DBCombo_DNI->currentText()};
+        return {w->DBCombo_Transportista->currentText(), w->DBCombo_Acoplado->currentText(),
+                w->DBCombo_Chofer->currentText(), w->DBCombo_DNI->currentText()};
     }
 
     std::unique_ptr<frmControl> w;
@@ -113,7 +116,7 @@ TEST_F(PatenteControlTest, CombinationsFillTheVehicleFields)
     struct Caso {
         const char *patente;
         QList<Respuesta> listas;
-        QStringList campos;  // company, trailer, driver, document number
+        QStringList campos; // company, trailer, driver, document number
         qint32 pesoMaximo;
         const char *descripcion;
     };
@@ -121,7 +124,11 @@ TEST_F(PatenteControlTest, CombinationsFillTheVehicleFields)
         {"NADA01", {}, {"OTRA SA", "PREV01", "NADIE", ""}, 45500, ""},
         {"AAA001", {}, {"RUTA SA", "TRL001", "PEREZ JUAN", "20111222"}, 45000, "TRACTOR con SEMI"},
         {"SOL001", {}, {"RUTA SA", "", "NADIE", ""}, 45500, ""},
-        {"DOS001", {{"CHOFERES", {"PEREZ JUAN", "GOMEZ ANA"}, "GOMEZ ANA"}}, {"VIAL SRL", "TRL001", "GOMEZ ANA", "30222333"}, 27000, "SEMI"},
+        {"DOS001",
+         {{"CHOFERES", {"PEREZ JUAN", "GOMEZ ANA"}, "GOMEZ ANA"}},
+         {"VIAL SRL", "TRL001", "GOMEZ ANA", "30222333"},
+         27000,
+         "SEMI"},
         {"ACO001", {{"ACOPLADOS", {"", "TRL001"}, ""}}, {"RUTA SA", "PREV01", "PEREZ JUAN", "20111222"}, 45500, ""},
         {"TRA001", {{"TRANSPORTES", {}, nullptr}}, {"OTRA SA", "TRL001", "PEREZ JUAN", "20111222"}, 27000, "SEMI"},
         {"CHI001", {}, {"VIAL SRL", "TRL003", "NADIE", "44555666"}, 45500, "CHICO con VACIO"},
@@ -232,10 +239,13 @@ protected:
     {
         PatenteControlTest::SetUp();
         const QDate mes = kHoy.addMonths(1);
-        sql("INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE, CARNET, VPOLIZA, VRECIBO) VALUES (123, 'JUAN', ?, ?, ?)", {mes, mes, mes});
-        sql("INSERT INTO " + tabla("Chasis") + " (PATENTE, VRTECNICA, VPOLIZA, VRECIBO, BOCINA) VALUES ('AAA111', ?, ?, ?, ?)",
+        sql("INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE, CARNET, VPOLIZA, VRECIBO) VALUES (123, 'JUAN', ?, ?, ?)",
+            {mes, mes, mes});
+        sql("INSERT INTO " + tabla("Chasis")
+                + " (PATENTE, VRTECNICA, VPOLIZA, VRECIBO, BOCINA) VALUES ('AAA111', ?, ?, ?, ?)",
             {mes, mes, mes, true});
-        sql("INSERT INTO " + tabla("Acoplados") + " (PATENTE, VRTECNICA, VPOLIZA, VRECIBO) VALUES ('TRL1', ?, ?, ?)", {mes, mes, mes});
+        sql("INSERT INTO " + tabla("Acoplados") + " (PATENTE, VRTECNICA, VPOLIZA, VRECIBO) VALUES ('TRL1', ?, ?, ?)",
+            {mes, mes, mes});
         abrir();
     }
     void vehiculo(const char *patente)
@@ -268,7 +278,7 @@ TEST_F(CheckControlTest, ValidDocumentsPassAndTheButtonThenUnlocks)
 {
     ASSERT_FALSE(w->cmdCtrlVec->isHidden());
     w->cmdCtrlVec->click();
-    expectLibre();  // an empty plate does nothing
+    expectLibre(); // an empty plate does nothing
 
     vehiculo("AAA111");
     w->cmdCtrlVec->click();
@@ -362,7 +372,8 @@ TEST_F(CheckControlTest, AFailureInsideTheCheckIsReportedByTheStation)
     scripted().answer(Msg::OK);
     w->cmdCtrlVec->click();
     ASSERT_EQ(scripted().messages().size(), 2);
-    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº 966.\rNo se pudo realizar el control vehicular."));
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("Error de validacion Nº 966.\rNo se pudo realizar el control vehicular."));
     EXPECT_EQ(w->Paso_Error, 966);
     EXPECT_TRUE(w->Rutina_Error.contains(QStringLiteral("Chofer: JUAN")));
     expectControlado(false, "documents that cannot be read");

@@ -66,8 +66,8 @@ protected:
     // A loaded station; the hide-data layout unless `todos`.
     frmControl &abrir(bool todos, const QByteArray &global = {})
     {
-        writeFile("Vorta.ini", "[Global]\r\nModTicket=1.\r\nBalCam1=BAL A.\r\n" + global + "[Control_Vehicular]\r\nOcultarDatos="
-                                   + (todos ? "0" : "1") + ".\r\n");
+        writeFile("Vorta.ini", "[Global]\r\nModTicket=1.\r\nBalCam1=BAL A.\r\n" + global
+                                   + "[Control_Vehicular]\r\nOcultarDatos=" + (todos ? "0" : "1") + ".\r\n");
         w = std::make_unique<frmControl>();
         EXPECT_TRUE(w->Form_Load());
         w->Animar = false;
@@ -86,10 +86,7 @@ protected:
         return base->valor(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM Controlados WHERE ") + where);
     }
     int filas() { return base->valor(QStringLiteral("SELECT COUNT(*) FROM Controlados")).toInt(); }
-    QVariant contador()
-    {
-        return base->valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Control'"));
-    }
+    QVariant contador() { return base->valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Control'")); }
 
     DialogosConAccion dialogos;
     std::unique_ptr<frmControl> w;
@@ -146,7 +143,8 @@ TEST_P(RegistroTest, StoresEveryFieldWithItsCutsUnderTheNextControlNumber)
     f.Text_CUIT_D->setText(QStringLiteral("30-1"));
     f.DBCombo_Producto->setEditText(QStringLiteral("MAIZ"));
     f.DBC_P_Codigo->setEditText(QStringLiteral("3"));
-    const char *aux[] = {"A1234567", "AUX2 DE VEINTICINCO LETRA", "TERCERO", "B1234567", "AUX5 DE VEINTICINCO LETRA", "SEXTO"};
+    const char *aux[] = {"A1234567", "AUX2 DE VEINTICINCO LETRA", "TERCERO",
+                         "B1234567", "AUX5 DE VEINTICINCO LETRA", "SEXTO"};
     for (int n = 1; n <= 6; ++n)
         f.Text_Aux(n)->setText(QString::fromLatin1(aux[n - 1]));
     f.Lbl_Ing_Egr->setText(QStringLiteral("E"));
@@ -164,37 +162,36 @@ TEST_P(RegistroTest, StoresEveryFieldWithItsCutsUnderTheNextControlNumber)
     ASSERT_EQ(filas(), 1);
     EXPECT_EQ(f.Nro_Control, 41);
     EXPECT_EQ(contador().toString(), QStringLiteral("42"));
-    comprobarFila([this](const QString &c) { return columna(c); },
-                  {{"PATENTE", "abc12345"},
-                   {"T_NOMBRE", "TRANSPORTES DEL SUR Y DEL NORT"},
-                   {"T_CODIGO", 7.0},
-                   {"T_CUIT", "30-12345678-9"},
-                   {"R_NOMBRE", "ACME"},
-                   {"R_CODIGO", 25.0},
-                   {"R_CUIT", "20-1"},
-                   {"D_NOMBRE", "PLANTA"},
-                   {"D_CODIGO", 1.0},
-                   {"D_CUIT", "30-1"},
-                   {"P_CODIGO", 3.0},
-                   {"P_NOMBRE", "MAIZ"},
-                   {"AUX1", "A1234567"},
-                   {"AUX2", "AUX2 DE VE"},
-                   {"AUX3", "TERCERO"},
-                   {"AUX4", "B1234567"},
-                   {"AUX5", "AUX5 DE VE"},
-                   {"AUX6", "SEXTO"},
-                   {"AUX7", QString()},
-                   {"ING_EGR", "E"},
-                   {"FECHA_1", kMomento.date()},
-                   {"HORA_1", kMomento.time()},
-                   {"TICKET", 41},
-                   {"INFO", "LLEGA CON LONA"},
-                   {"BALPAS1", "BAL A"},
-                   {"OPERADOR", "ANA"},
-                   {"ACOPLADO", "ACOPLADO1234"},
-                   {"CHOFER", largo40},
-                   {"DNI", 123456789012.0},
-                   {"CONTROLV", true}});
+    comprobarFila([this](const QString &c) { return columna(c); }, {{"PATENTE", "abc12345"},
+                                                                    {"T_NOMBRE", "TRANSPORTES DEL SUR Y DEL NORT"},
+                                                                    {"T_CODIGO", 7.0},
+                                                                    {"T_CUIT", "30-12345678-9"},
+                                                                    {"R_NOMBRE", "ACME"},
+                                                                    {"R_CODIGO", 25.0},
+                                                                    {"R_CUIT", "20-1"},
+                                                                    {"D_NOMBRE", "PLANTA"},
+                                                                    {"D_CODIGO", 1.0},
+                                                                    {"D_CUIT", "30-1"},
+                                                                    {"P_CODIGO", 3.0},
+                                                                    {"P_NOMBRE", "MAIZ"},
+                                                                    {"AUX1", "A1234567"},
+                                                                    {"AUX2", "AUX2 DE VE"},
+                                                                    {"AUX3", "TERCERO"},
+                                                                    {"AUX4", "B1234567"},
+                                                                    {"AUX5", "AUX5 DE VE"},
+                                                                    {"AUX6", "SEXTO"},
+                                                                    {"AUX7", QString()},
+                                                                    {"ING_EGR", "E"},
+                                                                    {"FECHA_1", kMomento.date()},
+                                                                    {"HORA_1", kMomento.time()},
+                                                                    {"TICKET", 41},
+                                                                    {"INFO", "LLEGA CON LONA"},
+                                                                    {"BALPAS1", "BAL A"},
+                                                                    {"OPERADOR", "ANA"},
+                                                                    {"ACOPLADO", "ACOPLADO1234"},
+                                                                    {"CHOFER", largo40},
+                                                                    {"DNI", 123456789012.0},
+                                                                    {"CONTROLV", true}});
 }
 
 TEST_P(RegistroTest, TheHideDataLayoutStoresEmptiesZerosAndAuxDefaults)
@@ -202,7 +199,7 @@ TEST_P(RegistroTest, TheHideDataLayoutStoresEmptiesZerosAndAuxDefaults)
     frmControl &f = abrir(false, "D_AUX3=LOTE.\r\n");
     f.DBCombo_Patente->setEditText(QStringLiteral("AB123"));
     f.DBCombo_Transportista->setEditText(QStringLiteral("TRANS"));
-    Resultado_Control = true;  // left by an earlier check whose controlled state was left again
+    Resultado_Control = true; // left by an earlier check whose controlled state was left again
 
     registrar({Msg::Yes, Msg::Yes});
     ASSERT_EQ(dialogos.messages().size(), 2);
@@ -211,23 +208,22 @@ TEST_P(RegistroTest, TheHideDataLayoutStoresEmptiesZerosAndAuxDefaults)
     EXPECT_EQ(dialogos.messages()[0].style, Msg::YesNo | Msg::Question | Msg::DefaultButton1);
     EXPECT_FALSE(Resultado_Control);
     EXPECT_EQ(contador().toString(), QStringLiteral("2")) << "the counter row is added";
-    comprobarFila([this](const QString &c) { return columna(c); },
-                  {{"PATENTE", "AB123"},
-                   {"T_NOMBRE", "TRANS"},
-                   {"T_CODIGO", 0.0},
-                   {"R_NOMBRE", ""},
-                   {"R_CODIGO", 0.0},
-                   {"D_CODIGO", 0.0},
-                   {"P_CODIGO", 0.0},
-                   {"P_NOMBRE", ""},
-                   {"AUX1", " "},
-                   {"AUX3", "LOTE"},
-                   {"AUX6", " "},
-                   {"ING_EGR", "-"},
-                   {"TICKET", 1},
-                   {"ACOPLADO", ""},
-                   {"DNI", 0.0},
-                   {"CONTROLV", false}});
+    comprobarFila([this](const QString &c) { return columna(c); }, {{"PATENTE", "AB123"},
+                                                                    {"T_NOMBRE", "TRANS"},
+                                                                    {"T_CODIGO", 0.0},
+                                                                    {"R_NOMBRE", ""},
+                                                                    {"R_CODIGO", 0.0},
+                                                                    {"D_CODIGO", 0.0},
+                                                                    {"P_CODIGO", 0.0},
+                                                                    {"P_NOMBRE", ""},
+                                                                    {"AUX1", " "},
+                                                                    {"AUX3", "LOTE"},
+                                                                    {"AUX6", " "},
+                                                                    {"ING_EGR", "-"},
+                                                                    {"TICKET", 1},
+                                                                    {"ACOPLADO", ""},
+                                                                    {"DNI", 0.0},
+                                                                    {"CONTROLV", false}});
 }
 
 TEST_P(RegistroTest, APlateIsRegisteredOnceWhateverItsLengthOrCase)
@@ -353,7 +349,7 @@ protected:
         w->DBCombo_Patente->setEditText(patente);
         w->Poner(w->DBCombo_Transportista, QStringLiteral("TRANS SUR"));
         w->Poner(w->DBCombo_Destinatario, QStringLiteral("PLANTA NORTE"));
-        w->Text_CUIT_R->setText(QStringLiteral("20-99"));  // typed, with no sender named
+        w->Text_CUIT_R->setText(QStringLiteral("20-99")); // typed, with no sender named
         w->DBCombo_Acoplado->setEditText(QStringLiteral("ACO1"));
         w->DBCombo_Chofer->setEditText(QStringLiteral("JUAN"));
         w->DBCombo_DNI->setEditText(QStringLiteral("123"));
@@ -462,7 +458,7 @@ TEST_F(RegistroVentanaTest, PartiesEmptiedAfterThePlantStoreNoDirection)
 // A code or DNI pasted or typed with blanks is stored as the weighing window stores it.
 TEST(CamposControlado, CodesAreReadAsTheWeighingWindowReadsThem)
 {
-    const std::pair<const char *, double> casos[] = {{" 12", 12},  {"12AB", 12}, {"", 0},    {" 1 2 ", 12},
+    const std::pair<const char *, double> casos[] = {{" 12", 12},  {"12AB", 12}, {"", 0},     {" 1 2 ", 12},
                                                      {"0025", 25}, {"-5", 0},    {"AB12", 0}, {"3.6", 3.6}};
     for (const auto &[texto, numero] : casos) {
         Datos_Controlado d;
@@ -499,8 +495,9 @@ TEST_F(RegistroVentanaTest, AnUnreachableTableFailsAtTheTestForTheRecord)
     describir(QStringLiteral("AB123"));
     scripted().answer(Msg::OK);
     w->cmdActualizar1->click();
-    EXPECT_EQ(scripted().texts(),
-              QStringList{QStringLiteral("Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en pendientes.")});
+    EXPECT_EQ(
+        scripted().texts(),
+        QStringList{QStringLiteral("Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en pendientes.")});
     EXPECT_FALSE(base->valor("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Control'").isValid());
     EXPECT_TRUE(w->isEnabled());
 }

@@ -24,7 +24,8 @@ namespace {
 void teclear(QWidget *field, const QString &text)
 {
     for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.isLetter() ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), Qt::NoModifier, QString(c));
+        QKeyEvent press(QEvent::KeyPress, c.isLetter() ? int(c.toUpper().unicode()) : int(Qt::Key_unknown), Qt::NoModifier,
+                        QString(c));
         QCoreApplication::sendEvent(field, &press);
         QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(field, &release);
@@ -82,8 +83,8 @@ TEST_F(ControlTest, DefaultSettingsHideTheDataRowsAndMoveTheDriverUp)
     frmControl w;
     ASSERT_TRUE(w.Form_Load());
     for (QWidget *c : std::initializer_list<QWidget *>{w.DBCombo_Remitente, w.DBCombo_Destinatario, w.DBCombo_Producto,
-                                                       w.Text_Aux1, w.Text_Aux6, w.Label_1[4], w.Label_1[12],
-                                                       w.Text_CUIT_T, w.DBC_T_Codigo, w.Label_1[9], w.Label_1[29]})
+                                                       w.Text_Aux1, w.Text_Aux6, w.Label_1[4], w.Label_1[12], w.Text_CUIT_T,
+                                                       w.DBC_T_Codigo, w.Label_1[9], w.Label_1[29]})
         EXPECT_TRUE(c->isHidden()) << c->objectName().toStdString();
     for (QWidget *c : std::initializer_list<QWidget *>{w.DBCombo_Patente, w.DBCombo_Acoplado, w.DBCombo_Transportista,
                                                        w.DBCombo_Chofer, w.DBCombo_DNI, w.Text_memo})
@@ -110,9 +111,9 @@ TEST_F(ControlTest, FieldSettingsShowHideAndLock)
         bool oculto;
         bool bloqueado;
     };
-    const Caso casos[] = {{w.Text_Aux1, true, true},     {w.Label_1[12], true, false}, {w.Text_Aux2, false, true},
-                          {w.Text_Aux3, false, false},   {w.Text_CUIT_T, false, true}, {w.Text_CUIT_R, false, false},
-                          {w.Text_CUIT_D, false, false}, {w.DBC_P_Codigo, false, false}, {w.Label_1[29], false, false},
+    const Caso casos[] = {{w.Text_Aux1, true, true},          {w.Label_1[12], true, false},   {w.Text_Aux2, false, true},
+                          {w.Text_Aux3, false, false},        {w.Text_CUIT_T, false, true},   {w.Text_CUIT_R, false, false},
+                          {w.Text_CUIT_D, false, false},      {w.DBC_P_Codigo, false, false}, {w.Label_1[29], false, false},
                           {w.DBCombo_Remitente, false, false}};
     for (const Caso &c : casos) {
         EXPECT_EQ(c.campo->isHidden(), c.oculto) << c.campo->objectName().toStdString();
@@ -136,7 +137,8 @@ TEST_F(ControlTest, ALoadFailureIsLoggedAndAsksTheClosingQuestion)
         scripted().answer(cerrar ? Msg::Yes : Msg::No);
         w.show();
         ASSERT_EQ(scripted().messages().size(), 2);
-        EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº 0.\rLa referencia de datos es incorrecta."));
+        EXPECT_EQ(scripted().messages()[0].text,
+                  QStringLiteral("Error de validacion Nº 0.\rLa referencia de datos es incorrecta."));
         EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Desea cerrar la ventana?"));
         EXPECT_TRUE(readFile("Datos.log").contains("La referencia de datos es incorrecta."));
         EXPECT_EQ(w.isVisible(), !cerrar);
@@ -212,7 +214,7 @@ TEST_P(ControlLookupTest, TypedInputCompletesTheOtherHalf)
     using F = QComboBox *frmControl::*;
     struct Caso {
         const char *nombre;
-        const char *global;              // settings besides the layout
+        const char *global; // settings besides the layout
         std::function<void(frmControl &)> antes;
         F campo;
         const char *tecleado;
@@ -224,37 +226,128 @@ TEST_P(ControlLookupTest, TypedInputCompletesTheOtherHalf)
     const QColor rojo = frmControl::Rojo;
     const QColor normal = QApplication::palette().color(QPalette::Text);
     const QList<Caso> casos = {
-        {"sender code with zeros brings the plant as recipient", "", nullptr, &frmControl::DBC_R_Codigo, "0025",
-         {{&frmControl::DBC_R_Codigo, "25"}, {&frmControl::DBCombo_Remitente, "ACME SA"},
-          {&frmControl::DBCombo_Destinatario, "PLANTA NORTE"}, {&frmControl::DBC_D_Codigo, "1"}},
-         "I", {{&frmControl::DBCombo_Remitente, azul}, {&frmControl::DBCombo_Destinatario, azul}, {&frmControl::DBC_R_Codigo, azul}}},
-        {"recipient typed in other case brings the plant as sender", "", nullptr, &frmControl::DBCombo_Destinatario,
-         "acme sa", {{&frmControl::DBC_D_Codigo, "25"}, {&frmControl::DBCombo_Remitente, "PLANTA NORTE"}}, "E",
+        {"sender code with zeros brings the plant as recipient",
+         "",
+         nullptr,
+         &frmControl::DBC_R_Codigo,
+         "0025",
+         {{&frmControl::DBC_R_Codigo, "25"},
+          {&frmControl::DBCombo_Remitente, "ACME SA"},
+          {&frmControl::DBCombo_Destinatario, "PLANTA NORTE"},
+          {&frmControl::DBC_D_Codigo, "1"}},
+         "I",
+         {{&frmControl::DBCombo_Remitente, azul},
+          {&frmControl::DBCombo_Destinatario, azul},
+          {&frmControl::DBC_R_Codigo, azul}}},
+        {"recipient typed in other case brings the plant as sender",
+         "",
+         nullptr,
+         &frmControl::DBCombo_Destinatario,
+         "acme sa",
+         {{&frmControl::DBC_D_Codigo, "25"}, {&frmControl::DBCombo_Remitente, "PLANTA NORTE"}},
+         "E",
          {{&frmControl::DBCombo_Destinatario, azul}, {&frmControl::DBCombo_Remitente, azul}}},
-        {"accented name in other case", "", nullptr, &frmControl::DBCombo_Remitente, "peña hnos",
-         {{&frmControl::DBC_R_Codigo, "26"}}, "I", {{&frmControl::DBCombo_Remitente, azul}}},
-        {"accented name in small letters", "", nullptr, &frmControl::DBCombo_Destinatario, "gómez s.a.",
-         {{&frmControl::DBC_D_Codigo, "27"}}, "E", {{&frmControl::DBCombo_Destinatario, azul}}},
-        {"the plant as recipient fills no sender", "", nullptr, &frmControl::DBCombo_Destinatario, "PLANTA NORTE",
-         {{&frmControl::DBCombo_Remitente, ""}}, "I", {}},
-        {"another recipient clears an I", "", [](frmControl &w) { w.Lbl_Ing_Egr->setText("I"); w.DBCombo_Remitente->setEditText("X"); },
-         &frmControl::DBCombo_Destinatario, "ACME SA", {{&frmControl::DBCombo_Remitente, "X"}}, "", {}},
-        {"another recipient keeps an E", "", [](frmControl &w) { w.Lbl_Ing_Egr->setText("E"); w.DBCombo_Remitente->setEditText("X"); },
-         &frmControl::DBCombo_Destinatario, "ACME SA", {{&frmControl::DBCombo_Remitente, "X"}}, "E", {}},
-        {"no row for the plant", "CliDefecto=99.\r\n", nullptr, &frmControl::DBCombo_Destinatario, "ACME SA",
-         {{&frmControl::DBCombo_Remitente, ""}, {&frmControl::DBC_D_Codigo, "25"}}, "", {}},
-        {"a name that matches nothing keeps the code", "", [](frmControl &w) { w.DBC_T_Codigo->setEditText("7"); },
-         &frmControl::DBCombo_Transportista, "NADIE", {{&frmControl::DBC_T_Codigo, "7"}}, "",
+        {"accented name in other case",
+         "",
+         nullptr,
+         &frmControl::DBCombo_Remitente,
+         "peña hnos",
+         {{&frmControl::DBC_R_Codigo, "26"}},
+         "I",
+         {{&frmControl::DBCombo_Remitente, azul}}},
+        {"accented name in small letters",
+         "",
+         nullptr,
+         &frmControl::DBCombo_Destinatario,
+         "gómez s.a.",
+         {{&frmControl::DBC_D_Codigo, "27"}},
+         "E",
+         {{&frmControl::DBCombo_Destinatario, azul}}},
+        {"the plant as recipient fills no sender",
+         "",
+         nullptr,
+         &frmControl::DBCombo_Destinatario,
+         "PLANTA NORTE",
+         {{&frmControl::DBCombo_Remitente, ""}},
+         "I",
+         {}},
+        {"another recipient clears an I",
+         "",
+         [](frmControl &w) {
+             w.Lbl_Ing_Egr->setText("I");
+             w.DBCombo_Remitente->setEditText("X");
+         },
+         &frmControl::DBCombo_Destinatario,
+         "ACME SA",
+         {{&frmControl::DBCombo_Remitente, "X"}},
+         "",
+         {}},
+        {"another recipient keeps an E",
+         "",
+         [](frmControl &w) {
+             w.Lbl_Ing_Egr->setText("E");
+             w.DBCombo_Remitente->setEditText("X");
+         },
+         &frmControl::DBCombo_Destinatario,
+         "ACME SA",
+         {{&frmControl::DBCombo_Remitente, "X"}},
+         "E",
+         {}},
+        {"no row for the plant",
+         "CliDefecto=99.\r\n",
+         nullptr,
+         &frmControl::DBCombo_Destinatario,
+         "ACME SA",
+         {{&frmControl::DBCombo_Remitente, ""}, {&frmControl::DBC_D_Codigo, "25"}},
+         "",
+         {}},
+        {"a name that matches nothing keeps the code",
+         "",
+         [](frmControl &w) { w.DBC_T_Codigo->setEditText("7"); },
+         &frmControl::DBCombo_Transportista,
+         "NADIE",
+         {{&frmControl::DBC_T_Codigo, "7"}},
+         "",
          {{&frmControl::DBC_T_Codigo, normal}, {&frmControl::DBCombo_Transportista, normal}}},
-        {"transport code", "", nullptr, &frmControl::DBC_T_Codigo, "7", {{&frmControl::DBCombo_Transportista, "TRANS SUR"}}, "",
+        {"transport code",
+         "",
+         nullptr,
+         &frmControl::DBC_T_Codigo,
+         "7",
+         {{&frmControl::DBCombo_Transportista, "TRANS SUR"}},
+         "",
          {{&frmControl::DBC_T_Codigo, azul}, {&frmControl::DBCombo_Transportista, azul}}},
-        {"product code", "", nullptr, &frmControl::DBC_P_Codigo, "3", {{&frmControl::DBCombo_Producto, "MAIZ"}}, "",
+        {"product code",
+         "",
+         nullptr,
+         &frmControl::DBC_P_Codigo,
+         "3",
+         {{&frmControl::DBCombo_Producto, "MAIZ"}},
+         "",
          {{&frmControl::DBC_P_Codigo, azul}, {&frmControl::DBCombo_Producto, azul}}},
-        {"sanctioned driver by DNI", "", nullptr, &frmControl::DBCombo_DNI, "456", {{&frmControl::DBCombo_Chofer, "ROBERTO MAL"}}, "",
+        {"sanctioned driver by DNI",
+         "",
+         nullptr,
+         &frmControl::DBCombo_DNI,
+         "456",
+         {{&frmControl::DBCombo_Chofer, "ROBERTO MAL"}},
+         "",
          {{&frmControl::DBCombo_Chofer, rojo}, {&frmControl::DBCombo_DNI, azul}}},
-        {"driver by name", "", nullptr, &frmControl::DBCombo_Chofer, "juan perez", {{&frmControl::DBCombo_DNI, "123"}}, "",
+        {"driver by name",
+         "",
+         nullptr,
+         &frmControl::DBCombo_Chofer,
+         "juan perez",
+         {{&frmControl::DBCombo_DNI, "123"}},
+         "",
          {{&frmControl::DBCombo_Chofer, azul}, {&frmControl::DBCombo_DNI, azul}}},
-        {"driver by an accented name", "", nullptr, &frmControl::DBCombo_Chofer, "NÚÑEZ ÍÑIGO", {{&frmControl::DBCombo_DNI, "789"}}, "",
+        {"driver by an accented name",
+         "",
+         nullptr,
+         &frmControl::DBCombo_Chofer,
+         "NÚÑEZ ÍÑIGO",
+         {{&frmControl::DBCombo_DNI, "789"}},
+         "",
          {{&frmControl::DBCombo_Chofer, azul}, {&frmControl::DBCombo_DNI, azul}}},
     };
     for (const Caso &c : casos) {
@@ -368,8 +461,10 @@ TEST_F(ControlTest, PlateTrailerAndDriverListsHoldAtMostFiftyRows)
 {
     datosMaestros();
     for (int i = 0; i < 50; ++i) {
-        base->ejecutar("INSERT INTO Vehiculos (FICHA, PATENTE) VALUES (?, ?)", {i + 1, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
-        base->ejecutar("INSERT INTO Acoplados (PATENTE) VALUES (?)", {QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'))});
+        base->ejecutar("INSERT INTO Vehiculos (FICHA, PATENTE) VALUES (?, ?)",
+                       {i + 1, QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))});
+        base->ejecutar("INSERT INTO Acoplados (PATENTE) VALUES (?)",
+                       {QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'))});
     }
     for (int i = 0; i < 47; ++i)
         base->ejecutar("INSERT INTO Choferes (DNI, NOMBRE) VALUES (?, ?)", {1000 + i, QStringLiteral("CHOFER %1").arg(i)});
@@ -405,10 +500,14 @@ TEST_F(ControlTest, KeysArePassedAsEachFieldsRuleSays)
         const char *texto;
     };
     const Caso casos[] = {
-        {w->DBC_T_Codigo, "1a2 \r", "12"},        {w->DBCombo_DNI, "9x-8", "98"},
-        {w->DBCombo_Transportista, "abc d", "ABC D"}, {w->DBCombo_Patente, "ab 12", "AB12"},
-        {w->DBCombo_Acoplado, "x y\r", "XY"},     {w->Text_Aux1, "abcdefghij", "ABCDEFGH"},
-        {w->Text_Aux2, "lote 4", "LOTE 4"},       {w->Text_CUIT_T, "a-1", "A-1"},
+        {w->DBC_T_Codigo, "1a2 \r", "12"},
+        {w->DBCombo_DNI, "9x-8", "98"},
+        {w->DBCombo_Transportista, "abc d", "ABC D"},
+        {w->DBCombo_Patente, "ab 12", "AB12"},
+        {w->DBCombo_Acoplado, "x y\r", "XY"},
+        {w->Text_Aux1, "abcdefghij", "ABCDEFGH"},
+        {w->Text_Aux2, "lote 4", "LOTE 4"},
+        {w->Text_CUIT_T, "a-1", "A-1"},
     };
     for (const Caso &c : casos) {
         if (auto *combo = qobject_cast<QComboBox *>(c.campo))
@@ -438,14 +537,16 @@ TEST_F(ControlTest, ACaptionDoubleClickOpensItsMasterWindowAndRefillsItsLists)
     const frmControl::Fabrica anterior = frmControl::Abrir_Maestro();
     frmControl::Abrir_Maestro() = [&](const QString &nombre, QWidget *) {
         abiertas << nombre;
-        base->ejecutar("INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (?, ?)", {abiertas.size(), QStringLiteral("NUEVO %1").arg(abiertas.size())});
-        base->ejecutar("INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (?, ?)", {abiertas.size(), QStringLiteral("FLETES %1").arg(abiertas.size())});
+        base->ejecutar("INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (?, ?)",
+                       {abiertas.size(), QStringLiteral("NUEVO %1").arg(abiertas.size())});
+        base->ejecutar("INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (?, ?)",
+                       {abiertas.size(), QStringLiteral("FLETES %1").arg(abiertas.size())});
     };
     auto w = abrir();
     w->show();
     w->DBCombo_Remitente->setEditText(QStringLiteral("ESCRITO"));
     QTest::mouseDClick(w->Label_1[4], Qt::LeftButton);
-    QTest::mouseDClick(w->Label_1[9], Qt::LeftButton);  // the tax-number heading opens nothing
+    QTest::mouseDClick(w->Label_1[9], Qt::LeftButton); // the tax-number heading opens nothing
     QTest::mouseDClick(w->Label_1[8], Qt::LeftButton);
     frmControl::Abrir_Maestro() = anterior;
 

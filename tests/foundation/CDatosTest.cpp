@@ -38,8 +38,8 @@ TEST_P(CDatosTest, AgregaRegistrosWritesFirstPairAlwaysAndEmptyValuesAsEmptyText
     CDatos datos;
     abrirProductosVacios(datos);
     EXPECT_TRUE(datos.AgregaRegistros({{"CODIGO", 7}}));
-    EXPECT_TRUE(datos.AgregaRegistros({{"CODIGO", 8}, {"NOMBRE", ""}, {"INFO", QVariant()}, {"", "skipped"},
-                                       {"OPERADOR", "ANA"}}));
+    EXPECT_TRUE(
+        datos.AgregaRegistros({{"CODIGO", 8}, {"NOMBRE", ""}, {"INFO", QVariant()}, {"", "skipped"}, {"OPERADOR", "ANA"}}));
     datos.CierraRegistro();
     datos.CerrarBase();
 
@@ -111,7 +111,7 @@ TEST_P(CDatosTest, OperationsOnAnUnopenedObject)
     EXPECT_FALSE(datos.conexion.IsOpen());
     datos.AbreRegistro(QStringLiteral("SELECT * FROM Productos"));
     EXPECT_FALSE(datos.registro.IsOpen());
-    EXPECT_FALSE(datos.AgregaRegistros({{"CODIGO", 1}}));  // raises nothing
+    EXPECT_FALSE(datos.AgregaRegistros({{"CODIGO", 1}})); // raises nothing
     EXPECT_EQ(datos.Cant_Registros(), 0);
     EXPECT_THROW(datos.Existe_Registro(), RuntimeError);
     EXPECT_THROW(datos.registro.Fields("CODIGO"), RuntimeError);
@@ -137,7 +137,7 @@ TEST_P(CDatosTest, CountsPresenceAndMoves)
     EXPECT_TRUE(datos.Existe_Registro());
     datos.registro.MoveLast();
     EXPECT_EQ(datos.Cant_Registros(), 3);
-    EXPECT_EQ(datos.registro.Fields("CODIGO").toInt(), 1);  // left on the first row
+    EXPECT_EQ(datos.registro.Fields("CODIGO").toInt(), 1); // left on the first row
     datos.registro.MoveNext();
     datos.registro.MoveNext();
     EXPECT_EQ(datos.registro.Fields("nombre").toString(), "P3");
@@ -168,10 +168,13 @@ TEST_P(CDatosTest, DeletesExactlyTheCurrentRow)
     datos.AbrirBase(DataCS(QStringLiteral("Pendientes")));
     datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ? ORDER BY ID").arg(Tabla_SQL("Pendientes")),
                        {"AAA111"});
-    const int segundo = [&] { datos.registro.MoveNext(); return datos.registro.Fields("ID").toInt(); }();
+    const int segundo = [&] {
+        datos.registro.MoveNext();
+        return datos.registro.Fields("ID").toInt();
+    }();
     datos.registro.MoveFirst();
     datos.Eliminar_Registro();
-    EXPECT_THROW(datos.registro.Fields("PATENTE"), RuntimeError);  // the deleted row is gone
+    EXPECT_THROW(datos.registro.Fields("PATENTE"), RuntimeError); // the deleted row is gone
     datos.registro.MoveNext();
     EXPECT_EQ(datos.registro.Fields("ID").toInt(), segundo);
     datos.CierraRegistro();
@@ -205,7 +208,7 @@ TEST_P(CDatosTest, UpdateIsRefusedWhenAnotherWorkstationChangedTheRow)
     a.registro.Update();
     b.registro.SetField("OPERADOR", "JUAN");
     b.registro.Update();
-    EXPECT_EQ(b.registro.Fields("INFO").toString(), "lavada");  // the stored row is read back
+    EXPECT_EQ(b.registro.Fields("INFO").toString(), "lavada"); // the stored row is read back
     EXPECT_EQ(base->valor("SELECT OPERADOR FROM Productos WHERE CODIGO = 1").toString(), "JUAN");
 }
 
@@ -222,7 +225,7 @@ TEST_P(CDatosTest, ValuesReadAndWrittenAlikeOnBothEngines)
     datos.registro.SetField("VPOLIZA", QDate(2025, 1, 31));
     datos.registro.SetField("MARCA", 42);
     datos.registro.Update();
-    EXPECT_THROW(datos.registro.SetField("TIPO", 40000), RuntimeError);  // too large for the column
+    EXPECT_THROW(datos.registro.SetField("TIPO", 40000), RuntimeError); // too large for the column
     EXPECT_THROW(datos.registro.SetField("TARA", "pesado"), RuntimeError);
     datos.registro.CancelUpdate();
     datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ?").arg(Tabla_SQL("Chasis")), {"ABC123"});
@@ -242,8 +245,9 @@ TEST_P(CDatosTest, NamesCompareAccentedLettersWithoutCase)
     agregarProducto(1, QStringLiteral("Peña Ñandú"));
     CDatos datos;
     datos.AbrirBase(DataCS(QStringLiteral("Productos")));
-    datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(productos(), Igual_Sin_Caso(QStringLiteral("NOMBRE"))),
-                       {QStringLiteral("PEÑA ñANDÚ")});
+    datos.AbreRegistro(
+        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(productos(), Igual_Sin_Caso(QStringLiteral("NOMBRE"))),
+        {QStringLiteral("PEÑA ñANDÚ")});
     EXPECT_TRUE(datos.Existe_Registro());
     datos.CierraRegistro();
     datos.CerrarBase();
@@ -251,7 +255,7 @@ TEST_P(CDatosTest, NamesCompareAccentedLettersWithoutCase)
 
 struct CodigoCase {
     const char *name;
-    QList<QVariant> codes;  // codes of rows in the Vehiculos table (FICHA); Null allowed
+    QList<QVariant> codes; // codes of rows in the Vehiculos table (FICHA); Null allowed
     QVariant expected;
 };
 
@@ -308,7 +312,7 @@ TEST_P(CDatosTest, EmptyTextIntoANumberColumnStoresNullAndEditaRegistrosChangesT
     datos.AbreRegistro(QStringLiteral("SELECT * FROM %1 WHERE PATENTE = ?").arg(Tabla_SQL("Chasis")), {"X"});
     EXPECT_TRUE(datos.AgregaRegistros({{"PATENTE", "AB1"}, {"TARA", ""}, {"TIPO", QVariant()}, {"BOCINA", ""}}));
     EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Chasis WHERE TARA IS NULL AND TIPO IS NULL AND BOCINA IS NULL").toInt(), 1);
-    EXPECT_TRUE(datos.Existe_Registro());  // the added row is the current one
+    EXPECT_TRUE(datos.Existe_Registro()); // the added row is the current one
     EXPECT_TRUE(datos.EditaRegistros({{"MARCA", "IVECO"}, {"", "ignored"}, {"TARA", 7000}}))
         << datos.UltimoError().toStdString();
     datos.CierraRegistro();

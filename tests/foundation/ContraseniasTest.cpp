@@ -51,9 +51,9 @@ TEST_F(ContraseniasTest, StoredValueThatIsNoHashMatchesNothing)
     const QString good = Hash_Contrasenia(QStringLiteral("x"));
     const QStringList parts = good.split(QLatin1Char('$'));
     const QList<QVariant> stored = {
-        QVariant(),                                   // missing (Null column, no setting)
-        QString(),                                    // empty
-        QStringLiteral("x"),                          // a password kept in clear
+        QVariant(),          // missing (Null column, no setting)
+        QString(),           // empty
+        QStringLiteral("x"), // a password kept in clear
         QStringLiteral("pbkdf2-sha256$0$") + parts[2] + QLatin1Char('$') + parts[3],
         QStringLiteral("pbkdf2-sha256$abc$") + parts[2] + QLatin1Char('$') + parts[3],
         QStringLiteral("pbkdf2-sha1$1000$") + parts[2] + QLatin1Char('$') + parts[3],

@@ -25,15 +25,17 @@ TEST_F(DatosLogTest, EachFailureAppendsItsBlockAndTheOperatorSeesItsStepAndMessa
     log.Anotar_Error();
 
     const QByteArray cabecera = "******************* Nuevo Error *******************\r\nVersion " VORTA_VERSION "\r\n";
-    EXPECT_EQ(readFile("Datos.log"),
-              "antes\r\n" + cabecera + "110\r\nFecha y Hora: 12/14/26 4:05:07 PM\r\n"
-                  + "No se pudo guardar el controlado: conexi\xF3n perdida.\r\n"
-                  + "Rutina: cmdActualizar1_Click (Formulario frmControl)\r\n\r\n" + cabecera
-                  + "7\r\nFecha y Hora: 12/14/26 4:05:07 PM\r\n\r\nRutina: cmdActualizar1_Click (Formulario frmControl)\r\n\r\n");
+    EXPECT_EQ(
+        readFile("Datos.log"),
+        "antes\r\n" + cabecera + "110\r\nFecha y Hora: 12/14/26 4:05:07 PM\r\n"
+            + "No se pudo guardar el controlado: conexi\xF3n perdida.\r\n"
+            + "Rutina: cmdActualizar1_Click (Formulario frmControl)\r\n\r\n" + cabecera
+            + "7\r\nFecha y Hora: 12/14/26 4:05:07 PM\r\n\r\nRutina: cmdActualizar1_Click (Formulario frmControl)\r\n\r\n");
 
     scripted().answer(Msg::OK);
     log.Mostrar_Error(Msg::Exclamation);
-    expectLastMessage(QStringLiteral("Error de validacion Nº 7.\r"), Msg::OKOnly | Msg::Exclamation, QStringLiteral("Error!!!"));
+    expectLastMessage(QStringLiteral("Error de validacion Nº 7.\r"), Msg::OKOnly | Msg::Exclamation,
+                      QStringLiteral("Error!!!"));
 }
 
 } // namespace

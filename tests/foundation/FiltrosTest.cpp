@@ -24,12 +24,9 @@ TEST(Filtro_Numero, RewritesEmptyAndUnreadableBoxes)
         const char *desdeAfter, *hastaAfter;
         double from, to;
     } cases[] = {
-        {"10", "20", "10", "20", 10, 20},
-        {"10", "", "10", "10", 10, 10},    // an empty "Hasta:" selects exactly "Desde:"
-        {"abc", "20", "0", "20", 0, 20},   // letters read as 0
-        {"", "", "0", "0", 0, 0},
-        {"12kg", "0.0", "12kg", "0", 12, 0},
-        {"5.5", "x", "5.5", "0", 5.5, 0},
+        {"10", "20", "10", "20", 10, 20}, {"10", "", "10", "10", 10, 10}, // an empty "Hasta:" selects exactly "Desde:"
+        {"abc", "20", "0", "20", 0, 20},                                  // letters read as 0
+        {"", "", "0", "0", 0, 0},         {"12kg", "0.0", "12kg", "0", 12, 0}, {"5.5", "x", "5.5", "0", 5.5, 0},
     };
     for (const auto &c : cases) {
         QString desde = QString::fromLatin1(c.desde);
@@ -98,7 +95,7 @@ TEST(Criterio, TextMatchesLiterallyAnywhereWithoutCase)
     // An empty text finds any value, but not a column without one.
     const Criterio any = Criterio_Busqueda(QStringLiteral("NOMBRE"), Criterio::Texto, QString());
     EXPECT_FALSE(any.matches(QVariant()));
-    EXPECT_FALSE(any.matches(QVariant(QMetaType::fromType<QString>())));  // a Null column
+    EXPECT_FALSE(any.matches(QVariant(QMetaType::fromType<QString>()))); // a Null column
 }
 
 TEST(Criterio, NumberMatchesTheLeadingNumberOfTheText)
@@ -115,5 +112,5 @@ TEST(Criterio, NumberMatchesTheLeadingNumberOfTheText)
     EXPECT_TRUE(zero.matches(0));
     EXPECT_FALSE(zero.matches(QVariant(QMetaType::fromType<int>())));
 
-    EXPECT_FALSE(Criterio().matches(QStringLiteral("x")));  // cancelled: nothing matches
+    EXPECT_FALSE(Criterio().matches(QStringLiteral("x"))); // cancelled: nothing matches
 }

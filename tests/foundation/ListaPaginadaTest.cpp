@@ -19,8 +19,8 @@ protected:
     void Sembrar_Desde(int desde, int hasta) const
     {
         for (int t = desde; t <= hasta; ++t) {
-            const QVariant patente = t % 10 == 0 ? QVariant(QMetaType::fromType<QString>())
-                                                 : QVariant(QStringLiteral("P%1").arg(t % 7));
+            const QVariant patente =
+                t % 10 == 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QStringLiteral("P%1").arg(t % 7));
             base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (?, ?)"), {t, patente});
         }
     }
@@ -31,7 +31,8 @@ protected:
         Conexion c;
         c.Open(base->cadena());
         QSqlQuery q(c.db());
-        Consultar(q, QStringLiteral("SELECT TICKET FROM reporte") + condicion + QStringLiteral(" ORDER BY patente ASC, id ASC"),
+        Consultar(q,
+                  QStringLiteral("SELECT TICKET FROM reporte") + condicion + QStringLiteral(" ORDER BY patente ASC, id ASC"),
                   valores);
         QList<int> tickets;
         while (q.next())
@@ -136,7 +137,7 @@ TEST_P(ListaPaginadaTest, AJumpReadsItsRowAloneAndTheArrowsReadOnFromIt)
         const char *que;
         std::function<void()> saltar;
         int lugar;
-        int paso;  // +1 the next row, -1 the previous one
+        int paso; // +1 the next row, -1 the previous one
     };
     const Salto saltos[] = {
         {"the first row, then the next", [&] { lista.MoveFirst(); }, 1, +1},

@@ -25,11 +25,11 @@ Listado numeros(int n)
 TEST(ListadoDocumento, PlacesTextAtItsColumnOrOnTheNextLine)
 {
     Listado l;
-    l.Texto_En(3, QStringLiteral("AB"));  // ends at column 4: column 5 still fits
+    l.Texto_En(3, QStringLiteral("AB")); // ends at column 4: column 5 still fits
     l.Texto_En(5, QStringLiteral("C"));
-    l.Texto_En(6, QStringLiteral("D"));   // exactly where the line stands
-    l.Texto_En(2, QStringLiteral("E"));   // the line is past column 2
-    l.Texto_En(0, QStringLiteral("F"));   // below 1 counts as 1
+    l.Texto_En(6, QStringLiteral("D")); // exactly where the line stands
+    l.Texto_En(2, QStringLiteral("E")); // the line is past column 2
+    l.Texto_En(0, QStringLiteral("F")); // below 1 counts as 1
     l.Fin_Linea();
     EXPECT_EQ(l.Textos(), QStringList({QStringLiteral("  ABCD"), QStringLiteral(" E"), QStringLiteral("F")}));
 }
@@ -39,12 +39,9 @@ TEST(ListadoDocumento, PrintsValuesAsTheProgramDoes)
     const struct {
         QVariant valor;
         const char *texto;
-    } cases[] = {{QVariant(42), " 42 "},
-                 {QVariant(qlonglong(-7)), "-7 "},
-                 {QVariant(2.5), " 2.5 "},
-                 {QVariant(QStringLiteral("ARENA")), "ARENA"},
-                 {QVariant(), ""},
-                 {QVariant(QMetaType(QMetaType::Int)), ""}};
+    } cases[] = {{QVariant(42), " 42 "},   {QVariant(qlonglong(-7)), "-7 "},
+                 {QVariant(2.5), " 2.5 "}, {QVariant(QStringLiteral("ARENA")), "ARENA"},
+                 {QVariant(), ""},         {QVariant(QMetaType(QMetaType::Int)), ""}};
     for (const auto &c : cases)
         EXPECT_EQ(Listado::Texto_Valor(c.valor), QString::fromLatin1(c.texto)) << c.texto;
 

@@ -75,8 +75,8 @@ QString codigoDe(const QString &cadena, const IndiceNombre &i, const QString &te
     Conexion conexion;
     conexion.Open(cadena);
     Recordset r;
-    r.Open(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(QLatin1String(i.columna), QLatin1String(i.tabla),
-                                                            Igual_Sin_Caso(QLatin1String(i.columna))),
+    r.Open(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+               .arg(QLatin1String(i.columna), QLatin1String(i.tabla), Igual_Sin_Caso(QLatin1String(i.columna))),
            conexion, {nombre});
     return r.Eof() ? QString() : r.Fields(0).toString();
 }
@@ -102,8 +102,9 @@ TEST_P(NombresSinCasoTest, NamesMatchInAnyCaseThroughTheirIndex)
         if (base->motor() == Motor::PostgreSQL)
             conexion.Execute(QStringLiteral("SET enable_seqscan = off"));
         QSqlQuery q(conexion.db());
-        ASSERT_TRUE(q.exec((base->motor() == Motor::SQLite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN "))
-                           + consulta));
+        ASSERT_TRUE(
+            q.exec((base->motor() == Motor::SQLite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN "))
+                   + consulta));
         QStringList plan;
         while (q.next())
             plan << q.value(q.record().count() - 1).toString();
@@ -131,8 +132,10 @@ TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenAConnectionOpens)
     conexion.Open(base->cadena());
     Recordset r;
     r.Open(base->motor() == Motor::SQLite
-               ? QStringLiteral("SELECT name FROM sqlite_master WHERE tbl_name = 'Clientes' AND sql LIKE '%replace(upper(NOMBRE)%'")
-               : QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'clientes' AND indexdef LIKE '%replace(upper%'"),
+               ? QStringLiteral(
+                   "SELECT name FROM sqlite_master WHERE tbl_name = 'Clientes' AND sql LIKE '%replace(upper(NOMBRE)%'")
+               : QStringLiteral(
+                   "SELECT indexname FROM pg_indexes WHERE tablename = 'clientes' AND indexdef LIKE '%replace(upper%'"),
            conexion);
     ASSERT_FALSE(r.Eof());
     EXPECT_EQ(r.Fields(0).toString(), QStringLiteral("ux_clientes_nombre_ci"));
@@ -141,9 +144,9 @@ TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenAConnectionOpens)
 }
 
 // Texts in Spanish order: without regard to case, accents beside their letter, Ñ after N.
-const QStringList kEspaniol = {QStringLiteral("Aceite"),  QStringLiteral("ALIMENTO"), QStringLiteral("Álvarez Íñigo"),
-                               QStringLiteral("árbol"),   QStringLiteral("Nube"),     QStringLiteral("NÚÑEZ"),
-                               QStringLiteral("Ñame"),    QStringLiteral("ñu"),       QStringLiteral("Oso")};
+const QStringList kEspaniol = {QStringLiteral("Aceite"), QStringLiteral("ALIMENTO"), QStringLiteral("Álvarez Íñigo"),
+                               QStringLiteral("árbol"),  QStringLiteral("Nube"),     QStringLiteral("NÚÑEZ"),
+                               QStringLiteral("Ñame"),   QStringLiteral("ñu"),       QStringLiteral("Oso")};
 
 TEST(OrdenEspaniol, ListsSortedInTheProgram)
 {
@@ -151,7 +154,7 @@ TEST(OrdenEspaniol, ListsSortedInTheProgram)
                           kEspaniol[7], kEspaniol[2], kEspaniol[5], kEspaniol[4]};
     Ordenar_Espaniol(textos);
     EXPECT_EQ(textos, kEspaniol);
-    EXPECT_TRUE(Antes_Espaniol(QStringLiteral("ACME"), QStringLiteral("acme")));  // one key: by code points
+    EXPECT_TRUE(Antes_Espaniol(QStringLiteral("ACME"), QStringLiteral("acme"))); // one key: by code points
     EXPECT_FALSE(Antes_Espaniol(QStringLiteral("acme"), QStringLiteral("ACME")));
 }
 
@@ -204,9 +207,11 @@ protected:
 TEST_F(NombresBaseAjenaTest, ADatabaseTheShellMadeFromTheSchemaWorks)
 {
     ASSERT_TRUE(QFile::remove(archivo()));
-    Sqlite3_Shell(archivo(), QStringLiteral(".read ") + TestDatabase::archivoEsquema(Motor::SQLite) + QStringLiteral("\n"
-        "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (1, 'Rodríguez Martín');\n"
-        "INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'Aceitera Añatuya');\n"));
+    Sqlite3_Shell(archivo(),
+                  QStringLiteral(".read ") + TestDatabase::archivoEsquema(Motor::SQLite)
+                      + QStringLiteral("\n"
+                                       "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (1, 'Rodríguez Martín');\n"
+                                       "INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'Aceitera Añatuya');\n"));
     EXPECT_EQ(codigoDe(base->cadena(), kIndices[1], QStringLiteral("RODRÍGUEZ MARTÍN")), QStringLiteral("Rodríguez Martín"));
     cambiarYBorrar(QStringLiteral("Clientes"), QStringLiteral("rodríguez martín"), QStringLiteral("Rodríguez Martín Sur"));
     cambiarYBorrar(QStringLiteral("Productos"), QStringLiteral("ACEITERA AÑATUYA"), QStringLiteral("Aceitera Añatuya Sur"));
@@ -216,10 +221,10 @@ TEST_F(NombresBaseAjenaTest, ADatabaseTheShellMadeFromTheSchemaWorks)
 // upper() as the program once registered it on its own connections.
 void mayusculasDeAntes(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QByteArray texto = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                               sqlite3_value_bytes(argv[0]))
-                                 .toUpper()
-                                 .toUtf8();
+    const QByteArray texto =
+        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))
+            .toUpper()
+            .toUtf8();
     sqlite3_result_text(ctx, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
 }
 
@@ -249,8 +254,10 @@ TEST_F(NombresBaseAjenaTest, ADatabaseMadeBeforeGetsIndexesEveryToolKeysAlike)
                                                   "AND sql LIKE '%upper(%' ORDER BY name"));
     QStringList nombres;
     for (const QString &i : indices) {
-        EXPECT_TRUE(i.contains(Mayusculas_SQL(QStringLiteral("NOMBRE"))) || i.contains(Mayusculas_SQL(QStringLiteral("VARIABLE")))
-                    || i.contains(Mayusculas_SQL(QStringLiteral("OPERADOR"))) || i.contains(Mayusculas_SQL(QStringLiteral("PATENTE"))))
+        EXPECT_TRUE(i.contains(Mayusculas_SQL(QStringLiteral("NOMBRE")))
+                    || i.contains(Mayusculas_SQL(QStringLiteral("VARIABLE")))
+                    || i.contains(Mayusculas_SQL(QStringLiteral("OPERADOR")))
+                    || i.contains(Mayusculas_SQL(QStringLiteral("PATENTE"))))
             << i.toStdString();
         nombres << i.section(QLatin1Char(' '), 0, 0) + (i.contains(QLatin1String("UNIQUE")) ? " unique" : "");
     }

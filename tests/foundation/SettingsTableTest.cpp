@@ -87,11 +87,10 @@ TEST_P(SettingsTableTest, TakingANumber)
 
     struct Caso {
         const char *valor;
-        int error;  // 0: the take succeeds
+        int error; // 0: the take succeeds
     };
-    const QList<Caso> casos = {{"41", 0},          {" 7 ", 0},         {"007", 0},        {"-3", 0},
-                               {"2147483646", 0},  {"abc", 13},        {"", 13},          {"4x", 13},
-                               {"2147483647", 6},  {"99999999999", 6}, {"-99999999999", 6}};
+    const QList<Caso> casos = {{"41", 0}, {" 7 ", 0}, {"007", 0},        {"-3", 0},          {"2147483646", 0},  {"abc", 13},
+                               {"", 13},  {"4x", 13}, {"2147483647", 6}, {"99999999999", 6}, {"-99999999999", 6}};
     for (const Caso &c : casos) {
         base->ejecutar("UPDATE Tabla_Global SET VALOR = ? WHERE VARIABLE = 'Ticket'", {QString::fromLatin1(c.valor)});
         try {

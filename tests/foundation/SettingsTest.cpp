@@ -32,7 +32,7 @@ void rewriteKeepingTime(const QString &archivo, const QByteArray &texto)
 
 struct FileCase {
     const char *name;
-    QByteArray fileText;  // empty: no settings file at all
+    QByteArray fileText; // empty: no settings file at all
     QString section;
     QString key;
     QVariant expected;
@@ -52,7 +52,12 @@ TEST_F(SettingsFileTest, ReadsAsTheProgramWroteIt)
         {"blanks only", "[Global]\nK=   .\n", "Global", "K", ""},
         {"no file gives default", "", "Global", "K", "def"},
         {"long value cut to 253", "[Global]\nK=" + longValue.toLatin1() + ".\n", "Global", "K", longValue.left(253)},
-        {"latin-1 value", "[Global]\nK=Pe\xf1" "a.\n", "Global", "K", QString::fromLatin1("Pe\xf1" "a")},
+        {"latin-1 value",
+         "[Global]\nK=Pe\xf1"
+         "a.\n",
+         "Global", "K",
+         QString::fromLatin1("Pe\xf1"
+                             "a")},
     };
     for (const FileCase &c : cases) {
         QFile::remove(path("Vorta.ini"));
@@ -65,7 +70,9 @@ TEST_F(SettingsFileTest, ReadsAsTheProgramWroteIt)
 TEST_F(SettingsFileTest, WrittenValuesReadBack)
 {
     const QList<QString> values = {QString(), QStringLiteral(" x "), QString(253, QLatin1Char('a')),
-                                   QString(254, QLatin1Char('b')), QString::fromLatin1("\xd1" "and\xfa")};
+                                   QString(254, QLatin1Char('b')),
+                                   QString::fromLatin1("\xd1"
+                                                       "and\xfa")};
     for (const QString &value : values) {
         Guardar_Config("Global", "K", value);
         QString expected = value.left(253);
@@ -73,7 +80,9 @@ TEST_F(SettingsFileTest, WrittenValuesReadBack)
             expected.remove(0, 1);
         EXPECT_EQ(Leer_Config("Global", "K", "def").toString(), expected) << value.size();
     }
-    EXPECT_TRUE(readFile("Vorta.ini").contains("K=\xd1" "and\xfa."));
+    EXPECT_TRUE(readFile("Vorta.ini")
+                    .contains("K=\xd1"
+                              "and\xfa."));
 }
 
 TEST_F(SettingsFileTest, FirstWriteCreatesTheFileInTheWorkingDirectory)

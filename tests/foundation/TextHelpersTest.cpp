@@ -27,10 +27,26 @@ TEST(Numero_Texto, ReadsTheLeadingNumberWithAPoint)
         const char *text;
         double value;
     } cases[] = {
-        {"", 0},        {"abc", 0},     {"0", 0},          {"15", 15},     {"15abc", 15},
-        {"  7", 7},     {"12.5", 12.5}, {"12,5", 12},      {"1.2.3", 1.2}, {"-3", -3},
-        {"+4", 4},      {".5", 0.5},    {"-", 0},          {"x15", 0},     {"1e3", 1},
-        {"1 5", 1},     {"\t-2.5x", -2.5}, {"Error !   ", 0}, {"     45501", 45501}, {"   45500.5", 45500.5},
+        {"", 0},
+        {"abc", 0},
+        {"0", 0},
+        {"15", 15},
+        {"15abc", 15},
+        {"  7", 7},
+        {"12.5", 12.5},
+        {"12,5", 12},
+        {"1.2.3", 1.2},
+        {"-3", -3},
+        {"+4", 4},
+        {".5", 0.5},
+        {"-", 0},
+        {"x15", 0},
+        {"1e3", 1},
+        {"1 5", 1},
+        {"\t-2.5x", -2.5},
+        {"Error !   ", 0},
+        {"     45501", 45501},
+        {"   45500.5", 45500.5},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(Numero_Texto(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -55,15 +71,16 @@ TEST(ReglasDeNumeros, EveryRuleReadsEveryTextOneWay)
         L inicial, registro, conSigno, clave, tecleado, mostrado, ajuste, enteroAjuste, ticket, valorDecimal;
     } filas[] = {
         // text          leading  record  signed  lookup  typed   shown   setting whole   ticket  decimal
-        {" 12",          12,      12,     12,     12,     12,     12,     12,     12,     12,     12},
-        {"1 2",          1,       12,     12,     no,     1,      no,     no,     no,     no,     no},
-        {"1e3",          1,       1,      1,      no,     1,      1000,   1000,   1000,   no,     1000},
-        {"+5",           5,       0,      5,      no,     5,      5,      5,      5,      5,      5},
-        {"12,5",         12,      12,     12,     no,     12,     12.5,   12.5,   no,     no,     12.5},
-        {"12.5",         12.5,    12.5,   12.5,   no,     12.5,   no,     12.5,   no,     no,     12.5},
-        {"",             0,       0,      0,      no,     0,      no,     no,     no,     no,     0},
-        {"abc",          0,       0,      0,      no,     0,      no,     no,     no,     no,     no},
-        {"2147483648",   2147483648.0, 2147483648.0, 2147483648.0, no, 2147483648.0, 2147483648.0, 2147483648.0, no, 2147483648.0, 2147483648.0},
+        {" 12", 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+        {"1 2", 1, 12, 12, no, 1, no, no, no, no, no},
+        {"1e3", 1, 1, 1, no, 1, 1000, 1000, 1000, no, 1000},
+        {"+5", 5, 0, 5, no, 5, 5, 5, 5, 5, 5},
+        {"12,5", 12, 12, 12, no, 12, 12.5, 12.5, no, no, 12.5},
+        {"12.5", 12.5, 12.5, 12.5, no, 12.5, no, 12.5, no, no, 12.5},
+        {"", 0, 0, 0, no, 0, no, no, no, no, 0},
+        {"abc", 0, 0, 0, no, 0, no, no, no, no, no},
+        {"2147483648", 2147483648.0, 2147483648.0, 2147483648.0, no, 2147483648.0, 2147483648.0, 2147483648.0, no,
+         2147483648.0, 2147483648.0},
     };
     LocaleScope casa(kCommaLocale);
     for (const auto &f : filas) {
@@ -91,7 +108,8 @@ TEST(ValorDecimal, ReadsPointTextsUnderEitherLocale)
         EXPECT_DOUBLE_EQ(Valor_Decimal("-40"), -40);
         EXPECT_DOUBLE_EQ(Valor_Decimal(" 0012000 "), 12000);
         EXPECT_TRUE(std::signbit(Valor_Decimal("-0"))) << "a negative zero stays negative";
-        EXPECT_DOUBLE_EQ(Valor_Decimal("12345678901234567890123"), 12345678901234567890123.0) << "more digits than a double holds";
+        EXPECT_DOUBLE_EQ(Valor_Decimal("12345678901234567890123"), 12345678901234567890123.0)
+            << "more digits than a double holds";
         EXPECT_DOUBLE_EQ(Valor_Decimal("999999999999999"), 999999999999999.0);
         EXPECT_THROW(Valor_Decimal("abc"), RuntimeError);
         EXPECT_THROW(Valor_Decimal("1.2.3"), RuntimeError);
@@ -139,14 +157,14 @@ TEST(ValidaTecla, FiltersKeysByMode)
     };
     const int enter = 13, escape = 27, backspace = 8, ctrlV = 22, enye = 0xF1, eAcute = 0xE9;
     const QList<Key> keys = {
-        {0, "", 'a', 'a'},   {0, "", 'Z', 'Z'},       {0, "", '1', 0},          {0, "", ' ', 0},
-        {0, "", enye, 0},    {0, "", backspace, backspace},
-        {1, "", '7', '7'},   {1, "", 'a', 0},         {1, "", '.', 0},          {1, "", '-', 0},
-        {2, "12", ',', '.'}, {2, "12", '.', '.'},     {2, "12.5", ',', 0},      {2, "12,5", '.', 0},
-        {2, "", '-', 0},     {2, "", '9', '9'},
-        {3, "", ' ', ' '},   {3, "", 'q', 'q'},       {3, "", '4', '4'},        {3, "", eAcute, 0},
-        {3, "", 0xD1, 0},    {3, "", '-', 0},
-        {7, "", 'a', 0},     {7, "", backspace, 0},
+        {0, "", 'a', 'a'},   {0, "", 'Z', 'Z'},   {0, "", '1', 0},
+        {0, "", ' ', 0},     {0, "", enye, 0},    {0, "", backspace, backspace},
+        {1, "", '7', '7'},   {1, "", 'a', 0},     {1, "", '.', 0},
+        {1, "", '-', 0},     {2, "12", ',', '.'}, {2, "12", '.', '.'},
+        {2, "12.5", ',', 0}, {2, "12,5", '.', 0}, {2, "", '-', 0},
+        {2, "", '9', '9'},   {3, "", ' ', ' '},   {3, "", 'q', 'q'},
+        {3, "", '4', '4'},   {3, "", eAcute, 0},  {3, "", 0xD1, 0},
+        {3, "", '-', 0},     {7, "", 'a', 0},     {7, "", backspace, 0},
     };
     for (const Key &k : keys) {
         int code = k.code;

@@ -53,7 +53,8 @@ TEST_F(AboutTest, ShowsTitleVersionAndTheInstallationsUser)
         frmAbout about;
         EXPECT_EQ(about.windowTitle(), QStringLiteral("Acerca de ..."));
         EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Vorta"));
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Versión \\d+\\.\\d+\\.\\d+$")).match(about.lblVersion->text()).hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^Versión \\d+\\.\\d+\\.\\d+$")).match(about.lblVersion->text()).hasMatch())
             << about.lblVersion->text().toStdString();
         EXPECT_EQ(about.lblDescription->text(), ENCABEZADO_LICENCIA + QStringLiteral("\n        \n "));
     }
@@ -71,7 +72,8 @@ TEST_F(AboutTest, StartsTheSystemInformationProgramOrSaysThereIsNone)
     about.cmdSysInfo->click();
     EXPECT_TRUE(desktop.started.isEmpty());
     ASSERT_EQ(scripted().messages().size(), 1);
-    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("La información del sistema no está disponible en este momento"));
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("La información del sistema no está disponible en este momento"));
     EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Vorta"));
     EXPECT_EQ(scripted().messages()[0].style, int(Msg::OKOnly));
 
@@ -88,7 +90,8 @@ TEST_F(AboutTest, StartsTheSystemInformationProgramOrSaysThereIsNone)
     desktop.startSucceeds = false;
     scripted().answer(Msg::OK);
     about.cmdSysInfo->click();
-    EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("La información del sistema no está disponible en este momento")});
+    EXPECT_EQ(scripted().texts(),
+              QStringList{QStringLiteral("La información del sistema no está disponible en este momento")});
 }
 
 TEST_F(AboutTest, TipButtonSwitchesTipsOnAndShowsThem)

@@ -49,7 +49,7 @@ protected:
         window.show();
         window.DBCombo_Operarrio->setCurrentIndex(window.DBCombo_Operarrio->findText(QStringLiteral("JUAN")));
         QTest::keyClicks(window.txtPassword, password);
-        scripted().answer(Msg::OK);  // taken by the refusal, if one comes
+        scripted().answer(Msg::OK); // taken by the refusal, if one comes
         QTest::mouseClick(window.cmdOK, Qt::LeftButton);
         const bool admitted = window.OK;
         EXPECT_EQ(scripted().pending(), admitted ? 1 : 0);
@@ -124,8 +124,9 @@ TEST_F(PasswordChangeTest, ChangesOnlyTheAccountOfExactlyThatName)
     QTest::mouseClick(window.cmdAceptar, Qt::LeftButton);
     EXPECT_EQ(scripted().texts(), QStringList{QStringLiteral("La contraseña se ha cambiado exitosamente.")});
     EXPECT_EQ(stored(), mayusculas) << "JUAN keeps his password";
-    EXPECT_TRUE(Verifica_Contrasenia(
-        QStringLiteral("otra"), base->valor(QStringLiteral("SELECT PASSWORD FROM %1 WHERE OPERADOR = 'juan'").arg(table()))));
+    EXPECT_TRUE(
+        Verifica_Contrasenia(QStringLiteral("otra"),
+                             base->valor(QStringLiteral("SELECT PASSWORD FROM %1 WHERE OPERADOR = 'juan'").arg(table()))));
 }
 
 TEST_F(PasswordChangeTest, CancelAndEscapeChangeNothing)

@@ -62,7 +62,7 @@ TEST_F(RecordsetRows, TheGridShowsTheRowsAndTheRecordsetFollowsIt)
     frmDataGrid grid;
     grid.setWindowTitle(QStringLiteral("Tabla de Productos"));
     grid.Asignar_Registros(registros);
-    EXPECT_EQ(registros.AbsolutePosition(), 2);  // reading the rows does not move it
+    EXPECT_EQ(registros.AbsolutePosition(), 2); // reading the rows does not move it
     whenModal<frmDataGrid>([this](frmDataGrid &g) {
         const QAbstractItemModel *m = g.grdDataGrid->model();
         ASSERT_EQ(m->rowCount(), 4);
@@ -110,9 +110,17 @@ TEST_F(RecordsetRows, TheGridLeavesTheRecordsetBeforeOrPastItsRowsWhereItWas)
         int position;
         const char *title;
     } cases[] = {
-        {[](Recordset &r) { r.MoveFirst(); r.MovePrevious(); }, -2, "Dato: 0/4"},
+        {[](Recordset &r) {
+             r.MoveFirst();
+             r.MovePrevious();
+         },
+         -2, "Dato: 0/4"},
         {[](Recordset &r) { r.MoveLast(); }, 4, "Dato: 4/4"},
-        {[](Recordset &r) { r.MoveLast(); r.MoveNext(); }, -3, "Dato: 0/4"},
+        {[](Recordset &r) {
+             r.MoveLast();
+             r.MoveNext();
+         },
+         -3, "Dato: 0/4"},
     };
     for (const auto &c : cases) {
         c.place(registros);
@@ -133,16 +141,10 @@ TEST_F(RecordsetRows, SearchMovesToTheFirstRowThatMeetsTheCriterion)
         const char *campo;
         int tipo;
         const char *typed;
-        int codigo;  // 0: past the last row
+        int codigo; // 0: past the last row
     } cases[] = {
-        {"NOMBRE", 1, "arena", 10},
-        {"NOMBRE", 1, "FINA", 150},
-        {"NOMBRE", 1, "50%", 15},
-        {"NOMBRE", 1, "5_%", 0},
-        {"NOMBRE", 1, "", 10},
-        {"CODIGO", 0, "15", 15},
-        {"CODIGO", 0, "150abc", 150},
-        {"CODIGO", 0, "16", 0},
+        {"NOMBRE", 1, "arena", 10}, {"NOMBRE", 1, "FINA", 150}, {"NOMBRE", 1, "50%", 15},     {"NOMBRE", 1, "5_%", 0},
+        {"NOMBRE", 1, "", 10},      {"CODIGO", 0, "15", 15},    {"CODIGO", 0, "150abc", 150}, {"CODIGO", 0, "16", 0},
     };
     for (const auto &c : cases) {
         registros.MoveLast();
@@ -156,7 +158,7 @@ TEST_F(RecordsetRows, SearchMovesToTheFirstRowThatMeetsTheCriterion)
     }
 
     registros.SetAbsolutePosition(3);
-    EXPECT_FALSE(Buscar_Registro(registros, Criterio()));  // cancelled: the row stays
+    EXPECT_FALSE(Buscar_Registro(registros, Criterio())); // cancelled: the row stays
     EXPECT_EQ(registros.AbsolutePosition(), 3);
 }
 

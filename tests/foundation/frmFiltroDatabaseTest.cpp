@@ -95,13 +95,13 @@ TEST_P(FiltroDatabase, TextPatternsMatchWithoutCaseAndOnlyStarIsAWildcard)
         const char *typed;
         QList<int> rows;
     } cases[] = {
-        {"", {1, 2, 3, 4, 5, 7, 8}},  // every row where the column has a value
+        {"", {1, 2, 3, 4, 5, 7, 8}}, // every row where the column has a value
         {"ABC*", {1, 2}},
-        {"abc123", {1}},              // without "*" only equal values
+        {"abc123", {1}}, // without "*" only equal values
         {"ABC", {}},
         {"*Z", {4, 8}},
-        {"X_Z", {4}},                 // "_" is no wildcard
-        {"*%*", {3}},                 // nor is "%"
+        {"X_Z", {4}}, // "_" is no wildcard
+        {"*%*", {3}}, // nor is "%"
         {"O'B", {5}},
         {"' OR '1'='1", {}},
         {"peña", {7}},
@@ -121,11 +121,8 @@ TEST_P(FiltroDatabase, NumberRangesWithEmptyOrInvalidBounds)
         QList<int> rows;
         const char *description;
     } cases[] = {
-        {"2", "4", {2, 3, 4}, " entre 2 y 4"},
-        {"3", "", {3}, " entre 3 y 3"},
-        {"abc", "2", {1, 2}, " entre 0 y 2"},
-        {"7x", "zz", {}, " entre 7x y 0"},
-        {"2.5", "3.5", {3}, " entre 2.5 y 3.5"},  // fractional bounds are not rounded
+        {"2", "4", {2, 3, 4}, " entre 2 y 4"}, {"3", "", {3}, " entre 3 y 3"},          {"abc", "2", {1, 2}, " entre 0 y 2"},
+        {"7x", "zz", {}, " entre 7x y 0"},     {"2.5", "3.5", {3}, " entre 2.5 y 3.5"}, // fractional bounds are not rounded
         {"5", "2", {}, " entre 5 y 2"},
     };
     for (const auto &c : cases) {

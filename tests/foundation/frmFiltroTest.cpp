@@ -51,7 +51,7 @@ TEST_F(FiltroDialog, ShowsOnlyTheFrameOfItsKind)
         int tipo;
         const char *frame;
         const char *ok;
-        const char *first;  // where the operator types first
+        const char *first; // where the operator types first
     } cases[] = {{0, "FrmTipo_0", "CmdOkDato", "TxtDato"},
                  {1, "FrmTipo_1", "CmdOkNumero", "TxtNumero_0"},
                  {3, "FrmTipo_2", "CmdOkFecha", "Fecha1"}};
@@ -153,10 +153,26 @@ TEST_F(FiltroDialog, CancelGivesNothingAndKeepsTheLastRange)
         int tipo;
         std::function<void(frmFiltro &)> cancel;
     } cases[] = {
-        {0, [](frmFiltro &d) { d.TxtDato->setText(QStringLiteral("X")); d.CmdCancelDato->click(); }},
-        {0, [](frmFiltro &d) { d.TxtDato->setText(QStringLiteral("X")); QTest::keyClick(d.TxtDato, Qt::Key_Escape); }},
-        {1, [](frmFiltro &d) { d.TxtNumero_0->setText(QStringLiteral("4")); d.CmdCancelNumero->click(); }},
-        {3, [](frmFiltro &d) { d.Fecha1->setDate(QDate(2024, 1, 1)); d.CmdCancelFecha->click(); }},
+        {0,
+         [](frmFiltro &d) {
+             d.TxtDato->setText(QStringLiteral("X"));
+             d.CmdCancelDato->click();
+         }},
+        {0,
+         [](frmFiltro &d) {
+             d.TxtDato->setText(QStringLiteral("X"));
+             QTest::keyClick(d.TxtDato, Qt::Key_Escape);
+         }},
+        {1,
+         [](frmFiltro &d) {
+             d.TxtNumero_0->setText(QStringLiteral("4"));
+             d.CmdCancelNumero->click();
+         }},
+        {3,
+         [](frmFiltro &d) {
+             d.Fecha1->setDate(QDate(2024, 1, 1));
+             d.CmdCancelFecha->click();
+         }},
         {3, [](frmFiltro &d) { QTest::keyClick(d.Fecha2, Qt::Key_Escape); }},
     };
     for (const auto &c : cases) {

@@ -77,7 +77,7 @@ TEST_F(LoginTest, AdmitsAccountsAndMasterPasswordsAsTheRulesSay)
         QString user;
         QString password;
         bool admitted;
-        QString usuario;  // Usuario_Actual and Nivel_Usuario after an admitted attempt
+        QString usuario; // Usuario_Actual and Nivel_Usuario after an admitted attempt
         QString nivel;
     };
     const QList<Case> cases = {
@@ -308,15 +308,15 @@ TEST_F(LoginTest, TheCauseOfAFailedConnectionGoesToTheLog)
     struct Case {
         const char *name;
         QString address;
-        QString cause;  // a part of the engine's message that names the fault
+        QString cause; // a part of the engine's message that names the fault
     };
     const QList<Case> cases = {
         {"missing file", QStringLiteral("Provider=SQLite;Data Source=") + path("falta/data.db"), path("falta/data.db")},
-        {"no server at that socket", QStringLiteral("Provider=PostgreSQL;Server=%1;Port=5999;Database=vorta;User Id=balanza")
-                                         .arg(path("sin-servidor")),
+        {"no server at that socket",
+         QStringLiteral("Provider=PostgreSQL;Server=%1;Port=5999;Database=vorta;User Id=balanza").arg(path("sin-servidor")),
          path("sin-servidor")},
-        {"unknown role", QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=postgres;User Id=nadie_aqui")
-                             .arg(server, port),
+        {"unknown role",
+         QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=postgres;User Id=nadie_aqui").arg(server, port),
          QStringLiteral("nadie_aqui")},
     };
     for (const Case &c : cases) {

@@ -63,12 +63,12 @@ TEST_F(FirstRunTest, OpensOnNameAndOrganisationOnly)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Primera vez"));
     EXPECT_EQ(window.Label2->text(), QStringLiteral("Bienvenido a Vorta"));
-    for (QWidget *w : std::initializer_list<QWidget *>{window.Frame1, window.txtUserName, window.txtPassword,
-                                                       window.Label1, window.cmdOK, window.cmdCancel})
+    for (QWidget *w : std::initializer_list<QWidget *>{window.Frame1, window.txtUserName, window.txtPassword, window.Label1,
+                                                       window.cmdOK, window.cmdCancel})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget *w : std::initializer_list<QWidget *>{window.Label2, window.Label3, window.Frame2, window.Frame3,
-                                                       window.lblLabels_2, window.lblLabels_5, window.txtPassword1,
-                                                       window.txtPassword4})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{window.Label2, window.Label3, window.Frame2, window.Frame3, window.lblLabels_2,
+                                          window.lblLabels_5, window.txtPassword1, window.txtPassword4})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_EQ(window.txtPassword3->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(window.cmdOK->isDefault() || window.cmdOK->autoDefault()) << "no button is the default";
@@ -80,12 +80,12 @@ TEST_F(FirstRunTest, StepOneStoresEvenEmptyTextsAndLocksThem)
     EXPECT_EQ(setting("Usuario"), QString());
     EXPECT_EQ(setting("Organización"), QString());
     EXPECT_EQ(setting("Pass1"), QStringLiteral("<none>"));
-    for (QWidget *w : std::initializer_list<QWidget *>{window.txtUserName, window.txtPassword, window.Frame1,
-                                                       window.Label1, window.cmdOK})
+    for (QWidget *w : std::initializer_list<QWidget *>{window.txtUserName, window.txtPassword, window.Frame1, window.Label1,
+                                                       window.cmdOK})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (QWidget *w : std::initializer_list<QWidget *>{window.Label2, window.Label3, window.Frame2, window.Frame3,
-                                                       window.txtPassword1, window.txtPassword2, window.txtPassword3,
-                                                       window.txtPassword4})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{window.Label2, window.Label3, window.Frame2, window.Frame3, window.txtPassword1,
+                                          window.txtPassword2, window.txtPassword3, window.txtPassword4})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 

@@ -35,9 +35,9 @@ TEST_F(MenuDialog, EnterReturnsThePreselectedEntry)
         const char *chosen;
         int row;
     } cases[] = {
-        {"", "TRANSPORTES SUR", 0},  // nothing asked for: the first entry
+        {"", "TRANSPORTES SUR", 0}, // nothing asked for: the first entry
         {"BETA", "BETA", 2},
-        {"acme", "", -1},            // no entry with that text: nothing selected
+        {"acme", "", -1}, // no entry with that text: nothing selected
         {"NADA", "", -1},
     };
     for (const auto &c : cases) {

@@ -24,7 +24,7 @@ protected:
 TEST_F(TipTest, ClosesItselfWhenSwitchedOffOrWithoutTips)
 {
     frmTip sinArchivo;
-    EXPECT_FALSE(sinArchivo.Form_Load());  // switch on by default, no file
+    EXPECT_FALSE(sinArchivo.Form_Load()); // switch on by default, no file
     EXPECT_EQ(sinArchivo.exec(), QDialog::Rejected);
 
     writeFile(QStringLiteral("TIPOFDAY.TXT"), "Una sugerencia\r\n");
@@ -53,7 +53,7 @@ TEST_F(TipTest, EmptyFileShowsAnEmptyTip)
 
 TEST_F(TipTest, OneLineShowsAlwaysThatLine)
 {
-    writeFile(QStringLiteral("TIPOFDAY.TXT"), "La tara se pesa vac\xEDo.");  // 8-bit text, no line end
+    writeFile(QStringLiteral("TIPOFDAY.TXT"), "La tara se pesa vac\xEDo."); // 8-bit text, no line end
     frmTip tip;
     ASSERT_TRUE(tip.Form_Load());
     for (int i = 0; i < 5; ++i) {

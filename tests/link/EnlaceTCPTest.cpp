@@ -25,8 +25,8 @@ TEST(CortarTramaTCP, ArrivalsSplitDoubledGarbageAndBadCandidates)
     struct Case {
         const char *name;
         QList<QByteArray> arrivals;
-        QStringList shown;  // weight text of each arrival, "" when none came out
-        qsizetype kept;     // buffer size at the end
+        QStringList shown; // weight text of each arrival, "" when none came out
+        qsizetype kept;    // buffer size at the end
     };
     const QList<Case> cases = {
         {"whole", {a}, {"      1000"}, 0},

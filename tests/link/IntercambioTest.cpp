@@ -42,7 +42,7 @@ TEST_F(IntercambioTest, RxIsReadWhenItChanged)
     struct Case {
         const char *name;
         QByteArray text;
-        QStringList read;  // identifier, weight, flags
+        QStringList read; // identifier, weight, flags
     };
     const QList<Case> cases = {
         {"CR LF", "[I]IND-7\r\n[N]      1500\r\n[F]0000000004\r\n", {"IND-7", "      1500", "0000000004"}},
@@ -97,15 +97,14 @@ TEST(LecturaIntercambio, FlagsAndTheWeightReadByTheLocale)
 {
     struct Case {
         const char *neto, *flags;
-        std::optional<bool> verde;  // nothing: the tick fails
+        std::optional<bool> verde; // nothing: the tick fails
         double valor;
         bool numero;
     };
     const Case cases[] = {
-        {"   01234", "", true, 1234, true},      {"1234", "2", true, 1234, true},
-        {"1234", "4", false, 1234, true},        {"1234", "0000000001", false, 1234, true},
-        {"1,234.5", "", true, 1234.5, true},     {"  -20", "0", true, -20, true},
-        {"1234", "x", std::nullopt, 0, true},    {"OL", "0", false, 0, false},
+        {"   01234", "", true, 1234, true},        {"1234", "2", true, 1234, true},     {"1234", "4", false, 1234, true},
+        {"1234", "0000000001", false, 1234, true}, {"1,234.5", "", true, 1234.5, true}, {"  -20", "0", true, -20, true},
+        {"1234", "x", std::nullopt, 0, true},      {"OL", "0", false, 0, false},
     };
     for (const Case &c : cases) {
         const std::optional<Lectura> l = Lectura_Intercambio(QString::fromLatin1(c.neto), QString::fromLatin1(c.flags));

@@ -55,7 +55,8 @@ QByteArray fija(const QString &peso, const QString &flags, char fin = ETX)
 TEST(TramaFija, WholeFramesOnlyAndInTwoEvents)
 {
     Linea linea;
-    const QList<Recepcion> events = linea.recibir(fija(QStringLiteral("   01234.5"), QStringLiteral("0000000000")), Trama_Fija);
+    const QList<Recepcion> events =
+        linea.recibir(fija(QStringLiteral("   01234.5"), QStringLiteral("0000000000")), Trama_Fija);
     ASSERT_EQ(events.size(), 2) << "the start character, then the other 37";
     EXPECT_EQ(events[0].resultado, Recepcion::Nada);
     EXPECT_EQ(events[0].umbral, 37);
@@ -107,11 +108,13 @@ TEST(TramaFija, LampFromTheFlags)
         std::optional<bool> verde;
     };
     const Case cases[] = {
-        {"0000000001", false}, {"0000000004", false}, {"0000000005", false}, {"         1", false},
-        {"         5", false}, {"0000000000", true},  {"0000000002", true},  {"         8", true},
-        {"   8      ", true},  {"4.5", false},        {"1.5", true},         {"0.5", true},
-        {"          ", {}},    {"ABC", {}},           {"9999999999", {}},    {"2147483647", false},
-        {"-8", true},          {"-0000000004", false}, {" -0000000001 ", false}, {"-2147483649", {}},
+        {"0000000001", false},    {"0000000004", false}, {"0000000005", false},
+        {"         1", false},    {"         5", false}, {"0000000000", true},
+        {"0000000002", true},     {"         8", true},  {"   8      ", true},
+        {"4.5", false},           {"1.5", true},         {"0.5", true},
+        {"          ", {}},       {"ABC", {}},           {"9999999999", {}},
+        {"2147483647", false},    {"-8", true},          {"-0000000004", false},
+        {" -0000000001 ", false}, {"-2147483649", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Lampara_Flags(QString::fromLatin1(c.flags)), c.verde) << c.flags;
@@ -190,7 +193,7 @@ TEST(TramaConfigurable, TheExampleOfLength13)
 
 TEST(TramaConfigurable, WithoutStatusPositionTheLampIsGreen)
 {
-    Config_Trama c;  // the defaults: 12 characters, weight 1-10, no status position
+    Config_Trama c; // the defaults: 12 characters, weight 1-10, no status position
     ASSERT_TRUE(Config_Trama_Invalida(c).isEmpty());
     Linea linea;
     const QList<Recepcion> r = linea.completas(QByteArray("\x02") + "    740.00\x03", Trama_Configurable, c);
@@ -218,21 +221,28 @@ TEST(TramaConfigurable, SettingsThatAddressNoCharacter)
     EXPECT_FALSE(with([](Config_Trama &c) { c.Longitud = 2; }));
     EXPECT_FALSE(with([](Config_Trama &c) { c.Inicio = 256; }));
     EXPECT_FALSE(with([](Config_Trama &c) { c.Fin = -1; }));
-    EXPECT_FALSE(with([](Config_Trama &c) { c.Inicio_Status = 1; c.Status_OK = 300; }));
+    EXPECT_FALSE(with([](Config_Trama &c) {
+        c.Inicio_Status = 1;
+        c.Status_OK = 300;
+    }));
     EXPECT_TRUE(with([](Config_Trama &c) { c.Status_OK = 300; })) << "unused without a status position";
 }
 
 TEST(Recepcion, OtherKindsReadNothing)
 {
     Linea linea;
-    const QList<Recepcion> r = linea.recibir("\x02" "abc", Modo_Entrenamiento);
+    const QList<Recepcion> r = linea.recibir("\x02"
+                                             "abc",
+                                             Modo_Entrenamiento);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(linea.waiting.size(), 4);
 
     Config_Trama refused;
     refused.Inicio_Peso = 0;
     Linea configurable;
-    configurable.recibir("\x02" "abc", Trama_Configurable, refused);
+    configurable.recibir("\x02"
+                         "abc",
+                         Trama_Configurable, refused);
     EXPECT_EQ(configurable.waiting.size(), 4) << "settings that address no character read nothing";
 }
 

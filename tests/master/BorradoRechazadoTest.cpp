@@ -20,7 +20,7 @@ namespace {
 struct Ventana {
     const char *nombre;
     const char *tabla;
-    const char *filas;  // INSERT of the two rows
+    const char *filas; // INSERT of the two rows
     std::function<std::unique_ptr<VentanaRegistros>()> crear;
 };
 
@@ -50,7 +50,10 @@ const Ventana kVentanas[] = {
      [] { return std::make_unique<frmOperarios>(); }},
 };
 
-void PrintTo(const Ventana &v, std::ostream *os) { *os << v.nombre; }
+void PrintTo(const Ventana &v, std::ostream *os)
+{
+    *os << v.nombre;
+}
 
 class BorradoRechazado : public DatabaseTest, public ::testing::WithParamInterface<Ventana>
 {
@@ -69,16 +72,16 @@ TEST_P(BorradoRechazado, SaysSoAndKeepsTheRecordShown)
     const Ventana &v = GetParam();
     const QString tabla = QString::fromLatin1(v.tabla);
     base->ejecutar(QString::fromLatin1(v.filas));
-    base->ejecutar(QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
-                       .arg(tabla));
+    base->ejecutar(
+        QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END").arg(tabla));
     auto w = v.crear();
     ASSERT_TRUE(w->Form_Load());
     const QString antes = w->Texto(0);
     const QString contador = w->Data1->Caption();
     ASSERT_FALSE(antes.isEmpty());
 
-    scripted().answer(Msg::OK);  // the question
-    scripted().answer(Msg::OK);  // the refusal
+    scripted().answer(Msg::OK); // the question
+    scripted().answer(Msg::OK); // the refusal
     w->cmdDelete_Click();
 
     ASSERT_EQ(scripted().messages().size(), 2);
@@ -94,4 +97,4 @@ TEST_P(BorradoRechazado, SaysSoAndKeepsTheRecordShown)
 INSTANTIATE_TEST_SUITE_P(Ventanas, BorradoRechazado, ::testing::ValuesIn(kVentanas),
                          [](const ::testing::TestParamInfo<Ventana> &info) { return std::string(info.param.nombre); });
 
-}  // namespace
+} // namespace

@@ -64,8 +64,9 @@ protected:
         base->ejecutar(QStringLiteral("INSERT INTO acoplados (PATENTE, TIPO, VPOLIZA, VRECIBO, VRTECNICA) "
                                       "VALUES ('ACP100', 0, ?, ?, ?)"),
                        {kHoy, kHoy, kHoy});
-        base->ejecutar(QStringLiteral("INSERT INTO choferes (DNI, NOMBRE, VPOLIZA, VRECIBO, CARNET) VALUES (100, 'ANA', ?, ?, ?)"),
-                       {kHoy, kHoy.addDays(-1), kHoy.addYears(1)});
+        base->ejecutar(
+            QStringLiteral("INSERT INTO choferes (DNI, NOMBRE, VPOLIZA, VRECIBO, CARNET) VALUES (100, 'ANA', ?, ?, ?)"),
+            {kHoy, kHoy.addDays(-1), kHoy.addYears(1)});
     }
 
     void TearDown() override

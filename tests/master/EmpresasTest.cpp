@@ -35,15 +35,14 @@ struct Empresa {
 struct Clase {
     const char *nombre;
     const char *tabla;
-    const char *contador;  // record counter prefix
-    const char *titulo;    // caption of its printed list
+    const char *contador; // record counter prefix
+    const char *titulo;   // caption of its printed list
     std::function<std::unique_ptr<VentanaRegistros>()> crear;
 };
 
 const Clase kClases[] = {
     {"clientes", "clientes", "Cliente: ", "Listado de Clientes", [] { return std::make_unique<frmCLIENTES>(); }},
-    {"transportes", "transportes", "Transporte: ", "Listado de Transportes",
-     [] { return std::make_unique<frmTRANSPOR>(); }},
+    {"transportes", "transportes", "Transporte: ", "Listado de Transportes", [] { return std::make_unique<frmTRANSPOR>(); }},
 };
 
 class EmpresasTest : public DatabaseTest
@@ -100,10 +99,10 @@ TEST_F(EmpresasTest, TheClientsWindowHasItsNineteenBoxesAndOpensAtItsPlace)
         int caja;
         const char *titulo;
         int largo;
-    } cajas[] = {{16, "Codigo:", 10}, {0, "Nombre:", 30},    {1, "Calle:", 25},    {2, "Nro:", 5},
-                 {3, "Piso:", 2},     {4, "Dto:", 3},        {5, "Localidad:", 25}, {6, "CP:", 8},
-                 {7, "Povincia:", 25}, {8, "C. Pcia:", 2},   {9, "Pais:", 25},     {10, "Tipo Doc.:", 2},
-                 {11, "CUIT:", 15},   {12, "EMail:", 50},    {13, "Telefono:", 30}, {14, "Fax:", 20},
+    } cajas[] = {{16, "Codigo:", 10},  {0, "Nombre:", 30},   {1, "Calle:", 25},     {2, "Nro:", 5},
+                 {3, "Piso:", 2},      {4, "Dto:", 3},       {5, "Localidad:", 25}, {6, "CP:", 8},
+                 {7, "Povincia:", 25}, {8, "C. Pcia:", 2},   {9, "Pais:", 25},      {10, "Tipo Doc.:", 2},
+                 {11, "CUIT:", 15},    {12, "EMail:", 50},   {13, "Telefono:", 30}, {14, "Fax:", 20},
                  {17, "Celular:", 20}, {18, "Operador:", 20}};
     EXPECT_EQ(w.txt_Dato.size(), 19);
     EXPECT_EQ(w.Lbl_Campo.size(), 18);
@@ -120,11 +119,17 @@ TEST_F(EmpresasTest, TheDefaultClientIsReadAtEveryOpeningAndDrawnRedOnlyOnItsRec
     cargar("clientes", {{1, "PLANTA"}, {7, "SIETE"}, {40000, "GRANDE"}});
     const QColor normal = QApplication::palette().color(QPalette::ButtonText);
     const struct {
-        const char *valor;  // nullptr: no key in the settings file
+        const char *valor; // nullptr: no key in the settings file
         std::optional<qint16> codigo;
-        int rojo;  // the code drawn red, 0 none
-    } cases[] = {{nullptr, 1, 1}, {"7", 7, 7}, {" 7 ", 7, 7}, {"40000", std::nullopt, 0}, {"-40000", std::nullopt, 0},
-                 {"7.5", std::nullopt, 0}, {"uno", std::nullopt, 0}, {"9", 9, 0}};
+        int rojo; // the code drawn red, 0 none
+    } cases[] = {{nullptr, 1, 1},
+                 {"7", 7, 7},
+                 {" 7 ", 7, 7},
+                 {"40000", std::nullopt, 0},
+                 {"-40000", std::nullopt, 0},
+                 {"7.5", std::nullopt, 0},
+                 {"uno", std::nullopt, 0},
+                 {"9", 9, 0}};
     // One window opened again and again: each opening reads the setting.
     frmCLIENTES w;
     for (const auto &c : cases) {
@@ -165,7 +170,7 @@ TEST_F(EmpresasTest, TheDefaultClientAsksBeforeAnEditAndIsNeverDeleted)
     w->cmdDelete_Click();
     ASSERT_EQ(scripted().messages().size(), 1) << "nothing is asked";
     expectLastMessage(QStringLiteral("No se puede eliminar el Cliente por defecto"), Msg::Critical,
-                   QStringLiteral("Atencion"));
+                      QStringLiteral("Atencion"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM clientes")), 2);
     EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Cliente: 1/2"));
 
@@ -177,11 +182,11 @@ TEST_F(EmpresasTest, TheDefaultClientAsksBeforeAnEditAndIsNeverDeleted)
     EXPECT_TRUE(scripted().messages().isEmpty());
     w->cmdCancelar_Click();
     w->Data1->MoveNext();
-    w->Fijar_Texto(0, QStringLiteral("TECLEADO"));  // the question names the stored name
+    w->Fijar_Texto(0, QStringLiteral("TECLEADO")); // the question names the stored name
     scripted().answer(Msg::OK);
     w->cmdDelete_Click();
-    expectLastMessage(QStringLiteral("Desea eliminar el cliente OTRO ? "), Msg::OKCancel | Msg::Critical | Msg::DefaultButton2,
-                   QStringLiteral("Atencion"));
+    expectLastMessage(QStringLiteral("Desea eliminar el cliente OTRO ? "),
+                      Msg::OKCancel | Msg::Critical | Msg::DefaultButton2, QStringLiteral("Atencion"));
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM clientes")), 1);
 }
 
@@ -267,7 +272,8 @@ TEST_F(EmpresasTest, SearchesTheCodeByNumberTheOtherBoxesByTextAndNeverTheRemark
         SCOPED_TRACE(clase.nombre);
         // In code order and in name order alike: 3, 12, 120.
         cargar(clase.tabla, {{120, "GAMA"}, {3, "ALFA"}, {12, "BETA", "30-99"}});
-        base->ejecutar(QStringLiteral("UPDATE %1 SET OPERADOR = 'BETO' WHERE CODIGO = 120").arg(QString::fromLatin1(clase.tabla)));
+        base->ejecutar(
+            QStringLiteral("UPDATE %1 SET OPERADOR = 'BETO' WHERE CODIGO = 120").arg(QString::fromLatin1(clase.tabla)));
         auto w = clase.crear();
         ASSERT_TRUE(w->Form_Load());
         const struct {
@@ -340,8 +346,7 @@ TEST_F(EmpresasTest, ThePrintedListAddsTheTaxNumberAndClosesRightAfterTheLastRow
         auto w = clase.crear();
         ASSERT_TRUE(w->Form_Load());
         // No rows: the line break after the rows is an empty line after the headings.
-        EXPECT_EQ(lineasListado(*w),
-                  QStringList({guiones, titulo, guiones, "<fecha>", "", encabezados, "", guiones, ""}));
+        EXPECT_EQ(lineasListado(*w), QStringList({guiones, titulo, guiones, "<fecha>", "", encabezados, "", guiones, ""}));
         w->reject();
 
         // The same order in both windows: by code and by name.
@@ -351,12 +356,12 @@ TEST_F(EmpresasTest, ThePrintedListAddsTheTaxNumberAndClosesRightAfterTheLastRow
         scripted().answer(Msg::Cancel);
         w->cmdImprimir_Click();
         expectLastMessage(QStringLiteral("Desea imprimir la lista de %1? ").arg(QString::fromLatin1(clase.tabla)),
-                       Msg::OKCancel | Msg::Information | Msg::DefaultButton2, QStringLiteral("Atencion"));
+                          Msg::OKCancel | Msg::Information | Msg::DefaultButton2, QStringLiteral("Atencion"));
         EXPECT_EQ(w->Data1->Posicion(), 2);
 
-        EXPECT_EQ(lineasListado(*w), QStringList({guiones, titulo, guiones, "<fecha>", "", encabezados,
-                                                  " 3         ALFA                            30-71234567-8",
-                                                  " 12        BETA", guiones, ""}));
+        EXPECT_EQ(lineasListado(*w),
+                  QStringList({guiones, titulo, guiones, "<fecha>", "", encabezados,
+                               " 3         ALFA                            30-71234567-8", " 12        BETA", guiones, ""}));
         w->reject();
     }
 }
@@ -370,14 +375,15 @@ TEST_F(EmpresasTest, TheGridShowsTheWindowsRowsInTheWindowsOrder)
         cargar(clase.tabla, {{1, "GAMA", "30-1"}, {2, "ALFA", "30-3"}, {3, "BETA", "30-2"}});
         auto w = clase.crear();
         ASSERT_TRUE(w->Form_Load());
-        w->Lbl_Campo_DblClick(11);  // by CUIT: GAMA, BETA, ALFA
+        w->Lbl_Campo_DblClick(11); // by CUIT: GAMA, BETA, ALFA
         QString titulo;
         QStringList nombres;
         whenModal<frmDataGrid>([&](frmDataGrid &g) {
             titulo = g.windowTitle();
             QAbstractItemModel *modelo = g.grdDataGrid->model();
             for (int c = 0; c < modelo->columnCount(); ++c)
-                if (modelo->headerData(c, Qt::Horizontal).toString().compare(QStringLiteral("NOMBRE"), Qt::CaseInsensitive) == 0)
+                if (modelo->headerData(c, Qt::Horizontal).toString().compare(QStringLiteral("NOMBRE"), Qt::CaseInsensitive)
+                    == 0)
                     for (int f = 0; f < modelo->rowCount(); ++f)
                         nombres << modelo->index(f, c).data().toString();
             g.accept();
@@ -464,7 +470,8 @@ protected:
         if (HasFatalFailure())
             return;
         Usuario_Actual = QStringLiteral("ANA");
-        base->ejecutar(QStringLiteral("INSERT INTO transportes (CODIGO, NOMBRE) VALUES (1, 'ALFA'), (2, 'BETA'), (3, 'GAMA')"));
+        base->ejecutar(
+            QStringLiteral("INSERT INTO transportes (CODIGO, NOMBRE) VALUES (1, 'ALFA'), (2, 'BETA'), (3, 'GAMA')"));
         vehiculos = base.get();
     }
 
@@ -488,7 +495,8 @@ protected:
         const int m = vehiculos->valor(QStringLiteral("SELECT COUNT(*) FROM vehiculos")).toInt();
         for (int i = 0; i < m; ++i)
             combinaciones << vehiculos
-                                 ->valor(QStringLiteral("SELECT TRANSPORTE FROM vehiculos ORDER BY FICHA LIMIT 1 OFFSET ?"), {i})
+                                 ->valor(QStringLiteral("SELECT TRANSPORTE FROM vehiculos ORDER BY FICHA LIMIT 1 OFFSET ?"),
+                                         {i})
                                  .toString();
         return empresas.join(QLatin1Char(',')) + QLatin1Char('/') + combinaciones.join(QLatin1Char(','));
     }
@@ -502,8 +510,8 @@ protected:
         }
         base->ejecutar(QStringLiteral("CREATE FUNCTION no_borrar() RETURNS trigger LANGUAGE plpgsql AS "
                                       "'BEGIN RAISE EXCEPTION ''bloqueado''; END'"));
-        base->ejecutar(
-            QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON transportes FOR EACH ROW EXECUTE FUNCTION no_borrar()"));
+        base->ejecutar(QStringLiteral(
+            "CREATE TRIGGER no_borrar BEFORE DELETE ON transportes FOR EACH ROW EXECUTE FUNCTION no_borrar()"));
     }
 
     // Stands on the company of that name and answers the question (and a message after it).
@@ -594,7 +602,8 @@ TEST_F(BorrarTransporteOtraBase, TheCombinationsGoFirstAndTheCompanyOnlyAfterThe
     EXPECT_EQ(w->Texto(0), QStringLiteral("BETA"));
 
     // The company refuses: its combinations are gone already, the company stays and it is said.
-    base->ejecutar(QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON transportes BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    base->ejecutar(
+        QStringLiteral("CREATE TRIGGER no_borrar BEFORE DELETE ON transportes BEGIN SELECT RAISE(ABORT, 'no'); END"));
     scripted().answer(Msg::OK);
     scripted().answer(Msg::OK);
     w->cmdDelete_Click();

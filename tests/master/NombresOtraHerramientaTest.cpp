@@ -18,8 +18,8 @@ struct Ventana {
     const char *caso;
     std::function<std::unique_ptr<VentanaRegistros>()> crear;
     const char *tabla;
-    const char *columna;   // the name column
-    const char *insertar;  // the row, as another tool writes it
+    const char *columna;  // the name column
+    const char *insertar; // the row, as another tool writes it
 };
 
 const Ventana kVentanas[] = {

@@ -19,7 +19,7 @@ namespace {
 
 struct Fila {
     int codigo;
-    QString nombre;  // null: no name
+    QString nombre; // null: no name
 };
 
 class VentanaPaginada : public BothEnginesTest
@@ -63,10 +63,7 @@ protected:
         return codigos;
     }
 
-    QString contador(int lugar) const
-    {
-        return QStringLiteral("Producto: %1/%2").arg(lugar).arg(filas.size());
-    }
+    QString contador(int lugar) const { return QStringLiteral("Producto: %1/%2").arg(lugar).arg(filas.size()); }
 
     int codigo() const { return w.Texto(0).toInt(); }
 
@@ -106,12 +103,12 @@ TEST_P(VentanaPaginada, SortThenSearchLandsOnTheRowAWalkReaches)
     const struct {
         int tipo;
         const char *dato;
-        int codigo;  // the row found, 0 for none
+        int codigo; // the row found, 0 for none
     } busquedas[] = {
-        {Criterio::Numero, "75", 75},     {Criterio::Numero, "151", 151},  // the row without a name
-        {Criterio::Texto, "álamo", 152},  {Criterio::Texto, "alamo", 153},  // accents are letters of their own
-        {Criterio::Texto, "p07", 108},    // the first name holding it: P070
-        {Criterio::Numero, "75.3", 0},    {Criterio::Texto, "NADA", 0},
+        {Criterio::Numero, "75", 75},    {Criterio::Numero, "151", 151},  // the row without a name
+        {Criterio::Texto, "álamo", 152}, {Criterio::Texto, "alamo", 153}, // accents are letters of their own
+        {Criterio::Texto, "p07", 108},                                    // the first name holding it: P070
+        {Criterio::Numero, "75.3", 0},   {Criterio::Texto, "NADA", 0},
     };
     for (const auto &b : busquedas) {
         const QString columna = b.tipo == Criterio::Numero ? QStringLiteral("CODIGO") : QStringLiteral("NOMBRE");

@@ -68,9 +68,9 @@ protected:
     void cargar(const QString &tabla, std::initializer_list<std::tuple<const char *, const char *, int>> filas) const
     {
         for (const auto &[patente, marca, tipo] : filas)
-            base->ejecutar(QStringLiteral("INSERT INTO %1 (PATENTE, MARCA, TIPO, TARA) VALUES (?, ?, ?, 1000)").arg(tabla),
-                           {QString::fromLatin1(patente), QString::fromLatin1(marca),
-                            tipo < 0 ? QVariant() : QVariant(tipo)});
+            base->ejecutar(
+                QStringLiteral("INSERT INTO %1 (PATENTE, MARCA, TIPO, TARA) VALUES (?, ?, ?, 1000)").arg(tabla),
+                {QString::fromLatin1(patente), QString::fromLatin1(marca), tipo < 0 ? QVariant() : QVariant(tipo)});
     }
 
     static void esperarMensaje(const QString &texto)
@@ -139,15 +139,15 @@ TEST_F(UnidadesTest, TheTypeBoxShowsItsPictureMaximumWeightAndDescription)
     w.cmdEditar_Click();
     const struct {
         const char *tipo;
-        const char *imagen;  // nullptr: the picture stays as it was
+        const char *imagen; // nullptr: the picture stays as it was
         const char *descripcion;
         const char *maximo;
     } cases[] = {
         {"1", "CAM01.gif", "CHASIS DOBLE", "26000"},
-        {"3", "CAM03.gif", "[NO HAY DESCRIPCION]", "999999"},  // a picture without a type row
-        {"2", nullptr, "TRACTOR", "45000"},                     // a type row without a picture
-        {"9", nullptr, "[NO HAY DESCRIPCION]", "999999"},       // typed beyond the up-down range
-        {"X", nullptr, "[NO HAY DESCRIPCION]", "999999"},       // not a whole number
+        {"3", "CAM03.gif", "[NO HAY DESCRIPCION]", "999999"}, // a picture without a type row
+        {"2", nullptr, "TRACTOR", "45000"},                   // a type row without a picture
+        {"9", nullptr, "[NO HAY DESCRIPCION]", "999999"},     // typed beyond the up-down range
+        {"X", nullptr, "[NO HAY DESCRIPCION]", "999999"},     // not a whole number
     };
     for (const auto &c : cases) {
         const QImage antes = imagenMostrada(w);
@@ -216,13 +216,13 @@ TEST_F(UnidadesTest, AClickOnThePictureRepairsFromTheCurrentRowOn)
         caso.w->Data1->MoveNext();
         caso.w->ImgChasis_Click();
         EXPECT_EQ(caso.w->Data1->Caption(), QString::fromLatin1(caso.contador));
-        const QString columnas = tabla == QLatin1String("chasis") ? QStringLiteral("TIPO, TARA, BOCINA")
-                                                                  : QStringLiteral("TIPO, TARA");
+        const QString columnas =
+            tabla == QLatin1String("chasis") ? QStringLiteral("TIPO, TARA, BOCINA") : QStringLiteral("TIPO, TARA");
         for (int fila = 1; fila <= 5; ++fila) {
             const QString patente = QStringLiteral("P%1").arg(fila);
             for (const QString &columna : columnas.split(QStringLiteral(", "))) {
-                const QVariant valor = base->valor(QStringLiteral("SELECT %1 FROM %2 WHERE PATENTE = ?").arg(columna, tabla),
-                                                   {patente});
+                const QVariant valor =
+                    base->valor(QStringLiteral("SELECT %1 FROM %2 WHERE PATENTE = ?").arg(columna, tabla), {patente});
                 EXPECT_EQ(valor.isNull(), fila < 3) << caso.tabla << " " << fila << " " << columna.toStdString();
                 if (fila >= 3)
                     EXPECT_EQ(valor.toInt(), 0);
@@ -239,14 +239,13 @@ TEST_F(UnidadesTest, DueDatesAreCheckedInOrderAndStoredAsDates)
         const char *poliza;
         const char *recibo;
         const char *tecnica;
-        const char *mensaje;  // nullptr: saved
+        const char *mensaje; // nullptr: saved
         const char *polizaDespues;
     } cases[] = {
         {"", "", "", nullptr, "25/05/1810"},
         {"", "31/02/2024", "", "Esta fecha de VENCIMIENTO DE RECIBO no es valida. Ingrese otra.", "25/05/1810"},
         {"1_/__/2024", "", "", "Esta fecha de VENCIMIENTO DE POLIZA no es valida. Ingrese otra.", "1_/__/2024"},
-        {"", "", "40/01/2025", "Esta fecha de VENCIMIENTO DE REVISION TECNICA no es valida. Ingrese otra.",
-         "25/05/1810"},
+        {"", "", "40/01/2025", "Esta fecha de VENCIMIENTO DE REVISION TECNICA no es valida. Ingrese otra.", "25/05/1810"},
         {"01/03/2026", "15/04/2025", "28/02/2024", nullptr, "01/03/2026"},
     };
     for (const auto &c : cases) {
@@ -292,7 +291,8 @@ TEST_F(UnidadesTest, SavedPlatesStayCurrentAsTyped)
         const char *patente;
         const char *marca;
         const char *contador;
-    } cases[] = {{"ABC123", "MERCEDES", "Chasis: 3/4"}, {"   ", "AGRALE", "Chasis: 1/5"}, {"O'HIGGINS 1", "SCANIA", "Chasis: 5/6"}};
+    } cases[] = {
+        {"ABC123", "MERCEDES", "Chasis: 3/4"}, {"   ", "AGRALE", "Chasis: 1/5"}, {"O'HIGGINS 1", "SCANIA", "Chasis: 5/6"}};
     for (const auto &c : cases) {
         w.cmdAgregar_Click();
         w.Fijar_Texto(0, QString::fromLatin1(c.patente));
@@ -301,8 +301,9 @@ TEST_F(UnidadesTest, SavedPlatesStayCurrentAsTyped)
         EXPECT_FALSE(modoEdicion(w)) << c.patente;
         EXPECT_EQ(w.Texto(0), QString::fromLatin1(c.patente));
         EXPECT_EQ(w.Data1->Caption(), QString::fromLatin1(c.contador));
-        EXPECT_EQ(base->valor(QStringLiteral("SELECT MARCA FROM chasis WHERE PATENTE = ?"), {QString::fromLatin1(c.patente)}),
-                  QString::fromLatin1(c.marca));
+        EXPECT_EQ(
+            base->valor(QStringLiteral("SELECT MARCA FROM chasis WHERE PATENTE = ?"), {QString::fromLatin1(c.patente)}),
+            QString::fromLatin1(c.marca));
     }
     // Sorted by make still.
     QStringList marcas;
@@ -395,7 +396,9 @@ TEST_F(UnidadesTest, DeleteQuestionAndPrintedListNameTheParts)
     EXPECT_EQ(lineas.mid(titulo + 4).join(QLatin1Char('|')).toStdString(),
               QStringList({QStringLiteral("  Patente             Marca                   Modelo"),
                            QStringLiteral("AAA111     IVECO").leftJustified(43) + QStringLiteral("DAILY"),
-                           QStringLiteral("BBB222     FIAT"), QString(80, QLatin1Char('-')), QString()}).join(QLatin1Char('|')).toStdString());
+                           QStringLiteral("BBB222     FIAT"), QString(80, QLatin1Char('-')), QString()})
+                  .join(QLatin1Char('|'))
+                  .toStdString());
 
     cargar(QStringLiteral("acoplados"), {{"ACP123", "RANDON", 0}});
     frmAcoplados a;

@@ -59,8 +59,8 @@ TEST_F(ChoferesTest, DocumentTypeAndNationalityAreJoinedInInfo)
     const Accion nada = [](frmChoferes &) {};
     const struct {
         const char *caso;
-        QVariant guardado;      // INFO of a stored driver; invalid: a new driver is added
-        const char *antesTipo;  // the parts shown before editing a stored driver
+        QVariant guardado;     // INFO of a stored driver; invalid: a new driver is added
+        const char *antesTipo; // the parts shown before editing a stored driver
         const char *antesNac;
         Accion accion;
         const char *info;
@@ -109,8 +109,8 @@ TEST_F(ChoferesTest, DocumentTypeAndNationalityAreJoinedInInfo)
          "DNI",
          "peruana"},
         {"free type kept", QStringLiteral("PASAPORTE-ARGENTINA"), "PASAPORTE", "ARGENTINA",
-         [](frmChoferes &w) { EXPECT_EQ(w.DBC_Tipo_7->currentText(), QStringLiteral("PASAPORTE")); },
-         "PASAPORTE-ARGENTINA", "PASAPORTE", "ARGENTINA"},
+         [](frmChoferes &w) { EXPECT_EQ(w.DBC_Tipo_7->currentText(), QStringLiteral("PASAPORTE")); }, "PASAPORTE-ARGENTINA",
+         "PASAPORTE", "ARGENTINA"},
     };
     for (const auto &c : cases) {
         base->ejecutar(QStringLiteral("DELETE FROM choferes"));
@@ -143,7 +143,7 @@ TEST_F(ChoferesTest, DueDatesAreCheckedInOrderAndSortable)
         const char *poliza;
         const char *recibo;
         const char *carnet;
-        const char *mensaje;  // nullptr: saved
+        const char *mensaje; // nullptr: saved
     } cases[] = {
         {"", "", "", nullptr},
         {"", "31/02/2024", "", "Esta fecha de VENCIMIENTO DE RECIBO no es valida. Ingrese otra."},

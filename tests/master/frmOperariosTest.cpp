@@ -40,9 +40,9 @@ protected:
 
     void cuenta(const char *nombre, const char *password, const char *nivel) const
     {
-        base->ejecutar(QStringLiteral("INSERT INTO operarios (OPERADOR, PASSWORD, JERARQUIA) VALUES (?, ?, ?)"),
-                       {QString::fromLatin1(nombre), Hash_Contrasenia(QString::fromLatin1(password)),
-                        QString::fromLatin1(nivel)});
+        base->ejecutar(
+            QStringLiteral("INSERT INTO operarios (OPERADOR, PASSWORD, JERARQUIA) VALUES (?, ?, ?)"),
+            {QString::fromLatin1(nombre), Hash_Contrasenia(QString::fromLatin1(password)), QString::fromLatin1(nivel)});
     }
 
     QVariant guardado(const char *columna, const char *nombre) const
@@ -89,7 +89,7 @@ protected:
             login.DBCombo_Operarrio->findText(nombre, Qt::MatchExactly | Qt::MatchCaseSensitive));
         QTest::keyClicks(login.txtPassword, password);
         if (scripted().pending() == 0)
-            scripted().answer(Msg::OK);  // the refusal, should it come
+            scripted().answer(Msg::OK); // the refusal, should it come
         QTest::mouseClick(login.cmdOK, Qt::LeftButton);
         scripted().clear();
         return login.OK;
@@ -117,9 +117,8 @@ TEST_F(OperariosTest, HasThreeButtonsAtTheRightNoListNoGridAndSwapsTheBoxesByMod
     EXPECT_LT(w->cmdEditar->x(), w->cmdDelete->x());
 
     const auto visibles = [&] {
-        return std::vector<bool>{!w->txt_Dato[0]->isHidden(),  !w->txt_Dato[1]->isHidden(),
-                                 !w->Lbl_Campo[1]->isHidden(), !w->txt_Dato[2]->isHidden(),
-                                 !w->Lbl_Campo[2]->isHidden(), !w->ListaJerarquias->isHidden(),
+        return std::vector<bool>{!w->txt_Dato[0]->isHidden(), !w->txt_Dato[1]->isHidden(),  !w->Lbl_Campo[1]->isHidden(),
+                                 !w->txt_Dato[2]->isHidden(), !w->Lbl_Campo[2]->isHidden(), !w->ListaJerarquias->isHidden(),
                                  !w->Data1->isHidden()};
     };
     EXPECT_EQ(visibles(), std::vector<bool>({true, false, false, true, true, false, true}));
@@ -152,13 +151,13 @@ TEST_F(OperariosTest, TheLevelsOfferedAndTheInstallerAccountsFollowTheUsersLevel
         const char *usuario;
         const char *cuenta;
         Accion accion;
-        const char *rechazo;  // nullptr: allowed
+        const char *rechazo; // nullptr: allowed
     } cases[] = {
         {"Superior", "INST", Editar, "Su Jerarquia no le permite modificar este usuario"},
         {"Gerencia", "INST", Editar, "Su Jerarquia no le permite modificar este usuario"},
         {"Superior", "INST", Eliminar, "Su Jerarquia no le permite eliminar este usuario"},
         {"Gerencia", "INST", Eliminar, "Su Jerarquia no le permite eliminar este usuario"},
-        {"instalador", "INST", Editar, "Su Jerarquia no le permite modificar este usuario"},  // exact case only
+        {"instalador", "INST", Editar, "Su Jerarquia no le permite modificar este usuario"}, // exact case only
         {"Instalador", "INST", Editar, nullptr},
         {"Instalador", "INST", Eliminar, nullptr},
         {"Superior", "JEFE", Editar, nullptr},
@@ -355,7 +354,7 @@ TEST_F(OperariosTest, SortsByNameOrLevelAndSearchesTheNameOnly)
     auto w = abrir();
     w->Lbl_Campo_DblClick(2);
     EXPECT_EQ(w->Texto(0), QStringLiteral("CARLA"));
-    w->Lbl_Campo_DblClick(1);  // the password caption sorts nothing
+    w->Lbl_Campo_DblClick(1); // the password caption sorts nothing
     EXPECT_EQ(w->Texto(0), QStringLiteral("CARLA"));
     w->Lbl_Campo_DblClick(0);
     EXPECT_EQ(w->Texto(0), QStringLiteral("ANA"));

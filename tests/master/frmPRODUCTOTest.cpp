@@ -111,8 +111,10 @@ TEST_F(ProductosTest, OpensOnTheFirstCodeInViewMode)
         QToolButton *flecha;
         const char *caption;
         const char *codigo;
-    } pasos[] = {{w->Data1->cmdSiguiente, "Producto: 2/3", "20"}, {w->Data1->cmdUltimo, "Producto: 3/3", "30"},
-                 {w->Data1->cmdSiguiente, "Producto: 3/3", "30"}, {w->Data1->cmdPrimero, "Producto: 1/3", "10"},
+    } pasos[] = {{w->Data1->cmdSiguiente, "Producto: 2/3", "20"},
+                 {w->Data1->cmdUltimo, "Producto: 3/3", "30"},
+                 {w->Data1->cmdSiguiente, "Producto: 3/3", "30"},
+                 {w->Data1->cmdPrimero, "Producto: 1/3", "10"},
                  {w->Data1->cmdAnterior, "Producto: 1/3", "10"}};
     for (const auto &paso : pasos) {
         paso.flecha->click();
@@ -422,7 +424,7 @@ TEST_F(ProductosTest, ClosingInEditModeDropsThePendingChanges)
     w->cmdEditar_Click();
     w->Fijar_Texto(1, QStringLiteral("OTRA"));
     w->reject();
-    w->cmdAgregar_Click();  // a closed window touches nothing
+    w->cmdAgregar_Click(); // a closed window touches nothing
     EXPECT_EQ(nombresGuardados(), QStringList({"ARENA"}));
 }
 
@@ -468,8 +470,15 @@ protected:
 
 TEST_F(BusquedaProductos, FindsTheFirstMatchingRowInTheCurrentOrder)
 {
-    cargar({{1, "TIERRA"}, {2, "CARRO"}, {3, "ARRIBA"}, {4, "O'HARA"}, {5, "100% ALGODON"}, {6, "A_B"},
-            {7, "ESTRELLA*"}, {8, "AXB"}, {9, "10 ALFA"}});
+    cargar({{1, "TIERRA"},
+            {2, "CARRO"},
+            {3, "ARRIBA"},
+            {4, "O'HARA"},
+            {5, "100% ALGODON"},
+            {6, "A_B"},
+            {7, "ESTRELLA*"},
+            {8, "AXB"},
+            {9, "10 ALFA"}});
     auto w = abrir();
     // By name: 10 ALFA, 100% ALGODON, ARRIBA, AXB, A_B, CARRO, ESTRELLA*, O'HARA, TIERRA.
     w->Lbl_Campo_DblClick(1);
@@ -478,15 +487,11 @@ TEST_F(BusquedaProductos, FindsTheFirstMatchingRowInTheCurrentOrder)
         const char *texto;
         const char *caption;
     } cases[] = {
-        {0, "2", "Producto: 6/9"},
-        {0, "2kg", "Producto: 6/9"},
-        {0, "99", "Producto: -3/9"},
-        {1, "ARR", "Producto: 3/9"},  // ARRIBA before CARRO in this order
-        {1, "arr", "Producto: 3/9"},
-        {1, "O'H", "Producto: 8/9"},
-        {1, "0% AL", "Producto: 2/9"},  // as a pattern it would find 10 ALFA first
-        {1, "_", "Producto: 5/9"},
-        {1, "A*", "Producto: 7/9"},
+        {0, "2", "Producto: 6/9"},     {0, "2kg", "Producto: 6/9"},
+        {0, "99", "Producto: -3/9"},   {1, "ARR", "Producto: 3/9"}, // ARRIBA before CARRO in this order
+        {1, "arr", "Producto: 3/9"},   {1, "O'H", "Producto: 8/9"},
+        {1, "0% AL", "Producto: 2/9"}, // as a pattern it would find 10 ALFA first
+        {1, "_", "Producto: 5/9"},     {1, "A*", "Producto: 7/9"},
         {1, "ZZZ", "Producto: -3/9"},
     };
     for (const auto &c : cases) {
@@ -558,14 +563,14 @@ TEST_F(ProductosTest, TheKeyHandlerFiltersByBox)
         int caja;
         int tecla;
         int queda;
-    } cases[] = {{1, 'a', 'A'}, {1, 0xF1, 0xD1}, {1, '5', '5'}, {1, 13, 13}, {0, 'a', 0},
-                 {0, '7', '7'}, {0, 8, 8},       {0, 13, 0},       {2, 'z', 'Z'}};
+    } cases[] = {{1, 'a', 'A'}, {1, 0xF1, 0xD1}, {1, '5', '5'}, {1, 13, 13},  {0, 'a', 0},
+                 {0, '7', '7'}, {0, 8, 8},       {0, 13, 0},    {2, 'z', 'Z'}};
     for (const auto &c : cases) {
         int tecla = c.tecla;
         w->txt_Dato_KeyPress(c.caja, tecla);
         EXPECT_EQ(tecla, c.queda) << c.caja << " " << c.tecla;
     }
-    QApplication::processEvents();  // the focus moves queued by Enter
+    QApplication::processEvents(); // the focus moves queued by Enter
 }
 
 class ListadoProductos : public ProductosTest
@@ -598,7 +603,7 @@ TEST_F(ListadoProductos, PrintsEveryRowInTheWindowsOrderAndComesBack)
 {
     cargar({{7, "YESO"}, {12, "ARENA"}, {3, "CAL"}});
     auto w = abrir();
-    w->Data1->MoveNext();  // code 7
+    w->Data1->MoveNext(); // code 7
     scripted().answer(Msg::OK);
     w->cmdImprimir_Click();
     esperarMensaje(QStringLiteral("Desea imprimir la lista de productos? "),
@@ -769,8 +774,9 @@ TEST_P(ProductosMotores, ATextWithANulCharacterIsRefusedAndKeptForMending)
     scripted().answer(Msg::OK);
     w.cmdActualizar_Click();
     ASSERT_EQ(scripted().messages().size(), 1);
-    EXPECT_EQ(scripted().messages().last().text, QStringLiteral(
-        "El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de nuevo."));
+    EXPECT_EQ(
+        scripted().messages().last().text,
+        QStringLiteral("El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de nuevo."));
     EXPECT_TRUE(w.En_Edicion());
     EXPECT_EQ(w.Texto(1), nombre);
     EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM productos")).toInt(), 1);

@@ -40,9 +40,11 @@ protected:
         DatabaseTest::SetUp();
         Usuario_Actual = QStringLiteral("ANA");
         base->ejecutar(QStringLiteral("INSERT INTO transportes (CODIGO, NOMBRE) VALUES (1, 'ALFA'), (2, 'BETA')"));
-        base->ejecutar(QStringLiteral("INSERT INTO chasis (PATENTE, TIPO) VALUES ('AAA111', 1), ('ABC123', 0), ('XYZ789', 1)"));
+        base->ejecutar(
+            QStringLiteral("INSERT INTO chasis (PATENTE, TIPO) VALUES ('AAA111', 1), ('ABC123', 0), ('XYZ789', 1)"));
         base->ejecutar(QStringLiteral("INSERT INTO acoplados (PATENTE, TIPO) VALUES ('ACP100', 0), ('ACP123', 2)"));
-        base->ejecutar(QStringLiteral("INSERT INTO choferes (DNI, NOMBRE) VALUES (100, 'ANA'), (123, 'BETO'), (1234, 'CARLA')"));
+        base->ejecutar(
+            QStringLiteral("INSERT INTO choferes (DNI, NOMBRE) VALUES (100, 'ANA'), (123, 'BETO'), (1234, 'CARLA')"));
         QDir(folder.path()).mkdir(QStringLiteral("Gif"));
         for (const char *archivo : {"CAM00.gif", "CAM01.gif", "ACO00.gif", "ACO02.gif"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(VORTA_SOURCE_DIR "/assets/Gif/") + QString::fromLatin1(archivo),
@@ -284,12 +286,16 @@ TEST_F(VehiculosTest, PickersStartOnTheBoxesKeyAndWriteBackTheirOwn)
         const char *caso;
         int caja;
         const char *texto;
-        const char *inicio;  // the key box of the picker when it opens
+        const char *inicio; // the key box of the picker when it opens
     } casos[] = {
-        {"chassis, empty", 0, "", "AAA111"},          {"chassis, matching", 0, "XYZ789", "XYZ789"},
-        {"chassis, no match", 0, "NOHAY", "AAA111"},  {"trailer, empty", 1, "", "ACP100"},
-        {"trailer, matching", 1, "ACP123", "ACP123"}, {"trailer, no match", 1, "ACP12", "ACP100"},
-        {"driver, empty", 2, "", "100"},              {"driver, matching", 2, "123", "123"},
+        {"chassis, empty", 0, "", "AAA111"},
+        {"chassis, matching", 0, "XYZ789", "XYZ789"},
+        {"chassis, no match", 0, "NOHAY", "AAA111"},
+        {"trailer, empty", 1, "", "ACP100"},
+        {"trailer, matching", 1, "ACP123", "ACP123"},
+        {"trailer, no match", 1, "ACP12", "ACP100"},
+        {"driver, empty", 2, "", "100"},
+        {"driver, matching", 2, "123", "123"},
         {"driver, no match", 2, "999", "100"},
     };
     auto w = abrir();
@@ -356,8 +362,9 @@ TEST_F(VehiculosTest, APickerOpenedElsewhereWritesNoVehicleBox)
     w->cmdChasis->click();
     ASSERT_EQ(w->Texto(0), QStringLiteral("ABC123"));
 
-    const std::pair<VentanaRegistros *, const char *> otros[] = {
-        {&Ventana_Unica<frmChasis>(), "AAA111"}, {&Ventana_Unica<frmAcoplados>(), "ACP100"}, {&Ventana_Unica<frmChoferes>(), "100"}};
+    const std::pair<VentanaRegistros *, const char *> otros[] = {{&Ventana_Unica<frmChasis>(), "AAA111"},
+                                                                 {&Ventana_Unica<frmAcoplados>(), "ACP100"},
+                                                                 {&Ventana_Unica<frmChoferes>(), "100"}};
     for (const auto &[picker, primero] : otros) {
         QString inicio;
         whenModal<VentanaRegistros>([&](VentanaRegistros &v) {

@@ -101,7 +101,8 @@ protected:
     // The text a key holds in the file, with its final ".", or "missing".
     QString linea(const QString &key)
     {
-        const QRegularExpression re(QStringLiteral("\\n") + QRegularExpression::escape(key) + QStringLiteral("=([^\\r\\n]*)\\r?\\n"),
+        const QRegularExpression re(QStringLiteral("\\n") + QRegularExpression::escape(key)
+                                        + QStringLiteral("=([^\\r\\n]*)\\r?\\n"),
                                     QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = re.match(QString::fromLatin1(readFile("Vorta.ini")));
         return m.hasMatch() ? m.captured(1) : QStringLiteral("missing");
@@ -120,13 +121,13 @@ using Vista = std::function<QString(const frmOptions &)>;
 
 struct Clave {
     const char *key;
-    const char *valorB;  // stored in the file with every key set ("" is an empty value)
-    const char *vistaA;  // shown when the file holds no key, and what "Aceptar" stores then
+    const char *valorB; // stored in the file with every key set ("" is an empty value)
+    const char *vistaA; // shown when the file holds no key, and what "Aceptar" stores then
     const char *guardadoA;
-    const char *vistaB;  // shown from valorB, and what "Aceptar" stores then
+    const char *vistaB; // shown from valorB, and what "Aceptar" stores then
     const char *guardadoB;
     Vista vista;
-    bool control = false;  // section "Control_Vehicular"
+    bool control = false; // section "Control_Vehicular"
 };
 
 const char *const kIndicador0 = "Orvak F1 (Kelta/Vesko FP=13, Talun/Brenn FI=1, Ulma F1=1)";
@@ -146,13 +147,22 @@ QList<Clave> claves()
          [](const frmOptions &w) { return lista(w.ListaIndicador[1]); }},
         {"Comm_2", "4", "Com2", "3", "Com4", "4", [](const frmOptions &w) { return lista(w.ListaPuerto[1]); }},
         {"Baudios_2", "0", "9600", "3", "1200", "0", [](const frmOptions &w) { return lista(w.ListaBaudios[1]); }},
-        {"Comunicacion_1", "1", "0", "0", "1", "1", [](const frmOptions &w) { return w.optTCP[0]->isChecked() ? "1" : w.optSerie[0]->isChecked() ? "0" : "-"; }},
-        {"Comunicacion_2", "1", "0", "0", "1", "1", [](const frmOptions &w) { return w.optTCP[1]->isChecked() ? "1" : w.optSerie[1]->isChecked() ? "0" : "-"; }},
+        {"Comunicacion_1", "1", "0", "0", "1", "1",
+         [](const frmOptions &w) { return w.optTCP[0]->isChecked()     ? "1"
+                                          : w.optSerie[0]->isChecked() ? "0"
+                                                                       : "-"; }},
+        {"Comunicacion_2", "1", "0", "0", "1", "1",
+         [](const frmOptions &w) { return w.optTCP[1]->isChecked()     ? "1"
+                                          : w.optSerie[1]->isChecked() ? "0"
+                                                                       : "-"; }},
         {"Host_1", "10.0.0.5", "192.168.1.100", "192.168.1.100", "10.0.0.5", "10.0.0.5",
          [](const frmOptions &w) { return w.Txt_TCP_RemoteHost[0]->text(); }},
-        {"Host_2", "", "192.168.1.101", "192.168.1.101", "", "", [](const frmOptions &w) { return w.Txt_TCP_RemoteHost[1]->text(); }},
-        {"Port_1", "4001", "3000", "3000", "4001", "4001", [](const frmOptions &w) { return w.Txt_TCP_RemotePort[0]->text(); }},
-        {"Port_2", "4002", "3000", "3000", "4002", "4002", [](const frmOptions &w) { return w.Txt_TCP_RemotePort[1]->text(); }},
+        {"Host_2", "", "192.168.1.101", "192.168.1.101", "", "",
+         [](const frmOptions &w) { return w.Txt_TCP_RemoteHost[1]->text(); }},
+        {"Port_1", "4001", "3000", "3000", "4001", "4001",
+         [](const frmOptions &w) { return w.Txt_TCP_RemotePort[0]->text(); }},
+        {"Port_2", "4002", "3000", "3000", "4002", "4002",
+         [](const frmOptions &w) { return w.Txt_TCP_RemotePort[1]->text(); }},
         {"Imprimir", "1", "0", "0", "1", "1", chk(&frmOptions::chkConfirmar)},
         {"ModoIDAP", "1", "0", "0", "1", "1", [](const frmOptions &w) { return opcion(w.Option2); }},
         {"PuertoImp", "12", "Com2", "2", "Com12", "12", [](const frmOptions &w) { return lista(w.cmbPuertoImp); }},
@@ -183,7 +193,7 @@ QList<Clave> claves()
         // Scale 2 off unchecks automatic detection at load, before its own value is read.
         {"BalAuto", "1", "0", "0", "1", "1", chk(&frmOptions::Chk_BalAuto)},
     };
-    const std::pair<const char *, QCheckBox *frmOptions::*> pesaje[] = {
+    const std::pair<const char *, QCheckBox * frmOptions::*> pesaje[] = {
         {"TBD", &frmOptions::Chk_TBD},           {"CBD", &frmOptions::Chk_CBD},
         {"PBD", &frmOptions::Chk_PBD},           {"CLIENTEP", &frmOptions::Chk_CLIENTEP},
         {"MCUIT", &frmOptions::Chk_MCUIT},       {"MCODIGOS", &frmOptions::Chk_MCODIGOS},
@@ -192,10 +202,11 @@ QList<Clave> claves()
         {"Repesada", &frmOptions::Chk_Repesada}};
     for (const auto &[key, m] : pesaje)
         c.append({key, "1", "0", "0", "1", "1", chk(m)});
-    const std::pair<const char *, QCheckBox *frmOptions::*> control[] = {
-        {"PesoNeto", &frmOptions::chkPesoNeto}, {"EncuestarPT", &frmOptions::chkIngresarPT},
-        {"CtrlChofer", &frmOptions::chkChoferes}, {"CtrlChasis", &frmOptions::chkChasis},
-        {"CtrlAcoplado", &frmOptions::chkAcoplados}};
+    const std::pair<const char *, QCheckBox * frmOptions::*> control[] = {{"PesoNeto", &frmOptions::chkPesoNeto},
+                                                                          {"EncuestarPT", &frmOptions::chkIngresarPT},
+                                                                          {"CtrlChofer", &frmOptions::chkChoferes},
+                                                                          {"CtrlChasis", &frmOptions::chkChasis},
+                                                                          {"CtrlAcoplado", &frmOptions::chkAcoplados}};
     for (const auto &[key, m] : control)
         c.append({key, "0", "1", "1", "0", "0", chk(m), true});
     return c;
@@ -220,8 +231,8 @@ TEST_F(OptionsTest, EveryKeyLoadsIntoItsControlAndAceptarStoresItBack)
         // Auxiliary captions of the active model; AUX7 to AUX9 fall back to their own names.
         EXPECT_EQ(w.TxtAuxNombre[0]->text(), todas ? QStringLiteral("1") : QStringLiteral("Lote"));
         EXPECT_EQ(w.TxtAuxNombre[6]->text(), QStringLiteral("Aux7"));
-        EXPECT_EQ(w.FrmCamposAux->title(), todas ? QStringLiteral("Campos auxiliares de ticket2")
-                                                 : QStringLiteral("Campos auxiliares de ticket1"));
+        EXPECT_EQ(w.FrmCamposAux->title(),
+                  todas ? QStringLiteral("Campos auxiliares de ticket2") : QStringLiteral("Campos auxiliares de ticket1"));
         EXPECT_TRUE(w.cmdOK->isEnabled());
 
         // Both scales on "Com2" would share a port: the operator moves scale 2.
@@ -278,8 +289,9 @@ TEST_F(OptionsTest, TheStateAfterLoadingFollowsTheRules)
 
 TEST_F(OptionsTest, ValuesThatFitNoControlShowNoChoiceAndAreStoredAsRead)
 {
-    writeFile("Vorta.ini", archivo("Indicador_1=9.\r\nComm_2=abc.\r\nTamPapel=7.\r\nModTicket=0.\r\nCopias=8.\r\nBzaFiscal=x.\r\n"
-             "ImpLogo=5.\r\nComunicacion_2=?.\r\nA_AUX4=71.\r\n"));
+    writeFile("Vorta.ini",
+              archivo("Indicador_1=9.\r\nComm_2=abc.\r\nTamPapel=7.\r\nModTicket=0.\r\nCopias=8.\r\nBzaFiscal=x.\r\n"
+                      "ImpLogo=5.\r\nComunicacion_2=?.\r\nA_AUX4=71.\r\n"));
     frmOptions w;
     EXPECT_EQ(w.ListaIndicador[0]->currentIndex(), -1);
     EXPECT_EQ(w.ListaPuerto[1]->currentIndex(), -1);
@@ -297,8 +309,8 @@ TEST_F(OptionsTest, ValuesThatFitNoControlShowNoChoiceAndAreStoredAsRead)
 
     EXPECT_EQ(w.result(), QDialog::Accepted);
     const std::pair<const char *, const char *> guardadas[] = {
-        {"Indicador_1", "9."}, {"Comm_2", "abc."},       {"TamPapel", "0."}, {"ModTicket", "0."}, {"Copias", "8."},
-        {"BzaFiscal", "x."},   {"ImpLogo", "5."},        {"Comunicacion_2", "?."}, {"A_AUX4", "71."}};
+        {"Indicador_1", "9."}, {"Comm_2", "abc."}, {"TamPapel", "0."},       {"ModTicket", "0."}, {"Copias", "8."},
+        {"BzaFiscal", "x."},   {"ImpLogo", "5."},  {"Comunicacion_2", "?."}, {"A_AUX4", "71."}};
     for (const auto &[key, value] : guardadas)
         EXPECT_EQ(linea(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
 }
@@ -469,7 +481,7 @@ TEST_F(OptionsTest, ListsAndAuxiliaryNamesTakeNoTyping)
     QTest::keyClicks(w.cmbPuertoImp, QStringLiteral("c"));
     EXPECT_EQ(w.cmbPuertoImp->currentIndex(), 7);
     const QString nombre = w.TxtAuxNombre[0]->text();
-    w.TxtAuxNombre[0]->setReadOnly(false);  // even when the box were open to typing
+    w.TxtAuxNombre[0]->setReadOnly(false); // even when the box were open to typing
     QTest::keyClicks(w.TxtAuxNombre[0], QStringLiteral("xy"));
     EXPECT_EQ(w.TxtAuxNombre[0]->text(), nombre);
 }
@@ -592,9 +604,8 @@ TEST_F(OptionsTest, AceptarWaitsForMatchingPairs)
         const char *p1, *p2, *p3, *p4;
         bool ok;
     };
-    const Caso casos[] = {{"", "", "Nueva", "nueva", false}, {"", "", "Nueva", "Nueva", true},
-                          {"Sup", "", "", "", false},        {"Sup", "SUP", "", "", false},
-                          {"Sup", "Sup", "x", "x", true},    {"", "", "", "", true}};
+    const Caso casos[] = {{"", "", "Nueva", "nueva", false}, {"", "", "Nueva", "Nueva", true}, {"Sup", "", "", "", false},
+                          {"Sup", "SUP", "", "", false},     {"Sup", "Sup", "x", "x", true},   {"", "", "", "", true}};
     for (const Caso &c : casos) {
         w.txtPassword1->setText(QString::fromLatin1(c.p1));
         w.txtPassword2->setText(QString::fromLatin1(c.p2));
@@ -702,7 +713,7 @@ TEST_F(OptionsTest, TwoIndicatorsOnOneSerialPortAreRefused)
 {
     struct Caso {
         const char *global;
-        int puerto;  // the refused port, 0 when "Aceptar" passes
+        int puerto; // the refused port, 0 when "Aceptar" passes
     };
     const Caso casos[] = {
         {"", 2},
@@ -742,7 +753,7 @@ TEST_F(OptionsTest, TheShippedSettingsPassThePortCheck)
 {
     QFile shipped(QStringLiteral(VORTA_SOURCE_DIR "/assets/Vorta.ini"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    writeFile("Vorta.ini", readFile("Vorta.ini") + shipped.readAll());  // after the database addresses
+    writeFile("Vorta.ini", readFile("Vorta.ini") + shipped.readAll()); // after the database addresses
     frmOptions w;
     // The shipped file names no second scale, which the weighing window then leaves off.
     EXPECT_FALSE(w.Chk_Bza_2->isChecked());
@@ -752,7 +763,7 @@ TEST_F(OptionsTest, TheShippedSettingsPassThePortCheck)
     scripted().answer(Msg::Yes);
     scripted().answer(Msg::Yes);
     w.cmdOK->click();
-    EXPECT_EQ(scripted().messages().size(), 2);  // the two password questions, no port error
+    EXPECT_EQ(scripted().messages().size(), 2); // the two password questions, no port error
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(Leer_Config(QStringLiteral("Global"), QStringLiteral("BzaOn_2"), QStringLiteral("0"), false, false).toString(),
               QStringLiteral("0"))
@@ -806,20 +817,46 @@ TEST_F(OptionsTest, AceptarOnTheShippedSettingsChangesNoSettingTheProgramReads)
             << claves[i].first.constData() << "/" << claves[i].second.constData();
 
     const DefectoDelPrograma defectos[] = {
-        {"Global", "Comm_1", "2"},         {"Global", "Comm_2", "2"},           {"Global", "Baudios_1", "3"},
-        {"Global", "Baudios_2", "3"},      {"Global", "Comunicacion_1", "0"},   {"Global", "Comunicacion_2", "0"},
-        {"Global", "Port_1", "3000"},      {"Global", "Port_2", "3000"},        {"Global", "TBD", "0"},
-        {"Global", "CBD", "0"},            {"Global", "PBD", "0"},              {"Global", "CLIENTEP", "0"},
-        {"Global", "MCUIT", "0"},          {"Global", "MCODIGOS", "0"},         {"Global", "PMultiples", "0"},
-        {"Global", "PasoxCero", "0"},      {"Global", "PDetalle", "0"},         {"Global", "BalAuto", "0"},
-        {"Global", "FechaHora", "0"},      {"Global", "Repesada", "0"},         {"Global", "TaraManual", "0"},
-        {"Global", "PesoManual", "0"},     {"Global", "Imprimir", "1"},         {"Global", "ModoIDAP", "0"},
-        {"Global", "PuertoImp", "2"},      {"Global", "PueImpSet", "9600,n,8,1"}, {"Global", "ImpLogo", "1"},
-        {"Global", "TamPapel", "1"},       {"Global", "Orientacion", "1"},      {"Global", "Copias", "1"},
-        {"Global", "Copias_2", "1"},       {"Global", "Planta", "1"},           {"Global", "BalCam1", "1"},
-        {"Global", "BalCam2", "2"},        {"Global", "BzaFiscal", "0"},        {"Control_Vehicular", "PesoNeto", "1"},
-        {"Control_Vehicular", "EncuestarPT", "1"}, {"Control_Vehicular", "CtrlChofer", "1"},
-        {"Control_Vehicular", "CtrlChasis", "1"},  {"Control_Vehicular", "CtrlAcoplado", "1"},
+        {"Global", "Comm_1", "2"},
+        {"Global", "Comm_2", "2"},
+        {"Global", "Baudios_1", "3"},
+        {"Global", "Baudios_2", "3"},
+        {"Global", "Comunicacion_1", "0"},
+        {"Global", "Comunicacion_2", "0"},
+        {"Global", "Port_1", "3000"},
+        {"Global", "Port_2", "3000"},
+        {"Global", "TBD", "0"},
+        {"Global", "CBD", "0"},
+        {"Global", "PBD", "0"},
+        {"Global", "CLIENTEP", "0"},
+        {"Global", "MCUIT", "0"},
+        {"Global", "MCODIGOS", "0"},
+        {"Global", "PMultiples", "0"},
+        {"Global", "PasoxCero", "0"},
+        {"Global", "PDetalle", "0"},
+        {"Global", "BalAuto", "0"},
+        {"Global", "FechaHora", "0"},
+        {"Global", "Repesada", "0"},
+        {"Global", "TaraManual", "0"},
+        {"Global", "PesoManual", "0"},
+        {"Global", "Imprimir", "1"},
+        {"Global", "ModoIDAP", "0"},
+        {"Global", "PuertoImp", "2"},
+        {"Global", "PueImpSet", "9600,n,8,1"},
+        {"Global", "ImpLogo", "1"},
+        {"Global", "TamPapel", "1"},
+        {"Global", "Orientacion", "1"},
+        {"Global", "Copias", "1"},
+        {"Global", "Copias_2", "1"},
+        {"Global", "Planta", "1"},
+        {"Global", "BalCam1", "1"},
+        {"Global", "BalCam2", "2"},
+        {"Global", "BzaFiscal", "0"},
+        {"Control_Vehicular", "PesoNeto", "1"},
+        {"Control_Vehicular", "EncuestarPT", "1"},
+        {"Control_Vehicular", "CtrlChofer", "1"},
+        {"Control_Vehicular", "CtrlChasis", "1"},
+        {"Control_Vehicular", "CtrlAcoplado", "1"},
     };
     for (const DefectoDelPrograma &d : defectos) {
         const QString escrito = valor(d.seccion, d.clave);
@@ -840,8 +877,8 @@ protected:
         BothEnginesTest::SetUp();
         Nivel_Usuario = QStringLiteral("Instalador");
         Fijar_Iteraciones_Contrasenia(1000);
-        writeFile("Vorta.ini", "[Global]\r\nBzaOn_2=0.\r\nPass1=" + Hash_Contrasenia("a").toLatin1() + ".\r\nPass2="
-                                   + Hash_Contrasenia("b").toLatin1() + ".\r\n");
+        writeFile("Vorta.ini", "[Global]\r\nBzaOn_2=0.\r\nPass1=" + Hash_Contrasenia("a").toLatin1()
+                                   + ".\r\nPass2=" + Hash_Contrasenia("b").toLatin1() + ".\r\n");
     }
     void TearDown() override
     {
@@ -849,10 +886,7 @@ protected:
         Fijar_Iteraciones_Contrasenia(ITERACIONES_CONTRASENIA);
         BothEnginesTest::TearDown();
     }
-    QString ticket() const
-    {
-        return base->valor("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'").toString();
-    }
+    QString ticket() const { return base->valor("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'").toString(); }
     // Another workstation takes `n` numbers on a connection of its own.
     void otroPuestoToma(int n)
     {
@@ -921,8 +955,7 @@ TEST_P(OptionsCounterTest, AChangedBoxOutsideTheCountersRangeIsRefused)
         escribirNumero(w, QString::fromLatin1(numero));
         scripted().answer(Msg::OK);
         w.cmdOK->click();
-        EXPECT_EQ(scripted().texts(), QStringList{"El número de ticket debe ser un número entre 1 y 2147483646."})
-            << numero;
+        EXPECT_EQ(scripted().texts(), QStringList{"El número de ticket debe ser un número entre 1 y 2147483646."}) << numero;
         EXPECT_EQ(w.result(), 0) << numero;
         EXPECT_EQ(readFile("Vorta.ini"), antes);
         EXPECT_EQ(ticket(), QStringLiteral("10"));

@@ -27,7 +27,8 @@ TEST_F(PathsTest, TheProgramsChangeOfWorkingDirectoryIsTheOneItKnows)
     EXPECT_TRUE(QFileInfo(Paths::currentDir()).isAbsolute());
 
     EXPECT_FALSE(Paths::setCurrentDir(path(QStringLiteral("falta"))));
-    EXPECT_EQ(canonical(Paths::currentDir()), canonical(path(QStringLiteral("otra/sub")))) << "a refused folder changes nothing";
+    EXPECT_EQ(canonical(Paths::currentDir()), canonical(path(QStringLiteral("otra/sub"))))
+        << "a refused folder changes nothing";
     EXPECT_EQ(QDir::currentPath(), Paths::currentDir());
 }
 

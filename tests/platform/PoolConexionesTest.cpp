@@ -127,12 +127,11 @@ TEST_P(PoolTest, ATableAnotherToolChangedReadsAsItIsNowThroughAConnectionThatRea
     ASSERT_EQ(r.Fields("ALTA"), "2026-12-13");
     ASSERT_EQ(r.FieldIndex("PESO"), -1);
     // The text column becomes a date and a number column comes.
-    otraHerramienta(c,
-                    sqlite ? QStringList{"ALTER TABLE Muestras RENAME TO Viejas",
-                                         "CREATE TABLE Muestras (ID INTEGER PRIMARY KEY, ALTA DATE, PESO DOUBLE)",
-                                         "INSERT INTO Muestras SELECT ID, ALTA, 12.3 FROM Viejas", "DROP TABLE Viejas"}
-                           : QStringList{"ALTER TABLE Muestras ALTER COLUMN ALTA TYPE DATE USING ALTA::date",
-                                         "ALTER TABLE Muestras ADD COLUMN PESO DOUBLE PRECISION DEFAULT 12.3"});
+    otraHerramienta(c, sqlite ? QStringList{"ALTER TABLE Muestras RENAME TO Viejas",
+                                            "CREATE TABLE Muestras (ID INTEGER PRIMARY KEY, ALTA DATE, PESO DOUBLE)",
+                                            "INSERT INTO Muestras SELECT ID, ALTA, 12.3 FROM Viejas", "DROP TABLE Viejas"}
+                              : QStringList{"ALTER TABLE Muestras ALTER COLUMN ALTA TYPE DATE USING ALTA::date",
+                                            "ALTER TABLE Muestras ADD COLUMN PESO DOUBLE PRECISION DEFAULT 12.3"});
     r.Open(sql, c, {7});
     EXPECT_EQ(r.Fields("ALTA"), QVariant(QDate(2026, 12, 13)));
     EXPECT_EQ(r.Fields("PESO"), 12.3);
@@ -143,7 +142,7 @@ TEST_P(PoolTest, ATransactionLeftOpenIsNeverSeenByTheNextObject)
     struct Caso {
         const char *nombre;
         std::function<void(Conexion &)> empezar;
-        bool cerrar;  // Close, else only released
+        bool cerrar; // Close, else only released
     };
     const QList<Caso> casos = {
         {"BeginTrans, closed", [](Conexion &c) { c.BeginTrans(); }, true},
@@ -205,8 +204,10 @@ TEST_P(PoolTest, AWriteTransactionBegunWithItsTablesLockHoldsIt)
     a.BeginTransEscritura(Identificador("Productos"));
     EXPECT_TRUE(a.EnTransaccion());
     auto bloqueos = [this] {
-        return base->valor("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
-                           "WHERE c.relname = 'productos' AND l.mode = 'ShareRowExclusiveLock' AND l.granted").toInt();
+        return base
+            ->valor("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                    "WHERE c.relname = 'productos' AND l.mode = 'ShareRowExclusiveLock' AND l.granted")
+            .toInt();
     };
     if (a.motor() == Motor::PostgreSQL)
         EXPECT_EQ(bloqueos(), 1);
@@ -237,7 +238,7 @@ TEST_P(PoolTest, IdleConnectionsCloseAfterAWhile)
     }
     const int inactivas = Conexion::Inactivas();
     ASSERT_GE(inactivas, 2);
-    EXPECT_EQ(Conexion::CerrarInactivas(), 0);  // just returned
+    EXPECT_EQ(Conexion::CerrarInactivas(), 0); // just returned
     EXPECT_EQ(Conexion::CerrarInactivas(0ms), inactivas);
     EXPECT_EQ(Conexion::Inactivas(), 0);
     if (GetParam() == Motor::PostgreSQL) {
@@ -286,8 +287,7 @@ TEST_F(PoolSQLiteTest, AFileReplacedOrRemovedUnderItsNameIsNeverReadThroughAnOld
         a.Open("Provider=SQLite;Data Source=data.db");
         a.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'A')");
     }
-    ASSERT_EQ(std::rename(QFile::encodeName(path("vacia.db")).constData(),
-                          QFile::encodeName(path("data.db")).constData()),
+    ASSERT_EQ(std::rename(QFile::encodeName(path("vacia.db")).constData(), QFile::encodeName(path("data.db")).constData()),
               0);
     {
         Conexion b;

@@ -57,10 +57,13 @@ TEST_F(ProfileFileTest, WriteReplacesAddsAndCreates)
 
 TEST_F(ProfileFileTest, KeepsOtherLinesAndLatin1Bytes)
 {
-    writeFile("p.ini", "; comment\n[s]\nx=\xd1" "and\xfa\n\n[t]\ny=1\n");
+    writeFile("p.ini", "; comment\n[s]\nx=\xd1"
+                       "and\xfa\n\n[t]\ny=1\n");
     EXPECT_TRUE(ProfileFile::writeString(path("p.ini"), "s", "z", QString::fromLatin1("\xe9")));
-    EXPECT_EQ(readFile("p.ini"), QByteArray("; comment\n[s]\nx=\xd1" "and\xfa\nz=\xe9\n\n[t]\ny=1\n"));
-    EXPECT_EQ(read("s", "x"), QString::fromLatin1("\xd1" "and\xfa"));
+    EXPECT_EQ(readFile("p.ini"), QByteArray("; comment\n[s]\nx=\xd1"
+                                            "and\xfa\nz=\xe9\n\n[t]\ny=1\n"));
+    EXPECT_EQ(read("s", "x"), QString::fromLatin1("\xd1"
+                                                  "and\xfa"));
 }
 
 TEST_F(ProfileFileTest, ManyKeysInOneWriteLandAsSingleWritesWould)

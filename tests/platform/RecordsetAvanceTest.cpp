@@ -19,11 +19,13 @@ TEST_P(RecordsetAvanceTest, GivesWhatTheWholeRecordsetGivesAndOnlyGoesForward)
         return;
     const QString tabla = TestDatabase::tablaDe("Reporte");
     for (int ticket = 1; ticket <= 5; ++ticket)
-        base->ejecutar(QStringLiteral("INSERT INTO %1 (TICKET, PATENTE, NETO, FECHA_1, HORA_1) VALUES (?, ?, ?, ?, ?)").arg(tabla),
-                       {ticket, QStringLiteral("P%1").arg(ticket), ticket == 3 ? QVariant() : QVariant(ticket * 100),
-                        QDate(2024, 1, ticket), QTime(9, ticket)});
+        base->ejecutar(
+            QStringLiteral("INSERT INTO %1 (TICKET, PATENTE, NETO, FECHA_1, HORA_1) VALUES (?, ?, ?, ?, ?)").arg(tabla),
+            {ticket, QStringLiteral("P%1").arg(ticket), ticket == 3 ? QVariant() : QVariant(ticket * 100),
+             QDate(2024, 1, ticket), QTime(9, ticket)});
     const QString sql =
-        QStringLiteral("SELECT ID, TICKET, PATENTE, NETO, FECHA_1, HORA_1 FROM %1 WHERE TICKET >= ? ORDER BY TICKET DESC").arg(tabla);
+        QStringLiteral("SELECT ID, TICKET, PATENTE, NETO, FECHA_1, HORA_1 FROM %1 WHERE TICKET >= ? ORDER BY TICKET DESC")
+            .arg(tabla);
     Conexion conexion;
     conexion.Open(base->cadena());
 

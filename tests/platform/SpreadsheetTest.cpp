@@ -73,7 +73,10 @@ TEST_F(SpreadsheetTest, EachKindOfValueIsStoredWithItsType)
     book.setFormula(9, 6, QStringLiteral("=IF(B8<0,\"<0\",\"&\")"));
     const XlsxSheet sheet = saveAndRead(book);
 
-    struct Case { const char *cell; XlsxCell expected; };
+    struct Case {
+        const char *cell;
+        XlsxCell expected;
+    };
     const Case cases[] = {
         {"A8", {"inlineStr", QStringLiteral("  AB <&> \"c\" ñ"), {}, false, 0}},
         {"B8", {"n", "-1234.5", {}, false, 0}},
@@ -99,7 +102,7 @@ TEST_F(SpreadsheetTest, EachKindOfValueIsStoredWithItsType)
 TEST_F(SpreadsheetTest, TemplateCellsStayAndMergeWithTheNewOnesInOrder)
 {
     Spreadsheet book(makeTemplate(), QStringLiteral("REPORTE"));
-    book.setNumber(5, 4, 4);    // after the template's cells of row 5
+    book.setNumber(5, 4, 4);     // after the template's cells of row 5
     book.setText(5, 2, "medio"); // between them
     book.setBold(5, 1);          // bold only: the text stays
     book.setNumber(7, 2, 99);    // over a bold heading: its style stays
@@ -209,7 +212,7 @@ TEST_F(SpreadsheetTest, RowsAreWrittenStraightOnlyBelowWhatIsSetAndOnlyOnce)
     const QString plantilla = makeTemplate();
     {
         Spreadsheet book(plantilla, QStringLiteral("REPORTE"));
-        EXPECT_FALSE(book.streamRowsFrom(7));  // the template's last row
+        EXPECT_FALSE(book.streamRowsFrom(7)); // the template's last row
         book.setNumber(9, 1, 1);
         EXPECT_FALSE(book.streamRowsFrom(9));
         EXPECT_TRUE(book.streamRowsFrom(10));
@@ -233,9 +236,9 @@ TEST_F(SpreadsheetTest, OpeningFailsWithoutTemplateWorkbookOrSheet)
 {
     writeFile("texto.xlsx", "no es un libro");
     const QString good = makeTemplate();
-    for (const auto &[file, sheet] : {std::pair{path("falta.xlsx"), QStringLiteral("REPORTE")},
-                                      std::pair{path("texto.xlsx"), QStringLiteral("REPORTE")},
-                                      std::pair{good, QStringLiteral("Hoja1")}})
+    for (const auto &[file, sheet] :
+         {std::pair{path("falta.xlsx"), QStringLiteral("REPORTE")}, std::pair{path("texto.xlsx"), QStringLiteral("REPORTE")},
+          std::pair{good, QStringLiteral("Hoja1")}})
         EXPECT_THROW(Spreadsheet(file, sheet), RuntimeError) << file.toStdString() << " " << sheet.toStdString();
 }
 
@@ -248,8 +251,7 @@ TEST_F(SpreadsheetTest, FailedSaveLeavesTheTargetAndNoTemporaryFiles)
     EXPECT_THROW(book.save(path("carpeta")), RuntimeError); // a folder cannot be replaced by a file
     EXPECT_THROW(book.save(path("no/existe.xlsx")), RuntimeError);
     EXPECT_EQ(readFile("carpeta/x"), "x");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"plantilla.xlsx"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"plantilla.xlsx"}));
 
     writeFile("salida.xlsx", "anterior");
     book.save(path("salida.xlsx")); // an existing target is replaced
@@ -263,24 +265,36 @@ TEST_F(SpreadsheetTest, TemplateWithSharedTextsAndCalculationChain)
 {
     const QString file = makeTemplate();
     const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    putEntries(file, {
-        {"xl/calcChain.xml", "<calcChain " + mainNs + "><c r=\"B4\" i=\"1\"/></calcChain>"},
-        {"xl/sharedStrings.xml", "<sst " + mainNs + " count=\"2\"><si><t>cero</t></si>"
-                                 "<si><r><t>Totales </t></r><r><t>x</t></r><rPh><t>no</t></rPh></si></sst>"},
-        // Prefixed names that markup-compatibility attributes refer to must come through as they are.
-        {"xl/worksheets/sheet1.xml",
-         "<worksheet " + mainNs + " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-         "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" mc:Ignorable=\"x14ac\">"
-         "<sheetData><row r=\"4\" spans=\"1:2\" x14ac:dyDescent=\"0.25\"><c r=\"A4\" t=\"s\"><v>1</v></c>"
-         "<c r=\"B4\"><f>1+1</f><v>2</v></c></row></sheetData></worksheet>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
-         "<Relationship Id=\"rId3\" Type=\"" + type + "calcChain\" Target=\"calcChain.xml\"/>"
-         "<Relationship Id=\"rId4\" Type=\"" + type + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
-         "</Relationships>"},
-    });
+    putEntries(
+        file,
+        {
+            {"xl/calcChain.xml", "<calcChain " + mainNs + "><c r=\"B4\" i=\"1\"/></calcChain>"},
+            {"xl/sharedStrings.xml", "<sst " + mainNs
+                                         + " count=\"2\"><si><t>cero</t></si>"
+                                           "<si><r><t>Totales </t></r><r><t>x</t></r><rPh><t>no</t></rPh></si></sst>"},
+            // Prefixed names that markup-compatibility attributes refer to must come through as they are.
+            {"xl/worksheets/sheet1.xml",
+             "<worksheet " + mainNs
+                 + " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+                   "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" mc:Ignorable=\"x14ac\">"
+                   "<sheetData><row r=\"4\" spans=\"1:2\" x14ac:dyDescent=\"0.25\"><c r=\"A4\" t=\"s\"><v>1</v></c>"
+                   "<c r=\"B4\"><f>1+1</f><v>2</v></c></row></sheetData></worksheet>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\""
+                 + type
+                 + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                   "<Relationship Id=\"rId2\" Type=\""
+                 + type
+                 + "styles\" Target=\"styles.xml\"/>"
+                   "<Relationship Id=\"rId3\" Type=\""
+                 + type
+                 + "calcChain\" Target=\"calcChain.xml\"/>"
+                   "<Relationship Id=\"rId4\" Type=\""
+                 + type
+                 + "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                   "</Relationships>"},
+        });
     Spreadsheet book(file, QStringLiteral("REPORTE"));
     EXPECT_EQ(book.value(4, 1), QVariant(QStringLiteral("Totales x")));
     EXPECT_EQ(book.value(4, 2), QVariant(2.0));
@@ -382,56 +396,75 @@ void writeStyledTemplate(const QString &file)
 {
     Spreadsheet::createEmpty(file, QStringLiteral("REPORTE"));
     const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    putEntries(file, {
-        {"xl/styles.xml",
-         "<styleSheet " + mainNs + ">"
-         "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
-         "<numFmt numFmtId=\"165\" formatCode=\"hh:mm\"/></numFmts>"
-         "<fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
-         "<font><i/><sz val=\"10\"/><color rgb=\"FFFF0000\"/><name val=\"Arial\"/></font></fonts>"
-         "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
-         "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF00\"/></patternFill></fill></fills>"
-         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-         "<cellXfs count=\"6\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-         "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\">"
-         "<alignment horizontal=\"center\"/></xf>"
-         "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-         "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>"
-         "<xf numFmtId=\"4\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
-         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>"},
-        {"xl/worksheets/sheet1.xml",
-         "<worksheet " + mainNs + "><dimension ref=\"A1:D10\"/>"
-         "<cols><col min=\"3\" max=\"3\" width=\"11\" style=\"2\" customWidth=\"1\"/>"
-         "<col min=\"4\" max=\"4\" width=\"9\" style=\"3\" customWidth=\"1\"/></cols>"
-         "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Título</t></is></c></row>"
-         "<row r=\"8\"><c r=\"B8\" s=\"1\" t=\"inlineStr\"><is><t>pre</t></is></c></row>"
-         "<row r=\"9\" s=\"4\" customFormat=\"1\"/>"
-         "<row r=\"10\" s=\"5\"><c r=\"A10\"><v>1</v></c></row></sheetData>"
-         "<mergeCells count=\"1\"><mergeCell ref=\"A1:C1\"/></mergeCells></worksheet>"},
-        {"xl/worksheets/sheet2.xml",
-         "<worksheet " + mainNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>42</v></c></row></sheetData></worksheet>"},
-        {"xl/workbook.xml",
-         "<workbook " + mainNs + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-         "<sheets><sheet name=\"REPORTE\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Otra\" sheetId=\"2\" r:id=\"rId3\"/></sheets>"
-         "<definedNames><definedName name=\"Datos\">REPORTE!$A$8:$D$10</definedName></definedNames></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"" + type + "styles\" Target=\"styles.xml\"/>"
-         "<Relationship Id=\"rId3\" Type=\"" + type + "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
-         "</Relationships>"},
-        {"[Content_Types].xml",
-         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-         "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-         "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-         "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-         "</Types>"},
-    });
+    putEntries(
+        file,
+        {
+            {"xl/styles.xml",
+             "<styleSheet " + mainNs
+                 + ">"
+                   "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+                   "<numFmt numFmtId=\"165\" formatCode=\"hh:mm\"/></numFmts>"
+                   "<fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
+                   "<font><i/><sz val=\"10\"/><color rgb=\"FFFF0000\"/><name val=\"Arial\"/></font></fonts>"
+                   "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+                   "patternType=\"gray125\"/></fill>"
+                   "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF00\"/></patternFill></fill></fills>"
+                   "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                   "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+                   "<cellXfs count=\"6\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                   "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\">"
+                   "<alignment horizontal=\"center\"/></xf>"
+                   "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+                   "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+                   "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>"
+                   "<xf numFmtId=\"4\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+                   "applyNumberFormat=\"1\"/></cellXfs>"
+                   "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+                   "builtinId=\"0\"/></cellStyles></styleSheet>"},
+            {"xl/worksheets/sheet1.xml",
+             "<worksheet " + mainNs
+                 + "><dimension ref=\"A1:D10\"/>"
+                   "<cols><col min=\"3\" max=\"3\" width=\"11\" style=\"2\" customWidth=\"1\"/>"
+                   "<col min=\"4\" max=\"4\" width=\"9\" style=\"3\" customWidth=\"1\"/></cols>"
+                   "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Título</t></is></c></row>"
+                   "<row r=\"8\"><c r=\"B8\" s=\"1\" t=\"inlineStr\"><is><t>pre</t></is></c></row>"
+                   "<row r=\"9\" s=\"4\" customFormat=\"1\"/>"
+                   "<row r=\"10\" s=\"5\"><c r=\"A10\"><v>1</v></c></row></sheetData>"
+                   "<mergeCells count=\"1\"><mergeCell ref=\"A1:C1\"/></mergeCells></worksheet>"},
+            {"xl/worksheets/sheet2.xml",
+             "<worksheet " + mainNs + "><sheetData><row r=\"1\"><c r=\"A1\"><v>42</v></c></row></sheetData></worksheet>"},
+            {"xl/workbook.xml",
+             "<workbook " + mainNs
+                 + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                   "<sheets><sheet name=\"REPORTE\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Otra\" sheetId=\"2\" "
+                   "r:id=\"rId3\"/></sheets>"
+                   "<definedNames><definedName name=\"Datos\">REPORTE!$A$8:$D$10</definedName></definedNames></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\""
+                 + type
+                 + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                   "<Relationship Id=\"rId2\" Type=\""
+                 + type
+                 + "styles\" Target=\"styles.xml\"/>"
+                   "<Relationship Id=\"rId3\" Type=\""
+                 + type
+                 + "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+                   "</Relationships>"},
+            {"[Content_Types].xml",
+             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+             "<Override PartName=\"/xl/workbook.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+             "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+             "<Override PartName=\"/xl/worksheets/sheet2.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+             "<Override PartName=\"/xl/styles.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+             "</Types>"},
+        });
 }
 
 // A written cell shows as the template shows its place (its cell, else its row, else its
@@ -465,23 +498,23 @@ TEST_F(SpreadsheetTest, WrittenCellsTakeTheFormatOfTheirPlaceAndBoldIsACopyOfIt)
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     const QString yellow = QStringLiteral("FFFFFF00");
     expectCells(read, {
-        {"B8", "s", "nuevo", true, yellow, "General", true},             // the cell's own, made bold
-        {"C8", "d", "2024-03-01T00:00:00", false, {}, "dd/mm/yyyy"},     // its column's
-        {"D8", "d", "14:30:00", false, {}, "hh:mm"},
-        {"A9", "n", 5, false, yellow, "General"},                        // its row's
-        {"C9", "d", "2024-03-02T00:00:00", false, yellow, "mm-dd-yy"},   // the row's before the column's
-        {"A10", "n", 7, false, {}, "General"}, // the template's cell; the row's format does not apply
-        {"B10", "n", 8, false, {}, "General"},
-        {"C10", "d", "2024-03-03T00:00:00", false, {}, "dd/mm/yyyy"},
-        {"C11", "n", 1000, false, {}, "General"},
-        {"D11", "d", "2024-03-07T00:00:00", false, {}, "mm-dd-yy"},
-        {"A12", "s", "Total:", true, {}, "General"},                     // a row the template lacks
-        {"B12", "n", 3000, true, {}, "General"},
-        {"C12", "d", "2024-03-04T00:00:00", true, {}, "dd/mm/yyyy"},
-        {"C13", "d", "2024-03-05T00:00:00", true, {}, "dd/mm/yyyy"},
-        {"E12", "d", "2024-03-06T00:00:00", false, {}, "mm-dd-yy"},      // no format anywhere
-        {"F12", "d", "06:00:30", false, {}, "h:mm:ss"},
-    });
+                          {"B8", "s", "nuevo", true, yellow, "General", true},         // the cell's own, made bold
+                          {"C8", "d", "2024-03-01T00:00:00", false, {}, "dd/mm/yyyy"}, // its column's
+                          {"D8", "d", "14:30:00", false, {}, "hh:mm"},
+                          {"A9", "n", 5, false, yellow, "General"},                      // its row's
+                          {"C9", "d", "2024-03-02T00:00:00", false, yellow, "mm-dd-yy"}, // the row's before the column's
+                          {"A10", "n", 7, false, {}, "General"}, // the template's cell; the row's format does not apply
+                          {"B10", "n", 8, false, {}, "General"},
+                          {"C10", "d", "2024-03-03T00:00:00", false, {}, "dd/mm/yyyy"},
+                          {"C11", "n", 1000, false, {}, "General"},
+                          {"D11", "d", "2024-03-07T00:00:00", false, {}, "mm-dd-yy"},
+                          {"A12", "s", "Total:", true, {}, "General"}, // a row the template lacks
+                          {"B12", "n", 3000, true, {}, "General"},
+                          {"C12", "d", "2024-03-04T00:00:00", true, {}, "dd/mm/yyyy"},
+                          {"C13", "d", "2024-03-05T00:00:00", true, {}, "dd/mm/yyyy"},
+                          {"E12", "d", "2024-03-06T00:00:00", false, {}, "mm-dd-yy"}, // no format anywhere
+                          {"F12", "d", "06:00:30", false, {}, "h:mm:ss"},
+                      });
     EXPECT_TRUE(read.cell("B13").bold) << "a bold cell without a value";
 
     // What the fill does not touch.
@@ -513,31 +546,37 @@ TEST_F(SpreadsheetTest, ValuesGetAFormatThatShowsThemAsWhatTheyAre)
         const char *code;
         bool showsDates;
     } formats[] = {
-        {"#,##0.00\" Kg\"", false}, {"[Red]0.00", false}, {"0.00E+00", false}, {"\"day\" 0", false},
+        {"#,##0.00\" Kg\"", false}, {"[Red]0.00", false}, {"0.00E+00", false},      {"\"day\" 0", false},
         {"[h]:mm:ss", true},        {"mm:ss", true},      {"[$-409]mmmm yy", true}, {"d/m/yyyy h:mm", true},
     };
     QByteArray numberFormats, cellFormats, columns;
     int i = 0;
     for (const auto &f : formats) {
         const QByteArray id = QByteArray::number(164 + i);
-        numberFormats += "<numFmt numFmtId=\"" + id + "\" formatCode=\"" + QByteArray(f.code).replace("\"", "&quot;") + "\"/>";
-        cellFormats += "<xf numFmtId=\"" + id + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+        numberFormats +=
+            "<numFmt numFmtId=\"" + id + "\" formatCode=\"" + QByteArray(f.code).replace("\"", "&quot;") + "\"/>";
+        cellFormats +=
+            "<xf numFmtId=\"" + id + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
         columns += "<col min=\"" + QByteArray::number(i + 1) + "\" max=\"" + QByteArray::number(i + 1) + "\" style=\""
                    + QByteArray::number(i + 1) + "\"/>";
         ++i;
     }
     const QString file = path("plantilla.xlsx");
     Spreadsheet::createEmpty(file, QStringLiteral("REPORTE"));
-    putEntries(file, {
-        {"xl/styles.xml",
-         "<styleSheet " + mainNs + "><numFmts>" + numberFormats + "</numFmts>"
-         "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
-         "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
-         "<borders count=\"1\"><border/></borders>"
-         "<cellXfs><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>" + cellFormats + "</cellXfs>"
-         "</styleSheet>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet " + mainNs + "><cols>" + columns + "</cols><sheetData/></worksheet>"},
-    });
+    putEntries(
+        file,
+        {
+            {"xl/styles.xml", "<styleSheet " + mainNs + "><numFmts>" + numberFormats
+                                  + "</numFmts>"
+                                    "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+                                    "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+                                    "<borders count=\"1\"><border/></borders>"
+                                    "<cellXfs><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                                  + cellFormats
+                                  + "</cellXfs>"
+                                    "</styleSheet>"},
+            {"xl/worksheets/sheet1.xml", "<worksheet " + mainNs + "><cols>" + columns + "</cols><sheetData/></worksheet>"},
+        });
     Spreadsheet book(file, QStringLiteral("REPORTE"));
     for (int c = 1; c <= i; ++c) {
         book.setNumber(8, c, 1.5);

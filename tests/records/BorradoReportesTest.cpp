@@ -13,7 +13,8 @@ namespace {
 void Llenar(const TestDatabase &reportes, const TestDatabase &detalles)
 {
     for (int t = 1; t <= 6; ++t)
-        reportes.ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (?, ?)"), {t, QStringLiteral("P%1").arg(t)});
+        reportes.ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (?, ?)"),
+                          {t, QStringLiteral("P%1").arg(t)});
     int ficha = 0;
     for (int t : {2, 2, 3, 5, 5, 40})
         detalles.ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET, P_NOMBRE) VALUES (?, ?, 'X')"), {++ficha, t});
@@ -57,7 +58,8 @@ TEST_P(BorradoEnMotor, OneDatabaseDeletesAllUpToTheTicketOrNothing)
     EXPECT_EQ(Tickets(*base, "detalles"), QStringLiteral("2 2 3 5 5 40"));
     Eliminar_Reportes_Hasta(4);
     EXPECT_EQ(Tickets(*base, "reporte"), QStringLiteral("5 6"));
-    EXPECT_EQ(Tickets(*base, "detalles"), QStringLiteral("5 5 40")) << "a detail row without its report is not ours to delete";
+    EXPECT_EQ(Tickets(*base, "detalles"), QStringLiteral("5 5 40"))
+        << "a detail row without its report is not ours to delete";
 
     // A report that cannot be deleted keeps every one of them, details included.
     base->ejecutar(QStringLiteral("DELETE FROM reporte"));

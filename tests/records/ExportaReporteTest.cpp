@@ -37,11 +37,26 @@ const QString ASSET = QStringLiteral(VORTA_SOURCE_DIR "/assets/REPORTE.xlsx");
 // Ticket 101 with every column of the fixed layout, ticket 102 with a few.
 void Insertar_Completos(const TestDatabase &base)
 {
-    Insertar(base, 101, {{"PATENTE", "AB123CD"}, {"FECHA_2", QDate(2024, 3, 1)}, {"HORA_2", QTime(14, 30)},
-                         {"T_NOMBRE", "TRANS"}, {"R_NOMBRE", "REM"}, {"D_NOMBRE", "DES"}, {"P_NOMBRE", "MAIZ"},
-                         {"BRUTO", 30000}, {"TARA", 15480}, {"NETO", 14520}, {"AUX4", "a4"}, {"AUX5", "a5"},
-                         {"AUX6", "12"}, {"PESOTEORICO", 0}, {"DIFIEREPT", true}, {"BALANCE", -14520},
-                         {"FECHA_1", QDate(2024, 3, 1)}, {"HORA_1", QTime(9, 0)}, {"INFO", "nota"}});
+    Insertar(base, 101,
+             {{"PATENTE", "AB123CD"},
+              {"FECHA_2", QDate(2024, 3, 1)},
+              {"HORA_2", QTime(14, 30)},
+              {"T_NOMBRE", "TRANS"},
+              {"R_NOMBRE", "REM"},
+              {"D_NOMBRE", "DES"},
+              {"P_NOMBRE", "MAIZ"},
+              {"BRUTO", 30000},
+              {"TARA", 15480},
+              {"NETO", 14520},
+              {"AUX4", "a4"},
+              {"AUX5", "a5"},
+              {"AUX6", "12"},
+              {"PESOTEORICO", 0},
+              {"DIFIEREPT", true},
+              {"BALANCE", -14520},
+              {"FECHA_1", QDate(2024, 3, 1)},
+              {"HORA_1", QTime(9, 0)},
+              {"INFO", "nota"}});
     Insertar(base, 102, {{"PATENTE", "XY"}, {"NETO", 100}, {"PESOTEORICO", 250}});
 }
 
@@ -107,11 +122,26 @@ TEST_F(ExportaReporteTest, FixedLayoutFillsTwentyTwoColumnsWithTheirTypesFromRow
     const struct {
         const char *celda, *tipo, *texto;
     } esperadas[] = {
-        {"A8", "n", "101"}, {"B8", "inlineStr", "AB123CD"}, {"C8", "n", "45352"}, {"D8", "n", "0.604166666666667"},
-        {"E8", "inlineStr", "TRANS"}, {"H8", "inlineStr", "MAIZ"}, {"I8", "n", "30000"}, {"K8", "n", "14520"},
-        {"L8", "inlineStr", "a4"}, {"N8", "inlineStr", "12"}, {"O8", "n", "0"}, {"P8", "b", "1"},
-        {"Q8", "n", "-14520"}, {"R8", "n", "-14520"}, {"S8", "n", "45352"}, {"T8", "n", "0.375"},
-        {"V8", "inlineStr", "nota"}, {"A9", "n", "102"}, {"L9", "inlineStr", "de la plantilla"}, {"Q9", "n", "150"},
+        {"A8", "n", "101"},
+        {"B8", "inlineStr", "AB123CD"},
+        {"C8", "n", "45352"},
+        {"D8", "n", "0.604166666666667"},
+        {"E8", "inlineStr", "TRANS"},
+        {"H8", "inlineStr", "MAIZ"},
+        {"I8", "n", "30000"},
+        {"K8", "n", "14520"},
+        {"L8", "inlineStr", "a4"},
+        {"N8", "inlineStr", "12"},
+        {"O8", "n", "0"},
+        {"P8", "b", "1"},
+        {"Q8", "n", "-14520"},
+        {"R8", "n", "-14520"},
+        {"S8", "n", "45352"},
+        {"T8", "n", "0.375"},
+        {"V8", "inlineStr", "nota"},
+        {"A9", "n", "102"},
+        {"L9", "inlineStr", "de la plantilla"},
+        {"Q9", "n", "150"},
     };
     for (const auto &e : esperadas) {
         EXPECT_EQ(hoja.cells.value(e.celda).type, e.tipo) << e.celda;
@@ -142,19 +172,19 @@ TEST_F(ExportaReporteTest, FixedLayoutReadsAsDatesTimesAndNumbersInAForeignTempl
 
     const QString amarillo = QStringLiteral("FFFFFF00");
     expectCells(hoja, {
-        {"A8", "n", 101, false, amarillo},
-        {"B8", "s", "AB123CD", false, amarillo},
-        {"C8", "d", "2024-03-01T00:00:00", false, amarillo},
-        {"D8", "d", "14:30:00", false, amarillo},
-        {"K8", "n", 14520, false, amarillo},
-        {"P8", "b", true, false, amarillo},
-        {"Q8", "n", -14520, false, amarillo},
-        {"S8", "d", "2024-03-01T00:00:00", false, amarillo},
-        {"T8", "d", "09:00:00", false, amarillo},
-        {"V8", "s", "nota", false, amarillo},
-        {"A9", "n", 102},
-        {"Q9", "n", 150},
-    });
+                          {"A8", "n", 101, false, amarillo},
+                          {"B8", "s", "AB123CD", false, amarillo},
+                          {"C8", "d", "2024-03-01T00:00:00", false, amarillo},
+                          {"D8", "d", "14:30:00", false, amarillo},
+                          {"K8", "n", 14520, false, amarillo},
+                          {"P8", "b", true, false, amarillo},
+                          {"Q8", "n", -14520, false, amarillo},
+                          {"S8", "d", "2024-03-01T00:00:00", false, amarillo},
+                          {"T8", "d", "09:00:00", false, amarillo},
+                          {"V8", "s", "nota", false, amarillo},
+                          {"A9", "n", 102},
+                          {"Q9", "n", 150},
+                      });
     for (const char *vacia : {"U8", "C9", "A10", "K10"})
         EXPECT_FALSE(hoja.has(vacia)) << vacia;
 
@@ -185,9 +215,9 @@ TEST_F(ExportaReporteTest, LayoutWritesItsColumnsAndABoldNetTotal)
 {
     struct Caso {
         QStringList campos;
-        QStringList celdas;          // expected "A8=..." cells
-        QString total, rotulo;       // cell of the bold total and of "Total:"
-        QString vacia;               // the Null net of the third record
+        QStringList celdas;    // expected "A8=..." cells
+        QString total, rotulo; // cell of the bold total and of "Total:"
+        QString vacia;         // the Null net of the third record
     };
     const Caso casos[] = {
         {{"TICKET", "PATENTE", "NETO"}, {"A8=1", "B8=P1", "C8=1000", "A10=3", "C9=2000"}, "C11", "B11", "C10"},
@@ -229,15 +259,15 @@ TEST_F(ExportaReporteTest, LayoutValuesAndBoldTotalAsASpreadsheetReadsThem)
     const PyxlBook hoja = readWithOpenpyxl(destino, "REPORTE");
     ASSERT_TRUE(hoja.error.isEmpty()) << hoja.error.toStdString();
     expectCells(hoja, {
-        {"A8", "n", 1},
-        {"B8", "s", "P1"},
-        {"C8", "n", 1000},                  // a weight in the template's date column
-        {"D8", "d", "2024-03-01T00:00:00"}, // a date in its time column
-        {"E8", "d", "09:00:00"},
-        {"C9", "n", 2000},
-        {"B10", "s", "Total:", true},
-        {"C10", "n", 3000, true},
-    });
+                          {"A8", "n", 1},
+                          {"B8", "s", "P1"},
+                          {"C8", "n", 1000},                  // a weight in the template's date column
+                          {"D8", "d", "2024-03-01T00:00:00"}, // a date in its time column
+                          {"E8", "d", "09:00:00"},
+                          {"C9", "n", 2000},
+                          {"B10", "s", "Total:", true},
+                          {"C10", "n", 3000, true},
+                      });
     EXPECT_EQ(hoja.cell("C8").format, "General");
     EXPECT_EQ(hoja.cell("C10").format, "General");
     for (const char *vacia : {"D9", "A10", "D10", "A11"})
@@ -255,7 +285,7 @@ TEST_F(ExportaReporteTest, NetBeyondColumnZGetsNoTotalAndNinetyNineColumnsAreWri
     const XlsxSheet hoja = Exportar(*w);
     ASSERT_TRUE(hoja.found) << hoja.error.toStdString();
     EXPECT_EQ(hoja.text("AA8"), "5");
-    EXPECT_EQ(hoja.text("CU8"), "7");  // column 99
+    EXPECT_EQ(hoja.text("CU8"), "7"); // column 99
     EXPECT_FALSE(hoja.has("AA9"));
     EXPECT_FALSE(hoja.has("Z9"));
 }
@@ -287,15 +317,15 @@ TEST_F(ExportaReporteTest, FailuresNameRecordStepAndColumnAndLeaveTheTemplateCop
     struct Caso {
         std::function<void()> preparar;
         QString mensaje;
-        bool copia;  // the chosen file is the template copy afterwards
+        bool copia; // the chosen file is the template copy afterwards
     };
     const Caso casos[] = {
         {[&] { QFile::remove(path("REPORTE.xlsx")); }, "(-7 - 16-0)", false},
+        {[&] { Spreadsheet::createEmpty(path("REPORTE.xlsx"), "OTRA"); }, "(-7 - 1-0)", true},
         {[&] {
-             Spreadsheet::createEmpty(path("REPORTE.xlsx"), "OTRA");
+             Disenio({"TICKET", "NO_HAY"});
          },
-         "(-7 - 1-0)", true},
-        {[&] { Disenio({"TICKET", "NO_HAY"}); }, "(1 - 1-0)", true},
+         "(1 - 1-0)", true},
         {[&] {
              Disenio({});
              Fijar_Tabla("Reporte", base->cadena(), "reporte_x");
@@ -358,7 +388,7 @@ TEST_P(ExportaReporteMotores, LayoutReadsTheListedRowsUnderTheirBoundConditions)
     ASSERT_TRUE(QFile::copy(ASSET, path("REPORTE.xlsx")));
     for (int t = 1; t <= 3; ++t)
         Insertar(*base, t, {{"PATENTE", QStringLiteral("P%1").arg(t)}, {"NETO", t * 100}, {"FECHA_1", QDate(2024, 1, t)}});
-    Guardar_Config("Global", "Ticket", 102, false, true);  // tickets 2 to 102
+    Guardar_Config("Global", "Ticket", 102, false, true); // tickets 2 to 102
     Disenio({"patente", "Fecha_1", "NETO"});
     frmPLANILLA w;
     ASSERT_TRUE(w.Form_Load());
@@ -368,7 +398,7 @@ TEST_P(ExportaReporteMotores, LayoutReadsTheListedRowsUnderTheirBoundConditions)
     const XlsxSheet hoja = readXlsxSheet(path("salida.xlsx"), "REPORTE");
     ASSERT_TRUE(hoja.found) << hoja.error.toStdString();
     EXPECT_EQ(hoja.text("A8"), "P2");
-    EXPECT_EQ(hoja.text("B9"), "45294");  // 3 January 2024 as a date value
+    EXPECT_EQ(hoja.text("B9"), "45294"); // 3 January 2024 as a date value
     EXPECT_EQ(hoja.text("C10"), "500");
     EXPECT_EQ(hoja.text("B10"), "Total:");
     EXPECT_FALSE(hoja.has("A10"));
@@ -392,7 +422,7 @@ TEST_F(Exportaciones, EachOffersItsTemplatesNameInAFolderThatExists)
     const struct {
         const char *plantilla;
         std::function<void()> exportar;
-        bool fallo;  // a cancelled dialog is said as a failure
+        bool fallo; // a cancelled dialog is said as a failure
     } casos[] = {
         {"REPORTE.xlsx", [&] { Exportar_Reporte(lista, cuadro); }, false},
         {"PENDIENTES.xlsx", [&] { Exportar_Pendientes(cuadro); }, true},

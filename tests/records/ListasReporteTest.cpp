@@ -118,10 +118,16 @@ TEST_F(ListadoReporteTest, FixedListPrintsTheFilteredRowsInTheBrowsersOrderAndRe
 {
     for (int t = 1; t <= 5; ++t)
         Insertar(*base, 100 + t,
-                 {{"PATENTE", QStringLiteral("PAT%1XYZW").arg(t)}, {"FECHA_2", QDate(2024, 6, t)}, {"HORA_2", QTime(8, t, 9)},
-                  {"T_NOMBRE", "TRANSPORTES DEL SUR SA"}, {"R_NOMBRE", "ACME"}, {"D_NOMBRE", "PLANTA"},
-                  {"BRUTO", 30000 + t}, {"TARA", 10000}, {"NETO", 20000 + t}});
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 202, false, true);  // tickets 102 to 202
+                 {{"PATENTE", QStringLiteral("PAT%1XYZW").arg(t)},
+                  {"FECHA_2", QDate(2024, 6, t)},
+                  {"HORA_2", QTime(8, t, 9)},
+                  {"T_NOMBRE", "TRANSPORTES DEL SUR SA"},
+                  {"R_NOMBRE", "ACME"},
+                  {"D_NOMBRE", "PLANTA"},
+                  {"BRUTO", 30000 + t},
+                  {"TARA", 10000},
+                  {"NETO", 20000 + t}});
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 202, false, true); // tickets 102 to 202
     auto w = abrir();
     w->Data1->MoveLast();
     w->Data1->MovePrevious();
@@ -133,16 +139,33 @@ TEST_F(ListadoReporteTest, FixedListPrintsTheFilteredRowsInTheBrowsersOrderAndRe
     ASSERT_EQ(lineas.size(), 7) << lineas.join('\n').toStdString();
     EXPECT_EQ(lineas[0], " Reporte Parcial de Pesadas realizadas");
     EXPECT_EQ(lineas[1], "  07/06/2024 - 09:15:30   (Ticket entre 102 y 202)");
-    EXPECT_EQ(lineas[2], En({{2, "Ticket"}, {11, "Patente"}, {23, "Fecha"}, {35, "Hora"}, {43, "Transporte"},
-                             {64, "Remitente"}, {85, "Destino"}, {106, "Bruto"}, {114, "Tara"}, {122, "Neto"}}));
-    EXPECT_EQ(lineas[3], En({{6, "102"}, {11, "PAT2XYZW"}, {21, "02/06/2024"}, {34, "08:02"}, {41, "TRANSPORTES DEL"},
-                             {62, "ACME"}, {83, "PLANTA"}, {105, "30002"}, {113, "10000"}, {121, "20002"}}));
+    EXPECT_EQ(lineas[2], En({{2, "Ticket"},
+                             {11, "Patente"},
+                             {23, "Fecha"},
+                             {35, "Hora"},
+                             {43, "Transporte"},
+                             {64, "Remitente"},
+                             {85, "Destino"},
+                             {106, "Bruto"},
+                             {114, "Tara"},
+                             {122, "Neto"}}));
+    EXPECT_EQ(lineas[3], En({{6, "102"},
+                             {11, "PAT2XYZW"},
+                             {21, "02/06/2024"},
+                             {34, "08:02"},
+                             {41, "TRANSPORTES DEL"},
+                             {62, "ACME"},
+                             {83, "PLANTA"},
+                             {105, "30002"},
+                             {113, "10000"},
+                             {121, "20002"}}));
     EXPECT_TRUE(lineas[6].startsWith("     105  PAT5XYZW"));
     EXPECT_EQ(w->Lbl_Dato.value(3)->text(), "104");
     EXPECT_EQ(w->Data1->Caption().left(13), "Reporte: 3/4 ");
     EXPECT_TRUE(Negritas().isEmpty());
     for (const RecordingDevice::Texto &t : dispositivo.textos)
-        EXPECT_EQ(t.fuente.underline(), lineas[2].contains(t.texto.trimmed()) && t.texto.trimmed() == t.texto) << t.texto.toStdString();
+        EXPECT_EQ(t.fuente.underline(), lineas[2].contains(t.texto.trimmed()) && t.texto.trimmed() == t.texto)
+            << t.texto.toStdString();
     int reglas = 0;
     for (const RecordingDevice::Raya &r : dispositivo.rayas)
         reglas += r.linea.length() == 17000 ? 1 : 0;
@@ -233,7 +256,7 @@ TEST_F(ListadoReporteTest, LayoutWithoutATotalOrWithoutAnyNet)
     const QList<QList<Col>> casos = {
         veintisiete,
         {{"TICKET", "1", "T"}, {"PATENTE", "10", "P"}},
-        {{"TICKET", "1", "T"}, {"NETO", "10", "N"}},  // every net Null
+        {{"TICKET", "1", "T"}, {"NETO", "10", "N"}}, // every net Null
     };
     for (const QList<Col> &casoBase : casos) {
         QList<Col> caso = casoBase;
@@ -254,9 +277,14 @@ TEST_F(ListadoReporteTest, LayoutWithoutATotalOrWithoutAnyNet)
 
 TEST_F(ListadoReporteTest, LayoutCutsTextsFormatsDatesAndTimesAndSkipsBlankHeadings)
 {
-    Insertar(*base, 1, {{"R_NOMBRE", "ABCDEFGHIJKLMNOP"}, {"FECHA_1", QDate(2024, 1, 9)}, {"HORA_2", QTime(7, 5, 59)},
-                        {"P_NOMBRE", "TRIGO CANDEAL FINO"}});
-    Disenio("Reporte", {{"R_NOMBRE", "1", "Remitente"}, {"FECHA_1", "13", " "}, {"HORA_2", "23", "Hora"},
+    Insertar(*base, 1,
+             {{"R_NOMBRE", "ABCDEFGHIJKLMNOP"},
+              {"FECHA_1", QDate(2024, 1, 9)},
+              {"HORA_2", QTime(7, 5, 59)},
+              {"P_NOMBRE", "TRIGO CANDEAL FINO"}});
+    Disenio("Reporte", {{"R_NOMBRE", "1", "Remitente"},
+                        {"FECHA_1", "13", " "},
+                        {"HORA_2", "23", "Hora"},
                         {" p_nombre ", "30", "Producto"}});
     auto w = abrir();
     Imprimir(*w);
@@ -310,7 +338,7 @@ TEST_F(CargaColumnasTest, LoadsUpToTheFirstEmptyColumn)
         {"C01=.\r\nC02=NETO.\r\n", 0, "previa"},
         {"C01=TICKET.\r\nC02=PATENTE.\r\n", 2, "TICKET, PATENTE"},
         {"C01=A.\r\nC02=B.\r\nC03=C.\r\nC05=E.\r\n", 3, "A, B, C"},
-        {"C01=A.\r\nC02=B\r\nC03=C.\r\n", 1, "A"},  // a value without its trailing character
+        {"C01=A.\r\nC02=B\r\nC03=C.\r\n", 1, "A"}, // a value without its trailing character
         {"C01=A.\r\nC02=BB\r\n", 2, "A, B"},
     };
     for (const Caso &c : casos) {

@@ -38,12 +38,12 @@ struct Pesada {
 const QVariant NULO_TEXTO = QVariant(QMetaType::fromType<QString>());
 
 const Pesada PESADAS[] = {
-    {2, "MAIZ", "ACME", 1000, 0, 1000, {2024, 3, 1}},      // entry
-    {2, "MAIZ", "acme", 0, 300, -300, {2024, 3, 2}},       // exit; the client in other case
-    {1, "TRIGO", "O'BRIEN", 0, 500, -500, {2024, 3, 5}},   // a negative balance
-    {3, "MAIZ", "ACME", 200, 0, 200, {2024, 3, 5}},        // one name under a second code
-    {4, NULO_TEXTO, "ACME", 50, 0, 50, {2024, 3, 5}},      // no product name
-    {5, "", "", 0, 0, 0, {2024, 3, 6}},                    // neither: empty name and client
+    {2, "MAIZ", "ACME", 1000, 0, 1000, {2024, 3, 1}},    // entry
+    {2, "MAIZ", "acme", 0, 300, -300, {2024, 3, 2}},     // exit; the client in other case
+    {1, "TRIGO", "O'BRIEN", 0, 500, -500, {2024, 3, 5}}, // a negative balance
+    {3, "MAIZ", "ACME", 200, 0, 200, {2024, 3, 5}},      // one name under a second code
+    {4, NULO_TEXTO, "ACME", 50, 0, 50, {2024, 3, 5}},    // no product name
+    {5, "", "", 0, 0, 0, {2024, 3, 6}},                  // neither: empty name and client
     {6, "GIRASOLES ALTO OLEICO", "ACME", 0, 900, -900, {2024, 3, 6}},
     {7, "SOJA", NULO_TEXTO, 0, 0, 0, {2024, 4, 1}},
 };
@@ -95,22 +95,40 @@ TEST_P(TotalesConsultas, SumsPerProductAndClientInTheirOrder)
         int count;
     };
     const Case cases[] = {
-        {"all products, by code", [] { return Totales_Por_Producto({}); },
-         {"1|TRIGO|0|500|-500", "2|MAIZ|1000|300|700", "3|MAIZ|200|0|200", "5||0|0|0",
-          "6|GIRASOLES ALTO OLEICO|0|900|-900", "7|SOJA|0|0|0"},
+        {"all products, by code",
+         [] { return Totales_Por_Producto({}); },
+         {"1|TRIGO|0|500|-500", "2|MAIZ|1000|300|700", "3|MAIZ|200|0|200", "5||0|0|0", "6|GIRASOLES ALTO OLEICO|0|900|-900",
+          "7|SOJA|0|0|0"},
          7},
-        {"a range, by name", [] { return Totales_Por_Producto(Rango({2024, 3, 2}, {2024, 3, 5})); },
-         {"2|MAIZ|0|300|-300", "3|MAIZ|200|0|200", "1|TRIGO|0|500|-500"}, 4},
-        {"one day", [] { return Totales_Por_Producto(Rango({2024, 3, 1}, {2024, 3, 1})); },
-         {"2|MAIZ|1000|0|1000"}, 1},
-        {"a client without regard to case, by code", [] { return Totales_Por_Cliente("Acme", {}); },
-         {"2|MAIZ|1000|300|700", "3|MAIZ|200|0|200", "6|GIRASOLES ALTO OLEICO|0|900|-900"}, 4},
+        {"a range, by name",
+         [] {
+             return Totales_Por_Producto(Rango({2024, 3, 2}, {2024, 3, 5}));
+         },
+         {"2|MAIZ|0|300|-300", "3|MAIZ|200|0|200", "1|TRIGO|0|500|-500"},
+         4},
+        {"one day",
+         [] {
+             return Totales_Por_Producto(Rango({2024, 3, 1}, {2024, 3, 1}));
+         },
+         {"2|MAIZ|1000|0|1000"},
+         1},
+        {"a client without regard to case, by code",
+         [] { return Totales_Por_Cliente("Acme", {}); },
+         {"2|MAIZ|1000|300|700", "3|MAIZ|200|0|200", "6|GIRASOLES ALTO OLEICO|0|900|-900"},
+         4},
         {"a client with an apostrophe", [] { return Totales_Por_Cliente("O'BRIEN", {}); }, {"1|TRIGO|0|500|-500"}, 1},
         {"a client in a range, by name",
-         [] { return Totales_Por_Cliente("ACME", Rango({2024, 3, 5}, {2024, 3, 6})); },
-         {"6|GIRASOLES ALTO OLEICO|0|900|-900", "3|MAIZ|200|0|200"}, 3},
-        {"the empty client in a range", [] { return Totales_Por_Cliente("", Rango({2024, 3, 1}, {2024, 3, 31})); },
-         {"5||0|0|0"}, 1},
+         [] {
+             return Totales_Por_Cliente("ACME", Rango({2024, 3, 5}, {2024, 3, 6}));
+         },
+         {"6|GIRASOLES ALTO OLEICO|0|900|-900", "3|MAIZ|200|0|200"},
+         3},
+        {"the empty client in a range",
+         [] {
+             return Totales_Por_Cliente("", Rango({2024, 3, 1}, {2024, 3, 31}));
+         },
+         {"5||0|0|0"},
+         1},
         {"an unknown client", [] { return Totales_Por_Cliente("NADIE", {}); }, {}, 0},
     };
     for (const Case &c : cases) {
@@ -237,10 +255,9 @@ TEST_F(TotalesVentana, ProductWindowShowsAllTotalsThenARangeThenAllAgain)
 {
     frmTotProducto v;
     v.show();
-    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"1|TRIGO|0|500|-500", "2|MAIZ|1000|300|700",
-                                                      "3|MAIZ|200|0|200", "5|0|0|0|0",
-                                                      "6|GIRASOLES ALTO OLEICO|0|900|-900", "7|SOJA|0|0|0",
-                                                      "||||", "||||"}));
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA
+                                + QStringList{"1|TRIGO|0|500|-500", "2|MAIZ|1000|300|700", "3|MAIZ|200|0|200", "5|0|0|0|0",
+                                              "6|GIRASOLES ALTO OLEICO|0|900|-900", "7|SOJA|0|0|0", "||||", "||||"}));
     EXPECT_TRUE(v.lblEtiqueta->isHidden());
     EXPECT_EQ(v.DBCombo_Producto->count(), 4);
     EXPECT_EQ(v.Tabla->width(), 6890 / 15);
@@ -250,8 +267,8 @@ TEST_F(TotalesVentana, ProductWindowShowsAllTotalsThenARangeThenAllAgain)
     EXPECT_EQ(Cifras(v), (QStringList{"GIRASOLES ALTO OLEICO", "0", "900", "-900"}));
 
     Filtrar(v, {2024, 3, 2}, {2024, 3, 5});
-    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"2|MAIZ|0|300|-300", "3|MAIZ|200|0|200",
-                                                      "1|TRIGO|0|500|-500", "||||", "||||"}));
+    EXPECT_EQ(Filas(*v.Tabla),
+              (CABECERA + QStringList{"2|MAIZ|0|300|-300", "3|MAIZ|200|0|200", "1|TRIGO|0|500|-500", "||||", "||||"}));
     EXPECT_EQ(v.lblEtiqueta->text(), "Entre: 3/2/24 y 3/5/24");
     EXPECT_FALSE(v.lblEtiqueta->isHidden());
     EXPECT_TRUE(v.Tabla->Tag.isEmpty());
@@ -281,7 +298,7 @@ TEST_F(TotalesVentana, ProductFiguresFollowTheFilterAndTheTotals)
 {
     frmTotProducto v;
     v.show();
-    Clic(*v.Tabla, 2);  // MAIZ, code 2
+    Clic(*v.Tabla, 2); // MAIZ, code 2
     ASSERT_EQ(Cifras(v), (QStringList{"MAIZ", "1000", "300", "700"}));
 
     Filtrar(v, {2024, 3, 2}, {2024, 3, 5});
@@ -292,7 +309,7 @@ TEST_F(TotalesVentana, ProductFiguresFollowTheFilterAndTheTotals)
     EXPECT_EQ(Cifras(v), (QStringList{"MAIZ", "1000", "300", "700"}));
 
     // A product the range does not have leaves the boxes empty.
-    Clic(*v.Tabla, 5);  // GIRASOLES ALTO OLEICO, only on 6 March
+    Clic(*v.Tabla, 5); // GIRASOLES ALTO OLEICO, only on 6 March
     Filtrar(v, {2024, 3, 1}, {2024, 3, 2});
     EXPECT_EQ(Cifras(v), (QStringList{"", "", "", ""}));
     EXPECT_TRUE(Resaltadas(*v.Tabla).isEmpty());
@@ -322,10 +339,10 @@ TEST_F(TotalesVentana, ProductSelectionByClick)
         QStringList boxes;
     };
     const Case cases[] = {
-        {3, 2, {"MAIZ", "1000", "300", "700"}},  // the first row of the name
-        {2, 2, {"MAIZ", "1000", "300", "700"}},  // the highlighted row itself
+        {3, 2, {"MAIZ", "1000", "300", "700"}}, // the first row of the name
+        {2, 2, {"MAIZ", "1000", "300", "700"}}, // the highlighted row itself
         {1, 1, {"TRIGO", "0", "500", "-500"}},
-        {7, 7, {"", "", "", ""}},                // the first empty row
+        {7, 7, {"", "", "", ""}}, // the first empty row
     };
     for (const Case &c : cases) {
         Clic(*v.Tabla, c.clicked);
@@ -405,8 +422,9 @@ TEST_F(TotalesVentana, ClientWindowFollowsTheChosenClient)
     frmTOTCLI v;
     v.show();
     EXPECT_EQ(v.DBCombo_Cliente->currentText(), "ACME");
-    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"2|MAIZ|1000|300|700", "3|MAIZ|200|0|200",
-                                                      "6|GIRASOLES ALTO OLEICO|0|900|-900", "||||", "||||"}));
+    EXPECT_EQ(Filas(*v.Tabla), (CABECERA
+                                + QStringList{"2|MAIZ|1000|300|700", "3|MAIZ|200|0|200",
+                                              "6|GIRASOLES ALTO OLEICO|0|900|-900", "||||", "||||"}));
     EXPECT_TRUE(Cifras(v).join("").isEmpty());
 
     Clic(*v.Tabla, 2); // the clicked row itself, also under a repeated name
@@ -434,8 +452,8 @@ TEST_F(TotalesVentana, ClientWindowFollowsTheChosenClient)
 
     v.DBCombo_Cliente->setEditText("ACME");
     Filtrar(v, {2024, 3, 5}, {2024, 3, 6});
-    EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"6|GIRASOLES ALTO OLEICO|0|900|-900", "3|MAIZ|200|0|200",
-                                                      "||||", "||||"}));
+    EXPECT_EQ(Filas(*v.Tabla),
+              (CABECERA + QStringList{"6|GIRASOLES ALTO OLEICO|0|900|-900", "3|MAIZ|200|0|200", "||||", "||||"}));
     EXPECT_EQ(v.lblEtiqueta->text(), "Entre: 3/5/24 y 3/6/24");
     EXPECT_FALSE(v.lblEtiqueta->isHidden());
     Filtrar(v, {2024, 1, 1}, {2024, 1, 2}); // nothing of the client in the range
@@ -501,8 +519,8 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
 {
     // Names of every width up to the eight characters a label takes, few and many of them (the
     // chart holds up to 24 whole).
-    const char *nombres[] = {"Maíz Colorado", "Soja", "Girasol Alto Oleico", "Harina de Soja", "Sorgo Granífero",
-                             "Cebada Cervecera", "Aceite Crudo", "Trigo Pan", "WWWWWWWW"};
+    const char *nombres[] = {"Maíz Colorado",    "Soja",         "Girasol Alto Oleico", "Harina de Soja", "Sorgo Granífero",
+                             "Cebada Cervecera", "Aceite Crudo", "Trigo Pan",           "WWWWWWWW"};
     for (const int cantidad : {3, 5, 6, 7, 9, 24}) {
         const QString cliente = QStringLiteral("CLIENTE %1").arg(cantidad);
         for (int p = 0; p < cantidad; ++p)

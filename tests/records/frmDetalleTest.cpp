@@ -28,13 +28,9 @@ TEST(DesvioDetalle, AsksAboveTenPerCentEitherWay)
         bool formable;
     };
     const Case cases[] = {
-        {9000, 10000, false, true},  // exactly -10
-        {10999, 10000, false, true},
-        {11000, 10000, true, true},  // 1.1 times 100 minus 100 comes out just above 10
-        {11001, 10000, true, true},
-        {0, 10000, true, true},
-        {8999, 10000, true, true},
-        {5000, 0, false, false},
+        {9000, 10000, false, true},                                     // exactly -10
+        {10999, 10000, false, true},        {11000, 10000, true, true}, // 1.1 times 100 minus 100 comes out just above 10
+        {11001, 10000, true, true},         {0, 10000, true, true},     {8999, 10000, true, true}, {5000, 0, false, false},
         {5000, std::nan(""), false, false},
     };
     for (const Case &c : cases) {
@@ -69,9 +65,10 @@ protected:
     }
     void linea(const QString &ticket, const QString &neto)
     {
-        base->ejecutar(QStringLiteral("INSERT INTO detalles (FICHA, TICKET, NETO) VALUES ((SELECT COALESCE(MAX(FICHA), 0) + 1 FROM "
-                                      "detalles), ?, ?)"),
-                       {ticket.toInt(), neto});
+        base->ejecutar(
+            QStringLiteral("INSERT INTO detalles (FICHA, TICKET, NETO) VALUES ((SELECT COALESCE(MAX(FICHA), 0) + 1 FROM "
+                           "detalles), ?, ?)"),
+            {ticket.toInt(), neto});
     }
     qint64 lineas() { return base->valor(QStringLiteral("SELECT COUNT(*) FROM detalles")).toLongLong(); }
 
@@ -101,17 +98,19 @@ TEST_F(DetalleTest, TheWindowAsItOpens)
 
 TEST_F(DetalleTest, AddingStoresTheLineAndShowsTheTicketsLines)
 {
-    linea(QStringLiteral("99"), QStringLiteral("500"));  // another weighing's line
+    linea(QStringLiteral("99"), QStringLiteral("500")); // another weighing's line
     frmDetalle &w = abrir();
     w.DBCombo_Producto->setEditText(QString(35, QLatin1Char('P')));
     w.DBCombo_Codigo->setEditText(QStringLiteral("123456789012"));
     w.Text_Remito->setText(QString(20, QLatin1Char('R')));
     w.Text_Peso->setText(QStringLiteral("4000"));
     w.cmdUpdate->click();
-    EXPECT_EQ(base->valor(QStringLiteral("SELECT P_NOMBRE || '|' || P_CODIGO || '|' || REMITO || '|' || NETO || '|' || TICKET || '|' "
-                                         "|| FICHA FROM detalles WHERE TICKET = 41"))
+    EXPECT_EQ(base->valor(QStringLiteral(
+                              "SELECT P_NOMBRE || '|' || P_CODIGO || '|' || REMITO || '|' || NETO || '|' || TICKET || '|' "
+                              "|| FICHA FROM detalles WHERE TICKET = 41"))
                   .toString(),
-              QString(30, QLatin1Char('P')) + QStringLiteral("|1234567890|") + QString(15, QLatin1Char('R')) + QStringLiteral("|4000|41|2"));
+              QString(30, QLatin1Char('P')) + QStringLiteral("|1234567890|") + QString(15, QLatin1Char('R'))
+                  + QStringLiteral("|4000|41|2"));
     for (QComboBox *box : {w.DBCombo_Producto, w.DBCombo_Codigo})
         EXPECT_TRUE(box->currentText().isEmpty());
     EXPECT_TRUE(w.Text_Remito->text().isEmpty());
@@ -128,7 +127,8 @@ TEST_F(DetalleTest, AddingStoresTheLineAndShowsTheTicketsLines)
 
 TEST_F(DetalleTest, ARefusedLineIsSaidAndStaysInTheBoxes)
 {
-    base->ejecutar(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON detalles BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    base->ejecutar(
+        QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON detalles BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
     frmDetalle &w = abrir();
     w.Text_Remito->setText(QStringLiteral("R-1"));
     w.Text_Peso->setText(QStringLiteral("4000"));
@@ -197,9 +197,10 @@ TEST_F(DetalleTest, FinishingComparesTheLinesWithTheNet)
     w.Command1->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(lineas(), 2);
-    ASSERT_EQ(dialogos.texts(), (QStringList{primera, primera,
-                                             QStringLiteral("Se han ingresado 11000 kg\nEl peso neto es 10000 kg\nDesea continuar de "
-                                                            "todos modos?")}));
+    ASSERT_EQ(dialogos.texts(),
+              (QStringList{primera, primera,
+                           QStringLiteral("Se han ingresado 11000 kg\nEl peso neto es 10000 kg\nDesea continuar de "
+                                          "todos modos?")}));
     EXPECT_EQ(dialogos.messages().at(2).title, QStringLiteral("Salir"));
     EXPECT_EQ(dialogos.messages().at(2).style, Msg::YesNo | Msg::Information | Msg::DefaultButton2);
     dialogos.answer(Msg::Yes);
@@ -222,7 +223,8 @@ TEST_F(DetalleTest, TheNetIsTheNumberGivenNotWhatItsLabelShows)
     // 4620 kg of lines lie 9.99 % above a net of 4200.3 kg and 4621 kg 10.02 %: only the number
     // tells them apart; a label read back as 4200 or as no number would not.
     const QLocale antes;
-    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Spanish, QLocale::Argentina)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Spanish, QLocale::Argentina)}) {
         QLocale::setDefault(locale);
         for (const char *mostrado : {"4200", "4.200,3 kg", "4,200.3", "4200,3", "4200.3"}) {
             for (const int suma : {4620, 4621}) {
@@ -240,7 +242,8 @@ TEST_F(DetalleTest, TheNetIsTheNumberGivenNotWhatItsLabelShows)
                 if (pregunta)
                     esperados << QStringLiteral("Se han ingresado 4621 kg\nEl peso neto es ") + Texto_Peso(4200.3)
                                      + QStringLiteral(" kg\nDesea continuar de todos modos?");
-                EXPECT_EQ(dialogos.texts().join(QStringLiteral(" | ")), esperados.join(QStringLiteral(" | "))) << locale.name().toStdString() << " " << mostrado << " " << suma;
+                EXPECT_EQ(dialogos.texts().join(QStringLiteral(" | ")), esperados.join(QStringLiteral(" | ")))
+                    << locale.name().toStdString() << " " << mostrado << " " << suma;
                 EXPECT_FALSE(w.isVisible());
             }
         }

@@ -49,7 +49,8 @@ void Pendiente(const TestDatabase &base, int ticket, const QString &patente, con
         }
     }
     QStringList marcas(nombres.size(), QStringLiteral("?"));
-    base.ejecutar(QStringLiteral("INSERT INTO Pendientes (%1) VALUES (%2)").arg(nombres.join(','), marcas.join(',')), valores);
+    base.ejecutar(QStringLiteral("INSERT INTO Pendientes (%1) VALUES (%2)").arg(nombres.join(','), marcas.join(',')),
+                  valores);
 }
 
 const QDate HOY(2024, 6, 7);
@@ -299,8 +300,12 @@ protected:
         PendientesTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         Pendiente(*base, 12345, "AB123CD", QDate(2024, 6, 1), QTime(8, 5, 9),
-                  {{"PESO", 14520}, {"DNI", 123456789}, {"ACOPLADO", "TRL12345"}, {"CHOFER", "PEREZ"},
-                   {"R_NOMBRE", "REMITENTE DE NOMBRE MUY LARGO SA"}, {"AUX1", "a1"},
+                  {{"PESO", 14520},
+                   {"DNI", 123456789},
+                   {"ACOPLADO", "TRL12345"},
+                   {"CHOFER", "PEREZ"},
+                   {"R_NOMBRE", "REMITENTE DE NOMBRE MUY LARGO SA"},
+                   {"AUX1", "a1"},
                    {"INFO", QString("l1\r\nl2\nmas\r\nl3")}});
     }
     void TearDown() override
@@ -480,7 +485,10 @@ protected:
 TEST_F(ListaPendientesTest, PrintedListFollowsTheBrowsersOrderAndCutsItsColumns)
 {
     Pendiente(*base, 123456789, "ABCDEFGHIJ", HOY, QTime(8, 5, 9),
-              {{"PESO", 1234567}, {"T_NOMBRE", "TRANSPORTES DEL SUR"}, {"R_NOMBRE", "ZETA"}, {"D_NOMBRE", "DESTINO"},
+              {{"PESO", 1234567},
+               {"T_NOMBRE", "TRANSPORTES DEL SUR"},
+               {"R_NOMBRE", "ZETA"},
+               {"D_NOMBRE", "DESTINO"},
                {"P_NOMBRE", "MAIZ AMARILLO EN GRANO"}});
     Pendiente(*base, 7, "AAA111", HOY.addDays(-2), QTime(9, 0), {{"R_NOMBRE", "ALFA"}});
     Pendiente(*base, 8, "BBB222", HOY, QTime(9, 30), {{"R_NOMBRE", "BETA"}});
@@ -496,11 +504,25 @@ TEST_F(ListaPendientesTest, PrintedListFollowsTheBrowsersOrderAndCutsItsColumns)
     ASSERT_EQ(lineas.size(), 6) << lineas.join('\n').toStdString();
     EXPECT_EQ(lineas[0], " Listado de pendientes");
     EXPECT_EQ(lineas[1], "  07/06/2024 - 10:00:00");
-    EXPECT_EQ(lineas[2], Linea_En({{2, "Ticket"}, {11, "Patente"}, {23, "Fecha"}, {35, "Hora"}, {43, "Transporte"},
-                                   {64, "Remitente"}, {85, "Destino"}, {106, "Producto"}, {127, "Peso"}}));
-    EXPECT_EQ(lineas[3], Linea_En({{8, "7"}, {11, "AAA111"}, {21, "05/06/2024"}, {34, "09:00"}, {62, "ALFA"}, {126, "1007"}}));
-    EXPECT_EQ(lineas[5], Linea_En({{1, "23456789"}, {11, "ABCDEFGH"}, {21, "07/06/2024"}, {34, "08:05"},
-                                   {41, "TRANSPORTES DEL"}, {62, "ZETA"}, {83, "DESTINO"}, {104, "MAIZ AMARILLO E"},
+    EXPECT_EQ(lineas[2], Linea_En({{2, "Ticket"},
+                                   {11, "Patente"},
+                                   {23, "Fecha"},
+                                   {35, "Hora"},
+                                   {43, "Transporte"},
+                                   {64, "Remitente"},
+                                   {85, "Destino"},
+                                   {106, "Producto"},
+                                   {127, "Peso"}}));
+    EXPECT_EQ(lineas[3],
+              Linea_En({{8, "7"}, {11, "AAA111"}, {21, "05/06/2024"}, {34, "09:00"}, {62, "ALFA"}, {126, "1007"}}));
+    EXPECT_EQ(lineas[5], Linea_En({{1, "23456789"},
+                                   {11, "ABCDEFGH"},
+                                   {21, "07/06/2024"},
+                                   {34, "08:05"},
+                                   {41, "TRANSPORTES DEL"},
+                                   {62, "ZETA"},
+                                   {83, "DESTINO"},
+                                   {104, "MAIZ AMARILLO E"},
                                    {124, "234567"}}));
     int reglas = 0;
     for (const RecordingDevice::Raya &r : dispositivo.rayas)
@@ -593,16 +615,25 @@ TEST_P(ExportaPendientes, EveryRecordInTicketOrderWithItsTypes)
     Pendiente(*base, 10, "AAA", HOY, QTime(9, 59));
     frmPENDFILE w;
     ASSERT_TRUE(w.Form_Load());
-    w.Lbl_Dato_DblClick(15);  // the five-hour list: one record
+    w.Lbl_Dato_DblClick(15); // the five-hour list: one record
     ASSERT_EQ(w.Data1->Cantidad(), 1);
     const XlsxSheet hoja = Exportar(w);
     ASSERT_TRUE(hoja.found) << hoja.error.toStdString();
     const struct {
         const char *celda, *tipo, *texto;
     } esperadas[] = {
-        {"A8", "n", "10"}, {"B8", "inlineStr", "AAA"}, {"C8", "n", "45450"}, {"D8", "n", "0.415972222222"},
-        {"I8", "n", "1010"}, {"A9", "n", "20"}, {"B9", "inlineStr", "SIN PATENTE"}, {"C9", "n", "45449"},
-        {"D9", "n", "0.5"}, {"A10", "n", "30"}, {"E10", "inlineStr", "T"}, {"H10", "inlineStr", "MAIZ"},
+        {"A8", "n", "10"},
+        {"B8", "inlineStr", "AAA"},
+        {"C8", "n", "45450"},
+        {"D8", "n", "0.415972222222"},
+        {"I8", "n", "1010"},
+        {"A9", "n", "20"},
+        {"B9", "inlineStr", "SIN PATENTE"},
+        {"C9", "n", "45449"},
+        {"D9", "n", "0.5"},
+        {"A10", "n", "30"},
+        {"E10", "inlineStr", "T"},
+        {"H10", "inlineStr", "MAIZ"},
     };
     for (const auto &e : esperadas) {
         EXPECT_EQ(hoja.cells.value(e.celda).type, e.tipo) << e.celda;

@@ -56,14 +56,14 @@ protected:
     void reportes(const QList<int> &tickets, int detalle = 1)
     {
         for (int t : tickets) {
-            this->base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, TM, DNI, INFO) "
-                                          "VALUES (?, ?, 12345, 2345, 10000, ?, 123456789, ?)"),
-                           {t, QStringLiteral("P%1").arg(t, 2, 10, QLatin1Char('0')), t == 7,
-                            QStringLiteral("R%1").arg(t)});
+            this->base->ejecutar(
+                QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, TM, DNI, INFO) "
+                               "VALUES (?, ?, 12345, 2345, 10000, ?, 123456789, ?)"),
+                {t, QStringLiteral("P%1").arg(t, 2, 10, QLatin1Char('0')), t == 7, QStringLiteral("R%1").arg(t)});
             for (int i = 0; i < detalle; ++i)
                 this->base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET, P_NOMBRE, P_CODIGO, REMITO, NETO) "
-                                              "VALUES (?, ?, ?, 'C1', 'R-1', '500')"),
-                               {t * 10 + i, t, QStringLiteral("PROD %1-%2").arg(t).arg(i)});
+                                                    "VALUES (?, ?, ?, 'C1', 'R-1', '500')"),
+                                     {t * 10 + i, t, QStringLiteral("PROD %1-%2").arg(t).arg(i)});
         }
     }
     void abrir(int contador = 1)
@@ -185,7 +185,7 @@ TEST_F(RegistroTest, ADeletionThatFailsSaysSoAndAnEmptyListAsksNothing)
 
     base->ejecutar(QStringLiteral("DROP TRIGGER trabado"));
     base->ejecutar(QStringLiteral("DELETE FROM reporte"));
-    w->Lbl_Campo_DblClick(3);  // read again, by ticket: no record
+    w->Lbl_Campo_DblClick(3); // read again, by ticket: no record
     dialogos.clear();
     w->cmdDelete->click();
     EXPECT_TRUE(dialogos.messages().isEmpty());
@@ -222,7 +222,8 @@ TEST_F(RegistroTest, TheDetailOfTheShownTicketAndTheGridOfTheList)
               (QStringList{QStringLiteral("Detalle de Productos de Ticket 22"), QStringLiteral("PROD 22-0|C1|R-1|500"),
                            QStringLiteral("PROD 22-1|C1|R-1|500")}));
     mostrar(3);
-    EXPECT_EQ(filasDelGrid([&] { w->cmdDetalle->click(); }), QStringList{QStringLiteral("Detalle de Productos de Ticket 23")});
+    EXPECT_EQ(filasDelGrid([&] { w->cmdDetalle->click(); }),
+              QStringList{QStringLiteral("Detalle de Productos de Ticket 23")});
 
     // A filtered list sorted by plate: its rows in its order.
     base->ejecutar(QStringLiteral("UPDATE Reporte SET PATENTE = 'ZZ' WHERE TICKET = 21"));
@@ -248,13 +249,14 @@ TEST_F(RegistroTest, TheReprintGoesToTheEngineAsAManualTareOrASecondPass)
         Guardar_Config(QStringLiteral("Ticket1"), clave("_Y"), 400 * item);
         Guardar_Config(QStringLiteral("Ticket1"), clave("_X"), 200);
         Guardar_Config(QStringLiteral("Ticket1"), clave("_C"), 1);
-        Guardar_Config(QStringLiteral("Ticket1"), clave("_T"), item == 17 ? QStringLiteral("Tara:") : QStringLiteral("Tara ingresada manualmente"));
+        Guardar_Config(QStringLiteral("Ticket1"), clave("_T"),
+                       item == 17 ? QStringLiteral("Tara:") : QStringLiteral("Tara ingresada manualmente"));
         Guardar_Config(QStringLiteral("Ticket1"), clave("_F"), QStringLiteral("Arial"));
         Guardar_Config(QStringLiteral("Ticket1"), clave("_S"), 10);
         Guardar_Config(QStringLiteral("Ticket1"), clave("_B"), 0);
     }
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("ImpLogo"), 0);
-    reportes({6, 7});  // 7 is a manual-tare weighing
+    reportes({6, 7}); // 7 is a manual-tare weighing
     abrir();
     struct Case {
         int posicion;
@@ -284,7 +286,8 @@ TEST_F(RegistroTest, TheReprintOnTheLabelPrinter)
     etiquetadora(pty, "T[I 087]{ N[N 080][M]}|[L103]|[L203]|[L303]|[E609]");
     base->ejecutar(QStringLiteral("INSERT INTO Choferes (DNI, INFO) VALUES (123456789, 'DNI-ARG')"));
     reportes({6, 7});
-    base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = ? WHERE TICKET = 6"), {QStringLiteral("A\r\nB\r\nC\r\nD\r\nE")});
+    base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = ? WHERE TICKET = 6"),
+                   {QStringLiteral("A\r\nB\r\nC\r\nD\r\nE")});
     base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = ? WHERE TICKET = 7"), {QStringLiteral("X\r\nY")});
     abrir();
 
@@ -378,7 +381,7 @@ TEST_P(ReimpresionMotor, TheWeightsComeFromTheStoredRowAsTheFirstPrintWritesThem
     abrir();
     struct Case {
         int posicion;
-        const char *mostrado;  // the gross as the browser shows it
+        const char *mostrado; // the gross as the browser shows it
         const char *impreso;
     };
     for (const Case &c : {Case{1, "12000.3", " 12000.3|  7800.1|  4200.2|123456789"},

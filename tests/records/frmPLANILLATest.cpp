@@ -49,10 +49,7 @@ protected:
         Fecha_Frm = QStringLiteral("DD/MM/YYYY");
     }
 
-    void Contador(int n) const
-    {
-        Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), n, false, true);
-    }
+    void Contador(int n) const { Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), n, false, true); }
 
     std::unique_ptr<frmPLANILLA> abrir() const
     {
@@ -60,7 +57,6 @@ protected:
         EXPECT_TRUE(w->Form_Load());
         return w;
     }
-
 };
 
 // ---------------------------------------------------------------- opening
@@ -108,7 +104,7 @@ TEST_F(ReporteTest, CaptionsComeFromTheActiveTicketModel)
     EXPECT_EQ(w->Lbl_Campo.value(3)->text(), "Nro Ticket:");
     EXPECT_EQ(w->Lbl_Campo.value(10)->text(), "Chapa:");
     EXPECT_EQ(w->Lbl_Campo.value(42)->text(), "Tara camion:");
-    EXPECT_EQ(w->Lbl_Campo.value(4)->text(), "1");  // no key in the active model
+    EXPECT_EQ(w->Lbl_Campo.value(4)->text(), "1"); // no key in the active model
     EXPECT_EQ(w->Lbl_Campo.value(17)->text(), "Bruto:");
 }
 
@@ -121,7 +117,7 @@ TEST_F(ReporteTest, EmptyListShowsNothingAndDetailButtonFollowsTheDetailTable)
         EXPECT_TRUE(w->Label16->isHidden());
         EXPECT_EQ(w->lblCV->text(), "");
         EXPECT_TRUE(w->cmdDetalle->isHidden());
-        w->Lbl_Campo_DblClick(10);  // sorting an empty list fails nothing
+        w->Lbl_Campo_DblClick(10); // sorting an empty list fails nothing
         EXPECT_TRUE(scripted().messages().isEmpty());
     }
     base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET) VALUES (1, 5)"));
@@ -157,15 +153,35 @@ protected:
         Guardar_Config(QStringLiteral("Ticket1"), QStringLiteral("3_T"), QStringLiteral(" Remitente: "));
         Guardar_Config(QStringLiteral("Ticket1"), QStringLiteral("9_T"), QStringLiteral("Patente:"));
         const Columnas filas[] = {
-            {{"PATENTE", "ABC123"}, {"R_NOMBRE", "ACME SA"}, {"FECHA_1", QDate(2024, 5, 3)}, {"HORA_1", QTime(8, 0)}, {"ING_EGR", "I"}},
-            {{"PATENTE", "ABD999"}, {"R_NOMBRE", "O'BRIEN"}, {"FECHA_1", QDate(2024, 3, 5)}, {"HORA_1", QTime(9, 0)}, {"ING_EGR", "E"}},
-            {{"PATENTE", "XAB100"}, {"R_NOMBRE", "100% MAIZ"}, {"FECHA_1", QDate(2023, 12, 31)}, {"HORA_1", QTime(23, 0)}, {"ING_EGR", "-"}},
-            {{"PATENTE", "ZZZ000"}, {"R_NOMBRE", "1000 MAIZ"}, {"FECHA_1", QDate(2024, 1, 1)}, {"HORA_1", QTime(0, 30)}, {"ING_EGR", "E"}},
-            {{"PATENTE", "AB"}, {"R_NOMBRE", "ACME SRL"}, {"FECHA_1", QDate(2024, 5, 3)}, {"HORA_1", QTime(7, 0)}, {"ING_EGR", NULO}},
+            {{"PATENTE", "ABC123"},
+             {"R_NOMBRE", "ACME SA"},
+             {"FECHA_1", QDate(2024, 5, 3)},
+             {"HORA_1", QTime(8, 0)},
+             {"ING_EGR", "I"}},
+            {{"PATENTE", "ABD999"},
+             {"R_NOMBRE", "O'BRIEN"},
+             {"FECHA_1", QDate(2024, 3, 5)},
+             {"HORA_1", QTime(9, 0)},
+             {"ING_EGR", "E"}},
+            {{"PATENTE", "XAB100"},
+             {"R_NOMBRE", "100% MAIZ"},
+             {"FECHA_1", QDate(2023, 12, 31)},
+             {"HORA_1", QTime(23, 0)},
+             {"ING_EGR", "-"}},
+            {{"PATENTE", "ZZZ000"},
+             {"R_NOMBRE", "1000 MAIZ"},
+             {"FECHA_1", QDate(2024, 1, 1)},
+             {"HORA_1", QTime(0, 30)},
+             {"ING_EGR", "E"}},
+            {{"PATENTE", "AB"},
+             {"R_NOMBRE", "ACME SRL"},
+             {"FECHA_1", QDate(2024, 5, 3)},
+             {"HORA_1", QTime(7, 0)},
+             {"ING_EGR", NULO}},
         };
         int ticket = 200;
         for (const Columnas &f : filas)
-            Insertar(*base, ++ticket, f);  // tickets 201 to 205
+            Insertar(*base, ++ticket, f); // tickets 201 to 205
     }
     void Tecla_Inicial()
     {
@@ -179,8 +195,8 @@ protected:
 // One double-click on a value and what the filter dialog is given.
 struct Paso {
     int valor;
-    QString texto;            // kind 0; kind 1 as "desde|hasta"
-    QDate desde, hasta;       // kind 3
+    QString texto;      // kind 0; kind 1 as "desde|hasta"
+    QDate desde, hasta; // kind 3
     bool shift = false;
     bool cancelar = false;
 };
@@ -244,22 +260,52 @@ TEST_P(ReporteFiltros, ListHoldsTheRowsOfItsConditions)
     const QString parcial = QStringLiteral("Reporte Parcial de Pesadas realizadas");
     const Caso casos[] = {
         {"a star typed", 1, {Texto(10, "AB*")}, {"205", "201", "202"}, " (Patente = AB*)", "PATENTE"},
-        {"lower case against capitals", 1, {Texto(10, "*ab*")}, {"205", "201", "202", "203"}, " (Patente = *ab*)", "PATENTE"},
+        {"lower case against capitals",
+         1,
+         {Texto(10, "*ab*")},
+         {"205", "201", "202", "203"},
+         " (Patente = *ab*)",
+         "PATENTE"},
         {"an apostrophe", 1, {Texto(4, "O'BRIEN")}, {"202"}, " (Remitente = O'BRIEN)", "R_NOMBRE"},
         {"a percent sign stands for itself", 1, {Texto(4, "100%*")}, {"203"}, " (Remitente = 100%*)", "R_NOMBRE"},
         {"an empty entry", 1, {Texto(10, "")}, {"205", "201", "202", "203", "204"}, " (Patente = )", "PATENTE"},
-        {"a day unequal to its month", 1, {Fechas(16, {2024, 3, 5}, {2024, 3, 5})}, {"202"},
-         " (F&H 1º pasada = 05/03/2024)", "FECHA_1, HORA_1"},
-        {"across a year, in date order", 1, {Fechas(16, {2023, 12, 30}, {2024, 1, 2})}, {"203", "204"},
-         " (F&H 1º pasada entre 30/12/2023 y 02/01/2024)", "FECHA_1, HORA_1"},
+        {"a day unequal to its month",
+         1,
+         {Fechas(16, {2024, 3, 5}, {2024, 3, 5})},
+         {"202"},
+         " (F&H 1º pasada = 05/03/2024)",
+         "FECHA_1, HORA_1"},
+        {"across a year, in date order",
+         1,
+         {Fechas(16, {2023, 12, 30}, {2024, 1, 2})},
+         {"203", "204"},
+         " (F&H 1º pasada entre 30/12/2023 y 02/01/2024)",
+         "FECHA_1, HORA_1"},
         {"a ticket range", 1, {Texto(3, "202|204")}, {"202", "203", "204"}, " (Ticket entre 202 y 204)", "TICKET"},
-        {"Shift with no condition in force", 1, {Texto(10, "A*", true)}, {"205", "201", "202"}, " (Patente = A*)",
+        {"Shift with no condition in force",
+         1,
+         {Texto(10, "A*", true)},
+         {"205", "201", "202"},
+         " (Patente = A*)",
          "PATENTE"},
-        {"Shift adds to a condition", 1, {Texto(10, "A*"), Texto(4, "*SRL", true)}, {"205"},
-         " (Patente = A*) y (Remitente = *SRL)", "R_NOMBRE"},
-        {"without Shift a condition replaces", 1, {Texto(10, "A*"), Texto(4, "*SRL")}, {"205"}, " (Remitente = *SRL)", "R_NOMBRE"},
-        {"Shift adds to the load-time range", 203, {Texto(10, "A*", true)}, {"201", "202"},
-         " (Ticket entre 103 y 203) y (Patente = A*)", "PATENTE"},
+        {"Shift adds to a condition",
+         1,
+         {Texto(10, "A*"), Texto(4, "*SRL", true)},
+         {"205"},
+         " (Patente = A*) y (Remitente = *SRL)",
+         "R_NOMBRE"},
+        {"without Shift a condition replaces",
+         1,
+         {Texto(10, "A*"), Texto(4, "*SRL")},
+         {"205"},
+         " (Remitente = *SRL)",
+         "R_NOMBRE"},
+        {"Shift adds to the load-time range",
+         203,
+         {Texto(10, "A*", true)},
+         {"201", "202"},
+         " (Ticket entre 103 y 203) y (Patente = A*)",
+         "PATENTE"},
         {"the direction under its caption", 1, {Texto(37, "E")}, {"202", "204"}, " (Sentido = E)", "ING_EGR"},
         {"the trailer under its hidden caption", 1, {Texto(20, "*")}, {}, " (Acoplado = *)", "ACOPLADO"},
     };
@@ -281,7 +327,7 @@ TEST_P(ReporteFiltros, ANameCaptionSortsInSpanishOrder)
 {
     const char *nombres[] = {"Ñame", "ALIMENTO", "Aceite", "Álvarez Íñigo", "Nube"};
     for (int t = 0; t < 5; ++t)
-        Insertar(*base, 206 + t, {{"R_NOMBRE", QString::fromUtf8(nombres[t])}});  // tickets 206 to 210
+        Insertar(*base, 206 + t, {{"R_NOMBRE", QString::fromUtf8(nombres[t])}}); // tickets 206 to 210
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 1, false, true);
     frmPLANILLA w;
     ASSERT_TRUE(w.Form_Load());
@@ -375,7 +421,8 @@ TEST_F(ReporteTest, FailedRemarksWriteKeepsTheTextAndTheEditUntilWritten)
     ASSERT_EQ(w->Lbl_Dato.value(3)->text(), "7");
     w->txt_Dato_DblClick();
     w->txt_Dato_0->setPlainText(QStringLiteral("nuevo"));
-    base->ejecutar(QStringLiteral("CREATE TRIGGER no_escribir BEFORE UPDATE ON Reporte BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    base->ejecutar(
+        QStringLiteral("CREATE TRIGGER no_escribir BEFORE UPDATE ON Reporte BEGIN SELECT RAISE(ABORT, 'no'); END"));
 
     // Losing the focus, an arrow, a sort: each says it and keeps the record, the text and the edit.
     scripted().answer(Msg::OK);
@@ -395,8 +442,9 @@ TEST_F(ReporteTest, FailedRemarksWriteKeepsTheTextAndTheEditUntilWritten)
     scripted().answer(Msg::OK);
     scripted().answer(Msg::No);
     w->reject();
-    EXPECT_EQ(scripted().messages().last().text, QStringLiteral("Las observaciones no se guardaron. ¿Cerrar sin guardarlas?"));
-    EXPECT_EQ(w->result(), 42);  // not closed
+    EXPECT_EQ(scripted().messages().last().text,
+              QStringLiteral("Las observaciones no se guardaron. ¿Cerrar sin guardarlas?"));
+    EXPECT_EQ(w->result(), 42); // not closed
     EXPECT_TRUE(w->Editando_Observaciones());
 
     // The database takes it again: the next end of the edit writes it, and the arrow moves.
@@ -441,26 +489,108 @@ TEST_F(ReporteTest, RecordFlagsFollowTheShownRecord)
     const QColor azul(0, 0, 255), rojo(255, 0, 0), azulOscuro(0, 0, 128);
     const Caso casos[] = {
         {"all true",
-         {{"TM", true}, {"OPCION1", true}, {"PM", true}, {"PI", true}, {"CONTROLV", true}, {"CTRLPESOMAX", true},
-          {"CTRLPESOTEORICO", true}, {"DIFIEREPT", true}, {"CANTPASADASMALAS", 2}, {"PESOTEORICO", 30000},
-          {"ULTIMALECTURAMALA", 29800}, {"ING_EGR", "I"}},
-         true, true, true, true, "PASO", "PASO", true, azul, true, "200", "Ingreso"},
+         {{"TM", true},
+          {"OPCION1", true},
+          {"PM", true},
+          {"PI", true},
+          {"CONTROLV", true},
+          {"CTRLPESOMAX", true},
+          {"CTRLPESOTEORICO", true},
+          {"DIFIEREPT", true},
+          {"CANTPASADASMALAS", 2},
+          {"PESOTEORICO", 30000},
+          {"ULTIMALECTURAMALA", 29800},
+          {"ING_EGR", "I"}},
+         true,
+         true,
+         true,
+         true,
+         "PASO",
+         "PASO",
+         true,
+         azul,
+         true,
+         "200",
+         "Ingreso"},
         {"all false",
-         {{"TM", false}, {"OPCION1", false}, {"PM", false}, {"PI", false}, {"CONTROLV", false}, {"CTRLPESOMAX", false},
-          {"CTRLPESOTEORICO", false}, {"DIFIEREPT", true}, {"CANTPASADASMALAS", 0}, {"PESOTEORICO", 0},
-          {"ULTIMALECTURAMALA", 0}, {"ING_EGR", "E"}},
-         false, false, false, false, "NO PASO", "NO PASO", true, rojo, false, "0", "Egreso"},
+         {{"TM", false},
+          {"OPCION1", false},
+          {"PM", false},
+          {"PI", false},
+          {"CONTROLV", false},
+          {"CTRLPESOMAX", false},
+          {"CTRLPESOTEORICO", false},
+          {"DIFIEREPT", true},
+          {"CANTPASADASMALAS", 0},
+          {"PESOTEORICO", 0},
+          {"ULTIMALECTURAMALA", 0},
+          {"ING_EGR", "E"}},
+         false,
+         false,
+         false,
+         false,
+         "NO PASO",
+         "NO PASO",
+         true,
+         rojo,
+         false,
+         "0",
+         "Egreso"},
         {"a manual tare: Null everywhere",
-         {{"TM", NULO}, {"OPCION1", NULO}, {"PM", NULO}, {"PI", NULO}, {"CONTROLV", NULO}, {"CTRLPESOMAX", NULO},
-          {"CTRLPESOTEORICO", NULO}, {"DIFIEREPT", NULO}, {"CANTPASADASMALAS", NULO}, {"PESOTEORICO", 500},
-          {"ULTIMALECTURAMALA", NULO}, {"ING_EGR", "-"}},
-         false, false, false, false, "NO PASO", "NO PASO", false, azulOscuro, false, "", "------"},
+         {{"TM", NULO},
+          {"OPCION1", NULO},
+          {"PM", NULO},
+          {"PI", NULO},
+          {"CONTROLV", NULO},
+          {"CTRLPESOMAX", NULO},
+          {"CTRLPESOTEORICO", NULO},
+          {"DIFIEREPT", NULO},
+          {"CANTPASADASMALAS", NULO},
+          {"PESOTEORICO", 500},
+          {"ULTIMALECTURAMALA", NULO},
+          {"ING_EGR", "-"}},
+         false,
+         false,
+         false,
+         false,
+         "NO PASO",
+         "NO PASO",
+         false,
+         azulOscuro,
+         false,
+         "",
+         "------"},
         {"a plan neither kept nor overridden",
-         {{"CTRLPESOTEORICO", false}, {"DIFIEREPT", false}, {"CANTPASADASMALAS", 1}, {"PESOTEORICO", NULO},
-          {"ULTIMALECTURAMALA", 29000}, {"ING_EGR", ""}},
-         false, false, false, false, "NO PASO", "NO PASO", false, azulOscuro, true, "", "------"},
-        {"another direction", {{"ING_EGR", "X"}}, false, false, false, false, "NO PASO", "NO PASO", false, azulOscuro,
-         false, "", "------"},
+         {{"CTRLPESOTEORICO", false},
+          {"DIFIEREPT", false},
+          {"CANTPASADASMALAS", 1},
+          {"PESOTEORICO", NULO},
+          {"ULTIMALECTURAMALA", 29000},
+          {"ING_EGR", ""}},
+         false,
+         false,
+         false,
+         false,
+         "NO PASO",
+         "NO PASO",
+         false,
+         azulOscuro,
+         true,
+         "",
+         "------"},
+        {"another direction",
+         {{"ING_EGR", "X"}},
+         false,
+         false,
+         false,
+         false,
+         "NO PASO",
+         "NO PASO",
+         false,
+         azulOscuro,
+         false,
+         "",
+         "------"},
     };
     int ticket = 0;
     for (const Caso &c : casos)
@@ -487,8 +617,13 @@ TEST_F(ReporteTest, RecordFlagsFollowTheShownRecord)
 TEST_F(ReporteTest, CaptionSortsWhileEnabledAndValuesFormatAsTheTicketPrintsThem)
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    Insertar(*base, 1, {{"PATENTE", "BBB"}, {"NETO", 12345.5}, {"BRUTO", 1234567.0}, {"FECHA_2", QDate(2024, 3, 5)},
-                        {"HORA_2", QTime(14, 5, 9)}, {"R_NOMBRE", NULO}});
+    Insertar(*base, 1,
+             {{"PATENTE", "BBB"},
+              {"NETO", 12345.5},
+              {"BRUTO", 1234567.0},
+              {"FECHA_2", QDate(2024, 3, 5)},
+              {"HORA_2", QTime(14, 5, 9)},
+              {"R_NOMBRE", NULO}});
     Insertar(*base, 2, {{"PATENTE", "AAA"}, {"CTRLPESOTEORICO", true}, {"PESOTEORICO", 1}});
     auto w = abrir();
     EXPECT_EQ(w->Lbl_Dato.value(19)->text(), "12345,5");
@@ -498,16 +633,16 @@ TEST_F(ReporteTest, CaptionSortsWhileEnabledAndValuesFormatAsTheTicketPrintsThem
     EXPECT_EQ(w->Lbl_Dato.value(4)->text(), "");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    w->Lbl_Campo_DblClick(0);  // greyed on ticket 1: no sort
+    w->Lbl_Campo_DblClick(0); // greyed on ticket 1: no sort
     EXPECT_EQ(w->Lista.Campo_Orden, "TICKET");
     w->Lbl_Campo_DblClick(10);
     EXPECT_EQ(w->Lista.Campo_Orden, "PATENTE");
     EXPECT_EQ(Tickets(*w), (QStringList{"2", "1"}));
     w->Data1->cmdPrimero->click();
-    w->Lbl_Campo_DblClick(0);  // ticket 2 keeps its plan: sorts
+    w->Lbl_Campo_DblClick(0); // ticket 2 keeps its plan: sorts
     EXPECT_EQ(w->Lista.Campo_Orden, "PESOTEORICO");
     for (int sinAccion : {5, 17, 22, 29, 33, 40, 0})
-        w->Lbl_Dato_DblClick(sinAccion);  // no filter dialog comes up
+        w->Lbl_Dato_DblClick(sinAccion); // no filter dialog comes up
     EXPECT_EQ(w->Lista.Campo_Orden, "PESOTEORICO");
 }
 
@@ -580,12 +715,8 @@ TEST_F(ReporteTest, DeleteButtonByLevelAndDatabase)
         bool conCtrlE;
     };
     const Caso casos[] = {
-        {"Instalador", "#", true, true},
-        {"Instalador", "'", false, true},
-        {"instalador", "#", false, false},
-        {"Operador", "#", false, false},
-        {"Superior", "#", false, false},
-        {"Gerencia", "#", false, false},
+        {"Instalador", "#", true, true}, {"Instalador", "'", false, true}, {"instalador", "#", false, false},
+        {"Operador", "#", false, false}, {"Superior", "#", false, false},  {"Gerencia", "#", false, false},
     };
     for (const Caso &c : casos) {
         Nivel_Usuario = QString::fromLatin1(c.nivel);
@@ -608,13 +739,13 @@ TEST_F(ReporteTest, ShiftStateFollowsKeyDownAndUp)
     };
     tecla(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
     EXPECT_TRUE(w->Tecla_Shift);
-    tecla(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);  // another key while Shift is held
+    tecla(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier); // another key while Shift is held
     tecla(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier);
     EXPECT_TRUE(w->Tecla_Shift);
     tecla(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
     EXPECT_FALSE(w->Tecla_Shift);
 
-    w->Form_KeyDown(Qt::Key_Shift, 1 | 2);  // Ctrl+Shift is not Shift
+    w->Form_KeyDown(Qt::Key_Shift, 1 | 2); // Ctrl+Shift is not Shift
     EXPECT_FALSE(w->Tecla_Shift);
     w->Form_KeyDown(Qt::Key_Shift, 1);
     w->Form_KeyUp(Qt::Key_Control, 1 | 2);

@@ -18,8 +18,8 @@ Datos_Etiqueta datos()
     d.Codigo.fill(QStringLiteral("0"));
     d.Columna1 = {QStringLiteral("REMITENTE SA"), QStringLiteral("ESPAÑA"), {}, {}, {}, {}, {}, {}, QStringLiteral("NUEVE")};
     d.Columna2[0] = QStringLiteral("20-1");
-    d.LineaMemo = {QStringLiteral("PRIMERA"), QStringLiteral("SEGUNDA"), {}, {}, {}, {}, {}, QStringLiteral("OCTAVA"),
-                   QStringLiteral("NOVENA")};
+    d.LineaMemo = {QStringLiteral("PRIMERA"), QStringLiteral("SEGUNDA"), {}, {}, {}, {}, {},
+                   QStringLiteral("OCTAVA"),  QStringLiteral("NOVENA")};
     return d;
 }
 
@@ -73,7 +73,14 @@ TEST(PlantillaEtiqueta, FieldsBlocksAndBytes)
         {"a[D125", 1, "aREMITENTE SA             "},
         {"a[", 1, "a"},
         // Control bytes pass unchanged; the texts go out as Latin-1.
-        {QByteArray("\x02" "L\r\n[D206]\x1b" "E\r\n"), 1, QByteArray("\x02" "L\r\nESPA\xD1" "A\x1b" "E\r\n")},
+        {QByteArray("\x02"
+                    "L\r\n[D206]\x1b"
+                    "E\r\n"),
+         1,
+         QByteArray("\x02"
+                    "L\r\nESPA\xD1"
+                    "A\x1b"
+                    "E\r\n")},
         {QByteArray("\xA9\x80[D1]"), 1, QByteArray("\xA9\x80")},
     };
     const Datos_Etiqueta d = datos();

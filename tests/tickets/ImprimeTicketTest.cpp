@@ -17,7 +17,8 @@
 
 namespace {
 
-const QString kPrinterMessage = QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.");
+const QString kPrinterMessage =
+    QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.");
 
 // A ticket model in section Ticket1 where nothing prints until a test puts items on the page.
 class ImprimeTicketTest : public ProgramFolderTest
@@ -83,7 +84,8 @@ protected:
 
     void clave(int item, const char *sufijo, const QVariant &valor, int modelo = 1)
     {
-        Guardar_Config(QStringLiteral("Ticket") + QString::number(modelo), QString::number(item) + QLatin1String(sufijo), valor);
+        Guardar_Config(QStringLiteral("Ticket") + QString::number(modelo), QString::number(item) + QLatin1String(sufijo),
+                       valor);
     }
 
     // Puts an item on the page with its caption printed, Courier 10.
@@ -259,19 +261,16 @@ TEST_F(ImprimeTicketTest, RemarksContinueAtTheLeftEdgeOneLineLower)
 TEST_F(ImprimeTicketTest, LogoOfTheActiveScaleAtHalfItsSizeInHundredthsOfAMillimetre)
 {
     poner(0, 0, 0, QStringLiteral("EMPRESA"));
-    logo(QStringLiteral("Logo1.gif"), 96, 48);  // 2540 x 1270 hundredths of a millimetre
+    logo(QStringLiteral("Logo1.gif"), 96, 48); // 2540 x 1270 hundredths of a millimetre
     logo(QStringLiteral("LOGO2.GIF"), 192, 96);
     struct Case {
         QVariant impLogo;
         int nbalanza;
-        double width;  // 0: no logo
+        double width; // 0: no logo
         double height;
     };
     const Case cases[] = {
-        {1, 1, 1270, 635},
-        {QStringLiteral("True"), 2, 2540, 1270},
-        {0, 1, 0, 0},
-        {1, 3, 0, 0},  // no Logo3.gif
+        {1, 1, 1270, 635}, {QStringLiteral("True"), 2, 2540, 1270}, {0, 1, 0, 0}, {1, 3, 0, 0}, // no Logo3.gif
     };
     for (const Case &c : cases) {
         global("ImpLogo", c.impLogo);
@@ -315,7 +314,7 @@ TEST_F(ImprimeTicketTest, PageSetUpByPaperAndOrientation)
         QVariant tamPapel;
         QVariant orientacion;
         QList<int> refused;
-        QList<QPair<int, int>> settings;  // (paper 0 / orientation 1, code)
+        QList<QPair<int, int>> settings; // (paper 0 / orientation 1, code)
     };
     const Case cases[] = {
         {QVariant(), QVariant(), {}, {{0, 11}, {1, 2}}},
@@ -351,7 +350,7 @@ TEST_F(ImprimeTicketTest, AValueThatIsNoTruthOrNumberStopsThePrintWithTheMessage
         QVariant value;
     };
     const Case cases[] = {
-        {"3_E", QString()},  // a stored "." reads back empty
+        {"3_E", QString()}, // a stored "." reads back empty
         {"3_S", QStringLiteral("x")},
         {"3_Y", QStringLiteral("arriba")},
         {"3_B", QStringLiteral("quizas")},
@@ -376,7 +375,7 @@ TEST_F(ImprimeTicketTest, APrinterThatRefusesOutputAbortsTheJob)
 {
     poner(2, 0, 0, QStringLiteral("Ticket:"));
     poner(3, 200, 0, QStringLiteral("Rte:"));
-    nuevaImpresora(1);  // no second page
+    nuevaImpresora(1); // no second page
 
     scripted().answer(Msg::OK);
     Imprime_Ticket(1, 2, valores);
@@ -405,7 +404,7 @@ TEST_F(ImprimeTicketTest, AnItemWithoutKeysPrintsItsDefaults)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
     file.close();
-    text.replace(QByteArray("\r\n0_E=1.\r\n"), QByteArray("\r\n"));  // item 0 keeps no key at all
+    text.replace(QByteArray("\r\n0_E=1.\r\n"), QByteArray("\r\n")); // item 0 keeps no key at all
     writeFile(QStringLiteral("Vorta.ini"), text);
 
     Imprime_Ticket(1, 1, valores);
@@ -485,8 +484,8 @@ namespace {
 // A document number prints blank where the weighing records store 0 for it.
 TEST(DocumentoTicket, BlankWhereTheRecordStoresNoNumber)
 {
-    for (const auto &[dni, impreso] : {std::pair{"", ""}, {"0", ""}, {"000", ""}, {"abc", ""}, {"-5", ""},
-                                       {"123456789", "123456789"}, {"12AB", "12AB"}})
+    for (const auto &[dni, impreso] :
+         {std::pair{"", ""}, {"0", ""}, {"000", ""}, {"abc", ""}, {"-5", ""}, {"123456789", "123456789"}, {"12AB", "12AB"}})
         EXPECT_EQ(Documento_Ticket(QString::fromLatin1(dni)), QString::fromLatin1(impreso)) << dni;
 }
 

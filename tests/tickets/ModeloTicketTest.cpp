@@ -28,7 +28,7 @@ TEST_F(ModeloTicketTest, AStoredModelLoadsBackTheSame)
     m.textos[20] = {0, 16800, QStringLiteral("Chofer:"), true, QStringLiteral("Courier"), 11.5, false};
     m.textos[43] = {600, 2000, QStringLiteral("Obs.:"), true, QStringLiteral("Times"), 9.75, true};
     m.textos[33].texto = QStringLiteral("Habilitación");
-    m.textos[7].top = 17000;  // on no page: stored, then parked on loading
+    m.textos[7].top = 17000; // on no page: stored, then parked on loading
     m.lineas[2] = {0, 3000, QString(), true, QStringLiteral("Courier"), 9.75, false};
 
     ASSERT_TRUE(m.guardar(2));
@@ -99,8 +99,9 @@ TEST_F(ModeloTicketTest, AnEmptySectionLoadsTheReadersDefaults)
         EXPECT_EQ(linea.top, 1);
         EXPECT_EQ(linea.left, 0);
     }
-    const std::pair<int, const char *> textos[] = {{31, "Titulo 3"}, {34, "Titulo 6"}, {35, "Aux 7:"}, {40, "Aux 12:"},
-                                                   {41, "Operador:"}, {42, "Copia "}, {43, "Observaciones:"}};
+    const std::pair<int, const char *> textos[] = {{31, "Titulo 3"},      {34, "Titulo 6"},  {35, "Aux 7:"},
+                                                   {40, "Aux 12:"},       {41, "Operador:"}, {42, "Copia "},
+                                                   {43, "Observaciones:"}};
     for (const auto &[label, texto] : textos)
         EXPECT_EQ(m.textos[label].texto, QLatin1String(texto));
     for (int label = 31; label <= 43; ++label) {
@@ -143,7 +144,7 @@ TEST_F(ModeloTicketTest, TruthValuesReadFromNumbersAndWords)
         const char *stored;
         bool onPage;
     };
-    const Case cases[] = {{"0", false}, {"1", true}, {"-1", true}, {"True", true},
+    const Case cases[] = {{"0", false},     {"1", true},         {"-1", true},    {"True", true},
                           {"falso", false}, {"VERDADERO", true}, {"False", false}};
     for (const Case &c : cases) {
         writeFile("Vorta.ini", QByteArray("[Ticket1]\r\n3_E=") + c.stored + ".\r\n3_Y=400.\r\n3_X=240.\r\n");
@@ -173,7 +174,7 @@ TEST_F(ModeloTicketTest, AStoreThatCannotWriteReportsIt)
 TEST_F(ModeloTicketTest, AStoreOverAnUnchangedModelReportsSuccess)
 {
     ModeloTicket m;
-    m.textos[0].texto = QStringLiteral("  sangria");  // the reader drops leading blanks
+    m.textos[0].texto = QStringLiteral("  sangria"); // the reader drops leading blanks
     ASSERT_TRUE(m.guardar(5));
     EXPECT_TRUE(m.guardar(5));
 }

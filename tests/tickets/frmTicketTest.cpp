@@ -63,16 +63,13 @@ TEST_F(frmTicketTest, TheTitleNamesTheModelOnTheSheet)
 TEST_F(frmTicketTest, DropsSnapToTheGridOrGoToTheParkingPlace)
 {
     struct Case {
-        int label;  // text label, or -1 - line
+        int label; // text label, or -1 - line
         double x, y;
         QPoint place;
     };
     const Case cases[] = {
-        {3, 239, 16999, {120, 16800}},
-        {3, 500, 17000, {0, 17300}},
-        {3, 12119, 400, {12000, 400}},
-        {-1, 5000, 3010, {0, 3000}},
-        {-1, 100, 17500, {0, 18900}},
+        {3, 239, 16999, {120, 16800}}, {3, 500, 17000, {0, 17300}},  {3, 12119, 400, {12000, 400}},
+        {-1, 5000, 3010, {0, 3000}},   {-1, 100, 17500, {0, 18900}},
     };
     auto w = abrir();
     for (const Case &c : cases) {
@@ -89,7 +86,7 @@ TEST_F(frmTicketTest, DropsSnapToTheGridOrGoToTheParkingPlace)
 TEST_F(frmTicketTest, ADragDropsWhereTheLeftButtonIsReleasedOnTheSheetOnly)
 {
     auto w = abrir();
-    w->VscVertical->setValue(13500);  // the parking area in view
+    w->VscVertical->setValue(13500); // the parking area in view
     QLabel *label = w->Label_texto[3];
     auto dragTo = [&](const QPoint &global) {
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
@@ -104,7 +101,7 @@ TEST_F(frmTicketTest, ADragDropsWhereTheLeftButtonIsReleasedOnTheSheetOnly)
     EXPECT_EQ(twips(w->Modelo.textos[3]), parked);
     EXPECT_FALSE(w->Modificado);
 
-    dragTo(w->picture_hoja->mapToGlobal(QPoint(160, 1067)));  // 2400, 16005 twips
+    dragTo(w->picture_hoja->mapToGlobal(QPoint(160, 1067))); // 2400, 16005 twips
     EXPECT_EQ(twips(w->Modelo.textos[3]), QPoint(2400, 16000));
     EXPECT_TRUE(w->Modificado);
 }
@@ -117,9 +114,9 @@ TEST_F(frmTicketTest, TheMenuOffersTheEntriesOfTheLabelsSetAndPlace)
         QString entries;
     };
     const Case cases[] = {
-        {0, false, "Editar|Fuente|Agregar"},          {0, true, "Editar|Fuente|Quitar"},
-        {33, true, "Editar|Fuente|Quitar"},           {3, false, "Editar|Fuente|Ocultar|Agregar"},
-        {22, true, "Editar|Fuente|Ocultar|Quitar"},   {16, true, "Fuente|Ocultar|Quitar"},
+        {0, false, "Editar|Fuente|Agregar"},        {0, true, "Editar|Fuente|Quitar"},
+        {33, true, "Editar|Fuente|Quitar"},         {3, false, "Editar|Fuente|Ocultar|Agregar"},
+        {22, true, "Editar|Fuente|Ocultar|Quitar"}, {16, true, "Fuente|Ocultar|Quitar"},
         {43, false, "Fuente|Ocultar|Agregar"},
     };
     auto w = abrir();
@@ -129,7 +126,7 @@ TEST_F(frmTicketTest, TheMenuOffersTheEntriesOfTheLabelsSetAndPlace)
         const ModeloTicket antes = w->Modelo;
         w->Modificado = false;
         scripted().clear();
-        scripted().pick(QString());  // Escape
+        scripted().pick(QString()); // Escape
 
         QTest::mousePress(w->Label_texto[c.label], Qt::RightButton);
 
@@ -193,7 +190,10 @@ TEST_F(frmTicketTest, EditFontAndCaptionSwitchChangeTheLabel)
         QString caption;
     };
     const Edit edits[] = {
-        {3, treinta, "ABCDEFGHIJK"}, {31, treinta, treinta}, {5, QString(), "C5"}, {6, std::nullopt, "C6"},
+        {3, treinta, "ABCDEFGHIJK"},
+        {31, treinta, treinta},
+        {5, QString(), "C5"},
+        {6, std::nullopt, "C6"},
     };
     for (const Edit &e : edits) {
         scripted().type(e.typed);
@@ -232,7 +232,7 @@ TEST_F(frmTicketTest, ExitAsksOnlyAboutChanges)
 {
     struct Case {
         bool changed;
-        int answer;  // 0: no question
+        int answer; // 0: no question
         bool stays;
         bool stored;
     };
@@ -272,7 +272,7 @@ TEST_F(frmTicketTest, ExitAsksOnlyAboutChanges)
 TEST_F(frmTicketTest, SamplePrintStoresPrintsOnePageAndGivesModTicketBack)
 {
     struct Case {
-        QByteArray global;  // ModTicket as the settings file holds it
+        QByteArray global; // ModTicket as the settings file holds it
         QString after;
     };
     const Case cases[] = {
@@ -332,7 +332,8 @@ TEST_F(frmTicketTest, SampleValuesFollowFechaHora)
 
 TEST_F(frmTicketTest, ALoadThatCannotBeReadShowsTheMessageAndNoDesigner)
 {
-    const QByteArray cases[] = {"ModTicket=7.\r\n", "ModTicket=x.\r\n", "ModTicket=.\r\n", "ModTicket=1.\r\nImpLogo=quizas.\r\n"};
+    const QByteArray cases[] = {"ModTicket=7.\r\n", "ModTicket=x.\r\n", "ModTicket=.\r\n",
+                                "ModTicket=1.\r\nImpLogo=quizas.\r\n"};
     for (const QByteArray &global : cases) {
         writeFile("Vorta.ini", modeloAparcado(global));
         scripted().clear();

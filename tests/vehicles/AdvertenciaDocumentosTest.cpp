@@ -20,7 +20,7 @@ using namespace documentos;
 TEST_F(DocumentosTest, TheWarningDialogShowsWhatTheWindowSaved)
 {
     Vencimientos.fill(kHoy);
-    Vencimientos[4] = kHoy.addDays(-3);  // B'OB's policy
+    Vencimientos[4] = kHoy.addDays(-3); // B'OB's policy
     Bocina_OK = true;
     Chofer_Nuevo = Chasis_Nuevo = Acoplado_Nuevo = Vehiculo_Nuevo = false;
     Advertencia_Datos = {QStringLiteral("ALFA"), QStringLiteral("B'OB"), QStringLiteral("ACP100"), QStringLiteral("ANA")};

@@ -23,9 +23,13 @@ TEST_P(BusquedasMotorTest, NamesAnotherToolWroteAreFoundInAnyCase)
     Otra_Herramienta(*base, "INSERT INTO " + tabla("Transportes") + " (CODIGO, NOMBRE) VALUES (4, 'Logística Añatuya')");
     Otra_Herramienta(*base, "INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE) VALUES (456, 'Pérez Núñez')");
     for (const char *nombre : {"gómez s.a.", "GÓMEZ S.A.", "Gómez S.A."})
-        EXPECT_EQ(Buscar_Por_Nombre(QStringLiteral("Clientes"), QString::fromUtf8(nombre)).value_or(Fila_Maestra{}).Codigo, 30)
+        EXPECT_EQ(Buscar_Por_Nombre(QStringLiteral("Clientes"), QString::fromUtf8(nombre)).value_or(Fila_Maestra{}).Codigo,
+                  30)
             << nombre;
-    EXPECT_EQ(Buscar_Por_Nombre(QStringLiteral("Transportes"), QStringLiteral("LOGÍSTICA AÑATUYA")).value_or(Fila_Maestra{}).Codigo, 4);
+    EXPECT_EQ(Buscar_Por_Nombre(QStringLiteral("Transportes"), QStringLiteral("LOGÍSTICA AÑATUYA"))
+                  .value_or(Fila_Maestra{})
+                  .Codigo,
+              4);
     const auto chofer = Buscar_Chofer_Por_Nombre(QStringLiteral("PÉREZ NÚÑEZ"));
     ASSERT_TRUE(chofer.has_value());
     EXPECT_EQ(chofer->DNI, 456);
@@ -33,9 +37,11 @@ TEST_P(BusquedasMotorTest, NamesAnotherToolWroteAreFoundInAnyCase)
 
 TEST_P(BusquedasMotorTest, NamesWithoutCaseAndCodesAsNumbers)
 {
-    base->ejecutar("INSERT INTO " + tabla("Clientes") + " (CODIGO, NOMBRE, CUIT) VALUES (20, 'Peña Ñandú', '20-2'), (21, 'O''HARA', NULL)");
+    base->ejecutar("INSERT INTO " + tabla("Clientes")
+                   + " (CODIGO, NOMBRE, CUIT) VALUES (20, 'Peña Ñandú', '20-2'), (21, 'O''HARA', NULL)");
     base->ejecutar("INSERT INTO " + tabla("Productos") + " (CODIGO, NOMBRE) VALUES (7, 'Maíz')");
-    base->ejecutar("INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE, SANCIONADO, INFO) VALUES (123, 'José', ?, 'DNI-ARG')", {true});
+    base->ejecutar(
+        "INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE, SANCIONADO, INFO) VALUES (123, 'José', ?, 'DNI-ARG')", {true});
 
     const auto pena = Buscar_Por_Nombre(QStringLiteral("Clientes"), QStringLiteral("PEÑA ÑANDÚ"));
     ASSERT_TRUE(pena.has_value());

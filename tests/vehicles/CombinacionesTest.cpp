@@ -20,8 +20,9 @@ protected:
 
 TEST_P(CombinacionesTest, QueriesOfThePlateEntry)
 {
-    sql("INSERT INTO " + tabla("Vehiculos") + " (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) VALUES "
-        "(1, 'abc123', 7, 'T1', 5), (2, 'ABC123', 7, NULL, 5), (3, 'ABC123', 9, 'T1', NULL), (4, 'XYZ', 1, 'T9', 1)");
+    sql("INSERT INTO " + tabla("Vehiculos")
+        + " (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) VALUES "
+          "(1, 'abc123', 7, 'T1', 5), (2, 'ABC123', 7, NULL, 5), (3, 'ABC123', 9, 'T1', NULL), (4, 'XYZ', 1, 'T9', 1)");
     EXPECT_EQ(Valores_Combinacion(QStringLiteral("Abc123"), QStringLiteral("TRANSPORTE")).size(), 2);
     const QVariantList acoplados = Valores_Combinacion(QStringLiteral("ABC123"), QStringLiteral("ACOPLADO"));
     ASSERT_EQ(acoplados.size(), 2);
@@ -30,7 +31,8 @@ TEST_P(CombinacionesTest, QueriesOfThePlateEntry)
     EXPECT_TRUE(Valores_Combinacion(QStringLiteral("NADA"), QStringLiteral("CHOFER")).isEmpty());
 
     sql("INSERT INTO " + tabla("Transportes") + " (CODIGO, NOMBRE) VALUES (7, 'RUTA'), (8, NULL)");
-    EXPECT_EQ(Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), 7)->toString(), QStringLiteral("RUTA"));
+    EXPECT_EQ(Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), 7)->toString(),
+              QStringLiteral("RUTA"));
     EXPECT_TRUE(Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), 8)->isNull());
     EXPECT_FALSE(Nombre_Por_Numero(QStringLiteral("Transportes"), QStringLiteral("CODIGO"), 9).has_value());
 
@@ -50,7 +52,8 @@ TEST_P(CombinacionesTest, QueriesOfThePlateEntry)
     EXPECT_TRUE(t.Descripcion.isNull());
     EXPECT_THROW(Leer_Tipo(QStringLiteral("TChasis"), 44), RuntimeError);
 
-    sql("INSERT INTO " + tabla("Controlados") + " (PATENTE, T_NOMBRE, AUX1, CONTROLV, TICKET) VALUES ('ctl1', 'RUTA', 'a', ?, 1)",
+    sql("INSERT INTO " + tabla("Controlados")
+            + " (PATENTE, T_NOMBRE, AUX1, CONTROLV, TICKET) VALUES ('ctl1', 'RUTA', 'a', ?, 1)",
         {true});
     const auto registro = Leer_Controlado(QStringLiteral("CTL1"));
     ASSERT_TRUE(registro.has_value());

@@ -32,7 +32,8 @@ void interruptores(int chofer, int chasis, int acoplado)
     Guardar_Config(seccion, QStringLiteral("CtrlAcoplado"), acoplado);
 }
 
-const Vehiculo_Control kVehiculo{QStringLiteral("AAA111"), QStringLiteral("TRL1"), QStringLiteral("JUAN"), QStringLiteral("123")};
+const Vehiculo_Control kVehiculo{QStringLiteral("AAA111"), QStringLiteral("TRL1"), QStringLiteral("JUAN"),
+                                 QStringLiteral("123")};
 
 class ControlMotorTest : public BothEnginesTest
 {
@@ -56,9 +57,9 @@ TEST_P(ControlMotorTest, EachDocumentAgainstToday)
         const char *palabra, *columna, *clave, *valor;
     };
     const Slot casos[] = {
-        {0, "Choferes", "CARNET", "DNI", "123"},        {1, "Choferes", "VPOLIZA", "DNI", "123"},
-        {2, "Choferes", "VRECIBO", "DNI", "123"},       {3, "Chasis", "VRTECNICA", "PATENTE", "AAA111"},
-        {4, "Chasis", "VPOLIZA", "PATENTE", "AAA111"},  {5, "Chasis", "VRECIBO", "PATENTE", "AAA111"},
+        {0, "Choferes", "CARNET", "DNI", "123"},          {1, "Choferes", "VPOLIZA", "DNI", "123"},
+        {2, "Choferes", "VRECIBO", "DNI", "123"},         {3, "Chasis", "VRTECNICA", "PATENTE", "AAA111"},
+        {4, "Chasis", "VPOLIZA", "PATENTE", "AAA111"},    {5, "Chasis", "VRECIBO", "PATENTE", "AAA111"},
         {6, "Acoplados", "VRTECNICA", "PATENTE", "TRL1"}, {7, "Acoplados", "VPOLIZA", "PATENTE", "TRL1"},
         {8, "Acoplados", "VRECIBO", "PATENTE", "TRL1"},
     };
@@ -78,7 +79,8 @@ TEST_P(ControlMotorTest, EachDocumentAgainstToday)
     for (const Slot &s : casos) {
         const QString update = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                    .arg(tabla(s.palabra), QString::fromLatin1(s.columna), QString::fromLatin1(s.clave));
-        const QVariant clave = QString::fromLatin1(s.clave) == QLatin1String("DNI") ? QVariant(123) : QVariant(QString::fromLatin1(s.valor));
+        const QVariant clave =
+            QString::fromLatin1(s.clave) == QLatin1String("DNI") ? QVariant(123) : QVariant(QString::fromLatin1(s.valor));
         for (const Fecha &f : fechas) {
             base->ejecutar(update, {f.valor, clave});
             EXPECT_EQ(Controlar_Documentos(kVehiculo, kHoy, traza), f.pasa) << s.slot << " " << f.what;
@@ -153,15 +155,35 @@ TEST_F(ControlTest, TheChassisLeavesItsTraceLineForLine)
     QString traza;
     EXPECT_FALSE(Controlar_Documentos(kVehiculo, kHoy, traza));
     const QStringList esperadas = {
-        "Rutina: Control_Vehicular ", "Chasis: AAA111", "Acoplado: TRL1", "Chofer: JUAN", "DNI: 123", "",
-        "CONTROLO CHOFER ", "CONTROLO CHASIS ", "la patente del cahsis no es vacio", "asigno la ruta de la base ",
-        "abro una nueva instancia de la clase cdatos", "abro la base", "armo la consulta SQL", "abro el recorset",
-        "el recorset es <> de vacio", "el vencimiento de poliza es nulo y asigno la fecha por defecto",
-        "la fecha de vencimiento del recibo no es nula ", "asigno el valor del campo vencimiento de recibo",
-        "el campo vrtecnica no es nulo", "asigno el valor del campo vencimiento de revision tecnica",
-        "asigno el valor del campo bocina", "cierro recorset", "cierro base", "cierro la instancia de la clase datos",
-        "controlo las fechas de la revicion tecnica", "controlo la bocina", "controlo las fechas del recibo",
-        "controlo las fechas de LA POLIZA", "CONTROLO ACOPLADO ",
+        "Rutina: Control_Vehicular ",
+        "Chasis: AAA111",
+        "Acoplado: TRL1",
+        "Chofer: JUAN",
+        "DNI: 123",
+        "",
+        "CONTROLO CHOFER ",
+        "CONTROLO CHASIS ",
+        "la patente del cahsis no es vacio",
+        "asigno la ruta de la base ",
+        "abro una nueva instancia de la clase cdatos",
+        "abro la base",
+        "armo la consulta SQL",
+        "abro el recorset",
+        "el recorset es <> de vacio",
+        "el vencimiento de poliza es nulo y asigno la fecha por defecto",
+        "la fecha de vencimiento del recibo no es nula ",
+        "asigno el valor del campo vencimiento de recibo",
+        "el campo vrtecnica no es nulo",
+        "asigno el valor del campo vencimiento de revision tecnica",
+        "asigno el valor del campo bocina",
+        "cierro recorset",
+        "cierro base",
+        "cierro la instancia de la clase datos",
+        "controlo las fechas de la revicion tecnica",
+        "controlo la bocina",
+        "controlo las fechas del recibo",
+        "controlo las fechas de LA POLIZA",
+        "CONTROLO ACOPLADO ",
     };
     EXPECT_EQ(traza, esperadas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
@@ -251,8 +273,8 @@ TEST_F(AdvertenciaTest, DoubleClicksOpenThePartsWindow)
     struct Case {
         const char *what;
         int imagen;
-        bool nuevo;          // the part's flag
-        const char *dato;    // its name or plate
+        bool nuevo;       // the part's flag
+        const char *dato; // its name or plate
         bool abre, filtroNuevo;
         const char *columna, *valor;
         bool editar;
@@ -268,7 +290,8 @@ TEST_F(AdvertenciaTest, DoubleClicksOpenThePartsWindow)
     for (const Case &c : cases) {
         const frmAdvertencia::Parte parte = frmAdvertencia::Parte_De(c.imagen);
         Chofer_Nuevo = parte == frmAdvertencia::Chofer && c.nuevo;
-        Advertencia_Datos = {QStringLiteral("RUTA SA"), parte == frmAdvertencia::Chasis ? QString::fromLatin1(c.dato) : QString(),
+        Advertencia_Datos = {QStringLiteral("RUTA SA"),
+                             parte == frmAdvertencia::Chasis ? QString::fromLatin1(c.dato) : QString(),
                              parte == frmAdvertencia::Acoplado ? QString::fromLatin1(c.dato) : QString(),
                              parte == frmAdvertencia::Chofer ? QString::fromLatin1(c.dato) : QString()};
         Editar_Chofer = Editar_Chasis = Editar_Acoplado = !c.editar;

@@ -36,12 +36,14 @@ protected:
         // Documents checked at the scale: the first-tab driver boxes take typing.
         ajuste(QStringLiteral("CtrlModulo"), 0, QStringLiteral("Control_Vehicular"));
         Nivel_Usuario = QStringLiteral("Instalador");
-        sql("INSERT INTO " + tabla("Clientes") + " (CODIGO, NOMBRE, CUIT) VALUES (1, 'PLANTA', '30-1'), (20, 'Acme', '20-2'), "
-            "(21, 'O''HARA', '20-3'), (22, 'Peña', NULL)");
+        sql("INSERT INTO " + tabla("Clientes")
+            + " (CODIGO, NOMBRE, CUIT) VALUES (1, 'PLANTA', '30-1'), (20, 'Acme', '20-2'), "
+              "(21, 'O''HARA', '20-3'), (22, 'Peña', NULL)");
         sql("INSERT INTO " + tabla("Transportes") + " (CODIGO, NOMBRE, CUIT) VALUES (5, 'RUTA SA', '30-5')");
         sql("INSERT INTO " + tabla("Productos") + " (CODIGO, NOMBRE) VALUES (7, 'MAIZ')");
-        sql("INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE, SANCIONADO, INFO) VALUES (20111222, 'JUAN', ?, 'DNI-ARG'), "
-            "(30000001, 'ANA GOMEZ', ?, 'LE-URU'), (30000002, 'ANA GOMEZ', ?, 'LC-PAR'), (4000000, 'MALO', ?, NULL)",
+        sql("INSERT INTO " + tabla("Choferes")
+                + " (DNI, NOMBRE, SANCIONADO, INFO) VALUES (20111222, 'JUAN', ?, 'DNI-ARG'), "
+                  "(30000001, 'ANA GOMEZ', ?, 'LE-URU'), (30000002, 'ANA GOMEZ', ?, 'LC-PAR'), (4000000, 'MALO', ?, NULL)",
             {false, false, false, true});
     }
     void TearDown() override
@@ -121,7 +123,7 @@ TEST_F(BusquedasTest, DirectionAndDefaultParty)
 {
     struct Case {
         const char *what;
-        const char *remitente, *destinatario;  // written in this order
+        const char *remitente, *destinatario; // written in this order
         const char *finRemitente, *finDestinatario, *direccion;
     };
     const Case cases[] = {
@@ -273,7 +275,8 @@ TEST_F(BusquedasTest, RefillsKeepWhatTheFieldsShow)
                 continue;
             s << box->objectName() + "=" + box->currentText() + "/" + Color_Texto(box).name() + "/" + Tag(box);
         }
-        for (QLineEdit *cuit : {w->Text_CUIT_T, w->Text_CUIT_R, w->Text_CUIT_D, w->Text_CUIT_T_2, w->Text_CUIT_R_2, w->Text_CUIT_D_2})
+        for (QLineEdit *cuit :
+             {w->Text_CUIT_T, w->Text_CUIT_R, w->Text_CUIT_D, w->Text_CUIT_T_2, w->Text_CUIT_R_2, w->Text_CUIT_D_2})
             s << cuit->objectName() + "=" + cuit->text();
         s << w->Lbl_Ing_Egr->text() << w->Lbl_Ing_Egr_2->text();
         return s;
@@ -293,7 +296,7 @@ TEST_F(BusquedasTest, RefillsKeepWhatTheFieldsShow)
 
 TEST_F(BusquedasTest, KeysOfEachFieldKind)
 {
-    ajuste(QStringLiteral("MCODIGOS"), 1);  // the code boxes in view, to be typed into
+    ajuste(QStringLiteral("MCODIGOS"), 1); // the code boxes in view, to be typed into
     abrir();
     w->show();
     w->Datos_2(true);
@@ -349,7 +352,8 @@ TEST_F(BusquedasTest, AFailingNameLookupReportsItsStep)
         scripted().answer(Msg::OK);
         c.box->setEditText(QStringLiteral("X"));
         ASSERT_EQ(scripted().messages().size(), 1) << c.paso;
-        EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº %1.\r").arg(c.paso) + QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(scripted().messages()[0].text,
+                  QStringLiteral("Error de validacion Nº %1.\r").arg(c.paso) + QString::fromUtf8(c.mensaje));
         EXPECT_EQ(w->Paso_Error, c.paso);
         EXPECT_EQ(tag(c.box), QStringLiteral("0"));
     }

@@ -146,9 +146,8 @@ TEST_F(CheckButtonTest, TheVerdictIsTheRecheckNotThePictures)
     ASSERT_FALSE(w->Es_Controlado);
     whenModal<frmAdvertencia>([this](frmAdvertencia &d) {
         d.Abrir_Ventana = [this](frmAdvertencia::Parte parte, const Filtro_Advertencia &) {
-            VentanaPrueba v(parte, true, [this] {
-                base->ejecutar("UPDATE " + tabla("Chasis") + " SET VPOLIZA = ?", {kHoy});
-            });
+            VentanaPrueba v(parte, true,
+                            [this] { base->ejecutar("UPDATE " + tabla("Chasis") + " SET VPOLIZA = ?", {kHoy}); });
             v.exec();
         };
         d.Image1_DblClick(4);
@@ -168,7 +167,8 @@ TEST_F(CheckButtonTest, ADriversTableThatCannotBeReadIsReportedAndFails)
     scripted().answer(Msg::OK);
     EXPECT_FALSE(w->Control_Vehicular());
     ASSERT_EQ(scripted().messages().size(), 1);
-    EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("Error de validacion Nº 966.\rNo se pudo realizar el control vehicular."));
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("Error de validacion Nº 966.\rNo se pudo realizar el control vehicular."));
     const QString log = QString::fromLatin1(readFile("Datos.log"));
     EXPECT_TRUE(log.contains(QStringLiteral("Rutina: Control_Vehicular \r\nChasis: AAA111\r\n"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("CONTROLO CHOFER \r\n")));

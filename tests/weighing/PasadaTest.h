@@ -81,10 +81,7 @@ protected:
                                               w->Timer1->Enabled() ? "+perro" : "");
         };
     }
-    void leer(double peso)
-    {
-        w->Lectura_Balanza(1, Lectura{QString::number(peso), true, peso});
-    }
+    void leer(double peso) { w->Lectura_Balanza(1, Lectura{QString::number(peso), true, peso}); }
     void describir(const QString &patente)
     {
         w->DBCombo_Patente->setEditText(patente);
@@ -109,7 +106,8 @@ protected:
     qint64 pendientes() { return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Pendientes")).toLongLong(); }
     void controlado(const QString &patente)
     {
-        sql(QStringLiteral("INSERT INTO ") + tabla("Controlados") + QStringLiteral(" (PATENTE, TICKET, CONTROLV) VALUES (?, 1, ?)"),
+        sql(QStringLiteral("INSERT INTO ") + tabla("Controlados")
+                + QStringLiteral(" (PATENTE, TICKET, CONTROLV) VALUES (?, 1, ?)"),
             {patente, true});
     }
     QString linkState() { return dialogos.estado(); }

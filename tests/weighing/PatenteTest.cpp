@@ -53,15 +53,19 @@ protected:
     // companies 5 and 6, two drivers.
     void maestros()
     {
-        sql("INSERT INTO " + tabla("TChasis") + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (13, 18000, 'TRACTOR'), (17, NULL, 'CHICO')");
+        sql("INSERT INTO " + tabla("TChasis")
+            + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (13, 18000, 'TRACTOR'), (17, NULL, 'CHICO')");
         sql("INSERT INTO " + tabla("TAcoplados") + " (TIPO, PESO_MAX, DESCRIPCION) VALUES (14, 27000, 'SEMI')");
         sql("INSERT INTO " + tabla("Transportes") + " (CODIGO, NOMBRE) VALUES (5, 'RUTA SA'), (6, 'VIAL SRL')");
         sql("INSERT INTO " + tabla("Choferes") + " (DNI, NOMBRE) VALUES (20111222, 'PEREZ JUAN'), (30222333, 'GOMEZ ANA')");
-        sql("INSERT INTO " + tabla("Chasis") + " (PATENTE, TARA, TIPO) VALUES ('AAA001', 9000, 13), ('SIN001', NULL, NULL), "
-            "('CHI001', 3000, 17), ('MAL001', 8000, 12)");
-        sql("INSERT INTO " + tabla("Acoplados") + " (PATENTE, TARA, TIPO) VALUES ('TRL001', 6500, 14), ('TRL002', 5000, NULL)");
+        sql("INSERT INTO " + tabla("Chasis")
+            + " (PATENTE, TARA, TIPO) VALUES ('AAA001', 9000, 13), ('SIN001', NULL, NULL), "
+              "('CHI001', 3000, 17), ('MAL001', 8000, 12)");
+        sql("INSERT INTO " + tabla("Acoplados")
+            + " (PATENTE, TARA, TIPO) VALUES ('TRL001', 6500, 14), ('TRL002', 5000, NULL)");
     }
-    void combinacion(int ficha, const char *patente, const QVariant &transporte, const QVariant &acoplado, const QVariant &chofer)
+    void combinacion(int ficha, const char *patente, const QVariant &transporte, const QVariant &acoplado,
+                     const QVariant &chofer)
     {
         sql("INSERT INTO " + tabla("Vehiculos") + " (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) VALUES (?, ?, ?, ?, ?)",
             {ficha, QString::fromLatin1(patente), transporte, acoplado, chofer});
@@ -109,13 +113,32 @@ TEST_F(PatenteTest, CombinationsFillCompanyTrailerDriverTareAndMaximum)
         {"aaa001", {}, "RUTA SA", "TRL001", "PEREZ JUAN", "", "15500", 45000, "TRACTOR con SEMI"},
         {"BBB002",
          {{"TRANSPORTES", {"VIAL SRL"}, "VIAL SRL"}, {"ACOPLADOS", {"", "TRL002"}, ""}},
-         "VIAL SRL", "", "", "44555666", "", 45500, ""},
+         "VIAL SRL",
+         "",
+         "",
+         "44555666",
+         "",
+         45500,
+         ""},
         {"BBB002",
          {{"TRANSPORTES", {"VIAL SRL"}, nullptr}, {"ACOPLADOS", {"", "TRL002"}, "TRL002"}},
-         "", "TRL002", "", "44555666", "5000", 45500, ""},
+         "",
+         "TRL002",
+         "",
+         "44555666",
+         "5000",
+         45500,
+         ""},
         {"CCC003", {}, "RUTA SA", "", "", "", "", 45500, ""},
-        {"SIN001", {{"CHOFERES", {"PEREZ JUAN", "GOMEZ ANA"}, "GOMEZ ANA"}}, "VIAL SRL", "TRL001", "GOMEZ ANA", "",
-         "6500", 27000, "SEMI"},
+        {"SIN001",
+         {{"CHOFERES", {"PEREZ JUAN", "GOMEZ ANA"}, "GOMEZ ANA"}},
+         "VIAL SRL",
+         "TRL001",
+         "GOMEZ ANA",
+         "",
+         "6500",
+         27000,
+         "SEMI"},
         {"CHI001", {}, "RUTA SA", "TRL002", "", "", "8000", 45500, "CHICO"},
     };
     for (const Case &c : cases) {
@@ -172,7 +195,8 @@ TEST_F(PatenteTest, AnotherPlateDropsThePreviousTrucksLimits)
         std::function<void()> cambio;
     } cases[] = {
         {"typed", [this] { Teclear_Foco(QStringLiteral("X")); }},
-        {"picked from the list", [this] {
+        {"picked from the list",
+         [this] {
              w->DBCombo_Patente->setCurrentIndex(w->DBCombo_Patente->findText(QStringLiteral("CCC003")));
              emit w->DBCombo_Patente->activated(w->DBCombo_Patente->currentIndex());
          }},
@@ -232,7 +256,8 @@ TEST_F(PatenteTest, ControlStationRecordFillsTheTabAndItsResult)
 {
     const QString ctl = tabla("Controlados");
     sql("INSERT INTO " + ctl
-            + " (PATENTE, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, AUX1, AUX6, INFO, ACOPLADO, CHOFER, CONTROLV, TICKET) VALUES "
+            + " (PATENTE, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, AUX1, AUX6, INFO, ACOPLADO, CHOFER, CONTROLV, TICKET) "
+              "VALUES "
               "('OKA111', 'RUTA SA', 'ACME', 'BETA', 'MAIZ', 'A1', 'A6', 'nota', 'TRL001', 'PEREZ JUAN', ?, 1), "
               "('MAL222', 'VIAL SRL', '', '', '', '', '', '', '', '', ?, 2)",
         {true, false});
@@ -276,7 +301,6 @@ TEST_F(PatenteTest, ControlStationRecordFillsTheTabAndItsResult)
         EXPECT_EQ(box->currentText(), QString()) << box->objectName().toStdString();
     EXPECT_EQ(w->DBCombo_Transportista->currentText(), QStringLiteral("RUTA SA"));
     EXPECT_EQ(w->Text_memo->toPlainText(), QStringLiteral("nota"));
-
 }
 
 TEST_F(PatenteTest, PlateBoxKeysAndTheControlledState)
@@ -295,15 +319,22 @@ TEST_F(PatenteTest, PlateBoxKeysAndTheControlledState)
     };
     const Step steps[] = {
         {"locked by the check", [&] { w->Controlado(true); }, true, true},
-        {"a key in the locked plate box", [&] { Pulsar_Foco(Qt::Key_Left); Teclear_Foco(QStringLiteral("x")); }, false, true},
+        {"a key in the locked plate box",
+         [&] {
+             Pulsar_Foco(Qt::Key_Left);
+             Teclear_Foco(QStringLiteral("x"));
+         },
+         false, true},
         {"locked again", [&] { w->Controlado(true); }, true, true},
         {"the program writes the plate", [&] { w->DBCombo_Patente->setEditText(QStringLiteral("OTRA")); }, false, true},
         {"first pass done", [&] { w->Controlado(false); }, false, false},
         {"pre-controlled", [&] { w->PreControlado(true); }, true, false},
-        {"a plate picked from the list", [&] {
+        {"a plate picked from the list",
+         [&] {
              w->DBCombo_Patente->addItem(QStringLiteral("LISTA1"));
              emit w->DBCombo_Patente->activated(0);
-         }, false, false},
+         },
+         false, false},
     };
     for (const Step &s : steps) {
         s.act();
@@ -372,9 +403,11 @@ TEST_F(PatenteTest, TypePicturesFromTheGifFolder)
 TEST_F(PatenteTest, SecondPassPanelFollowsTheSettings)
 {
     abrir();
-    const QList<QWidget *> grupoA = {w->DBCombo_Transportista_2, w->DBCombo_Destinatario_2, w->DBCombo_Remitente_2,
-                                     w->DBCombo_Producto_2, w->DBCombo_Chofer_2, w->DBCombo_DNI_2, w->DBCombo_Acoplado_2,
-                                     w->Label_Neto, w->Label_NetoAux, w->Text_memo_2};
+    const QList<QWidget *> grupoA = {w->DBCombo_Transportista_2, w->DBCombo_Destinatario_2,
+                                     w->DBCombo_Remitente_2,     w->DBCombo_Producto_2,
+                                     w->DBCombo_Chofer_2,        w->DBCombo_DNI_2,
+                                     w->DBCombo_Acoplado_2,      w->Label_Neto,
+                                     w->Label_NetoAux,           w->Text_memo_2};
     auto shown = [](QWidget *x) { return !x->isHidden(); };
     struct Case {
         const char *what;

@@ -51,7 +51,8 @@ protected:
     // The indicator sends `peso` in a fixed frame with a good status.
     void indicar(const char *peso)
     {
-        const QByteArray trama = Trama_Fija_Prueba(QStringLiteral("IND-7"), QString::fromLatin1(peso), QStringLiteral("0000000000"));
+        const QByteArray trama =
+            Trama_Fija_Prueba(QStringLiteral("IND-7"), QString::fromLatin1(peso), QStringLiteral("0000000000"));
         ASSERT_TRUE(esperarEventos(w->Comm1, 2, [&] { pty.write(trama); })) << "the frame never came";
     }
     // A pending weighing whose first pass another tool stored as `peso`.
@@ -84,13 +85,18 @@ protected:
         EXPECT_EQ(numero(QStringLiteral("BRUTO")), 42345.6);
         EXPECT_EQ(numero(QStringLiteral("TARA")), 12345.3);
         EXPECT_EQ(numero(QStringLiteral("NETO")), 30000.3);
-        EXPECT_EQ(pesosImpresos(), enLocale({" 42345.6 kg", " 12345.3 kg", " 30000.3 kg", " 42345.6", " 12345.3", " 30000.3"}));
+        EXPECT_EQ(pesosImpresos(),
+                  enLocale({" 42345.6 kg", " 12345.3 kg", " 30000.3 kg", " 42345.6", " 12345.3", " 30000.3"}));
     }
     // The weight slots of the ticket and the label printer's weights.
     QStringList pesosImpresos()
     {
-        return {w->Valores_Ticket[17].toString(), w->Valores_Ticket[18].toString(), w->Valores_Ticket[19].toString(),
-                w->DatosEtiqueta.Bruto, w->DatosEtiqueta.Tara, w->DatosEtiqueta.Neto};
+        return {w->Valores_Ticket[17].toString(),
+                w->Valores_Ticket[18].toString(),
+                w->Valores_Ticket[19].toString(),
+                w->DatosEtiqueta.Bruto,
+                w->DatosEtiqueta.Tara,
+                w->DatosEtiqueta.Neto};
     }
     // `s` written with the decimal separator of the locale in use.
     static QString enLocale(const char *s)
@@ -118,7 +124,8 @@ TEST_F(FraccionTest, AFirstPassIsTheNumberTheIndicatorSent)
         w->cmdActualizar1->click();
         EXPECT_EQ(dialogos.texts(), QStringList{enLocale("Acepta Peso: 12345.6 kg")});
         EXPECT_EQ(numero(QStringLiteral("PESO"), "Pendientes"), 12345.6);
-        EXPECT_EQ(pesosImpresos(), enLocale({" 12345.6 kg", "       0 kg", " 12345.6 kg", " 12345.6", "       0", " 12345.6"}));
+        EXPECT_EQ(pesosImpresos(),
+                  enLocale({" 12345.6 kg", "       0 kg", " 12345.6 kg", " 12345.6", "       0", " 12345.6"}));
     }
 }
 
@@ -172,7 +179,7 @@ TEST_F(FraccionTest, AScaleMadeActiveGivesTheWeightItsReadingBrought)
     for (const QLocale &locale : {kPunto, kComa}) {
         SCOPED_TRACE(locale.name().toStdString());
         abrirIndicador(locale);
-        w->Timer2->setEnabled(false);  // no training weight of its own on scale 2
+        w->Timer2->setEnabled(false); // no training weight of its own on scale 2
         indicar("42345.6");
         w->Lectura_Balanza(2, Leer_Peso(QStringLiteral("   40000.1"), true));
         w->Label_Peso_2->setText(QStringLiteral("40.000,1 kg"));
@@ -184,7 +191,8 @@ TEST_F(FraccionTest, AScaleMadeActiveGivesTheWeightItsReadingBrought)
         w->cmdActualizar1->click();
         EXPECT_EQ(dialogos.texts(), QStringList{enLocale("Acepta Peso: 40000.1 kg")});
         EXPECT_EQ(numero(QStringLiteral("PESO"), "Pendientes"), 40000.1);
-        EXPECT_EQ(pesosImpresos(), enLocale({" 40000.1 kg", "       0 kg", " 40000.1 kg", " 40000.1", "       0", " 40000.1"}));
+        EXPECT_EQ(pesosImpresos(),
+                  enLocale({" 40000.1 kg", "       0 kg", " 40000.1 kg", " 40000.1", "       0", " 40000.1"}));
     }
 }
 
@@ -201,7 +209,8 @@ TEST_F(FraccionTest, AManualTareTakesTheCapturedFraction)
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: 42345,6 kg")});
     EXPECT_EQ(numero(QStringLiteral("BRUTO")), 42345.6);
     EXPECT_EQ(numero(QStringLiteral("NETO")), 30000.6);
-    EXPECT_EQ(pesosImpresos(), (QStringList{" 42345,6 kg", "   12345 kg", " 30000,6 kg", " 42345,6", "   12345", " 30000,6"}));
+    EXPECT_EQ(pesosImpresos(),
+              (QStringList{" 42345,6 kg", "   12345 kg", " 30000,6 kg", " 42345,6", "   12345", " 30000,6"}));
 }
 
 TEST_F(FraccionTest, TheFiscalPlatformAddsUpItsWeighingsAsTheIndicatorSentThem)
@@ -218,13 +227,16 @@ TEST_F(FraccionTest, TheFiscalPlatformAddsUpItsWeighingsAsTheIndicatorSentThem)
         dialogos.answer(QByteArray(peso) == "10000.1" ? Msg::Yes : Msg::No);
         w->cmdActualizar1->click();
     }
-    const QString pregunta = QStringLiteral("Peso actual: %1 kg\nPeso acumulado: %2 kg\n\nDesea acumular mas peso?                ");
-    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Acepta Peso: 10000.1 kg"), pregunta.arg("10000.1", "10000.1"),
-                                             QStringLiteral("Acepta Peso: 20000.2 kg"), pregunta.arg("20000.2", "30000.3")}));
+    const QString pregunta =
+        QStringLiteral("Peso actual: %1 kg\nPeso acumulado: %2 kg\n\nDesea acumular mas peso?                ");
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("Acepta Peso: 10000.1 kg"), pregunta.arg("10000.1", "10000.1"),
+                           QStringLiteral("Acepta Peso: 20000.2 kg"), pregunta.arg("20000.2", "30000.3")}));
     EXPECT_EQ(numero(QStringLiteral("NETO")), 30000.3);
     EXPECT_EQ(numero(QStringLiteral("BRUTO")), 35000.3);
     EXPECT_EQ(reporte(QStringLiteral("AUX9")), QStringLiteral("30000.3"));
-    EXPECT_EQ(pesosImpresos(), (QStringList{" 35000.3 kg", "    5000 kg", " 30000.3 kg", " 35000.3", "    5000", " 30000.3"}));
+    EXPECT_EQ(pesosImpresos(),
+              (QStringList{" 35000.3 kg", "    5000 kg", " 30000.3 kg", " 35000.3", "    5000", " 30000.3"}));
 }
 
 } // namespace

@@ -24,7 +24,10 @@ protected:
         ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
         sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
     }
-    QString contador() { return valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(); }
+    QString contador()
+    {
+        return valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString();
+    }
     // The press changed nothing: no row, no number taken, the tab as typed and ready, the link on.
     void nadaGuardado(const QString &patente, qint64 pendientesAntes = 0)
     {
@@ -44,7 +47,8 @@ TEST_P(PesosImposiblesTest, ACaptureAtOrBelowZeroIsRefused)
 {
     const QString mensaje = QStringLiteral("¡El peso capturado debe ser mayor a cero!");
     sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-            + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('CDE456', 52000.6, ?, ?, 7, 'B', ?)"),
+            + QStringLiteral(
+                " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('CDE456', 52000.6, ?, ?, 7, 'B', ?)"),
         {QDate(2026, 12, 13), QTime(8, 0, 1), true});
     abrirConLectura(12000);
     for (double peso : {-150.3, 0.0}) {
@@ -107,9 +111,9 @@ TEST_P(PesosImposiblesTest, AManualTareMustBeTypedAndBelowTheGross)
     struct Case {
         const char *tara;
         double lectura;
-        const char *bruto;  // typed gross; nullptr: the reading
+        const char *bruto; // typed gross; nullptr: the reading
         const char *mensaje;
-        bool preguntaPeso;  // refused after the weight was accepted
+        bool preguntaPeso; // refused after the weight was accepted
     };
     const Case cases[] = {
         {"", 12000.6, nullptr, "¡La tara manual debe ser mayor a cero!", false},

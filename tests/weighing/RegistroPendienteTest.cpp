@@ -37,9 +37,9 @@ TEST(NumeroRegistro, ReadsTheLeadingNumberAsTheRecordsStoreIt)
         double conSigno;
     };
     const Case cases[] = {
-        {"", 0, 0},          {"12AB", 12, 12},     {"0012345", 12345, 12345}, {"-5", 0, -5},
-        {" 1 2 ", 12, 12},   {"3.75kg", 3.75, 3.75}, {"1.2.3", 1.2, 1.2},     {"AB12", 0, 0},
-        {"7.", 7, 7},        {"+4", 0, 4},
+        {"", 0, 0},        {"12AB", 12, 12},       {"0012345", 12345, 12345}, {"-5", 0, -5},
+        {" 1 2 ", 12, 12}, {"3.75kg", 3.75, 3.75}, {"1.2.3", 1.2, 1.2},       {"AB12", 0, 0},
+        {"7.", 7, 7},      {"+4", 0, 4},
     };
     for (const Case &c : cases) {
         EXPECT_DOUBLE_EQ(Numero_Registro(QString::fromLatin1(c.text)), c.conCero) << c.text;
@@ -129,8 +129,9 @@ TEST(CamposPendiente, DirectionMinuteOfDayAndIntermediateWeighing)
                   QString::fromLatin1(stored));
     }
     for (const auto &[hora, minutos] : {std::pair{QTime(0, 0, 59), 0}, {QTime(23, 59, 59), 1439}, {QTime(12, 30), 750}})
-        EXPECT_EQ(campo(Campos_Pendiente(d, 1, 1, {}, {}, QDateTime(QDate(2026, 1, 2), hora)), QStringLiteral("VALOR3")).toInt(),
-                  minutos);
+        EXPECT_EQ(
+            campo(Campos_Pendiente(d, 1, 1, {}, {}, QDateTime(QDate(2026, 1, 2), hora)), QStringLiteral("VALOR3")).toInt(),
+            minutos);
     d.DNI.clear();
     d.Primera = false;
     d.Contenedor = true;
@@ -233,11 +234,12 @@ TEST_P(PendienteEnMotor, RemovesTheFirstControlledRowOfThePlateWithItsTrace)
                            + QStringLiteral(" (PATENTE, TICKET, CONTROLV) VALUES (?, 1, ?)"),
                        {QString::fromLatin1(plate), true});
     const QString cabeza = QStringLiteral("Rutina: SavePendiente (Eliminando Controlado)");
-    const QString completa = cabeza
-                             + QStringLiteral("\r\nAbro la base para eliminar controlado.\r\nAbro el registro para eliminar "
-                                              "controlado.\r\nVerifico que el registro no este vacio.\r\nElimino el registro "
-                                              "controlado.\r\nCierro el registro de controlados.\r\nCierro la base de "
-                                              "controlados.");
+    const QString completa =
+        cabeza
+        + QStringLiteral("\r\nAbro la base para eliminar controlado.\r\nAbro el registro para eliminar "
+                         "controlado.\r\nVerifico que el registro no este vacio.\r\nElimino el registro "
+                         "controlado.\r\nCierro el registro de controlados.\r\nCierro la base de "
+                         "controlados.");
     QString traza = cabeza;
     Eliminar_Controlado(QStringLiteral("ABC12345"), traza);
     EXPECT_EQ(traza, completa);
@@ -259,9 +261,11 @@ TEST_P(PendienteEnMotor, RemovesTheFirstControlledRowOfThePlateWithItsTrace)
 TEST_P(PendienteEnMotor, AFirstPassIsRefusedForAPlatePendingAnIntermediateWeighingIsNot)
 {
     // A row another tool wrote, in lower case.
-    base->ejecutar(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-                       + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('abc12345', 1, ?, ?, 3, 'B', ?)"),
-                   {QDate(2026, 12, 13), QTime(8, 0, 1), true});
+    base->ejecutar(
+        QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+            + QStringLiteral(
+                " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('abc12345', 1, ?, ?, 3, 'B', ?)"),
+        {QDate(2026, 12, 13), QTime(8, 0, 1), true});
     const QList<CampoValor> campos = Campos_Pendiente(ejemplo(), 12000.6f, 9, QStringLiteral("B"), {}, kMomento);
     EXPECT_THROW(Guardar_Pendiente(campos, true), Patente_Pendiente);
     EXPECT_EQ(filas("Pendientes"), 1);
@@ -277,16 +281,19 @@ TEST_P(PendienteEnMotor, AWorkstationStoringAPlateWaitsForAnotherStoringItAndIsR
     a.Open(base->cadena());
     a.BeginTransEscritura();
     a.BloquearEscritura(tabla("Pendientes"));
-    a.Execute(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-                  + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC12345', 1, ?, ?, 8, 'B', ?)"),
-              {QDate(2026, 12, 14), QTime(9, 0, 0), true});
+    a.Execute(
+        QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+            + QStringLiteral(
+                " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC12345', 1, ?, ?, 8, 'B', ?)"),
+        {QDate(2026, 12, 14), QTime(9, 0, 0), true});
     // Station B stores the same plate meanwhile.
     QString refusal;
     std::thread b([&] {
         try {
             Guardar_Pendiente(campos, true);
         } catch (const RuntimeError &e) {
-            refusal = e.description() + (dynamic_cast<const Patente_Pendiente *>(&e) ? QStringLiteral(" (pendiente)") : QString());
+            refusal =
+                e.description() + (dynamic_cast<const Patente_Pendiente *>(&e) ? QStringLiteral(" (pendiente)") : QString());
         }
     });
     if (base->motor() == Motor::PostgreSQL) {
@@ -295,7 +302,9 @@ TEST_P(PendienteEnMotor, AWorkstationStoringAPlateWaitsForAnotherStoringItAndIsR
         bool espera = false;
         for (int i = 0; i < 3000 && !espera; ++i) {
             espera = base->valor(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND database = "
-                                                      "(SELECT oid FROM pg_database WHERE datname = current_database())")).toInt() > 0;
+                                                "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+                         .toInt()
+                     > 0;
             if (!espera)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -315,7 +324,8 @@ TEST_P(PendienteEnMotor, WorkstationsStoringOnePlateAtOnceLeaveOneRow)
         Guardar_Pendiente(Campos_Pendiente(ejemplo(), 12000.6f, 20 + e, QStringLiteral("B"), {}, kMomento), true);
     });
     EXPECT_EQ(std::count(errores.begin(), errores.end(), QString()), 1);
-    EXPECT_EQ(std::count(errores.begin(), errores.end(), QStringLiteral("¡Este vehiculo se encuentra pendiente!")), kEstaciones - 1);
+    EXPECT_EQ(std::count(errores.begin(), errores.end(), QStringLiteral("¡Este vehiculo se encuentra pendiente!")),
+              kEstaciones - 1);
     EXPECT_EQ(filas("Pendientes"), 1);
 }
 

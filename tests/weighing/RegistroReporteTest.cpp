@@ -23,10 +23,19 @@ TEST(PlanDeCarga, BandOfAPlanWithItsBounds)
         bool dentro;
     };
     const Case cases[] = {
-        {10000, 9970, false}, {10000, 9971, true}, {10000, 10029, true}, {10000, 10030, false},
+        {10000, 9970, false},
+        {10000, 9971, true},
+        {10000, 10029, true},
+        {10000, 10030, false},
         // 0.3 % under 20 kg: widened by 20 kg each side.
-        {5000, 4965, false},  {5000, 4966, true},  {5000, 5034, true},   {5000, 5035, false},
-        {6666, 6700, true},   {6667, 6700, false}, {0, 19, true},        {0, 20, false},
+        {5000, 4965, false},
+        {5000, 4966, true},
+        {5000, 5034, true},
+        {5000, 5035, false},
+        {6666, 6700, true},
+        {6667, 6700, false},
+        {0, 19, true},
+        {0, 20, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Banda_Plan_Carga(c.plan).contiene(c.neto), c.dentro) << c.plan << " " << c.neto;
@@ -39,8 +48,10 @@ TEST(PlanDeCarga, TypedPlanWeight)
         std::optional<qint32> plan;
     };
     const Case cases[] = {
-        {"", std::nullopt}, {"   ", std::nullopt}, {"10000", 10000}, {" 1 0 000kg", 10000},
-        {"2.5", 2},         {"3.5", 4},            {"abc", 0},       {"0", 0},
+        {"", std::nullopt}, {"   ", std::nullopt},
+        {"10000", 10000},   {" 1 0 000kg", 10000},
+        {"2.5", 2},         {"3.5", 4},
+        {"abc", 0},         {"0", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Plan_Tecleado(QString::fromLatin1(c.respuesta)), c.plan) << c.respuesta;
@@ -168,7 +179,8 @@ Datos_Reporte ejemplo(bool segunda)
     d.pesoManual = true;
     d.pesos = {42000, 15000, 27000};
     d.operador = QStringLiteral("ANA");
-    d.cliente = Cliente_Balance(QStringLiteral("E"), d.tab.Remitente, d.tab.R_Codigo, d.tab.Destinatario, d.tab.D_Codigo, 27000);
+    d.cliente =
+        Cliente_Balance(QStringLiteral("E"), d.tab.Remitente, d.tab.R_Codigo, d.tab.Destinatario, d.tab.D_Codigo, 27000);
     d.intermedia = true;
     d.plan = 27000;
     d.dentroPlan = true;
@@ -259,7 +271,7 @@ protected:
 TEST_P(ReporteTest, StoresTheRowAndRemovesItsPendingRowTogether)
 {
     pendiente(41);
-    pendiente(52);  // the same plate weighed again later: it stays
+    pendiente(52); // the same plate weighed again later: it stays
     const Pendiente_Cargado p{idPendiente(41), 41};
     QString mensaje = QStringLiteral("No se pudo guardar el reporte.");
     QString traza = QStringLiteral("Rutina: SaveReporte - Ticket : 41");
@@ -270,10 +282,11 @@ TEST_P(ReporteTest, StoresTheRowAndRemovesItsPendingRowTogether)
     EXPECT_EQ(base->valor(QStringLiteral("SELECT C_NOMBRE FROM Reporte")).toString(), QString(35, QLatin1Char('D')));
     EXPECT_EQ(base->valor(QStringLiteral("SELECT FECHA_2 FROM Reporte")).toDate(), QDate(2026, 12, 14));
     EXPECT_EQ(mensaje, QStringLiteral("No se pude eliminar el vehiculo de la tabla de pendientes."));
-    EXPECT_EQ(traza, QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)\r\nAbro la base para eliminar pendientes.\r\n"
-                                    "Abro el registro para eliminar pendientes.\r\nVerifico que el registro no este vacio.\r\n"
-                                    "Elimino el registro  pendiente.\r\nCierro el registro de pendientes.\r\nCierro la base de "
-                                    "pendientes."));
+    EXPECT_EQ(traza,
+              QStringLiteral("Rutina: SaveReporte (Eliminado Pendiente)\r\nAbro la base para eliminar pendientes.\r\n"
+                             "Abro el registro para eliminar pendientes.\r\nVerifico que el registro no este vacio.\r\n"
+                             "Elimino el registro  pendiente.\r\nCierro el registro de pendientes.\r\nCierro la base de "
+                             "pendientes."));
 
     // A manual-tare row leaves its five columns empty.
     Datos_Reporte m = ejemplo(false);
@@ -281,9 +294,10 @@ TEST_P(ReporteTest, StoresTheRowAndRemovesItsPendingRowTogether)
     traza.clear();
     Guardar_Reporte(m, nullptr, mensaje, traza);
     EXPECT_TRUE(base->valor(QStringLiteral("SELECT CANTPASADASMALAS FROM Reporte WHERE TICKET = 60")).isNull());
-    EXPECT_TRUE(traza.endsWith(QStringLiteral("Guardar el acoplado.\r\nGuardar si paso el control del peso maximo.\r\n"
-                                              "actualiso el recorset de la tara manual.\r\nCierro el recorset de la tara manual.\r\n"
-                                              "Cierro la base de la tara manual.")))
+    EXPECT_TRUE(
+        traza.endsWith(QStringLiteral("Guardar el acoplado.\r\nGuardar si paso el control del peso maximo.\r\n"
+                                      "actualiso el recorset de la tara manual.\r\nCierro el recorset de la tara manual.\r\n"
+                                      "Cierro la base de la tara manual.")))
         << traza.toStdString();
 }
 
@@ -334,7 +348,8 @@ TEST_P(ReporteTest, ACombinationIsRegisteredOnceAndItsDriverWithIt)
     // Past 32767 the number goes on.
     Registrar_Vehiculo(4, QStringLiteral("CD456"), QStringLiteral("ACO1"), 12345, QStringLiteral("JUAN"));
     EXPECT_EQ(base->valor(QStringLiteral("SELECT FICHA FROM Vehiculos WHERE ACOPLADO = 'ACO1'")).toInt(), 32768);
-    EXPECT_EQ(base->valor(QStringLiteral("SELECT NOMBRE FROM Choferes WHERE DNI = 12345")).toString(), QStringLiteral("JUAN"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT NOMBRE FROM Choferes WHERE DNI = 12345")).toString(),
+              QStringLiteral("JUAN"));
     EXPECT_EQ(base->valor(QStringLiteral("SELECT CARNET FROM Choferes")).toDate(), Fec_Defecto);
     // The same document number under another name keeps its one driver.
     Registrar_Vehiculo(5, QStringLiteral("CD456"), QStringLiteral("ACO1"), 12345, QStringLiteral("PEDRO"));
@@ -366,7 +381,8 @@ TEST_P(ReporteTest, ATicketNumberAlreadyStoredIsSkipped)
         base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (?, 'VIEJO')"), {ticket});
     pendiente(46);
     EXPECT_EQ(Tomar_Ticket_Libre(), 47);
-    EXPECT_EQ(base->valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(), QStringLiteral("48"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(),
+              QStringLiteral("48"));
     pendiente(47);
     // A free number is taken as it comes, a gap below the stored tickets included.
     base->ejecutar(QStringLiteral("UPDATE Tabla_Global SET VALOR = '43' WHERE VARIABLE = 'Ticket'"));
@@ -422,7 +438,8 @@ protected:
     }
     static qsizetype Cuantas(const QList<QByteArray> &sentencias, const char *parte)
     {
-        return std::count_if(sentencias.cbegin(), sentencias.cend(), [parte](const QByteArray &sql) { return sql.contains(parte); });
+        return std::count_if(sentencias.cbegin(), sentencias.cend(),
+                             [parte](const QByteArray &sql) { return sql.contains(parte); });
     }
 };
 

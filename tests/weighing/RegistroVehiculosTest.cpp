@@ -31,8 +31,9 @@ protected:
     // Every combination in number order, "FICHA|PATENTE|TRANSPORTE|ACOPLADO|CHOFER".
     QString combinaciones()
     {
-        return filas(QStringLiteral("SELECT CAST(FICHA AS VARCHAR(10)) || '|' || PATENTE || '|' || CAST(TRANSPORTE AS VARCHAR(10)) "
-                                    "|| '|' || ACOPLADO || '|' || CAST(CHOFER AS VARCHAR(10)) FROM Vehiculos ORDER BY FICHA"));
+        return filas(
+            QStringLiteral("SELECT CAST(FICHA AS VARCHAR(10)) || '|' || PATENTE || '|' || CAST(TRANSPORTE AS VARCHAR(10)) "
+                           "|| '|' || ACOPLADO || '|' || CAST(CHOFER AS VARCHAR(10)) FROM Vehiculos ORDER BY FICHA"));
     }
 };
 
@@ -44,7 +45,7 @@ TEST_P(VehiculosTest, WeighingsInTurnAddWhatIsMissing)
         const char *patente, *acoplado;
         qint32 dni;
         const char *chofer;
-        int vehiculos, choferes;  // rows afterwards
+        int vehiculos, choferes; // rows afterwards
     };
     const Paso pasos[] = {
         {"first weighing, no trailer, no document", 4, "AB123", "", 0, "JUAN", 1, 0},
@@ -64,7 +65,8 @@ TEST_P(VehiculosTest, WeighingsInTurnAddWhatIsMissing)
     EXPECT_EQ(combinaciones(), QStringLiteral("1|AB123|4||0;2|AB123|4|TRL1|0;3|AB123|4|TRL1|123;4|AB123|5|TRL1|123"));
     EXPECT_EQ(base->valor(QStringLiteral("SELECT NOMBRE FROM Choferes WHERE DNI = 123")).toString(), QStringLiteral("JUAN"));
     for (const char *fecha : {"VPOLIZA", "VRECIBO", "CARNET"})
-        EXPECT_EQ(base->valor(QStringLiteral("SELECT %1 FROM Choferes").arg(QLatin1String(fecha))).toDate(), Fec_Defecto) << fecha;
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT %1 FROM Choferes").arg(QLatin1String(fecha))).toDate(), Fec_Defecto)
+            << fecha;
 }
 
 TEST_P(VehiculosTest, AFailureReachesTheCaller)
@@ -100,7 +102,8 @@ TEST_P(VehiculosTest, EightWorkstationsRegisteringAtOnce)
     const qint64 total = cuenta("Vehiculos");
     EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(DISTINCT FICHA) FROM Vehiculos")).toLongLong(), total);
     EXPECT_EQ(base->valor(QStringLiteral("SELECT MAX(FICHA) FROM Vehiculos")).toLongLong(), total) << "no number skipped";
-    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM Vehiculos WHERE PATENTE <> 'COMUN'")).toInt(), kEstaciones * kCamiones)
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM Vehiculos WHERE PATENTE <> 'COMUN'")).toInt(),
+              kEstaciones * kCamiones)
         << "none lost";
     // The shared truck may be stored by several stations at the same instant; the plate entry
     // reads distinct values.

@@ -53,12 +53,9 @@ TEST_F(TeclasTest, TextFieldKeys)
         bool avanza;
     };
     const Case cases[] = {
-        {0, "Text_Aux1", "ab c", true, "AB C", true},
-        {0, "Text_CUIT_R", "x-1", true, "X-1", true},
-        {0, "Text_Aux8", "a1", true, "A1", true},
-        {1, "Text_Aux8", "a1", true, "1", true},
-        {0, "Text_memo", "  ", true, "  ", true},
-        {0, "Text_memo", "hola", true, "HOLA\n", false},
+        {0, "Text_Aux1", "ab c", true, "AB C", true}, {0, "Text_CUIT_R", "x-1", true, "X-1", true},
+        {0, "Text_Aux8", "a1", true, "A1", true},     {1, "Text_Aux8", "a1", true, "1", true},
+        {0, "Text_memo", "  ", true, "  ", true},     {0, "Text_memo", "hola", true, "HOLA\n", false},
     };
     const QByteArray inicial = readFile("Vorta.ini");
     for (const Case &c : cases) {
@@ -103,8 +100,8 @@ TEST_F(TeclasTest, CaptionDoubleClicksOpenTheMasterWindowAndRefill)
 
     struct Case {
         int tab, index;
-        const char *ventana;  // nullptr: nothing opens
-        const char *alta;     // what the window stores
+        const char *ventana; // nullptr: nothing opens
+        const char *alta;    // what the window stores
         QComboBox *lista;
         const char *entrada;
     };
@@ -114,7 +111,8 @@ TEST_F(TeclasTest, CaptionDoubleClicksOpenTheMasterWindowAndRefill)
         {0, 4, "frmCLIENTES", "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (2, 'ACME')", w->DBCombo_Destinatario_2, "ACME"},
         {1, 6, "frmCLIENTES", "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (3, 'BETA')", w->DBCombo_Remitente, "BETA"},
         {0, 8, "frmTRANSPOR", "INSERT INTO Acoplados (PATENTE) VALUES ('TRL3')", w->DBCombo_Acoplado_2, "TRL3"},
-        {1, 8, "frmTRANSPOR", "INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (6, 'VIAL')", w->DBCombo_Transportista, "VIAL"},
+        {1, 8, "frmTRANSPOR", "INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (6, 'VIAL')", w->DBCombo_Transportista,
+         "VIAL"},
         {0, 10, "frmChasis", "INSERT INTO Vehiculos (FICHA, PATENTE) VALUES (2, 'BBB222')", w->DBCombo_Patente, "BBB222"},
         {1, 11, "frmPRODUCTO", "INSERT INTO Productos (CODIGO, NOMBRE) VALUES (8, 'SOJA')", w->DBCombo_Producto, "SOJA"},
         {1, 1, nullptr, nullptr, nullptr, nullptr},
@@ -218,7 +216,7 @@ TEST_F(TeclasTest, EveryListBoxFollowsItsKeyRulesFromTheKeyboard)
         const bool segunda = c.box->objectName().endsWith(QLatin1String("_2"));
         w->tbsOptions->setCurrentIndex(segunda ? 1 : 0);
         if (segunda)
-            w->Datos_2(true);  // typing a short plate hid the panel
+            w->Datos_2(true); // typing a short plate hid the panel
         Bloquear(c.box, false);
         c.box->setEditText(QString());
         Teclear(c.box, QString::fromUtf8(c.teclas));

@@ -26,8 +26,8 @@ TEST_P(TextoNuloTest, AFirstPassWithANulInARemarkSaysWhyAndStoresNothing)
     describir(QStringLiteral("AB123"));
     const QString nota = QStringLiteral("CARGA") + QChar(0) + QStringLiteral("SECA");
     w->Text_memo->setPlainText(nota);
-    dialogos.answer(Msg::Yes);  // the weight
-    dialogos.answer(Msg::OK);   // the failure
+    dialogos.answer(Msg::Yes); // the weight
+    dialogos.answer(Msg::OK);  // the failure
     w->cmdActualizar1->click();
     ASSERT_FALSE(dialogos.texts().isEmpty());
     EXPECT_TRUE(dialogos.texts().last().endsWith(

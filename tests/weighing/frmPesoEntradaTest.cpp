@@ -61,14 +61,14 @@ TEST_F(EntradaTest, ManualTareByLevelSettingAndFiscalPlatform)
 {
     struct Case {
         const char *level;
-        const char *taraManual;  // nullptr: missing
+        const char *taraManual; // nullptr: missing
         int bzaFiscal;
         bool shown;
         bool ticked;
         bool enabled;
     };
     const Case cases[] = {
-        {"Operador", "1", 0, false, false, true},  {"Superior", "1", 0, true, false, true},
+        {"Operador", "1", 0, false, false, true},     {"Superior", "1", 0, true, false, true},
         {"Superior", nullptr, 0, false, false, true}, {"Gerencia", "0", 0, false, false, true},
         {"Operador", "0", 2, true, true, false},
     };
@@ -120,8 +120,8 @@ TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
         bool shown;
         bool locked;
     };
-    for (const Row &r : {Row{1, true, false}, Row{2, true, true}, Row{3, false, true}, Row{4, true, false},
-                         Row{5, true, false}}) {
+    for (const Row &r :
+         {Row{1, true, false}, Row{2, true, true}, Row{3, false, true}, Row{4, true, false}, Row{5, true, false}}) {
         EXPECT_EQ(!w->Text_Aux(r.n)->isHidden(), r.shown) << r.n;
         EXPECT_EQ(Bloqueado(w->Text_Aux(r.n)), r.locked) << r.n;
         EXPECT_EQ(Bloqueado(w->Text_Aux_2(r.n)), r.locked) << r.n;
@@ -152,14 +152,14 @@ TEST_F(EntradaTest, AuxFlagsInEveryForm)
 {
     struct Case {
         int n;
-        const char *flags;  // nullptr: missing
-        bool shown;         // both caption labels and the first-pass box
-        bool locked;        // the first-pass box (rows 1 to 6 also their second-pass box)
+        const char *flags; // nullptr: missing
+        bool shown;        // both caption labels and the first-pass box
+        bool locked;       // the first-pass box (rows 1 to 6 also their second-pass box)
     };
     const Case cases[] = {
-        {1, nullptr, true, false}, {1, "10", true, false}, {1, "11", true, true},  {1, "01", false, true},
-        {1, "00", false, false},   {1, "1", true, true},   {1, "100", true, false}, {6, "0", false, false},
-        {7, nullptr, false, false}, {7, "10", true, false}, {8, "11", true, false}, {9, "1", true, false},
+        {1, nullptr, true, false},  {1, "10", true, false}, {1, "11", true, true},   {1, "01", false, true},
+        {1, "00", false, false},    {1, "1", true, true},   {1, "100", true, false}, {6, "0", false, false},
+        {7, nullptr, false, false}, {7, "10", true, false}, {8, "11", true, false},  {9, "1", true, false},
     };
     const QByteArray addresses = readFile("Vorta.ini");
     for (const Case &c : cases) {
@@ -189,7 +189,7 @@ TEST_F(EntradaTest, AuxFlagsInEveryForm)
 TEST_F(EntradaTest, CuitBoxesAndCodeColumn)
 {
     struct Case {
-        const char *tbd, *cbd, *mcuit, *mcodigos;  // nullptr: missing
+        const char *tbd, *cbd, *mcuit, *mcodigos; // nullptr: missing
         bool cuitShown, codesShown;
         bool lockT, lockRD;
     };
@@ -213,11 +213,11 @@ TEST_F(EntradaTest, CuitBoxesAndCodeColumn)
         }
         delete w.data();
         abrir();
-        for (QWidget *cuit : std::initializer_list<QWidget *>{w->Label_1.value(9), w->Text_CUIT_T, w->Text_CUIT_R, w->Text_CUIT_D,
-                                                             w->Label_2.value(9)})
+        for (QWidget *cuit : std::initializer_list<QWidget *>{w->Label_1.value(9), w->Text_CUIT_T, w->Text_CUIT_R,
+                                                              w->Text_CUIT_D, w->Label_2.value(9)})
             EXPECT_EQ(!cuit->isHidden(), c.cuitShown) << name << cuit->objectName().toStdString();
-        for (QWidget *code : std::initializer_list<QWidget *>{w->Label_1.value(29), w->DBC_T_Codigo, w->DBC_R_Codigo, w->DBC_D_Codigo,
-                                                             w->DBC_P_Codigo, w->Label_2.value(29)})
+        for (QWidget *code : std::initializer_list<QWidget *>{w->Label_1.value(29), w->DBC_T_Codigo, w->DBC_R_Codigo,
+                                                              w->DBC_D_Codigo, w->DBC_P_Codigo, w->Label_2.value(29)})
             EXPECT_EQ(!code->isHidden(), c.codesShown) << name << code->objectName().toStdString();
         EXPECT_TRUE(w->Text_CUIT_T_2->isHidden()) << name << ": the second-pass boxes wait for a pending weighing";
         for (QLineEdit *box : {w->Text_CUIT_T, w->Text_CUIT_T_2})
@@ -312,7 +312,8 @@ TEST_F(EntradaTest, ListsFilledFromTheDatabase)
     EXPECT_EQ(entries(w->DBC_T_Codigo), QStringList{"7"});
     EXPECT_EQ(entries(w->DBCombo_Producto), (QStringList{"MAIZ", "TRIGO"}));
     EXPECT_EQ(entries(w->DBC_P_Codigo_2), (QStringList{"1", "2"}));
-    EXPECT_EQ(entries(w->DBCombo_Chofer_2), (QStringList{"ana", "GOMEZ", "PEREZ"})) << "names in order without regard to case";
+    EXPECT_EQ(entries(w->DBCombo_Chofer_2), (QStringList{"ana", "GOMEZ", "PEREZ"}))
+        << "names in order without regard to case";
     EXPECT_EQ(entries(w->DBCombo_DNI), (QStringList{"10000000", "5", "9000000"})) << "document numbers sort as text";
     EXPECT_EQ(entries(w->DBCombo_Acoplado_2), (QStringList{"TRL1", "TRL2"}));
     EXPECT_EQ(entries(w->DBCombo_Patente_2), (QStringList{"PND1", "PND2"}));
@@ -412,7 +413,7 @@ TEST_F(EntradaTest, ClosingAModalWindowBringsTheFirstPassTabBack)
 {
     struct Case {
         int bzaFiscal;
-        int tab;  // the tab the modal window opens from
+        int tab; // the tab the modal window opens from
         std::function<void(frmPeso *)> abre;
         const char *ventana;
     };

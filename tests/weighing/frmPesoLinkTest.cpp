@@ -152,10 +152,10 @@ TEST_F(PesoLinkTest, ALoadThatFailsIsReportedAndAsksToClose)
 {
     struct Case {
         const char *name;
-        QList<std::tuple<QString, QString, QVariant>> settings;  // section, key, value
-        QString perUser;                                         // Pesar_0, when set
+        QList<std::tuple<QString, QString, QVariant>> settings; // section, key, value
+        QString perUser;                                        // Pesar_0, when set
         QString message;
-        QString logged;  // a text the log block must hold
+        QString logged; // a text the log block must hold
     };
     const QString port = QStringLiteral("No se pudo abrir el puerto.");
     const QString data = QStringLiteral("La referencia de datos es incorrecta.");
@@ -191,7 +191,8 @@ TEST_F(PesoLinkTest, ALoadThatFailsIsReportedAndAsksToClose)
         if (!c.logged.isEmpty()) {
             EXPECT_TRUE(log.contains(c.logged.toLatin1())) << log.toStdString();
         }
-        UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Options"), QStringLiteral("Pesar_0"), QStringLiteral("Rx.txt"));
+        UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Options"), QStringLiteral("Pesar_0"),
+                         QStringLiteral("Rx.txt"));
     }
 }
 
@@ -298,10 +299,8 @@ TEST_F(PesoLinkTest, ConfigurableFramesAndTheDtrPoll)
 {
     puerto(2, pty);
     ajuste(QStringLiteral("indicador_1"), 2);
-    for (const auto &[key, value] : QList<std::pair<QString, QString>>{{"Longitud", "13"},
-                                                                        {"Inicio_Status", "11"},
-                                                                        {"Status_OK", "32"},
-                                                                        {"Encuesta", "500"}})
+    for (const auto &[key, value] : QList<std::pair<QString, QString>>{
+             {"Longitud", "13"}, {"Inicio_Status", "11"}, {"Status_OK", "32"}, {"Encuesta", "500"}})
         ajuste(key, value, QStringLiteral("Comunicacion"));
     abrir();
     ASSERT_TRUE(w->Comm1->PortOpen());
@@ -322,7 +321,6 @@ TEST_F(PesoLinkTest, ConfigurableFramesAndTheDtrPoll)
     EXPECT_EQ(w->Comm1->DTREnable(), !dtr);
     w->Tmr_encuesta1_Timer();
     EXPECT_EQ(w->Comm1->DTREnable(), dtr);
-
 }
 
 TEST_F(PesoLinkTest, ConfigurableFramesWithoutStatusPositionShowGreen)
@@ -343,12 +341,12 @@ TEST_F(PesoLinkTest, ScaleTwoReadsItsOwnSectionAndReportsAsScaleTwo)
     dosBalanzas();
     ajuste(QStringLiteral("indicador_2"), 2);
     for (const auto &[key, value] : QList<std::pair<QString, QString>>{{"Paridad", "e"},
-                                                                        {"Bits", "7"},
-                                                                        {"Stop", "1"},
-                                                                        {"Encuesta", "250"},
-                                                                        {"Inicio", "35"},
-                                                                        {"Longitud", "8"},
-                                                                        {"Longitud_Peso", "6"}})
+                                                                       {"Bits", "7"},
+                                                                       {"Stop", "1"},
+                                                                       {"Encuesta", "250"},
+                                                                       {"Inicio", "35"},
+                                                                       {"Longitud", "8"},
+                                                                       {"Longitud_Peso", "6"}})
         ajuste(key, value, QStringLiteral("Comunicacion2"));
     abrir();
     ASSERT_TRUE(w->Comm2->PortOpen());
@@ -440,7 +438,7 @@ TEST_F(PesoLinkTest, AnUnpluggedAdapterIsClosedLoggedOnceAndReopenedWhenBack)
 
     pty.hangUp();
     ASSERT_TRUE(Esperar([&] { return !w->Comm1->PortOpen(); })) << "the port of a device gone is closed";
-    Esperar([] { return false; }, 200);  // whatever else the loss raises
+    Esperar([] { return false; }, 200); // whatever else the loss raises
     EXPECT_EQ(readFile("Datos.log").count("Nuevo Error"), 1);
     EXPECT_TRUE(readFile("Datos.log").contains("Rutina: Comm1_OnComm"));
     EXPECT_TRUE(scripted().messages().isEmpty()) << "no box: the operator sees the display";
@@ -603,7 +601,8 @@ TEST_F(PesoLinkTest, BothScalesOnTcpAtOnce)
     indicator1->write(fija(QStringLiteral("      5100")));
     indicator2->write(QByteArray("\x02") + "      7200 \x03");
     ASSERT_TRUE(Esperar([&] {
-        return w->Label_Peso_1->text() == QLatin1String("      5100") && w->Label_Peso_2->text() == QLatin1String("      7200");
+        return w->Label_Peso_1->text() == QLatin1String("      5100")
+               && w->Label_Peso_2->text() == QLatin1String("      7200");
     }));
     EXPECT_EQ(w->PesoActivo, 5100.0f);
     EXPECT_EQ(w->Shape_led_2->FillColor(), frmPeso::Verde);

@@ -32,7 +32,8 @@ protected:
     void pendiente(const QString &patente, qint32 ticket, double peso)
     {
         sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-                + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV, PM) VALUES (?, ?, ?, ?, ?, 'B', ?, ?)"),
+                + QStringLiteral(
+                    " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV, PM) VALUES (?, ?, ?, ?, ?, 'B', ?, ?)"),
             {patente, peso, QDate(2026, 12, 13), QTime(8, 0, 1), ticket, true, true});
     }
     // Presses `boton` for each reading, accepting it and adding the next one; the last one ends
@@ -57,7 +58,10 @@ protected:
         EXPECT_TRUE(Habilitado(w->Chk_PMultiples_1));
         EXPECT_TRUE(Habilitado(w->Chk_PMultiples_2));
     }
-    QString acumulado() { return dialogos.texts().filter(QStringLiteral("Peso acumulado")).last().section(QLatin1Char('\n'), 1, 1); }
+    QString acumulado()
+    {
+        return dialogos.texts().filter(QStringLiteral("Peso acumulado")).last().section(QLatin1Char('\n'), 1, 1);
+    }
 };
 
 TEST_F(PasadasTest, ARefusedSecondPassLeavesNoTotalOfItsMultipleWeighing)
@@ -80,7 +84,8 @@ TEST_F(PasadasTest, ARefusedSecondPassLeavesNoTotalOfItsMultipleWeighing)
     dialogos.type(std::nullopt);
     pesar(w->cmdActualizar2, {20000, 18000});
     EXPECT_EQ(acumulado(), QStringLiteral("Peso acumulado: 38000 kg"));
-    EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || NETO || '|' || CANTPASADASMALAS")), QStringLiteral("38000.0|29000.0|1"));
+    EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || NETO || '|' || CANTPASADASMALAS")),
+              QStringLiteral("38000.0|29000.0|1"));
 
     // A failure after the series ends the pass the same way.
     pendiente(QStringLiteral("DEF456"), 42, 9000);
@@ -89,7 +94,8 @@ TEST_F(PasadasTest, ARefusedSecondPassLeavesNoTotalOfItsMultipleWeighing)
     sql(QStringLiteral("INSERT INTO ") + tabla("Reporte") + QStringLiteral(" (TICKET, PATENTE) VALUES (42, 'VIEJO')"));
     dialogos.type(std::nullopt);
     pesar(w->cmdActualizar2, {20000, 18000}, {Msg::OK});
-    ASSERT_EQ(dialogos.texts().last(), QStringLiteral("Error de validacion Nº 203.\rYa existe el Ticket 42 en la tabla Reporte."));
+    ASSERT_EQ(dialogos.texts().last(),
+              QStringLiteral("Error de validacion Nº 203.\rYa existe el Ticket 42 en la tabla Reporte."));
     sinTotal();
 
     // Another truck's first pass starts from nothing.
@@ -97,7 +103,8 @@ TEST_F(PasadasTest, ARefusedSecondPassLeavesNoTotalOfItsMultipleWeighing)
     describir(QStringLiteral("GHI789"));
     pesar(w->cmdActualizar1, {12000});
     EXPECT_EQ(acumulado(), QStringLiteral("Peso acumulado: 12000 kg"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT PESO FROM ") + tabla("Pendientes") + QStringLiteral(" WHERE PATENTE = 'GHI789'")).toDouble(),
+    EXPECT_EQ(valor(QStringLiteral("SELECT PESO FROM ") + tabla("Pendientes") + QStringLiteral(" WHERE PATENTE = 'GHI789'"))
+                  .toDouble(),
               12000);
 }
 
@@ -131,7 +138,8 @@ TEST_F(PasadasTest, AManualTarePassRefusedForItsTicketKeepsItsMultipleWeighingFl
     w->Check_tara->setChecked(true);
     w->Text_Tara->setText(QStringLiteral("9000"));
     pesar(w->cmdActualizar1, {20000.3}, {Msg::OK});
-    ASSERT_EQ(dialogos.texts().last(), QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte."));
+    ASSERT_EQ(dialogos.texts().last(),
+              QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte."));
     EXPECT_TRUE(w->PesadaMultiple1);
 
     pesar(w->cmdActualizar1, {20000.3});
@@ -164,7 +172,8 @@ TEST_F(PasadasTest, TheRemarksBoxHoldsItsLengthHoweverTheTextComes)
     w->Text_memo->setTextCursor(cursor);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cdef"));
-    EXPECT_EQ(w->Text_memo->toPlainText(), QString(10, QLatin1Char('B')) + QStringLiteral("xyzCD") + QString(240, QLatin1Char('B')));
+    EXPECT_EQ(w->Text_memo->toPlainText(),
+              QString(10, QLatin1Char('B')) + QStringLiteral("xyzCD") + QString(240, QLatin1Char('B')));
 
     // Set whole, as a pending row written by another tool loads it: its start stays.
     w->Text_memo_2->setPlainText(QString(200, QLatin1Char('C')) + QString(100, QLatin1Char('D')));
@@ -191,8 +200,9 @@ TEST_F(PasadasTest, AFirstPassNeverTakesATicketAlreadyReported)
     w->tbsOptions->setCurrentIndex(1);
     w->DBCombo_Patente_2->setEditText(QStringLiteral("ABC123"));
     pesar(w->cmdActualizar2, {42000.3});
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toString(),
-              QStringLiteral("ABC123"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT PATENTE FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toString(),
+        QStringLiteral("ABC123"));
     EXPECT_EQ(pendientes(), 0);
 }
 
@@ -206,7 +216,8 @@ TEST_F(PasadasTest, ATruckStoredByAnotherWorkstationWhileTheWeightIsAskedIsRefus
     dialogos.estado = [&] {
         if (pendientes() == 0)
             sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-                    + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC123', 1, ?, ?, 7, 'B', ?)"),
+                    + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC123', 1, ?, "
+                                     "?, 7, 'B', ?)"),
                 {QDate(2026, 12, 14), QTime(9, 0), true});
         return enlace();
     };
@@ -230,9 +241,11 @@ TEST_F(PasadasTest, APendingRowElsewhereThatCannotBeRemovedIsAWarningOnceTheWeig
     TestDatabase otra(Motor::SQLite, path("pendientes"));
     ASSERT_TRUE(otra.ok()) << otra.error().toStdString();
     Fijar_Tabla(QStringLiteral("Pendientes"), otra.cadena(), tabla("Pendientes"));
-    otra.ejecutar(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-                      + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC123', 9000, ?, ?, 41, 'B', ?)"),
-                  {QDate(2026, 12, 13), QTime(8, 0, 1), true});
+    otra.ejecutar(
+        QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+            + QStringLiteral(
+                " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('ABC123', 9000, ?, ?, 41, 'B', ?)"),
+        {QDate(2026, 12, 13), QTime(8, 0, 1), true});
     ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
     ajuste(QStringLiteral("Copias_2"), 1);
     abrirConLectura(42000.3);
@@ -249,9 +262,10 @@ TEST_F(PasadasTest, APendingRowElsewhereThatCannotBeRemovedIsAWarningOnceTheWeig
     w->cmdActualizar2->click();
     const QStringList t = dialogos.texts();
     ASSERT_EQ(t.size(), 3) << t.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(t.at(1), QStringLiteral("Error de validacion Nº 203.\rNo se pude eliminar el vehiculo de la tabla de pendientes.\r"
-                                      "El pesaje quedó guardado con el Ticket 41. Elimine ese pendiente desde la lista de "
-                                      "Pendientes (botón Eliminar)."));
+    EXPECT_EQ(t.at(1),
+              QStringLiteral("Error de validacion Nº 203.\rNo se pude eliminar el vehiculo de la tabla de pendientes.\r"
+                             "El pesaje quedó guardado con el Ticket 41. Elimine ese pendiente desde la lista de "
+                             "Pendientes (botón Eliminar)."));
     EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Exclamation);
     EXPECT_EQ(t.at(2), QStringLiteral("¿Desea imprimir Ticket? ")) << "the ticket prints";
     EXPECT_EQ(reportes(), 1);

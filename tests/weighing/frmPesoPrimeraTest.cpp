@@ -29,7 +29,7 @@ class PrimeraTest : public PasadaTest
 TEST_F(PrimeraTest, ManualTareShowsTheTypedGrossOnlyWhereTheSettingAllows)
 {
     struct Case {
-        const char *pesoManual;  // nullptr: missing
+        const char *pesoManual; // nullptr: missing
         bool grossOffered;
     };
     for (const Case &c : {Case{nullptr, false}, Case{"2", false}, Case{"x", false}, Case{"1", true}}) {
@@ -154,14 +154,17 @@ TEST_F(PrimeraTest, AFirstPassStoresThePendingRecordAndClearsTheTab)
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 
     EXPECT_EQ(w->NroTicket, 41);
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(), QStringLiteral("42"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(),
+              QStringLiteral("42"));
     EXPECT_EQ(pendientes(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TICKET || '|' || PESO || '|' || BALPAS1 || '|' || OPERADOR || '|' "
-                                   "|| DNI || '|' || AUX7 || '|' || INFO || '|' || CONTROLV FROM ")
-                    + tabla("Pendientes"))
-                  .toString(),
-              QStringLiteral("ABC12345|41|12000.0|BALANZA A|ANA|12345.0|X7|NOTA|1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(PATENTE) FROM ") + tabla("Controlados")).toString(), QStringLiteral("OTRO"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT PATENTE || '|' || TICKET || '|' || PESO || '|' || BALPAS1 || '|' || OPERADOR || '|' "
+                             "|| DNI || '|' || AUX7 || '|' || INFO || '|' || CONTROLV FROM ")
+              + tabla("Pendientes"))
+            .toString(),
+        QStringLiteral("ABC12345|41|12000.0|BALANZA A|ANA|12345.0|X7|NOTA|1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(PATENTE) FROM ") + tabla("Controlados")).toString(),
+              QStringLiteral("OTRO"));
     EXPECT_EQ(traza.count(QStringLiteral("Elimino el registro controlado.")), 1);
 
     // The tab is ready for the next truck.
@@ -204,7 +207,8 @@ TEST_F(PrimeraTest, AFirstPassStoresThePendingRecordAndClearsTheTab)
 // and a pass leaves no driver for the next truck.
 TEST_F(PrimeraTest, TheDriverTypedIsTheOneStoredAndThePassLeavesNone)
 {
-    sql(QStringLiteral("INSERT INTO ") + tabla("Choferes") + QStringLiteral(" (DNI, NOMBRE) VALUES (222, 'JUAN'), (333, 'PE')"));
+    sql(QStringLiteral("INSERT INTO ") + tabla("Choferes")
+        + QStringLiteral(" (DNI, NOMBRE) VALUES (222, 'JUAN'), (333, 'PE')"));
     abrirConLectura(12000.3);
     w->show();
     auto borrarNombre = [this] {
@@ -252,13 +256,14 @@ TEST_F(PrimeraTest, EveryWayOutStartsTheLinkAgain)
         {"refused as pending",
          [this] {
              sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-                   + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
-                                    "VALUES ('AB123', 1, '2026-01-01', '10:00:00', 1, '1', ?)"),
-                   {false});
+                     + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                                      "VALUES ('AB123', 1, '2026-01-01', '10:00:00', 1, '1', ?)"),
+                 {false});
          },
-         {Msg::OK}, 1, true},
-        {"failure", [] { Fijar_Tabla(QStringLiteral("Pendientes"), QString(), QStringLiteral("x")); },
-         {Msg::OK}, -1, true},
+         {Msg::OK},
+         1,
+         true},
+        {"failure", [] { Fijar_Tabla(QStringLiteral("Pendientes"), QString(), QStringLiteral("x")); }, {Msg::OK}, -1, true},
         {"stored", [] {}, {Msg::Yes}, 1, false},
     };
     puerto(2, pty);
@@ -295,8 +300,9 @@ TEST_F(PrimeraTest, AFailureBeforeStoringNamesItsStepAndKeepsTheTab)
     w->cmdActualizar1->setEnabled(false);
     dialogos.answer(Msg::OK);
     w->cmdActualizar1_Click();
-    ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral(
-                                    "Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en pendientes.")});
+    ASSERT_EQ(
+        dialogos.texts(),
+        QStringList{QStringLiteral("Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en pendientes.")});
     EXPECT_TRUE(readFile("Datos.log").contains("\r\n1003\r\n"));
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
     EXPECT_TRUE(Habilitado(w->cmdActualizar1));
@@ -335,13 +341,15 @@ TEST_F(PrimeraTest, AFailureAfterStoringIsAWarningAndThePassCompletes)
     dialogos.answer(Msg::No);
     w->cmdActualizar1->click();
     ASSERT_EQ(dialogos.texts(),
-              (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
-                           QStringLiteral("Error de validacion Nº 110.\rNo se pude eliminar el vehiculo de la tabla de Controlados."),
-                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+              (QStringList{
+                  QStringLiteral("Acepta Peso: 12000 kg"),
+                  QStringLiteral("Error de validacion Nº 110.\rNo se pude eliminar el vehiculo de la tabla de Controlados."),
+                  QStringLiteral("¿Desea imprimir Ticket? ")}));
     EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Exclamation);
-    EXPECT_TRUE(readFile("Datos.log").contains("Rutina: SavePendiente (Eliminando Controlado)\r\nAbro la base para eliminar "
-                                               "controlado.\r\nAbro el registro para eliminar controlado.\r\nVerifico que el "
-                                               "registro no este vacio.\r\n\r\n"));
+    EXPECT_TRUE(readFile("Datos.log")
+                    .contains("Rutina: SavePendiente (Eliminando Controlado)\r\nAbro la base para eliminar "
+                              "controlado.\r\nAbro el registro para eliminar controlado.\r\nVerifico que el "
+                              "registro no este vacio.\r\n\r\n"));
     EXPECT_EQ(pendientes(), 1);
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the tab is cleared";
     EXPECT_EQ(w->DBCombo_Patente_2->findText(QStringLiteral("AB123")), 0);
@@ -353,7 +361,8 @@ TEST_F(PrimeraTest, AMultipleWeighingStoresItsTotal)
     ajuste(QStringLiteral("PMultiples"), 1);
     abrirConLectura(12000);
     describir(QStringLiteral("AB123"));
-    const QString pregunta = QStringLiteral("Peso actual: %1 kg\nPeso acumulado: %2 kg\n\nDesea acumular mas peso?                ");
+    const QString pregunta =
+        QStringLiteral("Peso actual: %1 kg\nPeso acumulado: %2 kg\n\nDesea acumular mas peso?                ");
     for (double peso : {12000.0, 11000.0, 9000.0}) {
         leer(peso);
         dialogos.answer(Msg::Yes);
@@ -369,7 +378,8 @@ TEST_F(PrimeraTest, AMultipleWeighingStoresItsTotal)
     EXPECT_EQ(t.at(5), pregunta.arg(9000).arg(32000));
     EXPECT_EQ(dialogos.messages().at(5).title, QStringLiteral("Pesadas Multiples"));
     EXPECT_EQ(pendientes(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT PESO || '|' || PM FROM ") + tabla("Pendientes")).toString(), QStringLiteral("32000.0|1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PESO || '|' || PM FROM ") + tabla("Pendientes")).toString(),
+              QStringLiteral("32000.0|1"));
     EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("32000"));
     EXPECT_EQ(w->TotalMultiple, 0);
     EXPECT_EQ(w->CantMultiple, 0);
@@ -485,7 +495,8 @@ TEST_F(PrimeraTest, TheTicketPrintsFromTheActiveModelOnePageACopy)
     for (const RecordingDevice::Texto &t : papel.textos)
         if (t.pagina == 1)
             pagina1 += t.texto + QLatin1Char('|');
-    for (const char *valor : {"      41", "AB123", "TRANSPORTES SUR", "MAIZ", "   12340 kg", "JUAN", "NOTA", "ANA", "1 de 2"})
+    for (const char *valor :
+         {"      41", "AB123", "TRANSPORTES SUR", "MAIZ", "   12340 kg", "JUAN", "NOTA", "ANA", "1 de 2"})
         EXPECT_TRUE(pagina1.contains(QString::fromLatin1(valor))) << valor << " in " << pagina1.toStdString();
     // A first-pass ticket has no tare yet.
     EXPECT_FALSE(pagina1.contains(QStringLiteral("       0 kg"))) << pagina1.toStdString();

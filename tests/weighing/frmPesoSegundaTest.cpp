@@ -35,11 +35,13 @@ protected:
                    const QString &valores = QString())
     {
         sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-            + QStringLiteral(" (PATENTE, T_NOMBRE, T_CODIGO, R_NOMBRE, R_CODIGO, D_NOMBRE, D_CODIGO, P_NOMBRE, AUX1, INFO, "
-                             "ACOPLADO, CHOFER, DNI, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV")
-            + extra + QStringLiteral(") VALUES (?, 'TRANSPORTES SUR', 4, 'PLANTA', 1, 'CLIENTE', 7, 'MAIZ', 'LOTE 9', 'NOTA', "
-                                     "'ACO1', 'JUAN', 12345, ?, '2026-12-13', '08:00:01', ?, 'BALANZA A', 1")
-            + valores + QStringLiteral(")"),
+                + QStringLiteral(
+                    " (PATENTE, T_NOMBRE, T_CODIGO, R_NOMBRE, R_CODIGO, D_NOMBRE, D_CODIGO, P_NOMBRE, AUX1, INFO, "
+                    "ACOPLADO, CHOFER, DNI, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV")
+                + extra
+                + QStringLiteral(") VALUES (?, 'TRANSPORTES SUR', 4, 'PLANTA', 1, 'CLIENTE', 7, 'MAIZ', 'LOTE 9', 'NOTA', "
+                                 "'ACO1', 'JUAN', 12345, ?, '2026-12-13', '08:00:01', ?, 'BALANZA A', 1")
+                + valores + QStringLiteral(")"),
             {patente, peso, ticket});
     }
     // The operator picks the plate from the list.
@@ -135,7 +137,8 @@ TEST_F(SegundaTest, APendingRowThatCannotBeReadLeavesNothingToStore)
     ASSERT_EQ(w->Label_ticket_2->text(), QStringLiteral("41"));
     dialogos.answer(Msg::OK);
     elegir(QStringLiteral("BBB222"));
-    ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Error de validacion Nº 400.\rError al actualizar la patente.(2)")});
+    ASSERT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Error de validacion Nº 400.\rError al actualizar la patente.(2)")});
     EXPECT_TRUE(readFile("Datos.log").contains("\r\n400\r\n"));
     // No box keeps the first truck's data, hidden or shown.
     EXPECT_TRUE(w->DBCombo_Transportista_2->currentText().isEmpty());
@@ -203,7 +206,8 @@ TEST_F(SegundaTest, MaximumWeightFromTheVehicleTypes)
 {
     sql(QStringLiteral("UPDATE ") + tabla("TChasis") + QStringLiteral(" SET PESO_MAX = 30000 WHERE TIPO = 3"));
     sql(QStringLiteral("UPDATE ") + tabla("TAcoplados") + QStringLiteral(" SET PESO_MAX = 15000 WHERE TIPO = 5"));
-    sql(QStringLiteral("INSERT INTO ") + tabla("Chasis") + QStringLiteral(" (PATENTE, TIPO) VALUES ('CHA333', 3), ('CHA777', 7)"));
+    sql(QStringLiteral("INSERT INTO ") + tabla("Chasis")
+        + QStringLiteral(" (PATENTE, TIPO) VALUES ('CHA333', 3), ('CHA777', 7)"));
     sql(QStringLiteral("INSERT INTO ") + tabla("Acoplados") + QStringLiteral(" (PATENTE, TIPO) VALUES ('ACO5', 5)"));
     abrir();
     struct Case {
@@ -222,7 +226,8 @@ TEST_F(SegundaTest, MaximumWeightFromTheVehicleTypes)
     w->PesoMax2 = 30000;
     dialogos.answer(Msg::OK);
     w->DBCombo_Patente_2->setEditText(QStringLiteral("CHA777"));
-    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Error de validacion Nº 800.\rError al actualizar el peso máximo")});
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Error de validacion Nº 800.\rError al actualizar el peso máximo")});
     EXPECT_EQ(w->PesoMax2, 30000);
 }
 
@@ -247,17 +252,22 @@ TEST_F(SegundaTest, ASecondPassStoresTheReportAndResetsTheTab)
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 
     EXPECT_EQ(reportes(), 1);
-    EXPECT_EQ(reporte(QStringLiteral("PATENTE || '|' || TICKET || '|' || BRUTO || '|' || TARA || '|' || NETO || '|' || ING_EGR "
-                                     "|| '|' || C_NOMBRE || '|' || C_CODIGO || '|' || EGRESO || '|' || BALANCE || '|' || TM || "
-                                     "'|' || BALPAS1 || '|' || BALPAS2 || '|' || PLANTA || '|' || FECHA_1 || '|' || FECHA_2 || "
-                                     "'|' || CTRLPESOMAX || '|' || PESOTEORICO || '|' || OPERADOR || '|' || CONTROLV")),
-              QStringLiteral("ABC123|41|42000.0|15000.0|27000.0|E|CLIENTE|7.0|27000.0|-27000.0|0|BALANZA A|BALANZA A|P1|2026-12-13|"
-                             "2026-12-14|1|0|ANA|1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(PATENTE) FROM ") + tabla("Pendientes")).toString(), QStringLiteral("OTRO99"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TRANSPORTE || '|' || ACOPLADO || '|' || CHOFER FROM ") + tabla("Vehiculos"))
+    EXPECT_EQ(
+        reporte(QStringLiteral("PATENTE || '|' || TICKET || '|' || BRUTO || '|' || TARA || '|' || NETO || '|' || ING_EGR "
+                               "|| '|' || C_NOMBRE || '|' || C_CODIGO || '|' || EGRESO || '|' || BALANCE || '|' || TM || "
+                               "'|' || BALPAS1 || '|' || BALPAS2 || '|' || PLANTA || '|' || FECHA_1 || '|' || FECHA_2 || "
+                               "'|' || CTRLPESOMAX || '|' || PESOTEORICO || '|' || OPERADOR || '|' || CONTROLV")),
+        QStringLiteral(
+            "ABC123|41|42000.0|15000.0|27000.0|E|CLIENTE|7.0|27000.0|-27000.0|0|BALANZA A|BALANZA A|P1|2026-12-13|"
+            "2026-12-14|1|0|ANA|1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT group_concat(PATENTE) FROM ") + tabla("Pendientes")).toString(),
+              QStringLiteral("OTRO99"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TRANSPORTE || '|' || ACOPLADO || '|' || CHOFER FROM ")
+                    + tabla("Vehiculos"))
                   .toString(),
               QStringLiteral("ABC123|4|ACO1|12345"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(), QStringLiteral("90"))
+    EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(),
+              QStringLiteral("90"))
         << "a second pass keeps the ticket of its pending row";
 
     // The tab waits for the next truck.
@@ -281,7 +291,9 @@ TEST_F(SegundaTest, ASecondPassStoresTheReportAndResetsTheTab)
     w->cmdActualizar2->click();
     EXPECT_EQ(reportes(), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Vehiculos")).toInt(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT CTRLPESOMAX FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 43")).toInt(), 0)
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT CTRLPESOMAX FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 43")).toInt(),
+        0)
         << "one kilogram above the maximum";
 }
 
@@ -347,10 +359,12 @@ TEST_F(SegundaTest, TheCombinationAndDriverComeFromTheSecondTabOnlyForACompanyOn
     dialogos.answer(Msg::Yes);
     w->cmdActualizar2->click();
     ASSERT_EQ(reportes(), 2);
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TRANSPORTE || '|' || ACOPLADO || '|' || CHOFER FROM ") + tabla("Vehiculos"))
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TRANSPORTE || '|' || ACOPLADO || '|' || CHOFER FROM ")
+                    + tabla("Vehiculos"))
                   .toString(),
               QStringLiteral("ABC123|4|ACO1|12345"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT DNI || '|' || NOMBRE FROM ") + tabla("Choferes")).toString(), QStringLiteral("12345|JUAN"))
+    EXPECT_EQ(valor(QStringLiteral("SELECT DNI || '|' || NOMBRE FROM ") + tabla("Choferes")).toString(),
+              QStringLiteral("12345|JUAN"))
         << "the name of the tab that was weighed, not of the ticked first tab";
     EXPECT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join(" | ").toStdString();
 }
@@ -371,12 +385,14 @@ TEST_F(SegundaTest, ARegistrationThatFailsIsReportedAndThePassCompletes)
     w->cmdActualizar2->click();
 
     ASSERT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join(" | ").toStdString();
-    EXPECT_TRUE(dialogos.texts().at(1).endsWith(QStringLiteral(".\rNo se pudo dar de alta la nueva combianacin del vehiculo.")))
+    EXPECT_TRUE(
+        dialogos.texts().at(1).endsWith(QStringLiteral(".\rNo se pudo dar de alta la nueva combianacin del vehiculo.")))
         << dialogos.texts().at(1).toStdString();
     EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Critical);
     EXPECT_EQ(dialogos.messages().at(1).title, QStringLiteral("Error!!!"));
     EXPECT_TRUE(readFile("Datos.log").contains("Rutina: SaveReporte (Guardando nuevo vehiculo)"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Choferes")).toInt(), 0) << "the driver waits for his combination";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Choferes")).toInt(), 0)
+        << "the driver waits for his combination";
 
     // The weighing is stored and the pass went on to its ticket, a clear tab and fresh lists.
     EXPECT_EQ(reportes(), 1);
@@ -391,7 +407,7 @@ TEST_F(SegundaTest, DataChecksRefuseWithTheirMessage)
 {
     struct Case {
         const char *ajuste;
-        QComboBox *frmPeso::*encontrada;  // matched before the press; nullptr: none
+        QComboBox *frmPeso::*encontrada; // matched before the press; nullptr: none
         const char *mensaje;
     };
     const Case cases[] = {
@@ -433,7 +449,7 @@ TEST_F(SegundaTest, LoadPlanRefusalsAreCountedOnThePendingRowAndCarriedIntoTheRe
 {
     ajuste(QStringLiteral("EncuestarPT"), 1, QStringLiteral("Control_Vehicular"));
     pendiente(QStringLiteral("ABC123"), 41);
-    abrirConLectura(25100);  // net 10100
+    abrirConLectura(25100); // net 10100
     elegir(QStringLiteral("ABC123"));
     const QString fuera = QStringLiteral("El peso del camión difiere del plan de carga\r¿Desea Continuar?");
     for (int vez = 1; vez <= 2; ++vez) {
@@ -443,7 +459,8 @@ TEST_F(SegundaTest, LoadPlanRefusalsAreCountedOnThePendingRowAndCarriedIntoTheRe
         w->cmdActualizar2->click();
         EXPECT_EQ(dialogos.texts().last(), fuera);
         EXPECT_EQ(dialogos.messages().last().style, Msg::YesNo | Msg::Information | Msg::DefaultButton1);
-        EXPECT_EQ(valor(QStringLiteral("SELECT CANTPASADASMALAS || '|' || ULTIMALECTURAMALA FROM ") + tabla("Pendientes")).toString(),
+        EXPECT_EQ(valor(QStringLiteral("SELECT CANTPASADASMALAS || '|' || ULTIMALECTURAMALA FROM ") + tabla("Pendientes"))
+                      .toString(),
                   QStringLiteral("%1|10100.0").arg(vez));
         EXPECT_EQ(w->Pasadas_Malas, vez);
         EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
@@ -451,7 +468,8 @@ TEST_F(SegundaTest, LoadPlanRefusalsAreCountedOnThePendingRowAndCarriedIntoTheRe
         EXPECT_TRUE(Habilitado(w->cmdActualizar2)) << "the truck can be weighed again at once";
     }
     const QStringList textos = dialogos.texts();
-    EXPECT_EQ(textos.at(1), QStringLiteral("Ingrese el peso del plan de carga.\rPresione cancelar para no controlar el plan de carga."));
+    EXPECT_EQ(textos.at(1),
+              QStringLiteral("Ingrese el peso del plan de carga.\rPresione cancelar para no controlar el plan de carga."));
     EXPECT_EQ(dialogos.messages().at(1).title, QStringLiteral("PLAN DE CARGA"));
     EXPECT_EQ(reportes(), 0);
 
@@ -460,9 +478,10 @@ TEST_F(SegundaTest, LoadPlanRefusalsAreCountedOnThePendingRowAndCarriedIntoTheRe
     dialogos.type(QStringLiteral("10000"));
     dialogos.answer(Msg::Yes);
     w->cmdActualizar2->click();
-    EXPECT_EQ(reporte(QStringLiteral("PESOTEORICO || '|' || CTRLPESOTEORICO || '|' || DIFIEREPT || '|' || CANTPASADASMALAS || '|' "
-                                     "|| ULTIMALECTURAMALA")),
-              QStringLiteral("10000|0|1|2|10100"));
+    EXPECT_EQ(
+        reporte(QStringLiteral("PESOTEORICO || '|' || CTRLPESOTEORICO || '|' || DIFIEREPT || '|' || CANTPASADASMALAS || '|' "
+                               "|| ULTIMALECTURAMALA")),
+        QStringLiteral("10000|0|1|2|10100"));
 
     // Inside the band, and cancelled.
     struct Case {
@@ -477,8 +496,8 @@ TEST_F(SegundaTest, LoadPlanRefusalsAreCountedOnThePendingRowAndCarriedIntoTheRe
         dialogos.answer(Msg::Yes);
         dialogos.type(c.plan);
         w->cmdActualizar2->click();
-        EXPECT_EQ(valor(QStringLiteral("SELECT PESOTEORICO || '|' || CTRLPESOTEORICO || '|' || DIFIEREPT FROM ") + tabla("Reporte")
-                        + QStringLiteral(" WHERE TICKET = %1").arg(ticket))
+        EXPECT_EQ(valor(QStringLiteral("SELECT PESOTEORICO || '|' || CTRLPESOTEORICO || '|' || DIFIEREPT FROM ")
+                        + tabla("Reporte") + QStringLiteral(" WHERE TICKET = %1").arg(ticket))
                       .toString(),
                   QString::fromLatin1(c.esperado));
         ++ticket;
@@ -497,7 +516,8 @@ TEST_F(SegundaTest, ADuplicateTicketStoresNothingAndKeepsTheTruckPending)
     dialogos.answer(Msg::OK);
     w->cmdActualizar2->click();
     ASSERT_EQ(dialogos.texts(),
-              (QStringList{acepta(42000, 27000), QStringLiteral("Error de validacion Nº 203.\rYa existe el Ticket 41 en la tabla Reporte.")}))
+              (QStringList{acepta(42000, 27000),
+                           QStringLiteral("Error de validacion Nº 203.\rYa existe el Ticket 41 en la tabla Reporte.")}))
         << "no ticket is printed";
     EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Critical);
     EXPECT_EQ(reportes(), 1);
@@ -526,7 +546,8 @@ TEST_F(SegundaTest, AnIntermediateWeighingKeepsTheTruckPendingUnderANewTicket)
     EXPECT_EQ(dialogos.messages().last().title, QStringLiteral("Pesada Intermedia"));
     EXPECT_EQ(dialogos.messages().last().style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
     EXPECT_EQ(reporte(QStringLiteral("TICKET || '|' || PI")), QStringLiteral("41|1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TICKET || '|' || PESO || '|' || CONTROLV FROM ") + tabla("Pendientes"))
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TICKET || '|' || PESO || '|' || CONTROLV FROM ")
+                    + tabla("Pendientes"))
                   .toString(),
               QStringLiteral("ABC123|90|42000.0|1"));
     EXPECT_FALSE(w->Chk_Repesada_2->isChecked());
@@ -569,11 +590,11 @@ TEST_F(SegundaTest, TheProductDetailOpensWithTheTicketAndTheNet)
         neto = d.Label_Neto->text();
         d.Command1->click();
     });
-    dialogos.answer(Msg::Yes);  // accept the weight
-    dialogos.answer(Msg::Yes);  // detail the products
-    dialogos.answer(Msg::Yes);  // finish
-    dialogos.answer(Msg::Yes);  // go on with 0 kg entered
-    dialogos.answer(Msg::No);   // print
+    dialogos.answer(Msg::Yes); // accept the weight
+    dialogos.answer(Msg::Yes); // detail the products
+    dialogos.answer(Msg::Yes); // finish
+    dialogos.answer(Msg::Yes); // go on with 0 kg entered
+    dialogos.answer(Msg::No);  // print
     w->cmdActualizar2->click();
     EXPECT_EQ(ticket, QStringLiteral("41"));
     EXPECT_EQ(neto, QStringLiteral("27000"));
@@ -604,4 +625,3 @@ TEST_F(SegundaTest, RefusingTheRecordedRefusalLeavesTheTruckAsItWas)
 }
 
 } // namespace
-

@@ -30,7 +30,10 @@ protected:
         w->Check_tara->setChecked(true);
         w->Text_Tara->setText(tara);
     }
-    QString contador() { return valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(); }
+    QString contador()
+    {
+        return valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString();
+    }
 };
 
 TEST_F(TaraManualTest, ASinglePassStoresTheReportUnderANewTicket)
@@ -46,16 +49,19 @@ TEST_F(TaraManualTest, ASinglePassStoresTheReportUnderANewTicket)
     ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: 12000 kg")});
     EXPECT_EQ(dialogos.vistos, QStringList{QStringLiteral("cerrado")});
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
-    EXPECT_EQ(reporte(QStringLiteral("PATENTE || '|' || TICKET || '|' || BRUTO || '|' || TARA || '|' || NETO || '|' || TM || '|' || "
-                                     "OPCION1 || '|' || BALPAS1 || '|' || BALPAS2 || '|' || FECHA_1 || '|' || FECHA_2 || '|' || "
-                                     "CTRLPESOMAX || '|' || ING_EGR || '|' || CHOFER || '|' || DNI")),
-              QStringLiteral("AB123|41|12000.0|4000.0|8000.0|1|0|BALANZA A|BALANZA A|2026-12-14|2026-12-14|1|-|JUAN|12345.0"));
+    EXPECT_EQ(
+        reporte(
+            QStringLiteral("PATENTE || '|' || TICKET || '|' || BRUTO || '|' || TARA || '|' || NETO || '|' || TM || '|' || "
+                           "OPCION1 || '|' || BALPAS1 || '|' || BALPAS2 || '|' || FECHA_1 || '|' || FECHA_2 || '|' || "
+                           "CTRLPESOMAX || '|' || ING_EGR || '|' || CHOFER || '|' || DNI")),
+        QStringLiteral("AB123|41|12000.0|4000.0|8000.0|1|0|BALANZA A|BALANZA A|2026-12-14|2026-12-14|1|-|JUAN|12345.0"));
     EXPECT_TRUE(valor(QStringLiteral("SELECT CANTPASADASMALAS FROM ") + tabla("Reporte")).isNull());
     EXPECT_EQ(contador(), QStringLiteral("42"));
     EXPECT_EQ(pendientes(), 0) << "a single pass leaves nothing pending";
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Controlados")).toInt(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || ACOPLADO || '|' || CHOFER FROM ") + tabla("Vehiculos")).toString(),
-              QStringLiteral("AB123|ACO1|12345"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT PATENTE || '|' || ACOPLADO || '|' || CHOFER FROM ") + tabla("Vehiculos")).toString(),
+        QStringLiteral("AB123|ACO1|12345"));
     // The tab is cleared for the next truck.
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty());
     EXPECT_TRUE(w->Text_Tara->text().isEmpty());
@@ -67,7 +73,7 @@ TEST_F(TaraManualTest, RequirementRefusalsKeepTheTab)
 {
     struct Case {
         const char *ajuste;
-        const char *remitente;  // tag of the sender
+        const char *remitente; // tag of the sender
         const char *mensaje;
     };
     const Case cases[] = {
@@ -122,8 +128,9 @@ TEST_F(TaraManualTest, TypedGrossAndDirection)
     w->cmdActualizar1->click();
     ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso Manual: 30000 kg")});
     EXPECT_EQ(dialogos.messages().at(0).title, QStringLiteral("Peso Ingresado Manualmente"));
-    EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || TARA || '|' || NETO || '|' || OPCION1 || '|' || ING_EGR || '|' || C_NOMBRE || "
-                                     "'|' || EGRESO || '|' || BALANCE")),
+    EXPECT_EQ(reporte(QStringLiteral(
+                  "BRUTO || '|' || TARA || '|' || NETO || '|' || OPCION1 || '|' || ING_EGR || '|' || C_NOMBRE || "
+                  "'|' || EGRESO || '|' || BALANCE")),
               QStringLiteral("30000.0|12000.0|18000.0|1|E|CLIENTE|18000.0|-18000.0"));
 }
 
@@ -183,7 +190,8 @@ TEST_F(TaraManualTest, LoadPlanCancelledDeclinedOrZero)
         if (c.plan)
             dialogos.answer(Msg::Yes);
         w->cmdActualizar1->click();
-        EXPECT_EQ(reporte(QStringLiteral("PESOTEORICO || '|' || CTRLPESOTEORICO || '|' || DIFIEREPT")), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(reporte(QStringLiteral("PESOTEORICO || '|' || CTRLPESOTEORICO || '|' || DIFIEREPT")),
+                  QString::fromLatin1(c.esperado));
     }
     EXPECT_EQ(dialogos.pending(), 0);
 }
@@ -197,8 +205,9 @@ TEST_F(TaraManualTest, ADuplicateTicketPrintsNothingAndKeepsTheFields)
     dialogos.answer(Msg::Yes);
     dialogos.answer(Msg::OK);
     w->cmdActualizar1->click();
-    ASSERT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
-                                             QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte.")}));
+    ASSERT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
+                           QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte.")}));
     EXPECT_EQ(reportes(), 1);
     EXPECT_EQ(contador(), QStringLiteral("42")) << "the number taken is not given back";
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
@@ -210,8 +219,9 @@ TEST_F(TaraManualTest, ADuplicateTicketPrintsNothingAndKeepsTheFields)
     dialogos.answer(Msg::Yes);
     dialogos.answer(Msg::No);
     w->cmdActualizar1->click();
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toString(),
-              QStringLiteral("AB123"));
+    EXPECT_EQ(
+        valor(QStringLiteral("SELECT PATENTE FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toString(),
+        QStringLiteral("AB123"));
 }
 
 TEST_F(TaraManualTest, AFailureAfterTheSaveDoesNotStoreTheTruckTwice)
@@ -225,9 +235,10 @@ TEST_F(TaraManualTest, AFailureAfterTheSaveDoesNotStoreTheTruckTwice)
     dialogos.answer(Msg::No);
     w->cmdActualizar1->click();
     ASSERT_EQ(dialogos.texts(),
-              (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
-                           QStringLiteral("Error de validacion Nº 120.\rNo se pude eliminar el vehiculo de la tabla de Controlados."),
-                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+              (QStringList{
+                  QStringLiteral("Acepta Peso: 12000 kg"),
+                  QStringLiteral("Error de validacion Nº 120.\rNo se pude eliminar el vehiculo de la tabla de Controlados."),
+                  QStringLiteral("¿Desea imprimir Ticket? ")}));
     EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Exclamation);
     EXPECT_EQ(reportes(), 1);
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the pass completed";
@@ -252,13 +263,15 @@ TEST_F(TaraManualTest, ARegistrationThatFailsIsReportedAndThePassCompletes)
     dialogos.answer(Msg::No);
     w->cmdActualizar1->click();
     ASSERT_EQ(dialogos.texts(),
-              (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
-                           QStringLiteral("Error de validacion Nº 120.\rNo se pudo dar de alta la nueva combianacin del vehiculo."),
-                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+              (QStringList{
+                  QStringLiteral("Acepta Peso: 12000 kg"),
+                  QStringLiteral("Error de validacion Nº 120.\rNo se pudo dar de alta la nueva combianacin del vehiculo."),
+                  QStringLiteral("¿Desea imprimir Ticket? ")}));
     EXPECT_EQ(dialogos.messages().at(1).style, Msg::OKOnly | Msg::Critical);
     EXPECT_TRUE(readFile("Datos.log").contains("Guardar la nueva combinacion del vehiculo."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Choferes")).toInt(), 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Controlados")).toInt(), 0) << "the control-station row after it is still removed";
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla("Controlados")).toInt(), 0)
+        << "the control-station row after it is still removed";
     EXPECT_EQ(reportes(), 1);
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the pass completed";
 }

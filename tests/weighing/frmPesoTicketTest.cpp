@@ -90,7 +90,7 @@ TEST_F(TicketTest, EachPassBuildsEverySlotAndLabelFieldFromItsOwnTab)
 {
     struct Case {
         bool segunda;
-        bool coma;  // a locale that writes a decimal comma
+        bool coma; // a locale that writes a decimal comma
         const char *ticket, *fecha, *entrada, *bruto, *tara, *neto;
     };
     const Case cases[] = {
@@ -111,8 +111,10 @@ TEST_F(TicketTest, EachPassBuildsEverySlotAndLabelFieldFromItsOwnTab)
     Fijar_Tag(w->DBCombo_DNI_2, QStringLiteral("CI-URUGUAY"));
 
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 pass, %2").arg(c.segunda ? "second" : "first", c.coma ? "comma" : "point").toStdString());
-        QLocale::setDefault(c.coma ? QLocale(QLocale::Spanish, QLocale::Argentina) : QLocale(QLocale::English, QLocale::UnitedStates));
+        SCOPED_TRACE(
+            QStringLiteral("%1 pass, %2").arg(c.segunda ? "second" : "first", c.coma ? "comma" : "point").toStdString());
+        QLocale::setDefault(c.coma ? QLocale(QLocale::Spanish, QLocale::Argentina)
+                                   : QLocale(QLocale::English, QLocale::UnitedStates));
         construir(c.segunda);
         const QString p = c.segunda ? QStringLiteral("2") : QStringLiteral("1");
         const QString tipo = c.segunda ? QStringLiteral("CI") : QStringLiteral("DNI");
@@ -124,20 +126,40 @@ TEST_F(TicketTest, EachPassBuildsEverySlotAndLabelFieldFromItsOwnTab)
         const QString fecha = QString::fromUtf8(c.fecha);
 
         const QMap<int, QString> esperado = {
-            {1, ""}, {2, ""}, {3, c.ticket},
-            {4, p + "REMITENTE CON UN NOMBRE "}, {5, p + "0-11111111-1"},
-            {6, p + "DESTINO"}, {7, p + "0-22222222-2"},
-            {8, p + "TRANSPORTE"}, {9, p + "0-33333333-3"},
-            {10, "PAT" + p + "7890"}, {11, p + "SOJA"},
-            {12, aux(1)}, {13, aux(2)}, {14, aux(3)},
-            {15, fecha}, {16, QString::fromUtf8(c.entrada)},
-            {17, QString::fromLatin1(c.bruto) + " kg"}, {18, QString::fromLatin1(c.tara) + " kg"},
-            {19, QString::fromLatin1(c.neto) + " kg"}, {20, ""},
-            {26, aux(4)}, {27, aux(5)}, {28, aux(6)},
-            {29, p + "PEÑA"}, {30, p + "23456789"}, {31, "ACO" + p + "5678"},
-            {33, "OPERADORA DE TURNO DE LA "}, {34, memo.join("\r\n")},
-            {38, aux(7)}, {39, aux(8)}, {40, aux(9)},
-            {41, fecha}, {42, pais}, {43, tipo},
+            {1, ""},
+            {2, ""},
+            {3, c.ticket},
+            {4, p + "REMITENTE CON UN NOMBRE "},
+            {5, p + "0-11111111-1"},
+            {6, p + "DESTINO"},
+            {7, p + "0-22222222-2"},
+            {8, p + "TRANSPORTE"},
+            {9, p + "0-33333333-3"},
+            {10, "PAT" + p + "7890"},
+            {11, p + "SOJA"},
+            {12, aux(1)},
+            {13, aux(2)},
+            {14, aux(3)},
+            {15, fecha},
+            {16, QString::fromUtf8(c.entrada)},
+            {17, QString::fromLatin1(c.bruto) + " kg"},
+            {18, QString::fromLatin1(c.tara) + " kg"},
+            {19, QString::fromLatin1(c.neto) + " kg"},
+            {20, ""},
+            {26, aux(4)},
+            {27, aux(5)},
+            {28, aux(6)},
+            {29, p + "PEÑA"},
+            {30, p + "23456789"},
+            {31, "ACO" + p + "5678"},
+            {33, "OPERADORA DE TURNO DE LA "},
+            {34, memo.join("\r\n")},
+            {38, aux(7)},
+            {39, aux(8)},
+            {40, aux(9)},
+            {41, fecha},
+            {42, pais},
+            {43, tipo},
         };
         const ValoresTicket &v = w->Valores_Ticket;
         for (int slot = 0; slot < 46; ++slot) {
@@ -261,7 +283,8 @@ protected:
 
 TEST_F(EtiquetaTest, EveryCopyIsOneWriteOfTheTemplatesOutput)
 {
-    const QByteArray primera = QByteArray("\x02L\r\nT00000077\r\n\r\nC\xD1" "AND\xDA SA  \r\nE\x03");
+    const QByteArray primera = QByteArray("\x02L\r\nT00000077\r\n\r\nC\xD1"
+                                          "AND\xDA SA  \r\nE\x03");
     w->Imprime(1, 3, 1);
     EXPECT_EQ(pty.read(), primera + primera + primera);
     EXPECT_FALSE(w->Comm3->PortOpen());
@@ -269,7 +292,8 @@ TEST_F(EtiquetaTest, EveryCopyIsOneWriteOfTheTemplatesOutput)
 
     // A final ticket prints the text between braces.
     w->Imprime(2, 1, 1);
-    EXPECT_EQ(pty.read(), QByteArray("\x02L\r\nT00000077\r\nN 12340.5 kg\r\nC\xD1" "AND\xDA SA  \r\nE\x03"));
+    EXPECT_EQ(pty.read(), QByteArray("\x02L\r\nT00000077\r\nN 12340.5 kg\r\nC\xD1"
+                                     "AND\xDA SA  \r\nE\x03"));
 }
 
 TEST_F(EtiquetaTest, FixedDateColumnsAndNothingForADriverNeverGiven)
@@ -355,15 +379,18 @@ TEST_F(EtiquetaTest, APrintThatCannotBeDoneSaysSoAndLeavesNothingOpen)
     };
     PuertoSerie ocupado(QStringLiteral("ocupado"));
     const Case cases[] = {
-        {"missing port", [&] { ajuste(QStringLiteral("Com7"), path(QStringLiteral("no-such-tty")), QStringLiteral("Puertos")); }},
-        {"port taken", [&] {
+        {"missing port",
+         [&] { ajuste(QStringLiteral("Com7"), path(QStringLiteral("no-such-tty")), QStringLiteral("Puertos")); }},
+        {"port taken",
+         [&] {
              ocupado.setCommPort(7);
              ocupado.setPortOpen(true);
          }},
         {"port no number", [&] { ajuste(QStringLiteral("PuertoImp"), QStringLiteral("x")); }},
         {"line settings refused", [&] { ajuste(QStringLiteral("PueImpSet"), QStringLiteral("9600,q,8,1")); }},
         {"negative width", [&] { writeFile(QStringLiteral("Ticket.txt"), QByteArray("A[D1-5]B")); }},
-        {"unreadable template", [&] {
+        {"unreadable template",
+         [&] {
              QFile::remove(path(QStringLiteral("Ticket.txt")));
              QDir(folder.path()).mkdir(QStringLiteral("Ticket.txt"));
          }},
