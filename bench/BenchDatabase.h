@@ -3,6 +3,7 @@
 // on PostgreSQL a database on the server named by VORTA_TEST_PG (scripts/with-postgres).
 #include "BenchMain.h"
 #include "platform/Conexion.h"
+#include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,25 @@ QString benchDatabase(Motor motor, const QString &nombre, Preparar preparar)
         hechas.insert(clave, nuevaBaseBench(motor, folder.path(), nombre, preparar));
     return hechas.value(clave);
 }
+
+// A fresh program folder that is also the working directory for the length of a bench turn;
+// the working directory before it comes back at its end.
+class CarpetaBench
+{
+public:
+    CarpetaBench() : anterior_(Paths::currentDir())
+    {
+        Paths::setCurrentDir(carpeta_.path());
+        Paths::setProgramFolder(carpeta_.path());
+    }
+    ~CarpetaBench() { Paths::setCurrentDir(anterior_); }
+    CarpetaBench(const CarpetaBench &) = delete;
+    CarpetaBench &operator=(const CarpetaBench &) = delete;
+
+private:
+    QString anterior_;
+    QTemporaryDir carpeta_;
+};
 
 inline const char *nombreMotor(Motor motor)
 {

@@ -40,10 +40,7 @@ void Busqueda(benchmark::State &state)
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    QTemporaryDir carpeta;
-    const QString anterior = Paths::currentDir();
-    Paths::setCurrentDir(carpeta.path());
-    Paths::setProgramFolder(carpeta.path());
+    const CarpetaBench carpeta;
     Fijar_Tabla(QStringLiteral("Clientes"), cs, QStringLiteral("Clientes"));
 
     // The statement the program runs, so that both read through the same index.
@@ -70,7 +67,6 @@ void Busqueda(benchmark::State &state)
         state.SkipWithError("a look-up found the wrong row");
     turnos.informar(state);
     state.SetLabel(std::string(nombreMotor(motor)) + (porNombre ? " by name" : " by code"));
-    Paths::setCurrentDir(anterior);
 }
 BENCHMARK(Busqueda)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"postgres", "name"})->UseManualTime()->MinTime(2.0);
 

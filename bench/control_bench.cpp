@@ -36,10 +36,7 @@ void SenderCodeKeystroke(benchmark::State &state)
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    QTemporaryDir carpeta;
-    const QString anterior = Paths::currentDir();
-    Paths::setCurrentDir(carpeta.path());
-    Paths::setProgramFolder(carpeta.path());
+    const CarpetaBench carpeta;
     for (const QString &palabra : Palabras_Tabla())
         Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
     Guardar_Config(SECCION_CONTROL, QStringLiteral("OcultarDatos"), 0);
@@ -61,7 +58,6 @@ void SenderCodeKeystroke(benchmark::State &state)
             state.SkipWithError("the chain did not bring the plant as recipient");
     }
     state.SetLabel(nombreMotor(motor));
-    Paths::setCurrentDir(anterior);
 }
 BENCHMARK(SenderCodeKeystroke)
     ->Arg(0)

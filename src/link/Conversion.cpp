@@ -3,6 +3,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "platform/RuntimeError.h"
+#include "platform/TipoValor.h"
 
 #include <QLocale>
 
@@ -34,21 +35,10 @@ T whole(const QVariant &value)
 
 double CDbl(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (Es_Numero(value))
         return value.toDouble();
-    case QMetaType::Bool:
+    if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? -1 : 0;
-    default:
-        break;
-    }
     const std::optional<double> number = Numero_Ajuste(value.toString());
     if (!number)
         mismatch();

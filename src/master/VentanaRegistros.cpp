@@ -16,6 +16,7 @@
 #include "platform/Printer.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
+#include "platform/TipoValor.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -84,21 +85,11 @@ bool Mismo_Valor(const QVariant &guardado, const QVariant &clave)
 {
     if (guardado.isNull() || clave.isNull())
         return false;
-    switch (guardado.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    if (Es_Numero(guardado)) {
         const std::optional<double> numero = Numero_Clave(clave);
         return numero && *numero == guardado.toDouble();
     }
-    default:
-        return guardado.toString() == clave.toString();
-    }
+    return guardado.toString() == clave.toString();
 }
 
 Condicion Condicion_Clave(const QString &columna, const QVariant &clave, bool texto)

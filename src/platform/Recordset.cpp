@@ -3,6 +3,7 @@
 
 #include "platform/Conexion.h"
 #include "platform/RuntimeError.h"
+#include "platform/TipoValor.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -40,25 +41,6 @@ QString tablaDeConsulta(const QString &sql)
     if (!m.hasMatch() || variasTablas.match(sql).hasMatch())
         return {};
     return m.captured(2);
-}
-
-bool esNumero(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // A number read from text with the point as decimal separator, as the engines write them.
@@ -294,7 +276,7 @@ QVariant Recordset::convertirLeido(const QVariant &crudo, Tipo tipo) const
     case Tipo::Logico:
         if (crudo.typeId() == QMetaType::Bool)
             return crudo;
-        if (esNumero(crudo))
+        if (Es_Numero(crudo))
             return crudo.toDouble() != 0;
         if (crudo.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
@@ -326,7 +308,7 @@ QVariant Recordset::convertirLeido(const QVariant &crudo, Tipo tipo) const
         break;
     case Tipo::Entero16:
     case Tipo::Entero32:
-        if (esNumero(crudo) && crudo.typeId() != QMetaType::Double) {
+        if (Es_Numero(crudo) && crudo.typeId() != QMetaType::Double) {
             const qlonglong n = crudo.toLongLong();
             if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
                 return int(n);
@@ -334,11 +316,11 @@ QVariant Recordset::convertirLeido(const QVariant &crudo, Tipo tipo) const
         }
         break;
     case Tipo::Entero64:
-        if (esNumero(crudo) && crudo.typeId() != QMetaType::Double)
+        if (Es_Numero(crudo) && crudo.typeId() != QMetaType::Double)
             return crudo.toLongLong();
         break;
     case Tipo::Real:
-        if (esNumero(crudo))
+        if (Es_Numero(crudo))
             return crudo.toDouble();
         break;
     case Tipo::Texto:
@@ -374,7 +356,7 @@ QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, cons
         double d = 0;
         if (valor.typeId() == QMetaType::Bool) {
             d = valor.toBool() ? -1 : 0;
-        } else if (esNumero(valor)) {
+        } else if (Es_Numero(valor)) {
             if (tipo == Tipo::Entero64 && valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float)
                 return valor.toLongLong();
             d = valor.toDouble();
@@ -399,7 +381,7 @@ QVariant Recordset::convertirParaEscribir(const QVariant &valor, Tipo tipo, cons
     case Tipo::Logico:
         if (valor.typeId() == QMetaType::Bool)
             return valor;
-        if (esNumero(valor))
+        if (Es_Numero(valor))
             return valor.toDouble() != 0;
         if (esTexto) {
             const QString t = valor.toString().trimmed();

@@ -1,6 +1,7 @@
 #include "platform/Spreadsheet.h"
 
 #include "platform/RuntimeError.h"
+#include "platform/TipoValor.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -1789,21 +1790,13 @@ void Spreadsheet::setValue(int row, int column, const QVariant &value)
 {
     if (value.isNull())
         return;
+    if (Es_Numero(value)) {
+        setNumber(row, column, value.toDouble());
+        return;
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
         setBoolean(row, column, value.toBool());
-        break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        setNumber(row, column, value.toDouble());
         break;
     case QMetaType::QDate:
         setDate(row, column, value.toDate());
