@@ -16,25 +16,73 @@ QString ordenSql(const QStringList &orden, bool invertido)
     return partes.join(QStringLiteral(", "));
 }
 
+QString clave(int i)
+{
+    return QStringLiteral("k.k") + QString::number(i);
+}
+
 // Whether a row comes before the row whose terms are k.k0, k.k1, ... in the ascending order of
-// `terminos`, as the engine sorts: SQLite puts empty values first, PostgreSQL last.
-QString antesDe(const QStringList &terminos, Motor motor)
+// `terminos`, once it equals that row on the terms before `desde`; as the engine sorts: SQLite
+// puts empty values first, PostgreSQL last.
+QString antesDe(const QStringList &terminos, Motor motor, int desde = 0)
 {
     const bool vaciasPrimero = motor != Motor::PostgreSQL;
     QStringList alternativas;
-    for (int i = 0; i < terminos.size(); ++i) {
+    for (int i = desde; i < terminos.size(); ++i) {
         QStringList partes;
-        for (int j = 0; j < i; ++j)
+        for (int j = desde; j < i; ++j)
             partes << terminos[j] + (vaciasPrimero ? QStringLiteral(" IS ") : QStringLiteral(" IS NOT DISTINCT FROM "))
-                          + QStringLiteral("k.k") + QString::number(j);
-        const QString clave = QStringLiteral("k.k%1").arg(i);
+                          + clave(j);
         if (vaciasPrimero)
-            partes << QStringLiteral("(%1 IS NOT NULL AND (%2 IS NULL OR %2 < %1))").arg(clave, terminos[i]);
+            partes << QStringLiteral("(%1 IS NOT NULL AND (%2 IS NULL OR %2 < %1))").arg(clave(i), terminos[i]);
         else
-            partes << QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %2 < %1))").arg(clave, terminos[i]);
+            partes << QStringLiteral("(%2 IS NOT NULL AND (%1 IS NULL OR %2 < %1))").arg(clave(i), terminos[i]);
         alternativas << QLatin1Char('(') + partes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
     return alternativas.join(QStringLiteral(" OR "));
+}
+
+// The rows before the row whose terms are k.k0, k.k1, ... as conditions of disjoint parts,
+// whose counts add up to its place. One condition reads every row once; when an index starts
+// with the first term, four parts each read a range of that index instead: the empty values
+// on the side the engine puts them, the smaller values, and the equal ones (empty or not)
+// that the other terms put before it.
+QStringList partesAntes(const QStringList &terminos, Motor motor, bool primeroIndexado)
+{
+    if (!primeroIndexado || terminos.size() < 2)
+        return {antesDe(terminos, motor)};
+    const QString &t = terminos[0];
+    const QString k = clave(0);
+    const QString resto = antesDe(terminos, motor, 1);
+    const QString vacias = motor == Motor::PostgreSQL ? QStringLiteral("%1 IS NOT NULL AND %2 IS NULL")
+                                                      : QStringLiteral("%1 IS NULL AND %2 IS NOT NULL");
+    return {vacias.arg(t, k), QStringLiteral("%1 < %2").arg(t, k), QStringLiteral("%1 = %2 AND (%3)").arg(t, k, resto),
+            QStringLiteral("%1 IS NULL AND %2 IS NULL AND (%3)").arg(t, k, resto)};
+}
+
+// The column a term names when it is a plain column ("CODIGO" or "\"codigo\""), else empty.
+QString columnaDe(const QString &termino)
+{
+    QString nombre = termino;
+    if (nombre.size() > 2 && nombre.startsWith(QLatin1Char('"')) && nombre.endsWith(QLatin1Char('"')))
+        nombre = nombre.mid(1, nombre.size() - 2);
+    return EsIdentificador(nombre) ? nombre.toLower() : QString();
+}
+
+// Whether an index on every row of `tabla` starts with `columna`.
+bool indiceEmpiezaPor(const Conexion &conexion, const QString &tabla, const QString &columna)
+{
+    const QString sql =
+        conexion.motor() == Motor::PostgreSQL
+            ? QStringLiteral("SELECT COUNT(*) FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                             "AND a.attnum = i.indkey[0] WHERE i.indrelid = to_regclass(CAST(? AS text)) "
+                             "AND a.attname = ? AND i.indpred IS NULL")
+            : QStringLiteral("SELECT COUNT(*) FROM pragma_index_list(?) l, pragma_index_info(l.name) c "
+                             "WHERE l.partial = 0 AND c.seqno = 0 AND lower(c.name) = ?");
+    QSqlQuery &q = conexion.Consultar(sql, {tabla.toLower(), columna});
+    const bool hay = q.next() && q.value(0).toInt() > 0;
+    q.finish();
+    return hay;
 }
 
 } // namespace
@@ -165,13 +213,21 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
     // an early match (OFFSET 0 filters before sorting): a rare match then costs a plain scan,
     // not two or three.
     const Motor motor = conexion_->motor();
-    const QString sql = QStringLiteral("SELECT k.k") + QString::number(terminos.size() - 1)
-                        + QStringLiteral(", (SELECT COUNT(*) FROM (") + seleccion_ + QStringLiteral(") lista WHERE ")
-                        + antesDe(terminos, motor) + QStringLiteral(") FROM (SELECT ") + claves.join(QStringLiteral(", "))
-                        + QStringLiteral(" FROM (SELECT * FROM (") + seleccion_ + QStringLiteral(") hallada WHERE ")
-                        + condicion + (motor == Motor::PostgreSQL ? QStringLiteral(" OFFSET 0") : QString())
+    QStringList cuentas;
+    QVariantList todos;
+    for (const QString &parte : partesAntes(terminos, motor, primeroIndexado())) {
+        cuentas << QStringLiteral("(SELECT COUNT(*) FROM (") + seleccion_ + QStringLiteral(") lista WHERE ") + parte
+                       + QLatin1Char(')');
+        todos << valores_;
+    }
+    todos << valores_ << valores;
+    const QString sql = QStringLiteral("SELECT ") + clave(int(terminos.size()) - 1) + QStringLiteral(", ")
+                        + cuentas.join(QStringLiteral(" + ")) + QStringLiteral(" FROM (SELECT ")
+                        + claves.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT * FROM (") + seleccion_
+                        + QStringLiteral(") hallada WHERE ") + condicion
+                        + (motor == Motor::PostgreSQL ? QStringLiteral(" OFFSET 0") : QString())
                         + QStringLiteral(") fila ORDER BY ") + ordenSql(orden_, false) + QStringLiteral(" LIMIT 1) k");
-    QSqlQuery &q = conexion_->Consultar(sql, valores_ + valores_ + valores);
+    QSqlQuery &q = conexion_->Consultar(sql, todos);
     const bool hallada = q.next();
     const QVariant id = hallada ? q.value(0) : QVariant();
     const int anteriores = hallada ? q.value(1).toInt() : 0;
@@ -186,6 +242,20 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
     cantidad_ = qMax(cantidad_, pos_);
     leerFila(id);
     return true;
+}
+
+bool ListaPaginada::primeroIndexado()
+{
+    const QString tabla = Tabla_De_Consulta(seleccion_);
+    const QString columna = orden_.isEmpty() ? QString() : columnaDe(orden_.first());
+    if (tabla.isEmpty() || columna.isEmpty())
+        return false;
+    // Asked once per database, table and column: a wrong answer costs time, never a wrong place.
+    const QString cual = conexion_->db().databaseName() + QLatin1Char('\n') + tabla.toLower() + QLatin1Char('.') + columna;
+    auto hallado = indexadas_.constFind(cual);
+    if (hallado == indexadas_.constEnd())
+        hallado = indexadas_.insert(cual, indiceEmpiezaPor(*conexion_, tabla, columna));
+    return hallado.value();
 }
 
 QString ListaPaginada::Consulta() const

@@ -3,6 +3,7 @@
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -63,6 +64,8 @@ public:
 
 private:
     void exigirAbierta() const;
+    // Whether an index of the list's table starts with the order's first term, a plain column.
+    bool primeroIndexado();
     // Reads the rows of 0-based places [inicio, fin).
     void leer(int inicio, int fin);
     // Reads the row of that ID alone as the page of the current place.
@@ -80,4 +83,5 @@ private:
     bool paginaInvertida_ = false;
     bool salto_ = true; // the current row was reached by opening or a jump, not by a step
     Recordset pagina_;
+    QHash<QString, bool> indexadas_; // by database, table and column; kept past Close
 };

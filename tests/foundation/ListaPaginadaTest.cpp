@@ -1,8 +1,10 @@
 #include "foundation/ListaPaginada.h"
 
 #include "common/EngineDatabase.h"
+#include "common/OtraHerramienta.h"
 #include "common/TestDatabase.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QSqlQuery>
 
@@ -158,6 +160,50 @@ TEST_P(ListaPaginadaTest, AJumpReadsItsRowAloneAndTheArrowsReadOnFromIt)
         for (int i = 2; i <= 5 && vecino + i * s.paso >= 1 && vecino + i * s.paso <= n; ++i) {
             s.paso > 0 ? lista.MoveNext() : lista.MovePrevious();
             EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), s.lugar + i * s.paso) << s.que;
+        }
+    }
+}
+
+// A row found is given the place a walk through the list reaches it at, whatever the order:
+// an indexed column (counted through its index) with ties, empty values and names that differ
+// only in accents or case, some written by another tool; a unique one; a column no index
+// starts with; and a text column in Spanish order. The list may have bound values of its own.
+TEST_P(ListaPaginadaTest, ARowFoundGetsThePlaceAWalkReachesItAt)
+{
+    Sembrar(40);
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, T_CODIGO) VALUES "
+                                           "(41, 'Ñandú', 2.1), (42, 'ÁLAMO', NULL), (43, 'álamo', 2.1), "
+                                           "(44, 'alamo', 0.3), (45, '', NULL), (46, NULL, 0.3), (47, 'P3', 2.1)"));
+    base->ejecutar(QStringLiteral("UPDATE Reporte SET T_CODIGO = TICKET % 4 + 0.1 WHERE TICKET <= 40 AND TICKET % 3 <> 0"));
+    const Motor motor = GetParam();
+    const struct {
+        const char *que;
+        QStringList orden;
+    } ordenes[] = {
+        {"an indexed plate", {QStringLiteral("PATENTE")}},
+        {"an indexed plate, quoted", {Identificador(QStringLiteral("PATENTE"))}},
+        {"a unique ticket", {QStringLiteral("TICKET")}},
+        {"a code no index starts with", {QStringLiteral("T_CODIGO")}},
+        {"a plate in Spanish order", Terminos_Orden(QStringLiteral("PATENTE"), true, motor)},
+    };
+    const struct {
+        QString condicion;
+        QVariantList valores;
+    } listas[] = {{QString(), {}}, {QStringLiteral(" WHERE (TICKET BETWEEN ? AND ?)"), {5, 45}}};
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    for (const auto &o : ordenes) {
+        for (const auto &l : listas) {
+            ListaPaginada lista;
+            lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte") + l.condicion, o.orden, l.valores);
+            QVariantList ids;
+            for (lista.MoveFirst(); !lista.Eof(); lista.MoveNext())
+                ids << lista.Fields(QStringLiteral("ID"));
+            for (int i = 0; i < ids.size(); ++i) {
+                ASSERT_TRUE(lista.Ubicar(QStringLiteral("ID = ?"), {ids[i]})) << o.que;
+                EXPECT_EQ(lista.AbsolutePosition(), i + 1) << o.que << l.condicion.toStdString() << " row " << i + 1;
+                EXPECT_EQ(lista.Fields(QStringLiteral("ID")), ids[i]) << o.que;
+            }
         }
     }
 }
