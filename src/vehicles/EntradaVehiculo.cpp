@@ -117,6 +117,14 @@ void Entrada_Vehiculo::Llenar_Listas(const QList<QComboBox *> &boxes, QStringLis
     }
 }
 
+void Entrada_Vehiculo::Rellenar_Lista(QComboBox *box, const QStringList &leidas)
+{
+    std::unique_ptr<Lista_Ordenada> &lista = listas_[box];
+    if (!lista)
+        lista = std::make_unique<Lista_Ordenada>(box);
+    lista->Llenar(leidas);
+}
+
 std::optional<Limites_Vehiculo> Entrada_Vehiculo::Combinaciones_Patente(
     const QString &patente, const std::function<QString(const QString &titulo, const QStringList &entradas)> &elegir)
 {
@@ -154,7 +162,7 @@ void Entrada_Vehiculo::Llena_Lista_Patentes()
     const QString sql =
         (controladas ? QStringLiteral("SELECT PATENTE FROM ") : QStringLiteral("SELECT DISTINCT PATENTE FROM "))
         + Tabla_SQL(word);
-    Llenar_Listas({patente}, Leer_Columnas(word, sql, 1, reglas_.Limite).value(0), true);
+    Rellenar_Lista(patente, Leer_Columnas(word, sql, 1, reglas_.Limite).value(0));
     patente->setEditText(kept);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/DatosLog.h"
+#include "vehicles/ListaOrdenada.h"
 
 #include <QList>
 #include <QString>
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 struct Limites_Vehiculo;
@@ -101,6 +104,10 @@ protected:
     explicit Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) { }
     virtual ~Entrada_Vehiculo() = default;
 
+    // Refills a list that is refilled after every pass with the rows read (see Lista_Ordenada):
+    // in Spanish order, its text emptied, the entries that did not change left in place.
+    void Rellenar_Lista(QComboBox *box, const QStringList &leidas);
+
     // The fields of each tab, the first tab's first; the plate list is the first tab's alone.
     void Fijar_Campos(const QList<Campos_Entrada> &pestanias) { pestanias_ = pestanias; }
     const QList<Campos_Entrada> &Pestanias() const { return pestanias_; }
@@ -180,4 +187,5 @@ private:
         bool devolviendoDni = false; // the DNI lookup leaves the name being typed alone
     };
     std::array<Estado_Chofer, 2> choferes_{};
+    std::map<QComboBox *, std::unique_ptr<Lista_Ordenada>> listas_;
 };

@@ -75,7 +75,7 @@ void frmPeso::Llena_Lista_Pendientes()
     {
         // Filling the list must not load its first plate on the way: only the emptied box counts.
         const QSignalBlocker quieto(DBCombo_Patente_2);
-        Llenar_Listas({DBCombo_Patente_2}, rows.value(0), true);
+        Rellenar_Lista(DBCombo_Patente_2, rows.value(0));
     }
     DBCombo_Patente_2_Change();
 }

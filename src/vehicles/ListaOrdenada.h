@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QComboBox;
+
+// The list of a box refilled again and again with what its table holds, kept in Spanish order
+// (Ordenar_Espaniol). A refill hands over the rows it read: rows equal to the last refill's sort
+// nothing and touch no entry, and a few rows added or gone are put in or taken out at their
+// place; only many changes rebuild the list. The box ends as a rebuild leaves it: its entries
+// in order, the first one current and its text empty. An entry that anything else puts in or
+// takes out of the box makes the next refill a rebuild.
+class Lista_Ordenada
+{
+public:
+    explicit Lista_Ordenada(QComboBox *box) : box_(box) { }
+    void Llenar(const QStringList &leidas);
+
+private:
+    void Reconstruir(const QStringList &leidas);
+    bool Cambiar(const QStringList &leidas);
+    void Vigilar();
+
+    QComboBox *box_;
+    QStringList leidas_;    // the rows of the last refill, as read
+    QStringList ordenadas_; // the same in order: the box's entries
+    QPointer<QAbstractItemModel> modelo_;
+    bool vigente_ = false; // the box's entries are still ordenadas_
+    bool propio_ = false;  // this refill is changing the entries
+    QObject vigia_;        // the watch on the box's model ends with this list
+};

@@ -1,0 +1,78 @@
+// The plate lists a pass refills: what the tables hold now, another workstation's rows among
+// them, in Spanish order, with only the plates that came or went put in or taken out.
+
+#include "common/OtraHerramienta.h"
+#include "weighing/PasadaTest.h"
+
+#include <QAbstractItemModel>
+#include <QPushButton>
+
+namespace {
+using namespace pasadas;
+
+class ListasPasadaTest : public PasadaTest, public ::testing::WithParamInterface<Motor>
+{
+protected:
+    Motor motorDePrueba() const override { return GetParam(); }
+    void otra(const QString &sql) { Otra_Herramienta(*base, sql); }
+    void otroPendiente(const QString &patente, int ticket)
+    {
+        otra(QStringLiteral("INSERT INTO %1 (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                            "VALUES ('%2', 9000.3, '2026-12-13', '08:00:01', %3, 'B', 1 = 1)")
+                 .arg(tabla("Pendientes"), patente)
+                 .arg(ticket));
+    }
+    static QStringList entradas(const QComboBox *box)
+    {
+        QStringList t;
+        for (int i = 0; i < box->count(); ++i)
+            t << box->itemText(i);
+        return t;
+    }
+};
+
+// Rows put into and taken out of a box's list.
+struct Movimientos {
+    int puestas = 0, quitadas = 0;
+    explicit Movimientos(const QComboBox *box)
+    {
+        QObject::connect(box->model(), &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex &, int a, int b) { puestas += b - a + 1; });
+        QObject::connect(box->model(), &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex &, int a, int b) { quitadas += b - a + 1; });
+    }
+};
+
+TEST_P(ListasPasadaTest, AFirstPassRefillsBothListsWithTheNewPlatesAlone)
+{
+    otra(QStringLiteral("INSERT INTO %1 (FICHA, PATENTE) VALUES (1, 'OPQ12'), (2, 'ñandu'), (3, 'Nube'), "
+                        "(4, 'abc1'), (5, 'abc1'), (6, 'Ábaco')")
+             .arg(tabla("Vehiculos")));
+    otroPendiente(QStringLiteral("ZZ900"), 7);
+    otroPendiente(QStringLiteral("ábaco2"), 8);
+    abrirConLectura(12000.3);
+    ASSERT_EQ(entradas(w->DBCombo_Patente), (QStringList{"Ábaco", "abc1", "Nube", "ñandu", "OPQ12"}));
+    ASSERT_EQ(entradas(w->DBCombo_Patente_2), (QStringList{"ábaco2", "ZZ900"}));
+    Movimientos listaVehiculos(w->DBCombo_Patente), listaPendientes(w->DBCombo_Patente_2);
+
+    // Another workstation stores a truck and a vehicle while this one weighs its own.
+    otroPendiente(QStringLiteral("Ñu77"), 9);
+    otra(QStringLiteral("INSERT INTO %1 (FICHA, PATENTE) VALUES (7, 'nz4')").arg(tabla("Vehiculos")));
+    describir(QStringLiteral("KLM300"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    ASSERT_EQ(pendientes(), 4);
+
+    EXPECT_EQ(entradas(w->DBCombo_Patente_2), (QStringList{"ábaco2", "KLM300", "Ñu77", "ZZ900"}));
+    EXPECT_EQ(entradas(w->DBCombo_Patente), (QStringList{"Ábaco", "abc1", "Nube", "nz4", "ñandu", "OPQ12"}));
+    EXPECT_EQ(w->DBCombo_Patente_2->currentText(), QString());
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QString());
+    EXPECT_EQ(listaPendientes.puestas, 2);
+    EXPECT_EQ(listaPendientes.quitadas, 0);
+    EXPECT_EQ(listaVehiculos.puestas, 1);
+    EXPECT_EQ(listaVehiculos.quitadas, 0);
+}
+
+VORTA_ON_BOTH_ENGINES(ListasPasadaTest);
+
+} // namespace
