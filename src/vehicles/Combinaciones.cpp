@@ -228,6 +228,11 @@ std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente)
     } catch (const std::exception &) {
         return std::nullopt;
     }
+    return Imagen_De_Tipo(chasis, tipo);
+}
+
+std::optional<QPixmap> Imagen_De_Tipo(bool chasis, qint16 tipo)
+{
     QPixmap picture;
     if (!picture.load(Archivo_Imagen_Tipo(chasis, tipo)))
         return std::nullopt;

@@ -93,5 +93,7 @@ Limites_Vehiculo Leer_Limites(const QString &patente, const QString &acoplado);
 // (type 0 when it has no row); none when its table cannot be read or the file is missing or
 // cannot be loaded, so the caller keeps the picture it shows.
 std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente);
+// The picture of a type already read; none when its file is missing or cannot be loaded.
+std::optional<QPixmap> Imagen_De_Tipo(bool chasis, qint16 tipo);
 // Shows that picture in `imagen`; a picture that cannot be had keeps the picture shown.
 void Mostrar_Imagen_Tipo(QLabel *imagen, bool chasis, const QString &patente);

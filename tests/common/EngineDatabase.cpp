@@ -194,3 +194,63 @@ int Preparadas(const Conexion &c, const QString &parte)
         n += QString::fromUtf8(sqlite3_sql(st)).contains(parte) ? 1 : 0;
     return n;
 }
+
+namespace {
+
+sqlite3 *manejadorLite(const Conexion &c)
+{
+    return *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
+}
+
+int anotarCorrida(unsigned, void *vistas, void *sentencia, void *)
+{
+    if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(sentencia)))
+        static_cast<QStringList *>(vistas)->append(QString::fromUtf8(sql));
+    return 0;
+}
+
+} // namespace
+
+Corridas::Corridas(const QString &cadena) : cadena_(cadena)
+{
+    Conexion c;
+    c.Open(cadena_);
+    if (c.motor() == Motor::PostgreSQL)
+        antes_ = ejecucionesPg(c);
+    else
+        sqlite3_trace_v2(manejadorLite(c), SQLITE_TRACE_STMT, anotarCorrida, &vistas_);
+}
+
+Corridas::~Corridas()
+{
+    Conexion c;
+    c.Open(cadena_);
+    if (c.motor() == Motor::SQLite)
+        sqlite3_trace_v2(manejadorLite(c), 0, nullptr, nullptr);
+}
+
+QHash<QString, qint64> Corridas::ejecucionesPg(const Conexion &c)
+{
+    QHash<QString, qint64> n;
+    QSqlQuery q(c.db());
+    q.exec(QStringLiteral("SELECT statement, generic_plans + custom_plans FROM pg_prepared_statements"));
+    while (q.next())
+        n[q.value(0).toString()] += q.value(1).toLongLong();
+    return n;
+}
+
+int Corridas::de(const QString &parte) const
+{
+    qint64 n = 0;
+    Conexion c;
+    c.Open(cadena_);
+    if (c.motor() == Motor::PostgreSQL) {
+        const QHash<QString, qint64> ahora = ejecucionesPg(c);
+        for (auto it = ahora.cbegin(); it != ahora.cend(); ++it)
+            n += it.key().contains(parte, Qt::CaseInsensitive) ? it.value() - antes_.value(it.key()) : 0;
+        return int(n);
+    }
+    for (const QString &sql : vistas_)
+        n += sql.contains(parte, Qt::CaseInsensitive) ? 1 : 0;
+    return int(n);
+}

@@ -3,7 +3,9 @@
 #include "common/ProgramFolder.h"
 #include "platform/Conexion.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <functional>
@@ -80,3 +82,25 @@ std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabaj
 // Statements the connection holds prepared whose text contains `parte`: on PostgreSQL as the
 // server lists them, on SQLite as the library does.
 int Preparadas(const Conexion &c, const QString &parte);
+
+// Counts what the pooled connection of `cadena` runs from its creation on: `de(parte)` is how
+// often a statement whose text contains `parte` (in any case) ran since. On SQLite every statement is seen;
+// on PostgreSQL those kept prepared on the connection (as the program's queries are), by the
+// server's own count of their executions.
+class Corridas
+{
+public:
+    explicit Corridas(const QString &cadena);
+    ~Corridas();
+    Corridas(const Corridas &) = delete;
+    Corridas &operator=(const Corridas &) = delete;
+    int de(const QString &parte) const;
+
+private:
+    // Executions of each statement kept on PostgreSQL connection `c`, by its text.
+    static QHash<QString, qint64> ejecucionesPg(const Conexion &c);
+
+    QString cadena_;
+    QHash<QString, qint64> antes_;
+    QStringList vistas_;
+};

@@ -1,5 +1,6 @@
 #include "weighing/PasadaTest.h"
 
+#include "common/GifFile.h"
 #include "common/ModalDialogs.h"
 #include "foundation/Controles.h"
 #include "foundation/Settings.h"
@@ -7,6 +8,7 @@
 #include "weighing/RegistroReporte.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -623,5 +625,51 @@ TEST_F(SegundaTest, RefusingTheRecordedRefusalLeavesTheTruckAsItWas)
     EXPECT_TRUE(Habilitado(w->cmdActualizar2));
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 }
+
+// Picking a plate on the second-pass tab reads its chassis row once: the type picture and the
+// maximum weight share that read, and a read that fails is still reported once, by the maximum.
+class SegundaEnMotor : public OnBothEngines<SegundaTest>
+{
+protected:
+    // A pending row as plain as either engine takes it.
+    void pendienteSimple(const QString &patente, qint32 ticket)
+    {
+        sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+                + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                                 "VALUES (?, 15000, '2026-12-13', '08:00:01', ?, 'BALANZA A', ?)"),
+            {patente, ticket, true});
+    }
+};
+
+TEST_P(SegundaEnMotor, APlateReadsItsChassisRowOnceForItsPictureAndItsMaximum)
+{
+    sql(QStringLiteral("UPDATE ") + tabla("TChasis") + QStringLiteral(" SET PESO_MAX = 30000 WHERE TIPO = 3"));
+    // Written by another tool, in lower case.
+    sql(QStringLiteral("INSERT INTO ") + tabla("Chasis") + QStringLiteral(" (PATENTE, TIPO) VALUES ('abc123', 3)"));
+    QDir(folder.path()).mkpath(QStringLiteral("Gif"));
+    ASSERT_TRUE(writeGif(path(QStringLiteral("Gif/CAM03.gif")), 12, 5));
+    pendienteSimple(QStringLiteral("ABC123"), 41);
+    pendienteSimple(QStringLiteral("OTRO99"), 42);
+    abrir();
+    {
+        const Corridas corridas(DataCS(QStringLiteral("Chasis")));
+        elegir(QStringLiteral("ABC123"));
+        EXPECT_EQ(corridas.de(QStringLiteral("TARA, TIPO FROM \"") + tabla("Chasis") + QStringLiteral("\"")), 1);
+    }
+    EXPECT_EQ(w->PesoMax2, 30000);
+    EXPECT_EQ(w->ImgChasis_2->pixmap().size(), QSize(12, 5));
+
+    // Without a chassis table: the picture stays, the maximum is reported and kept.
+    sql(QStringLiteral("DROP TABLE ") + tabla("Chasis"));
+    dialogos.answer(Msg::OK);
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("OTRO99"));
+    EXPECT_EQ(w->Label_ticket_2->text(), QStringLiteral("42"));
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Error de validacion Nº 800.\rError al actualizar el peso máximo")});
+    EXPECT_EQ(w->PesoMax2, 30000);
+    EXPECT_EQ(w->ImgChasis_2->pixmap().size(), QSize(12, 5));
+}
+
+VORTA_ON_BOTH_ENGINES(SegundaEnMotor);
 
 } // namespace
