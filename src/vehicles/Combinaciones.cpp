@@ -91,7 +91,11 @@ std::optional<QVariant> Nombre_Por_Numero(const QString &palabra, const QString 
     return nombre;
 }
 
-Unidad Leer_Unidad(const QString &palabra, const QString &patente)
+namespace {
+
+thread_local Unidades_Leidas *unidadesLeidas = nullptr;
+
+Unidad Leer_Unidad_De_La_Base(const QString &palabra, const QString &patente)
 {
     Unidad unidad;
     Consultar(palabra,
@@ -103,6 +107,38 @@ Unidad Leer_Unidad(const QString &palabra, const QString &patente)
                   return false;
               });
     return unidad;
+}
+
+} // namespace
+
+Unidades_Leidas::Unidades_Leidas() : anterior_(unidadesLeidas)
+{
+    unidadesLeidas = this;
+}
+
+Unidades_Leidas::~Unidades_Leidas()
+{
+    unidadesLeidas = anterior_;
+}
+
+Unidad Leer_Unidad(const QString &palabra, const QString &patente)
+{
+    if (!unidadesLeidas)
+        return Leer_Unidad_De_La_Base(palabra, patente);
+    const QString clave = palabra + QChar(0) + patente;
+    auto it = unidadesLeidas->respuestas_.find(clave);
+    if (it == unidadesLeidas->respuestas_.end()) {
+        Unidades_Leidas::Respuesta respuesta;
+        try {
+            respuesta.unidad = Leer_Unidad_De_La_Base(palabra, patente);
+        } catch (...) {
+            respuesta.fallo = std::current_exception();
+        }
+        it = unidadesLeidas->respuestas_.insert(clave, respuesta);
+    }
+    if (it->fallo)
+        std::rethrow_exception(it->fallo);
+    return it->unidad;
 }
 
 Tipo_Unidad Leer_Tipo(const QString &palabra, qint16 tipo)
@@ -228,11 +264,6 @@ std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    return Imagen_De_Tipo(chasis, tipo);
-}
-
-std::optional<QPixmap> Imagen_De_Tipo(bool chasis, qint16 tipo)
-{
     QPixmap picture;
     if (!picture.load(Archivo_Imagen_Tipo(chasis, tipo)))
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -44,6 +46,27 @@ struct Unidad {
     qint16 Tipo = 0;
 };
 Unidad Leer_Unidad(const QString &palabra, const QString &patente);
+
+// While one lives on a thread, Leer_Unidad gives a table and plate it was asked for before the
+// answer it had then, or throws the failure it had then: the steps of one plate load (type
+// pictures, maximum weight) see one reading of each unit instead of reading it each.
+class Unidades_Leidas
+{
+public:
+    Unidades_Leidas();
+    ~Unidades_Leidas();
+    Unidades_Leidas(const Unidades_Leidas &) = delete;
+    Unidades_Leidas &operator=(const Unidades_Leidas &) = delete;
+
+private:
+    friend Unidad Leer_Unidad(const QString &palabra, const QString &patente);
+    struct Respuesta {
+        Unidad unidad;
+        std::exception_ptr fallo;
+    };
+    QHash<QString, Respuesta> respuestas_;
+    Unidades_Leidas *anterior_;
+};
 
 // The type row of "TChasis" or "TAcoplados": its maximum gross weight (an empty one counts as
 // 0) and its description (an invalid value when empty). Throws when the type has no row.
@@ -93,7 +116,5 @@ Limites_Vehiculo Leer_Limites(const QString &patente, const QString &acoplado);
 // (type 0 when it has no row); none when its table cannot be read or the file is missing or
 // cannot be loaded, so the caller keeps the picture it shows.
 std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente);
-// The picture of a type already read; none when its file is missing or cannot be loaded.
-std::optional<QPixmap> Imagen_De_Tipo(bool chasis, qint16 tipo);
 // Shows that picture in `imagen`; a picture that cannot be had keeps the picture shown.
 void Mostrar_Imagen_Tipo(QLabel *imagen, bool chasis, const QString &patente);

@@ -344,8 +344,6 @@ public:
     void Cambia_Patente_2();
     // Maximum gross weight of the vehicle on the second-pass tab, from its chassis and trailer types.
     void Actualiza_Peso_Max();
-    // The same with the chassis type given by `tipoChasis` (which throws as its read would).
-    void Actualiza_Peso_Max(const std::function<qint16()> &tipoChasis);
     // Live net of the second-pass tab.
     void Tmr_Neto_Timer();
     // Capture of the second-pass tab: completes the loaded pending weighing.

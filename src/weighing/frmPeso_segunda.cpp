@@ -31,7 +31,6 @@
 #include <QTabWidget>
 
 #include <cmath>
-#include <exception>
 
 // ---------------------------------------------------------------------------------------------
 // Options of the tab
@@ -66,6 +65,16 @@ void frmPeso::DBCombo_Patente_2_Change()
     DBCombo_Patente_2_Click();
 }
 
+void frmPeso::DBCombo_Patente_2_Click()
+{
+    const QScopedValueRollback tecleando(tecleandoPatente2_, true);
+    // The trailer's picture, the chassis picture and the maximum weight read each unit once.
+    const Unidades_Leidas unidades;
+    Cambia_Patente_2();
+    Imagen_Chasis();
+    Actualiza_Peso_Max();
+}
+
 namespace {
 
 // The type of the chassis or trailer of a plate: 0 without a row or without a type.
@@ -75,36 +84,6 @@ qint16 Tipo_Vehiculo(const QString &palabra, const QString &patente)
 }
 
 } // namespace
-
-void frmPeso::DBCombo_Patente_2_Click()
-{
-    const QScopedValueRollback tecleando(tecleandoPatente2_, true);
-    Cambia_Patente_2();
-    if (tbsOptions->currentIndex() != 1) {
-        // The picture is then the first tab's, of that tab's plate.
-        Imagen_Chasis();
-        Actualiza_Peso_Max();
-        return;
-    }
-    // The picture and the maximum weight share one read of the chassis row. A read that fails
-    // keeps the picture shown and is reported by the maximum weight, as a read of its own would be.
-    qint16 tipo = 0;
-    std::exception_ptr fallo;
-    try {
-        tipo = Tipo_Vehiculo(QStringLiteral("Chasis"), DBCombo_Patente_2->currentText());
-    } catch (const std::exception &) {
-        fallo = std::current_exception();
-    }
-    if (!fallo) {
-        if (const std::optional<QPixmap> picture = Imagen_De_Tipo(true, tipo))
-            ImgChasis_2->setPixmap(*picture);
-    }
-    Actualiza_Peso_Max([&] {
-        if (fallo)
-            std::rethrow_exception(fallo);
-        return tipo;
-    });
-}
 
 namespace {
 
@@ -267,11 +246,6 @@ void frmPeso::Limpiar_Segunda()
 
 void frmPeso::Actualiza_Peso_Max()
 {
-    Actualiza_Peso_Max([this] { return Tipo_Vehiculo(QStringLiteral("Chasis"), DBCombo_Patente_2->currentText()); });
-}
-
-void frmPeso::Actualiza_Peso_Max(const std::function<qint16()> &tipoChasis)
-{
     Msg_Error = QStringLiteral("Error al actualizar el peso máximo");
     Rutina_Error = QStringLiteral("Rutina: Actualiza_Peso_Max");
     Paso_Error = 800;
@@ -279,7 +253,7 @@ void frmPeso::Actualiza_Peso_Max(const std::function<qint16()> &tipoChasis)
         const QString patente = DBCombo_Patente_2->currentText();
         if (patente.isEmpty())
             return;
-        const qint16 chasis = tipoChasis();
+        const qint16 chasis = Tipo_Vehiculo(QStringLiteral("Chasis"), patente);
         const QString acoplado = DBCombo_Acoplado_2->currentText();
         const qint16 tipoAcoplado = acoplado.isEmpty() ? 0 : Tipo_Vehiculo(QStringLiteral("Acoplados"), acoplado);
         // A type without its row in the type table is an error: the first row is read blind.

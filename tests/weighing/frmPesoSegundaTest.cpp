@@ -626,38 +626,48 @@ TEST_F(SegundaTest, RefusingTheRecordedRefusalLeavesTheTruckAsItWas)
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 }
 
-// Picking a plate on the second-pass tab reads its chassis row once: the type picture and the
-// maximum weight share that read, and a read that fails is still reported once, by the maximum.
+// Picking a plate on the second-pass tab reads its chassis and trailer rows once each: the type
+// pictures and the maximum weight share those reads, and a read that fails is still reported
+// once, by the maximum.
 class SegundaEnMotor : public OnBothEngines<SegundaTest>
 {
 protected:
     // A pending row as plain as either engine takes it.
-    void pendienteSimple(const QString &patente, qint32 ticket)
+    void pendienteSimple(const QString &patente, qint32 ticket, const QString &acoplado)
     {
         sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
-                + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
-                                 "VALUES (?, 15000, '2026-12-13', '08:00:01', ?, 'BALANZA A', ?)"),
-            {patente, ticket, true});
+                + QStringLiteral(" (PATENTE, ACOPLADO, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                                 "VALUES (?, ?, 15000, '2026-12-13', '08:00:01', ?, 'BALANZA A', ?)"),
+            {patente, acoplado, ticket, true});
+    }
+    QString lecturaDe(const char *palabra)
+    {
+        return QStringLiteral("TARA, TIPO FROM \"") + tabla(palabra) + QStringLiteral("\"");
     }
 };
 
-TEST_P(SegundaEnMotor, APlateReadsItsChassisRowOnceForItsPictureAndItsMaximum)
+TEST_P(SegundaEnMotor, APlateReadsItsChassisAndTrailerRowsOnceForThePicturesAndTheMaximum)
 {
     sql(QStringLiteral("UPDATE ") + tabla("TChasis") + QStringLiteral(" SET PESO_MAX = 30000 WHERE TIPO = 3"));
+    sql(QStringLiteral("UPDATE ") + tabla("TAcoplados") + QStringLiteral(" SET PESO_MAX = 15000 WHERE TIPO = 5"));
     // Written by another tool, in lower case.
     sql(QStringLiteral("INSERT INTO ") + tabla("Chasis") + QStringLiteral(" (PATENTE, TIPO) VALUES ('abc123', 3)"));
+    sql(QStringLiteral("INSERT INTO ") + tabla("Acoplados") + QStringLiteral(" (PATENTE, TIPO) VALUES ('aco555', 5)"));
     QDir(folder.path()).mkpath(QStringLiteral("Gif"));
     ASSERT_TRUE(writeGif(path(QStringLiteral("Gif/CAM03.gif")), 12, 5));
-    pendienteSimple(QStringLiteral("ABC123"), 41);
-    pendienteSimple(QStringLiteral("OTRO99"), 42);
+    ASSERT_TRUE(writeGif(path(QStringLiteral("Gif/ACO05.gif")), 4, 4));
+    pendienteSimple(QStringLiteral("ABC123"), 41, QStringLiteral("ACO555"));
+    pendienteSimple(QStringLiteral("OTRO99"), 42, QStringLiteral("ACO555"));
     abrir();
     {
         const Corridas corridas(DataCS(QStringLiteral("Chasis")));
         elegir(QStringLiteral("ABC123"));
-        EXPECT_EQ(corridas.de(QStringLiteral("TARA, TIPO FROM \"") + tabla("Chasis") + QStringLiteral("\"")), 1);
+        EXPECT_EQ(corridas.de(lecturaDe("Chasis")), 1);
+        EXPECT_EQ(corridas.de(lecturaDe("Acoplados")), 1);
     }
-    EXPECT_EQ(w->PesoMax2, 30000);
+    EXPECT_EQ(w->PesoMax2, 45000);
     EXPECT_EQ(w->ImgChasis_2->pixmap().size(), QSize(12, 5));
+    EXPECT_EQ(w->ImgAcoplado_2->pixmap().size(), QSize(4, 4));
 
     // Without a chassis table: the picture stays, the maximum is reported and kept.
     sql(QStringLiteral("DROP TABLE ") + tabla("Chasis"));
@@ -666,7 +676,7 @@ TEST_P(SegundaEnMotor, APlateReadsItsChassisRowOnceForItsPictureAndItsMaximum)
     EXPECT_EQ(w->Label_ticket_2->text(), QStringLiteral("42"));
     EXPECT_EQ(dialogos.texts(),
               QStringList{QStringLiteral("Error de validacion Nº 800.\rError al actualizar el peso máximo")});
-    EXPECT_EQ(w->PesoMax2, 30000);
+    EXPECT_EQ(w->PesoMax2, 45000);
     EXPECT_EQ(w->ImgChasis_2->pixmap().size(), QSize(12, 5));
 }
 
