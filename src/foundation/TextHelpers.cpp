@@ -247,9 +247,10 @@ QString Texto_Fecha_Ticket(const QDate &date)
 QString Texto_Hora(const QTime &time)
 {
     // The long form without its time-zone part.
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    return QLocale().toString(time, format);
+    // The pattern is compiled once: a pass writes several times into its trace and ticket.
+    static const QRegularExpression zona(QStringLiteral("\\s*t+"));
+    const QLocale locale;
+    return locale.toString(time, locale.timeFormat(QLocale::LongFormat).remove(zona));
 }
 
 QString Texto_Momento(const QDateTime &moment)

@@ -653,10 +653,12 @@ void frmPeso::Datos_2(bool valor)
     if (valor) {
         for (int n = 1; n <= 9; ++n)
             Text_Aux_2(n)->setVisible(Aux_Visible(n));
+        const bool cuit = shownBy(QStringLiteral("MCUIT"));
         for (QWidget *w : cuits)
-            w->setVisible(shownBy(QStringLiteral("MCUIT")));
+            w->setVisible(cuit);
+        const bool codigo = shownBy(QStringLiteral("MCODIGOS"));
         for (QWidget *w : codigos)
-            w->setVisible(shownBy(QStringLiteral("MCODIGOS")));
+            w->setVisible(codigo);
         return;
     }
     for (int n = 1; n <= 9; ++n)

@@ -29,6 +29,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -115,6 +116,16 @@ QString textoCampo(const QVariant &v)
     }
 }
 
+// An empty remarks box that holds no edit to undo stays as it is for empty remarks: setting
+// them would only rebuild its document, the same to the eye and to the keyboard.
+void Poner_Nota(QPlainTextEdit *caja, const QString &texto)
+{
+    const QTextDocument *d = caja->document();
+    if (texto.isEmpty() && d->isEmpty() && !d->isUndoAvailable() && !d->isRedoAvailable())
+        return;
+    caja->setPlainText(texto);
+}
+
 QVariant requerido(const Recordset &r, const QString &campo)
 {
     const QVariant v = r.Fields(campo);
@@ -195,7 +206,7 @@ void frmPeso::Cambia_Patente_2()
             else
                 static_cast<QLineEdit *>(cajas[i])->setText(p.textos[i]);
         }
-        Text_memo_2->setPlainText(p.textos[20]);
+        Poner_Nota(Text_memo_2, p.textos[20]);
         Mostrar_Primer_Peso(p.peso);
         Ticket_Pendiente = p.ticket;
         Label_ticket_2->setText(QString::number(p.ticket));

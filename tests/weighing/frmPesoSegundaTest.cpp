@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QApplication>
 #include <QTest>
 
@@ -678,6 +679,35 @@ TEST_P(SegundaEnMotor, APlateReadsItsChassisAndTrailerRowsOnceForThePicturesAndT
               QStringList{QStringLiteral("Error de validacion Nº 800.\rError al actualizar el peso máximo")});
     EXPECT_EQ(w->PesoMax2, 45000);
     EXPECT_EQ(w->ImgChasis_2->pixmap().size(), QSize(12, 5));
+}
+
+// Each plate shows its own remarks, and an edit made for one truck cannot be undone into the next.
+TEST_P(SegundaEnMotor, TheRemarksBoxShowsEachPlatesOwnRemarksWithNothingLeftToUndo)
+{
+    pendienteSimple(QStringLiteral("SIN111"), 41, QString());
+    pendienteSimple(QStringLiteral("SIN222"), 42, QString());
+    pendienteSimple(QStringLiteral("CON333"), 43, QString());
+    sql(QStringLiteral("UPDATE ") + tabla("Pendientes") + QStringLiteral(" SET INFO = 'NOTA 3' WHERE TICKET = 43"));
+    abrir();
+    w->show();
+    w->activateWindow();
+    QCoreApplication::processEvents();
+    elegir(QStringLiteral("SIN111"));
+    EXPECT_TRUE(w->Text_memo_2->toPlainText().isEmpty());
+    w->Text_memo_2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->Text_memo_2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(w->Text_memo_2->document()->isUndoAvailable());
+
+    elegir(QStringLiteral("SIN222"));
+    EXPECT_TRUE(w->Text_memo_2->toPlainText().isEmpty());
+    EXPECT_FALSE(w->Text_memo_2->document()->isUndoAvailable());
+    elegir(QStringLiteral("CON333"));
+    EXPECT_EQ(w->Text_memo_2->toPlainText(), QStringLiteral("NOTA 3"));
+    elegir(QStringLiteral("SIN111"));
+    EXPECT_TRUE(w->Text_memo_2->toPlainText().isEmpty());
+    EXPECT_FALSE(w->Text_memo_2->document()->isUndoAvailable());
 }
 
 VORTA_ON_BOTH_ENGINES(SegundaEnMotor);
