@@ -272,6 +272,7 @@ public:
     struct EnCache {
         std::unique_ptr<QSqlQuery> q;
         quint64 uso = 0;
+        std::any anexo; // Conexion::Anexo
     };
     std::map<QString, EnCache> consultas;
     quint64 usos = 0;
@@ -672,7 +673,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
         auto q = std::make_unique<QSqlQuery>(e.db);
         q->setForwardOnly(true);
         Preparar(*q, sql);
-        it = e.consultas.emplace(sql, Enlace::EnCache{std::move(q), 0}).first;
+        it = e.consultas.emplace(sql, Enlace::EnCache{std::move(q), 0, {}}).first;
     }
     it->second.uso = ++e.usos;
     QSqlQuery &q = *it->second.q;
@@ -719,6 +720,14 @@ QSqlQuery &Conexion::Sesion::Consultar(const QString &sql, const QVariantList &v
 {
     db(); // fails unless the opening lasts
     return consultarEn(*enlace_.lock(), sql, valores);
+}
+
+std::any *Conexion::Anexo(const QString &sql) const
+{
+    if (!IsOpen())
+        FallarCerrado();
+    const auto it = enlace_->consultas.find(sql);
+    return it == enlace_->consultas.end() ? nullptr : &it->second.anexo;
 }
 
 QHash<QString, QString> Conexion::TiposDeclarados(const QString &tabla) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QSqlQuery>
 #include <QVariant>
+#include <any>
 #include <chrono>
 #include <memory>
 
@@ -85,6 +86,12 @@ public:
     // new compile. The query stays the connection's: read its rows and finish it before the
     // next statement runs on the connection.
     QSqlQuery &Consultar(const QString &sql, const QVariantList &valores) const;
+    // What a caller keeps beside the statement `sql` that Consultar keeps prepared on the
+    // underlying connection (what it learned of the statement's columns, say), null when no
+    // such statement is kept. Empty at first and again whenever the statement is prepared anew
+    // (another connection changed the schema, the table changed shape under it), so that it
+    // never outlives the columns it was learned from.
+    std::any *Anexo(const QString &sql) const;
     // SQLite: the declared types of a table's columns by upper-case name, as the schema was at
     // the last Consultar; read once per underlying connection and table and again after any
     // connection changed the schema.

@@ -98,7 +98,7 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
     const Terminar fin{q};
     if (!q.isSelect())
         return;
-    abrirConsulta(q, sql, conexion);
+    abrirConsulta(q, sql, conexion, conexion.Anexo(sql));
     while (q.next()) {
         Fila fila;
         leerFila(q, fila, origenes_);
@@ -125,7 +125,7 @@ void Recordset::OpenForwardOnly(const QString &sql, const Conexion &conexion, co
     Consultar(*q, sql, valores);
     if (!q->isSelect())
         return;
-    abrirConsulta(*q, sql, conexion);
+    abrirConsulta(*q, sql, conexion, nullptr);
     cursor_ = q;
     cuenta_ = filas;
     abierto_ = true;
@@ -133,18 +133,28 @@ void Recordset::OpenForwardOnly(const QString &sql, const Conexion &conexion, co
 }
 
 // What both openings take from the query: fields, their types, where they are in its rows.
-void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &conexion)
+void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &conexion, std::any *anexo)
 {
     sesion_ = conexion.sesion();
     motor_ = conexion.motor();
     sql_ = sql;
-    tabla_ = tablaDeConsulta(sql);
-    const QSqlRecord registro = q.record();
-    campos_.clear();
-    for (int i = 0; i < registro.count(); ++i)
-        campos_ << registro.fieldName(i);
-    cargarTipos(registro, conexion);
-    origenes_ = origenesEn(registro);
+    using FormaConocida = std::shared_ptr<const Forma>;
+    if (const FormaConocida *conocida = anexo ? std::any_cast<FormaConocida>(anexo) : nullptr) {
+        tabla_ = (*conocida)->tabla;
+        campos_ = (*conocida)->campos;
+        tipos_ = (*conocida)->tipos;
+        origenes_ = (*conocida)->origenes;
+    } else {
+        tabla_ = tablaDeConsulta(sql);
+        const QSqlRecord registro = q.record();
+        campos_.clear();
+        for (int i = 0; i < registro.count(); ++i)
+            campos_ << registro.fieldName(i);
+        cargarTipos(registro, conexion);
+        origenes_ = origenesEn(registro);
+        if (anexo)
+            *anexo = std::make_shared<const Forma>(Forma{tabla_, campos_, tipos_, origenes_});
+    }
     filas_.clear();
     pos_ = 0;
     modo_ = SinEdicion;

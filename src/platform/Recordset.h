@@ -96,7 +96,16 @@ private:
     void leerFila(const class QSqlQuery &q, Fila &fila) const;
     void leerFila(const class QSqlQuery &q, Fila &fila, const QList<int> &origenes) const;
     QList<int> origenesEn(const class QSqlRecord &registro) const;
-    void abrirConsulta(class QSqlQuery &q, const QString &sql, const Conexion &conexion);
+    // What a statement's rows are made of: its table, fields, their types and where they are
+    // in its rows. Learned once per statement kept on a connection (see Conexion::Anexo).
+    struct Forma {
+        QString tabla;
+        QStringList campos;
+        QList<Tipo> tipos;
+        QList<int> origenes;
+    };
+    // `anexo`: where the statement's connection keeps its Forma, null when it is not kept.
+    void abrirConsulta(class QSqlQuery &q, const QString &sql, const Conexion &conexion, std::any *anexo);
     void leerSiguiente();
     void exigirRecorrible() const;
     void moverA(int posicion, int paso);

@@ -135,6 +135,11 @@ TEST_P(PoolTest, ATableAnotherToolChangedReadsAsItIsNowThroughAConnectionThatRea
     r.Open(sql, c, {7});
     EXPECT_EQ(r.Fields("ALTA"), QVariant(QDate(2026, 12, 13)));
     EXPECT_EQ(r.Fields("PESO"), 12.3);
+    // Same columns and types under another name: what was learned of the statement goes too.
+    otraHerramienta(c, {"ALTER TABLE Muestras RENAME COLUMN PESO TO NETO"});
+    r.Open(sql, c, {7});
+    EXPECT_EQ(r.FieldIndex("PESO"), -1);
+    EXPECT_EQ(r.Fields("NETO"), 12.3);
 }
 
 TEST_P(PoolTest, ATransactionLeftOpenIsNeverSeenByTheNextObject)
