@@ -2,6 +2,7 @@
 // What the benchmarks set beside the program: the statements it implies, prepared once on a
 // connection held open through the engine's own library, and the timing of the program and
 // those statements in turns within one run.
+#include "EnTurnos.h"
 #include "platform/Conexion.h"
 
 #include <QByteArray>
@@ -104,48 +105,6 @@ private:
     std::map<QString, sqlite3_stmt *> lites_;
     PGconn *pg_ = nullptr;
     std::map<QString, QByteArray> nombresPg_;
-};
-
-// The program's part and the bare part of each iteration timed apart; the iteration's time is
-// the program's, and the counters give both, their ratio and the load average of the machine.
-class Turnos
-{
-public:
-    // The program's turn; its time is the iteration's (UseManualTime).
-    template <typename F>
-    void programa(benchmark::State &state, F &&f)
-    {
-        const double t = medir(f);
-        programa_ += t;
-        state.SetIterationTime(t);
-    }
-    template <typename F>
-    void desnudo(F &&f)
-    {
-        desnudo_ += medir(f);
-    }
-
-    void informar(benchmark::State &state) const
-    {
-        const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        state.counters["program_us"] = programa_ / n * 1e6;
-        state.counters["bare_us"] = desnudo_ / n * 1e6;
-        state.counters["ratio"] = desnudo_ > 0 ? programa_ / desnudo_ : 0;
-        double carga[1] = {0};
-        getloadavg(carga, 1);
-        state.counters["load1"] = carga[0];
-    }
-
-private:
-    template <typename F>
-    static double medir(F &&f)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    double programa_ = 0;
-    double desnudo_ = 0;
 };
 
 // The bare statements of the program's writes: the common take of a counter (one UPDATE that

@@ -8,39 +8,68 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
+// The program's part and the bare part of each iteration timed apart; the iteration's time is
+// the program's, and the counters give both, their ratio and the load average of the machine.
+class Turnos
+{
+public:
+    // The program's turn; its time is the iteration's (UseManualTime).
+    template <typename F>
+    void programa(benchmark::State &state, F &&f)
+    {
+        const double t = medir(f);
+        programa_ += t;
+        state.SetIterationTime(t);
+    }
+    template <typename F>
+    void desnudo(F &&f)
+    {
+        desnudo_ += medir(f);
+    }
+
+    void informar(benchmark::State &state) const
+    {
+        const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["program_us"] = programa_ / n * 1e6;
+        state.counters["bare_us"] = desnudo_ / n * 1e6;
+        state.counters["ratio"] = desnudo_ > 0 ? programa_ / desnudo_ : 0;
+        double carga[1] = {0};
+        getloadavg(carga, 1);
+        state.counters["load1"] = carga[0];
+    }
+
+private:
+    template <typename F>
+    static double medir(F &&f)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double programa_ = 0;
+    double desnudo_ = 0;
+};
+
+// Runs the benchmark's iterations, each timing `programa` and `base` in turns; each goes first
+// every other time, so neither always finds the caches warm.
 template <typename Programa, typename Base>
 void EnTurnos(benchmark::State &state, Programa programa, Base base)
 {
-    using Reloj = std::chrono::steady_clock;
-    double totalPrograma = 0;
-    double totalBase = 0;
+    Turnos turnos;
     bool programaPrimero = true;
     for (auto _ : state) {
-        // Each goes first every other time, so neither always finds the caches warm.
-        for (int turno = 0; turno < 2; ++turno) {
-            const bool esPrograma = (turno == 0) == programaPrimero;
-            const auto inicio = Reloj::now();
-            if (esPrograma)
-                programa();
-            else
-                base();
-            const double ms = std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
-            (esPrograma ? totalPrograma : totalBase) += ms;
-        }
+        if (programaPrimero)
+            turnos.programa(state, programa);
+        turnos.desnudo(base);
+        if (!programaPrimero)
+            turnos.programa(state, programa);
         programaPrimero = !programaPrimero;
     }
-    const double n = double(state.iterations());
-    if (n == 0)
-        return;
-    double carga[1] = {0};
-    getloadavg(carga, 1);
-    state.counters["programa_ms"] = totalPrograma / n;
-    state.counters["base_ms"] = totalBase / n;
-    state.counters["ratio"] = totalBase > 0 ? totalPrograma / totalBase : 0;
-    state.counters["load1"] = carga[0];
+    turnos.informar(state);
 }
 
 // A bare statement of a baseline, prepared once by the caller: runs it with `valores` and
