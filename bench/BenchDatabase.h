@@ -72,8 +72,8 @@ QString benchDatabase(Motor motor, const QString &nombre, Preparar preparar)
     return hechas.value(clave);
 }
 
-// A fresh program folder that is also the working directory for the length of a bench turn;
-// the working directory before it comes back at its end.
+// A fresh program folder that is also the working directory while the object lives; the
+// working directory before it comes back at its end.
 class CarpetaBench
 {
 public:
@@ -83,6 +83,8 @@ public:
         Paths::setProgramFolder(carpeta_.path());
     }
     ~CarpetaBench() { Paths::setCurrentDir(anterior_); }
+    QString path() const { return carpeta_.path(); }
+    QString filePath(const QString &nombre) const { return carpeta_.filePath(nombre); }
     CarpetaBench(const CarpetaBench &) = delete;
     CarpetaBench &operator=(const CarpetaBench &) = delete;
 

@@ -6,9 +6,6 @@
 #include "VentanaBench.h"
 
 #include "foundation/Globals.h"
-#include "foundation/Settings.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
@@ -16,15 +13,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace {
 
 constexpr int kFilas = 100000;
-
-class SinPreguntas : public ScreenDialogs
-{
-public:
-    int msgBox(const QString &, int, const QString &) override { return Msg::OK; }
-};
 
 QString baseCon100000(Motor motor)
 {
@@ -44,9 +37,7 @@ QString baseCon100000(Motor motor)
 
 // A weighing window over the database of the engine in range(0).
 struct Ventana {
-    QTemporaryDir carpeta;
-    QString anterior = Paths::currentDir();
-    SinPreguntas dialogos;
+    std::optional<CarpetaPesaje> carpeta;
     std::unique_ptr<frmPeso> w;
 
     bool abrir(benchmark::State &state)
@@ -57,22 +48,11 @@ struct Ventana {
             state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
             return false;
         }
-        Paths::setCurrentDir(carpeta.path());
-        Paths::setProgramFolder(carpeta.path());
-        Direccionar_Tablas(cs);
-        Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
-        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
-        Dialogs::install(&dialogos);
+        carpeta.emplace(cs);
         w = std::make_unique<frmPeso>();
         w->Form_Load();
         w->show();
         return true;
-    }
-    ~Ventana()
-    {
-        w.reset();
-        Dialogs::install(nullptr);
-        Paths::setCurrentDir(anterior);
     }
 };
 

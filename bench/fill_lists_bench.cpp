@@ -8,13 +8,12 @@
 #include "VentanaBench.h"
 
 #include "foundation/Globals.h"
-#include "foundation/Settings.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
 #include <QComboBox>
+
+#include <optional>
 
 namespace {
 
@@ -24,12 +23,6 @@ constexpr int kChoferes = 100000;
 constexpr int kAcoplados = 50000;
 constexpr int kProductos = 5000;
 constexpr int kCombinaciones = 100000;
-
-class SinPreguntas : public ScreenDialogs
-{
-public:
-    int msgBox(const QString &, int, const QString &) override { return Msg::OK; }
-};
 
 // Rows 1 to n of a table from a recursive series, names in no order the lists keep.
 void Serie(Conexion &c, int n, const QString &insert)
@@ -69,9 +62,7 @@ QString baseGrande(Motor motor)
 
 // A program folder whose tables all lie in the database of the engine in range(0).
 struct Carpeta {
-    QTemporaryDir carpeta;
-    QString anterior = Paths::currentDir();
-    SinPreguntas dialogos;
+    std::optional<CarpetaPesaje> carpeta;
 
     bool preparar(benchmark::State &state)
     {
@@ -81,20 +72,9 @@ struct Carpeta {
             state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
             return false;
         }
-        Paths::setCurrentDir(carpeta.path());
-        Paths::setProgramFolder(carpeta.path());
-        Direccionar_Tablas(cs);
-        Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
-        // The plate list from the vehicle combinations, not from the control station.
-        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
-        Dialogs::install(&dialogos);
+        carpeta.emplace(cs);
         state.SetLabel(nombreMotor(motor));
         return true;
-    }
-    ~Carpeta()
-    {
-        Dialogs::install(nullptr);
-        Paths::setCurrentDir(anterior);
     }
 };
 

@@ -15,6 +15,7 @@
 //     runs one side alone (to profile it).
 //   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
 #include "BenchMain.h"
+#include "VentanaBench.h"
 #include "common/Indicador.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -23,12 +24,8 @@
 #include "link/Intercambio.h"
 #include "foundation/Controles.h"
 #include "link/PuertoSerie.h"
-#include "platform/Conexion.h"
-#include "platform/Paths.h"
-#include "platform/RuntimeError.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -37,7 +34,6 @@
 #include <QTcpSocket>
 #include <functional>
 #include <sys/socket.h>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -61,7 +57,7 @@ double threadCpuSeconds()
 
 // A program folder with a database and both scales on serial ports, and the open window.
 struct Bench {
-    QTemporaryDir folder;
+    CarpetaBench folder; // made first and dropped last: the window's files are in it
     Pty scale1, scale2;
     QTcpServer network; // the indicator of scale 2 when it is on TCP
     QTcpSocket *network2 = nullptr;
@@ -71,22 +67,12 @@ struct Bench {
 
     explicit Bench(bool tcp2 = false)
     {
-        Paths::setCurrentDir(folder.path());
-        Paths::setProgramFolder(folder.path());
-        try {
-            const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + folder.filePath(QStringLiteral("data.db"));
-            QFile empty(folder.filePath(QStringLiteral("data.db")));
-            empty.open(QIODevice::WriteOnly);
-            empty.close();
-            Conexion c;
-            c.Open(cs);
-            c.ExecuteScript(QStringLiteral(VORTA_SOURCE_DIR "/assets/schema-sqlite.sql"));
-            for (const QString &word : Palabras_Tabla())
-                Fijar_Tabla(word, cs, word == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : word);
-        } catch (const RuntimeError &e) {
-            error = e.description();
+        const QString cs = nuevaBaseBench(Motor::SQLite, folder.path(), QStringLiteral("data"));
+        if (cs.isEmpty()) {
+            error = QStringLiteral("no database");
             return;
         }
+        Direccionar_Tablas(cs);
         // A settings file of the size an installation has, so that reading "PasoxCero" costs
         // what it costs there.
         for (int i = 0; i < 120; ++i)
@@ -123,11 +109,7 @@ struct Bench {
         QObject::connect(window->Label_Peso_1, &Etiqueta::Change, [this] { ++frames1; });
         QObject::connect(window->Label_Peso_2, &Etiqueta::Change, [this] { ++frames2; });
     }
-    ~Bench()
-    {
-        delete window;
-        Paths::setCurrentDir(QDir::tempPath());
-    }
+    ~Bench() { delete window; }
 
     // Pumps the window's events until `done` holds or `seconds` pass.
     template <typename Done>

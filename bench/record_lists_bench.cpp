@@ -15,7 +15,6 @@
 #include "foundation/ListaPaginada.h"
 #include "foundation/Listado.h"
 #include "platform/Dialogs.h"
-#include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Recordset.h"
 #include "records/ExportaReporte.h"
@@ -67,26 +66,13 @@ void Sembrar(Conexion &c)
             .arg(kFilas));
 }
 
-long PicoMemoriaKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linea : status.readAll().split('\n'))
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // The program folder with the templates and every table of the benchmark's database.
 struct Carpeta {
-    QTemporaryDir dir;
+    CarpetaBench dir;
     QString cs;
     Carpeta()
     {
         cs = benchDatabase(Motor::SQLite, QStringLiteral("vorta_bench_listas"), Sembrar);
-        Paths::setProgramFolder(dir.path());
-        Paths::setCurrentDir(dir.path());
         for (const char *plantilla : {"REPORTE.xlsx", "PENDIENTES.xlsx"})
             QFile::copy(QStringLiteral(VORTA_SOURCE_DIR "/assets/") + QLatin1String(plantilla),
                         dir.filePath(QLatin1String(plantilla)));

@@ -40,17 +40,6 @@ void Sembrar(Conexion &c)
     }
 }
 
-long PicoMemoriaKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linea : status.readAll().split('\n'))
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 enum Caso { RangoDeCarga, TablaEnteraUltimo, FiltroTexto, FiltroFechas };
 
 ListaReporte Lista_De(Caso caso)
@@ -77,10 +66,11 @@ ListaReporte Lista_De(Caso caso)
     return lista;
 }
 
-// The database of the run, its report table addressed; empty (the benchmark skipped) when it
-// cannot be made.
+// The database of the run, its report table addressed from a program folder of the run; empty
+// (the benchmark skipped) when it cannot be made.
 QString Preparar(benchmark::State &state, Motor motor)
 {
+    static const CarpetaBench carpeta;
     const QString cs = benchDatabase(motor, QStringLiteral("vorta_bench_reporte"), Sembrar);
     if (cs.isEmpty())
         state.SkipWithError("no database");
