@@ -246,11 +246,20 @@ QString Texto_Fecha_Ticket(const QDate &date)
 
 QString Texto_Hora(const QTime &time)
 {
-    // The long form without its time-zone part.
-    // The pattern is compiled once: a pass writes several times into its trace and ticket.
-    static const QRegularExpression zona(QStringLiteral("\\s*t+"));
+    // The long form without its time-zone part. A pass writes several times: the format is
+    // made once for the locale in use, not at each of them.
+    struct Formato {
+        QLocale locale;
+        QString texto;
+        bool hecho = false;
+    };
+    thread_local Formato formato;
     const QLocale locale;
-    return locale.toString(time, locale.timeFormat(QLocale::LongFormat).remove(zona));
+    if (!formato.hecho || formato.locale != locale) {
+        static const QRegularExpression zona(QStringLiteral("\\s*t+"));
+        formato = {locale, locale.timeFormat(QLocale::LongFormat).remove(zona), true};
+    }
+    return locale.toString(time, formato.texto);
 }
 
 QString Texto_Momento(const QDateTime &moment)

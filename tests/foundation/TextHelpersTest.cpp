@@ -1,6 +1,7 @@
 #include "foundation/TextHelpers.h"
 #include "platform/RuntimeError.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <cmath>
 #include <optional>
@@ -176,6 +177,17 @@ TEST(ValidaTecla, FiltersKeysByMode)
             int code = control;
             EXPECT_EQ(Valida_Tecla("", code, mode), 0) << "mode " << mode << " control " << control;
         }
+    }
+}
+
+TEST(TextoHora, TheLongFormOfTheLocaleInUseWithoutItsZone)
+{
+    // In turns, so that a form kept from the locale before would show.
+    const std::pair<QLocale, QString> casos[] = {
+        {kPointLocale, "9:05:07 AM"}, {kCommaLocale, "09:05:07"}, {kPointLocale, "9:05:07 AM"}};
+    for (const auto &[locale, texto] : casos) {
+        LocaleScope scope(locale);
+        EXPECT_EQ(Texto_Hora(QTime(9, 5, 7)), texto) << locale.name().toStdString();
     }
 }
 
