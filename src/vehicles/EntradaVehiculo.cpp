@@ -152,17 +152,27 @@ void Entrada_Vehiculo::Llena_Listas()
 
 void Entrada_Vehiculo::Llena_Lista_Patentes()
 {
+    QString word;
+    const QString sql = Consulta_Patentes(word);
+    Poner_Patentes(Leer_Columnas(word, sql, 1, reglas_.Limite).value(0));
+}
+
+QString Entrada_Vehiculo::Consulta_Patentes(QString &word) const
+{
+    const bool controladas = Patentes_Controladas();
+    word = controladas ? QStringLiteral("Controlados") : QStringLiteral("Vehiculos");
+    return (controladas ? QStringLiteral("SELECT PATENTE FROM ") : QStringLiteral("SELECT DISTINCT PATENTE FROM "))
+           + Tabla_SQL(word);
+}
+
+void Entrada_Vehiculo::Poner_Patentes(const QStringList &leidas)
+{
     // The plate box keeps its text through the refill: the truck is the same, and neither its
     // controlled state nor its limits go.
     QComboBox *patente = pestanias_.first().Patente;
     const QSignalBlocker mismaPatente(patente);
     const QString kept = patente->currentText();
-    const bool controladas = Patentes_Controladas();
-    const QString word = controladas ? QStringLiteral("Controlados") : QStringLiteral("Vehiculos");
-    const QString sql =
-        (controladas ? QStringLiteral("SELECT PATENTE FROM ") : QStringLiteral("SELECT DISTINCT PATENTE FROM "))
-        + Tabla_SQL(word);
-    Rellenar_Lista(patente, Leer_Columnas(word, sql, 1, reglas_.Limite).value(0));
+    Rellenar_Lista(patente, leidas);
     patente->setEditText(kept);
 }
 

@@ -312,6 +312,9 @@ public:
 
     // ---- Passes ----
     void Llena_Lista_Pendientes();
+    // What a completed pass refills: the pending plates, then the first-pass plates, each with
+    // its own Msg_Error.
+    void Llena_Listas_Pasada();
     void BloqueaCombos();
     // Appends the failure to "Datos.log" and shows it.
     void Error_Manager() override;
@@ -408,6 +411,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void Poner_Pendientes(const QStringList &leidas);
+    QString Consulta_Pendientes() const;
+    // Both plate lists of Llena_Listas_Pasada read by one query; none when the query fails.
+    std::optional<std::pair<QStringList, QStringList>> Leer_Listas_Juntas(const QString &patentes, const QString &cadena);
+
     // The plates of the control station's records while the window takes its vehicles from
     // the station.
     bool Patentes_Controladas() const override;

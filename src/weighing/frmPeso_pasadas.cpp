@@ -12,6 +12,8 @@
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Clock.h"
+#include "platform/Conexion.h"
+#include "platform/TextoSql.h"
 #include "platform/Dialogs.h"
 #include "records/frmDetalle.h"
 #include "weighing/RegistroPendiente.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QThread>
 
@@ -69,15 +72,68 @@ void frmPeso::BloqueaCombos()
 
 void frmPeso::Llena_Lista_Pendientes()
 {
-    const QString word = QStringLiteral("Pendientes");
-    const QList<QStringList> rows = Leer_Columnas(
-        word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY PATENTE"), 1);
+    Poner_Pendientes(Leer_Columnas(QStringLiteral("Pendientes"), Consulta_Pendientes(), 1).value(0));
+}
+
+QString frmPeso::Consulta_Pendientes() const
+{
+    return QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(QStringLiteral("Pendientes"))
+           + QStringLiteral(" ORDER BY PATENTE");
+}
+
+void frmPeso::Poner_Pendientes(const QStringList &leidas)
+{
     {
         // Filling the list must not load its first plate on the way: only the emptied box counts.
         const QSignalBlocker quieto(DBCombo_Patente_2);
-        Rellenar_Lista(DBCombo_Patente_2, rows.value(0));
+        Rellenar_Lista(DBCombo_Patente_2, leidas);
     }
     DBCombo_Patente_2_Change();
+}
+
+void frmPeso::Llena_Listas_Pasada()
+{
+    Msg_Error = QStringLiteral("No se pudo actualizar la lista de pendientes.");
+    QString palabra;
+    const QString patentes = Consulta_Patentes(palabra);
+    const QString cadena = DataCS(QStringLiteral("Pendientes"));
+    // Where both tables are in one database both lists come in one exchange with it.
+    std::optional<std::pair<QStringList, QStringList>> juntas;
+    if (Limite_Listas() == 0 && DataCS(palabra) == cadena)
+        juntas = Leer_Listas_Juntas(patentes, cadena);
+    if (juntas)
+        Poner_Pendientes(juntas->first);
+    else
+        Llena_Lista_Pendientes();
+    Msg_Error = QStringLiteral("No se pudo actualizar la lista de patentes.");
+    if (juntas)
+        Poner_Patentes(juntas->second);
+    else
+        Llena_Lista_Patentes();
+}
+
+std::optional<std::pair<QStringList, QStringList>> frmPeso::Leer_Listas_Juntas(const QString &patentes,
+                                                                               const QString &cadena)
+{
+    // A database that cannot be reached fails here as the pending list's read would; a query
+    // that fails leaves each list to its own read, whose failure then names its list.
+    Conexion conexion;
+    conexion.Open(cadena);
+    std::pair<QStringList, QStringList> listas;
+    try {
+        QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT 0, PATENTE FROM ") + Tabla_SQL(QStringLiteral("Pendientes"))
+                                              + QStringLiteral(" UNION ALL SELECT 1, PATENTE FROM (") + patentes
+                                              + QStringLiteral(") AS patentes"),
+                                          {});
+        while (q.next())
+            (q.value(0).toInt() == 0 ? listas.first : listas.second) << Texto_Valor(q.value(1));
+        q.finish();
+    } catch (const std::exception &) {
+        conexion.Close();
+        return std::nullopt;
+    }
+    conexion.Close();
+    return listas;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -178,12 +178,7 @@ void frmPeso::cmdActualizar1_Click()
         Tras_Guardar([this] { Limpiar_Primera(); });
         Reanudar_Enlaces();
         Paso_Error = 103;
-        Tras_Guardar([this] {
-            Msg_Error = QStringLiteral("No se pudo actualizar la lista de pendientes.");
-            Llena_Lista_Pendientes();
-            Msg_Error = QStringLiteral("No se pudo actualizar la lista de patentes.");
-            Llena_Lista_Patentes();
-        });
+        Tras_Guardar([this] { Llena_Listas_Pasada(); });
         Tras_Guardar([this, control] {
             if (CInt(Ajuste(QStringLiteral("CtrlModulo"), 1, control)) == 0)
                 Controlado(false);

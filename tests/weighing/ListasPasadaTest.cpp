@@ -1,7 +1,9 @@
 // The plate lists a pass refills: what the tables hold now, another workstation's rows among
 // them, in Spanish order, with only the plates that came or went put in or taken out.
 
+#include "common/EngineDatabase.h"
 #include "common/OtraHerramienta.h"
+#include "foundation/Globals.h"
 #include "weighing/PasadaTest.h"
 
 #include <QAbstractItemModel>
@@ -71,6 +73,39 @@ TEST_P(ListasPasadaTest, AFirstPassRefillsBothListsWithTheNewPlatesAlone)
     EXPECT_EQ(listaPendientes.quitadas, 0);
     EXPECT_EQ(listaVehiculos.puestas, 1);
     EXPECT_EQ(listaVehiculos.quitadas, 0);
+}
+
+// Both lists come from one statement where their tables share a database.
+TEST_P(ListasPasadaTest, BothListsAreReadByOneStatement)
+{
+    abrirConLectura(12000.3);
+    describir(QStringLiteral("KLM300"));
+    dialogos.answer(Msg::Yes);
+    {
+        const Corridas corridas(DataCS(QStringLiteral("Pendientes")));
+        w->cmdActualizar1->click();
+        EXPECT_EQ(corridas.de(QStringLiteral("PATENTE FROM")), 1);
+    }
+    ASSERT_EQ(pendientes(), 1);
+    EXPECT_EQ(entradas(w->DBCombo_Patente_2), QStringList{"KLM300"});
+}
+
+// A list whose table cannot be read is reported by its own message; the list before it is
+// refilled all the same.
+TEST_P(ListasPasadaTest, AListThatCannotBeReadAfterAPassIsNamedInTheWarning)
+{
+    abrirConLectura(12000.3);
+    sql(QStringLiteral("DROP TABLE ") + tabla("Vehiculos"));
+    describir(QStringLiteral("KLM300"));
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->cmdActualizar1->click();
+    ASSERT_EQ(pendientes(), 1);
+    EXPECT_EQ(entradas(w->DBCombo_Patente_2), QStringList{"KLM300"});
+    ASSERT_FALSE(dialogos.messages().isEmpty());
+    EXPECT_TRUE(dialogos.messages().last().text.endsWith(QStringLiteral("No se pudo actualizar la lista de patentes.")))
+        << dialogos.messages().last().text.toStdString();
+    EXPECT_EQ(dialogos.messages().last().style, Msg::OKOnly | Msg::Exclamation);
 }
 
 VORTA_ON_BOTH_ENGINES(ListasPasadaTest);
