@@ -414,7 +414,7 @@ private:
     void Poner_Pendientes(const QStringList &leidas);
     QString Consulta_Pendientes() const;
     // Both plate lists of Llena_Listas_Pasada read by one query; none when the query fails.
-    std::optional<std::pair<QStringList, QStringList>> Leer_Listas_Juntas(const QString &patentes, const QString &cadena);
+    std::optional<std::pair<QStringList, QStringList>> Leer_Listas_Juntas();
 
     // The plates of the control station's records while the window takes its vehicles from
     // the station.

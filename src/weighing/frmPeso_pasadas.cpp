@@ -94,13 +94,7 @@ void frmPeso::Poner_Pendientes(const QStringList &leidas)
 void frmPeso::Llena_Listas_Pasada()
 {
     Msg_Error = QStringLiteral("No se pudo actualizar la lista de pendientes.");
-    QString palabra;
-    const QString patentes = Consulta_Patentes(palabra);
-    const QString cadena = DataCS(QStringLiteral("Pendientes"));
-    // Where both tables are in one database both lists come in one exchange with it.
-    std::optional<std::pair<QStringList, QStringList>> juntas;
-    if (Limite_Listas() == 0 && DataCS(palabra) == cadena)
-        juntas = Leer_Listas_Juntas(patentes, cadena);
+    const std::optional<std::pair<QStringList, QStringList>> juntas = Leer_Listas_Juntas();
     if (juntas)
         Poner_Pendientes(juntas->first);
     else
@@ -112,11 +106,20 @@ void frmPeso::Llena_Listas_Pasada()
         Llena_Lista_Patentes();
 }
 
-std::optional<std::pair<QStringList, QStringList>> frmPeso::Leer_Listas_Juntas(const QString &patentes,
-                                                                               const QString &cadena)
+std::optional<std::pair<QStringList, QStringList>> frmPeso::Leer_Listas_Juntas()
 {
-    // A database that cannot be reached fails here as the pending list's read would; a query
-    // that fails leaves each list to its own read, whose failure then names its list.
+    // Where both tables are in one database both lists come in one exchange with it. Anything
+    // else that fails on the way leaves each list to its own read, whose failure then names its
+    // list; only a database that cannot be reached fails here, as the pending list's read would.
+    QString palabra, patentes, cadena;
+    try {
+        patentes = Consulta_Patentes(palabra);
+        cadena = DataCS(QStringLiteral("Pendientes"));
+        if (Limite_Listas() != 0 || DataCS(palabra) != cadena)
+            return std::nullopt;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
     Conexion conexion;
     conexion.Open(cadena);
     std::pair<QStringList, QStringList> listas;
