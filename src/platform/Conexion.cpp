@@ -282,6 +282,9 @@ public:
     // declared column types by table.
     qint64 esquema = -1;
     QHash<QString, QHash<QString, QString>> tipos;
+    // SQLite: the statement that reads the schema version, kept through the engine's own
+    // library (it runs before every statement outside a transaction).
+    sqlite3_stmt *version = nullptr;
 };
 
 namespace {
@@ -379,6 +382,7 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
 
 Enlace::~Enlace()
 {
+    sqlite3_finalize(version); // before the connection closes: it would not close with it
     preparadas.clear();
     consultas.clear();
     descartadas.clear();
@@ -609,8 +613,6 @@ QSqlQuery &Conexion::Preparada(const QString &sql)
 
 namespace {
 
-const QString kVersionEsquema = QStringLiteral("PRAGMA schema_version");
-
 QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores);
 
 // SQLite re-prepares a statement by itself once any connection changed the schema, but Qt
@@ -621,18 +623,28 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
 // so at once deadlock.
 // With `retener`, when nothing changed, gives the check still reading: the read it began goes
 // on into the caller's next statement, which so takes no lock of its own.
-QSqlQuery *alEsquemaActual(Enlace &e, bool retener = false)
+// The check runs straight through the engine's library: through Qt its own work cost more than
+// reading the version.
+sqlite3_stmt *alEsquemaActual(Enlace &e, bool retener = false)
 {
-    QSqlQuery &q = consultarEn(e, kVersionEsquema, {});
-    const qint64 version = q.next() ? q.value(0).toLongLong() : -1;
-    if (version == e.esquema && version >= 0) {
+    sqlite3 *h = conexionSqlite(e.db);
+    if (!e.version && sqlite3_prepare_v3(h, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &e.version, nullptr) != SQLITE_OK)
+        fallar(QString::fromUtf8(sqlite3_errmsg(h)));
+    const int paso = sqlite3_step(e.version);
+    if (paso != SQLITE_ROW) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_reset(e.version);
+        fallar(error);
+    }
+    const qint64 version = sqlite3_column_int64(e.version, 0);
+    if (version == e.esquema) {
         if (retener)
-            return &q;
-        q.finish();
+            return e.version;
+        sqlite3_reset(e.version);
         return nullptr;
     }
-    q.finish();
-    std::erase_if(e.consultas, [](const auto &c) { return c.first != kVersionEsquema; });
+    sqlite3_reset(e.version);
+    e.consultas.clear();
     e.tipos.clear();
     e.esquema = version;
     // The connection may still hold the schema as it was: a statement prepared now would be
@@ -653,16 +665,16 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
 {
     // The version check's read, let go once the statement has begun (or failed to).
     struct Lectura {
-        QSqlQuery *q = nullptr;
+        sqlite3_stmt *q = nullptr;
         void soltar()
         {
             if (q)
-                q->finish();
+                sqlite3_reset(q);
             q = nullptr;
         }
         ~Lectura() { soltar(); }
     } lectura;
-    if (e.motor == Motor::SQLite && sql != kVersionEsquema && sqlite3_get_autocommit(conexionSqlite(e.db)))
+    if (e.motor == Motor::SQLite && sqlite3_get_autocommit(conexionSqlite(e.db)))
         lectura.q = alEsquemaActual(e, true);
     auto it = e.consultas.find(sql);
     const bool nueva = it == e.consultas.end();
