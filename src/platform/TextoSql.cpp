@@ -56,7 +56,16 @@ const QList<QPair<QString, QString>> &Letras_Llanas()
 
 QString Mayusculas_SQL(const QString &expresion)
 {
-    return Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Capitales());
+    // Made once per expression: the nested text costs more to build than a look-up by name
+    // costs to run.
+    thread_local QHash<QString, QString> hechas;
+    auto it = hechas.constFind(expresion);
+    if (it == hechas.constEnd()) {
+        if (hechas.size() >= 256)
+            hechas.clear();
+        it = hechas.insert(expresion, Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Capitales()));
+    }
+    return *it;
 }
 
 QString Mayusculas_SQL_Para(const QString &expresion, const QString &buscado)
