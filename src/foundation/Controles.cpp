@@ -13,6 +13,17 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QTimerEvent>
+#include <QBasicTimer>
+#include <QGlyphRun>
+#include <QPointer>
+#include <QRawFont>
+#include <QStyleOption>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 
 Lampara::Lampara(const QString &name, QWidget *parent) : QWidget(parent)
 {
@@ -36,10 +47,219 @@ void Lampara::paintEvent(QPaintEvent *)
     painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
 }
 
-Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QFrame(parent), pantalla_(new QLabel(this))
+// The one period of every caption whose screen is behind or was just brought up to date: at
+// each tick the captions still behind show their caption, those that were not leave.
+class RepintadoEtiquetas : public QObject
+{
+public:
+    static RepintadoEtiquetas *existente() { return instancia_; }
+    static RepintadoEtiquetas *uno()
+    {
+        // Kept by the application, so that its timer goes with the event loop it runs on.
+        if (!instancia_) {
+            instancia_ = new RepintadoEtiquetas(QCoreApplication::instance());
+            instancia_->setObjectName(QStringLiteral("RepintadoEtiquetas"));
+        }
+        return instancia_;
+    }
+
+    bool enPeriodo(const Etiqueta *etiqueta) const
+    {
+        return std::find(etiquetas_.begin(), etiquetas_.end(), etiqueta) != etiquetas_.end();
+    }
+    void anotar(Etiqueta *etiqueta)
+    {
+        etiquetas_.push_back(etiqueta);
+        if (!tick_.isActive())
+            tick_.start(Etiqueta::kRepintado, this);
+    }
+    void quitar(const Etiqueta *etiqueta)
+    {
+        etiquetas_.erase(std::remove(etiquetas_.begin(), etiquetas_.end(), etiqueta), etiquetas_.end());
+    }
+
+protected:
+    // Its one timer's tick.
+    void timerEvent(QTimerEvent *) override
+    {
+        quitarSi([](Etiqueta *etiqueta) { return !etiqueta->ponerAlDia(); });
+        if (etiquetas_.empty())
+            tick_.stop();
+    }
+
+private:
+    using QObject::QObject;
+    ~RepintadoEtiquetas() override { instancia_ = nullptr; }
+
+    template <class Pred>
+    void quitarSi(Pred pred)
+    {
+        etiquetas_.erase(std::remove_if(etiquetas_.begin(), etiquetas_.end(), pred), etiquetas_.end());
+    }
+
+    static inline QPointer<RepintadoEtiquetas> instancia_;
+    std::vector<Etiqueta *> etiquetas_;
+    QBasicTimer tick_;
+};
+
+namespace {
+
+// The screen of a caption. A live weight changes with every frame, and laying out and shaping
+// a text anew is most of what repainting it costs: a text of digits is drawn from glyphs shaped
+// once for the font, placed exactly where the label's own drawing puts them. Any other text, or
+// a label set up otherwise, the label draws itself.
+class PantallaEtiqueta : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!dibujarCifras())
+            QLabel::paintEvent(event);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            probado_ = false;
+    }
+
+private:
+    // The characters of a weight.
+    static constexpr QLatin1StringView kCifras{" 0123456789-+.,"};
+
+    struct Glifos {
+        QRawFont fuente;
+        std::array<quint32, 128> glifo{};
+        std::array<qreal, 128> avance{};
+        std::array<bool, 128> hay{};
+        qreal ascenso = 0, alto = 0;
+    };
+
+    bool dibujarCifras();
+    // The glyphs of the characters of a weight in this font, when the font shapes each of them
+    // alike whatever stands beside it (no kerning, no ligatures, one face for all).
+    static std::optional<Glifos> formarGlifos(const QFont &font, const QPaintDevice *device);
+
+    std::optional<Glifos> glifos_;
+    bool probado_ = false;
+};
+
+std::optional<PantallaEtiqueta::Glifos> PantallaEtiqueta::formarGlifos(const QFont &font, const QPaintDevice *device)
+{
+    // Every ordered pair of the characters, each pair with the characters around it, and one
+    // more at the end so that the last one counted has a glyph after it.
+    QString prueba;
+    for (QChar a : kCifras)
+        for (QChar b : kCifras)
+            prueba += QString(a) + b;
+    prueba += kCifras.front();
+    QTextLayout layout(prueba, font, device);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (!line.isValid() || runs.size() != 1 || runs[0].glyphIndexes().size() != prueba.size())
+        return std::nullopt;
+    const QList<quint32> indices = runs[0].glyphIndexes();
+    const QList<QPointF> posiciones = runs[0].positions();
+    Glifos g;
+    g.fuente = runs[0].rawFont();
+    for (qsizetype i = 0; i + 1 < prueba.size(); ++i) {
+        const int c = prueba[i].unicode();
+        const qreal avance = posiciones[i + 1].x() - posiciones[i].x();
+        if (posiciones[i].y() != posiciones[0].y())
+            return std::nullopt;
+        if (!g.hay[c]) {
+            g.hay[c] = true;
+            g.glifo[c] = indices[i];
+            g.avance[c] = avance;
+        } else if (g.glifo[c] != indices[i] || g.avance[c] != avance) {
+            return std::nullopt;
+        }
+    }
+    g.ascenso = line.ascent();
+    g.alto = line.ascent() + line.descent();
+    return g;
+}
+
+bool PantallaEtiqueta::dibujarCifras()
+{
+    const QString &texto = text();
+    const Qt::Alignment align = alignment();
+    if (texto.isEmpty() || !isEnabled() || frameShape() != QFrame::NoFrame || margin() != 0 || indent() > 0
+        || wordWrap() || hasSelectedText() || !pixmap().isNull() || layoutDirection() != Qt::LeftToRight
+        || (align & Qt::AlignJustify) || textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText)
+        return false;
+    if (!probado_) {
+        glifos_ = formarGlifos(font(), this);
+        probado_ = true;
+    }
+    if (!glifos_)
+        return false;
+    const Glifos &g = *glifos_;
+    qreal ancho = 0;
+    for (QChar c : texto) {
+        if (c.unicode() >= g.hay.size() || !g.hay[c.unicode()])
+            return false;
+        ancho += g.avance[c.unicode()];
+    }
+    // As the label's text drawing places one line: within the contents, aligned, its start and
+    // top at whole 64ths of a pixel.
+    const QRectF r = contentsRect();
+    qreal x = 0, y = 0;
+    if (align & Qt::AlignRight)
+        x = r.width() - ancho;
+    else if (align & Qt::AlignHCenter)
+        x = (r.width() - ancho) / 2;
+    if (align & Qt::AlignBottom)
+        y = r.height() - g.alto;
+    else if (align & Qt::AlignVCenter)
+        y = (r.height() - g.alto) / 2;
+    auto fijo = [](qreal v) { return qRound(v * 64) / 64.0; };
+    x = fijo(r.x() + x);
+    const qreal base = fijo(r.y() + y) + g.ascenso;
+
+    QList<quint32> indices;
+    QList<QPointF> posiciones;
+    indices.reserve(texto.size());
+    posiciones.reserve(texto.size());
+    for (QChar c : texto) {
+        indices.append(g.glifo[c.unicode()]);
+        posiciones.append(QPointF(x, base));
+        x += g.avance[c.unicode()];
+    }
+    QGlyphRun run;
+    run.setRawFont(g.fuente);
+    run.setGlyphIndexes(indices);
+    run.setPositions(posiciones);
+
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    painter.drawGlyphRun(QPointF(), run);
+    return true;
+}
+
+} // namespace
+
+Etiqueta::Etiqueta(const QString &name, QWidget *parent) : QFrame(parent), pantalla_(new PantallaEtiqueta(this))
 {
     setObjectName(name);
     pantalla_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+Etiqueta::~Etiqueta()
+{
+    if (RepintadoEtiquetas *repintado = RepintadoEtiquetas::existente())
+        repintado->quitar(this);
 }
 
 // Placed by hand rather than by a layout: a layout would measure the caption's text again at
@@ -69,24 +289,20 @@ void Etiqueta::setText(const QString &text)
     if (text == caption_)
         return;
     caption_ = text;
-    if (!repintado_.isActive()) {
+    RepintadoEtiquetas *repintado = RepintadoEtiquetas::uno();
+    if (!repintado->enPeriodo(this)) {
         pantalla_->setText(text);
-        repintado_.start(kRepintado, this);
+        repintado->anotar(this);
     }
     emit Change();
 }
 
-void Etiqueta::timerEvent(QTimerEvent *event)
+bool Etiqueta::ponerAlDia()
 {
-    if (event->timerId() != repintado_.timerId()) {
-        QFrame::timerEvent(event);
-        return;
-    }
-    if (pantalla_->text() == caption_) {
-        repintado_.stop();
-        return;
-    }
+    if (pantalla_->text() == caption_)
+        return false;
     pantalla_->setText(caption_);
+    return true;
 }
 
 Qt::Alignment Etiqueta::alignment() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QBasicTimer>
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -36,6 +35,8 @@ private:
 // A live weight may change hundreds of times a second, more often than a screen shows: the
 // caption is always current, while the label on the screen follows it at most every
 // kRepintado milliseconds (the first change at once, the last one at the end of the period).
+// All captions share one such period, so that the displays of a window that changed together
+// are painted together.
 class Etiqueta : public QFrame
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
     static constexpr int kRepintado = 16;
 
     explicit Etiqueta(const QString &name, QWidget *parent = nullptr);
+    ~Etiqueta() override;
 
     QString text() const { return caption_; }
     void setText(const QString &text);
@@ -65,14 +67,15 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
+    friend class RepintadoEtiquetas;
     void colocarPantalla();
+    // Shows the caption on the screen when it is behind; false when there was nothing to show.
+    bool ponerAlDia();
 
     QLabel *pantalla_; // what the screen shows
     QString caption_;
-    QBasicTimer repintado_;
 };
 
 // A picture that answers a click.

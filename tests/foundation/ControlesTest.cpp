@@ -1,5 +1,8 @@
 #include "foundation/Controles.h"
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QTimerEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -26,6 +29,92 @@ TEST(Etiqueta, EveryRealCaptionChangeRaisesChangeAndTheScreenShowsTheFirstAtOnce
 
     // The caption is no QLabel's text: nothing can set it past the change event.
     EXPECT_EQ(qobject_cast<QLabel *>(static_cast<QObject *>(&etiqueta)), nullptr);
+}
+
+// One period for every caption: at its end each screen behind its caption shows the last one;
+// a screen with nothing more to show leaves the period, and its next change shows at once.
+TEST(Etiqueta, AfterABurstEveryScreenShowsItsLastCaptionAtTheEndOfThePeriod)
+{
+    Etiqueta uno(QStringLiteral("Label_Peso_1")), dos(QStringLiteral("Label_Peso_2"));
+    const auto *pantallaUno = uno.findChild<QLabel *>();
+    const auto *pantallaDos = dos.findChild<QLabel *>();
+    uno.setText(QStringLiteral("  1200"));
+    dos.setText(QStringLiteral("  3000"));
+    auto *periodo = QCoreApplication::instance()->findChild<QObject *>(QStringLiteral("RepintadoEtiquetas"));
+    ASSERT_NE(periodo, nullptr);
+    auto finDelPeriodo = [periodo] {
+        QTimerEvent tick(0);
+        QCoreApplication::sendEvent(periodo, &tick);
+    };
+
+    uno.setText(QStringLiteral("  1210"));
+    uno.setText(QStringLiteral("  1220"));
+    dos.setText(QStringLiteral("  3010"));
+    EXPECT_EQ(pantallaUno->text(), QStringLiteral("  1200"));
+    EXPECT_EQ(pantallaDos->text(), QStringLiteral("  3000"));
+    finDelPeriodo();
+    EXPECT_EQ(pantallaUno->text(), QStringLiteral("  1220")) << "the last of the burst";
+    EXPECT_EQ(pantallaDos->text(), QStringLiteral("  3010"));
+
+    dos.setText(QStringLiteral("  3020"));
+    finDelPeriodo(); // scale 1 has nothing more to show
+    EXPECT_EQ(pantallaDos->text(), QStringLiteral("  3020"));
+    uno.setText(QStringLiteral("  1230"));
+    EXPECT_EQ(pantallaUno->text(), QStringLiteral("  1230")) << "a screen out of the period shows at once";
+    dos.setText(QStringLiteral("  3030"));
+    EXPECT_EQ(pantallaDos->text(), QStringLiteral("  3020")) << "still in the period";
+}
+
+// The screen draws a weight itself; it must look exactly as a label with the same text, font,
+// colours, size and alignment does.
+TEST(Etiqueta, TheScreenLooksAsALabelDoes)
+{
+    QFont negrita(QStringLiteral("Arial"));
+    negrita.setPointSizeF(20.25);
+    negrita.setBold(true);
+    QFont chica = QFont();
+    chica.setPointSizeF(9.75);
+    const struct {
+        QFont font;
+        QSize size;
+        Qt::Alignment alignment;
+    } formas[] = {
+        {negrita, {141, 33}, Qt::AlignRight | Qt::AlignVCenter},
+        {negrita, {140, 34}, Qt::AlignLeft | Qt::AlignTop},
+        {chica, {97, 21}, Qt::AlignHCenter | Qt::AlignBottom},
+        {chica, {60, 15}, Qt::AlignHCenter | Qt::AlignVCenter},
+    };
+    const QString textos[] = {QStringLiteral("  1200"), QStringLiteral("-12345.6"), QStringLiteral("0"),
+                              QStringLiteral("  98,3"), QStringLiteral(" 1 2 "), QStringLiteral("123456789012"),
+                              QStringLiteral("Error !"), QStringLiteral("+7")};
+    for (const auto &forma : formas) {
+        for (const QString &texto : textos) {
+            // A caption's first text shows at once.
+            Etiqueta etiqueta(QStringLiteral("Label_Peso_1"));
+            etiqueta.setFont(forma.font);
+            etiqueta.setAlignment(forma.alignment);
+            etiqueta.setForeColor(QColor(0, 0, 192));
+            etiqueta.setBackColor(QColor(255, 255, 255));
+            etiqueta.resize(forma.size);
+            etiqueta.setText(texto);
+            auto *pantalla = etiqueta.findChild<QLabel *>();
+            ASSERT_NE(pantalla, nullptr);
+            const QImage visto = pantalla->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            QWidget marco;
+            QLabel modelo(texto, &marco);
+            modelo.setFont(forma.font);
+            modelo.setAlignment(forma.alignment);
+            QPalette colores = modelo.palette();
+            colores.setColor(QPalette::WindowText, QColor(0, 0, 192));
+            colores.setColor(QPalette::Window, QColor(255, 255, 255));
+            modelo.setPalette(colores);
+            modelo.setAutoFillBackground(true);
+            modelo.setGeometry(pantalla->geometry());
+            const QImage esperado = modelo.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(visto, esperado) << qPrintable(texto) << " in " << qPrintable(forma.font.toString()) << " at "
+                                       << forma.alignment.toInt();
+        }
+    }
 }
 
 TEST(Etiqueta, ClicksAnywhereOnItRaiseClick)
