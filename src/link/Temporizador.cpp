@@ -1,10 +1,39 @@
 #include "link/Temporizador.h"
 
+#include <QElapsedTimer>
+
+namespace {
+
+std::function<qint64()> &relojPrueba()
+{
+    static std::function<qint64()> reloj;
+    return reloj;
+}
+
+qint64 ahora()
+{
+    if (relojPrueba())
+        return relojPrueba()();
+    static const QElapsedTimer desde = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return desde.elapsed();
+}
+
+} // namespace
+
+void Temporizador::setReloj(std::function<qint64()> reloj)
+{
+    relojPrueba() = std::move(reloj);
+}
+
 Temporizador::Temporizador(const QString &name, int interval, bool enabled, QObject *parent)
     : QObject(parent), interval_(interval), enabled_(enabled)
 {
     setObjectName(name);
-    connect(&timer_, &QTimer::timeout, this, &Temporizador::Timer);
+    connect(&timer_, &QTimer::timeout, this, &Temporizador::Vencer);
     apply();
 }
 
@@ -24,13 +53,39 @@ void Temporizador::setEnabled(bool enabled)
 
 void Temporizador::restart()
 {
-    timer_.stop();
+    // A watchdog is restarted with every frame of its indicator, hundreds of times a second:
+    // stopping and starting a system timer each time costs more than the frame's own work. A
+    // running timer is left as it is and the new start noted; when it comes due early, the
+    // rest is waited out.
+    if (enabled_ && interval_ > 0 && timer_.isActive()) {
+        aplazado_ = true;
+        inicio_ = ahora();
+        return;
+    }
     enabled_ = true;
     apply();
 }
 
+void Temporizador::Vencer()
+{
+    if (!timer_.isActive())
+        return;
+    if (aplazado_) {
+        aplazado_ = false;
+        const qint64 resto = inicio_ + interval_ - ahora();
+        if (resto > 0) {
+            timer_.start(int(resto));
+            return;
+        }
+    }
+    if (timer_.interval() != interval_)
+        timer_.start(interval_);
+    emit Timer();
+}
+
 void Temporizador::apply()
 {
+    aplazado_ = false;
     if (enabled_ && interval_ > 0)
         timer_.start(interval_);
     else

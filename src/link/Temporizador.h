@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 // A timer as the weighing window's timers behave: an interval and an enabled switch that are
 // set apart. It ticks only while enabled with an interval above 0 (a bare QTimer with
 // interval 0 would fire all the time); switching it off and on again, or giving it an
@@ -21,6 +23,17 @@ public:
     void restart();
     // True while it counts down to a tick.
     bool running() const { return timer_.isActive(); }
+    // The period its timer counts now: the interval, or the rest of a countdown restarted
+    // meanwhile.
+    int Espera() const { return timer_.interval(); }
+
+    // What the countdown's timer does when it comes due (public for tests, which stand in for
+    // the timer): the tick, or, when the countdown was restarted meanwhile, a wait for the rest.
+    void Vencer();
+
+    // The monotonic clock, in milliseconds, that a restarted countdown is measured with; an
+    // empty function gives the system's back. Tests set their own.
+    static void setReloj(std::function<qint64()> reloj);
 
 signals:
     void Timer();
@@ -31,4 +44,8 @@ private:
     QTimer timer_;
     int interval_;
     bool enabled_;
+    // Restarted while it ran: the timer was left counting from its earlier start, and the
+    // countdown really started at `inicio_`.
+    bool aplazado_ = false;
+    qint64 inicio_ = 0;
 };
