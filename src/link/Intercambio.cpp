@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 Intercambio::Intercambio(const QString &timerName, QObject *parent) : QObject(parent)
 {
     Timer_Rx = new Temporizador(timerName, 500, false, this);
@@ -62,6 +66,20 @@ void Intercambio::Tx(QString &rx_id, QString &rx_neto, QString &rx_flags)
     LargoRx = largo;
 }
 
+namespace {
+
+// Writes `data` over the start of an open file: in one call where the system has one.
+bool escribirAlPrincipio(QFile &file, const QByteArray &data)
+{
+#ifdef Q_OS_UNIX
+    return ::pwrite(file.handle(), data.constData(), size_t(data.size()), 0) == data.size();
+#else
+    return file.seek(0) && file.write(data) == data.size();
+#endif
+}
+
+} // namespace
+
 QFile &Intercambio::archivoTx()
 {
     const QString carpeta = Carpeta.isEmpty() ? Paths::currentDir() : Carpeta;
@@ -91,7 +109,7 @@ int Intercambio::Rx(const QString &text)
     // frames relayed are nearly always of one length.
     const QByteArray data = text.toLatin1() + "\r\n";
     const bool escrito =
-        file.seek(0) && file.write(data) == data.size() && (huellaTx_.largo <= data.size() || file.resize(data.size()));
+        escribirAlPrincipio(file, data) && (huellaTx_.largo <= data.size() || file.resize(data.size()));
     if (!escrito) {
         file.close();
         throw RuntimeError(QStringLiteral("Error de E/S de dispositivo"), 57);
