@@ -273,10 +273,18 @@ void ListaPaginada::leer(int inicio, int fin)
     paginaInicio_ = -1;
     // A page nearer the end is read from the end, so its OFFSET stays small.
     const bool invertida = inicio > cantidad_ - fin;
+    const int desde = invertida ? cantidad_ - fin : inicio;
+    QString sql = QStringLiteral("%1 ORDER BY %2").arg(seleccion_, ordenSql(orden_, invertida));
     QVariantList valores = valores_;
-    valores << (fin - inicio) << (invertida ? cantidad_ - fin : inicio);
-    pagina_.Open(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(seleccion_, ordenSql(orden_, invertida)), *conexion_,
-                 valores);
+    // A read from either end, as the opening's, has its LIMIT written in: PostgreSQL plans a
+    // LIMIT given as a value anew at every run, where this one keeps a plan.
+    if (desde == 0) {
+        sql += QStringLiteral(" LIMIT %1").arg(fin - inicio);
+    } else {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        valores << (fin - inicio) << desde;
+    }
+    pagina_.Open(sql, *conexion_, valores);
     paginaInicio_ = inicio;
     paginaFin_ = fin;
     paginaInvertida_ = invertida;

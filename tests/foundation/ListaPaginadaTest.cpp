@@ -124,6 +124,30 @@ TEST_P(ListaPaginadaTest, ACountKeptOnItsConnectionCountsRowsAddedSince)
     EXPECT_EQ(Preparadas(conexion, QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte")), 1);
 }
 
+// The browser's opening on PostgreSQL: the row it shows first is read by a statement the server
+// keeps one plan for (a LIMIT given as a value had it planned anew at every opening).
+TEST_P(ListaPaginadaTest, TheFirstRowShownIsReadWithAPlanTheServerKeeps)
+{
+    if (GetParam() != Motor::PostgreSQL)
+        GTEST_SKIP() << "SQLite keeps no plans apart from its statements";
+    // Enough rows for the server to weigh a plan for "some" of them against one for one row.
+    base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET) SELECT g FROM generate_series(1, 5000) g"));
+    base->ejecutar(QStringLiteral("ANALYZE reporte"));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    for (int vez = 0; vez < 8; ++vez) {
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("TICKET")});
+        lista.MoveLast();
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), 5000);
+    }
+    QSqlQuery q(conexion.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                      "WHERE statement LIKE '%ORDER BY%'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_GT(q.value(0).toInt(), 0) << "custom plans: " << q.value(1).toInt();
+}
+
 // A jump reads only the row it shows: a neighbour changed by another tool after the jump is
 // seen when the arrows step onto it, and steps across page boundaries keep the order.
 TEST_P(ListaPaginadaTest, AJumpReadsItsRowAloneAndTheArrowsReadOnFromIt)
