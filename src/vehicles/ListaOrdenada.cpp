@@ -42,7 +42,8 @@ void Lista_Ordenada::Reconstruir(const QStringList &leidas)
 
 bool Lista_Ordenada::Cambiar(const QStringList &leidas)
 {
-    // Rows read in the same order as before differ only between their common ends.
+    // Rows read in the same order as before differ only between their common ends; a table read
+    // without an order may come back in another one, and then the whole lists are compared.
     qsizetype inicio = 0;
     while (inicio < leidas.size() && inicio < leidas_.size() && leidas.at(inicio) == leidas_.at(inicio))
         ++inicio;
@@ -51,8 +52,6 @@ bool Lista_Ordenada::Cambiar(const QStringList &leidas)
         --finNuevo;
         --finViejo;
     }
-    if (finNuevo - inicio + finViejo - inicio > 2 * kCambiosSueltos)
-        return false;
     QHash<QString, int> saldo;
     for (qsizetype i = inicio; i < finNuevo; ++i)
         ++saldo[leidas.at(i)];

@@ -43,7 +43,8 @@ TEST(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged
         {"one added, one gone", {"", "abc1", "Ábaco", "NUBE", "ñandu", "OPQ12"}, 1, 1},
         {"a plate twice", {"", "abc1", "Ábaco", "NUBE", "ñandu", "OPQ12", "abc1"}, 1, 0},
         {"many added", muchas + QStringList{"abc1"}, -1, -1},
-        {"none left", {}, 0, 41},
+        {"all in another order, one more", QStringList{"Z99", "abc1"} + QStringList(muchas.crbegin(), muchas.crend()), 1, 0},
+        {"none left", {}, 0, 42},
     };
     for (const Paso &p : pasos) {
         SCOPED_TRACE(p.que);
