@@ -234,6 +234,9 @@ CREATE TABLE Pendientes (
     ULTIMALECTURAMALA  DOUBLE PRECISION
 );
 CREATE INDEX ix_pendientes_patente ON Pendientes (PATENTE);
+-- A plate is looked up without regard to case or accents at every pass.
+CREATE INDEX ix_pendientes_patente_ci ON Pendientes (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 CREATE INDEX ix_pendientes_ticket ON Pendientes (TICKET);
 CREATE INDEX ix_pendientes_fecha1 ON Pendientes (FECHA_1, HORA_1);
 

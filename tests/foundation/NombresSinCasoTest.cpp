@@ -29,12 +29,14 @@ const IndiceNombre kIndices[] = {
     {"Choferes", "NOMBRE", "ix_choferes_nombre_ci", false},
     {"Tabla_Global", "VARIABLE", "ux_tabla_global_variable", true},
     {"Controlados", "PATENTE", "ux_controlados_patente", true},
+    // A truck may be pending more than once; every pass looks its plate up.
+    {"Pendientes", "PATENTE", "ix_pendientes_patente_ci", false},
 };
 
 // A name as long as the column takes it (a plate takes 8 characters).
 QString ajustado(const IndiceNombre &i, const QString &nombre)
 {
-    return nombre.left(QLatin1String(i.tabla) == QLatin1String("Controlados") ? 8 : 30);
+    return nombre.left(QLatin1String(i.columna) == QLatin1String("PATENTE") ? 8 : 30);
 }
 
 // The columns a row of each table needs besides the name.
@@ -53,6 +55,9 @@ QString insertar(const IndiceNombre &i, int numero, const QString &texto)
     } else if (tabla == QLatin1String("Controlados")) {
         columnas += QStringLiteral(", TICKET, CONTROLV");
         valores += QStringLiteral(", %1, FALSE").arg(numero);
+    } else if (tabla == QLatin1String("Pendientes")) {
+        columnas += QStringLiteral(", TICKET, PESO, FECHA_1, HORA_1, BALPAS1, CONTROLV");
+        valores += QStringLiteral(", %1, 12000.3, '2026-12-15', '08:00:00', 'B1', FALSE").arg(numero);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, valores);
 }
