@@ -17,7 +17,6 @@
 #include <QGlyphRun>
 #include <QPointer>
 #include <QRawFont>
-#include <QStyleOption>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -113,17 +112,36 @@ class PantallaEtiqueta : public QLabel
 public:
     using QLabel::QLabel;
 
+    // A screen that fills its part with a plain colour paints that colour itself, with its
+    // text: one painter a repaint instead of two.
+    void fondoPropio()
+    {
+        const QBrush fondo = palette().brush(backgroundRole());
+        setAttribute(Qt::WA_OpaquePaintEvent,
+                     autoFillBackground() && fondo.style() == Qt::SolidPattern && fondo.isOpaque());
+    }
+
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        if (!dibujarCifras())
+        QPainter painter(this);
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            const QBrush fondo = palette().brush(backgroundRole());
+            for (const QRect &r : event->region())
+                painter.fillRect(r, fondo);
+        }
+        if (!dibujarCifras(painter)) {
+            painter.end();
             QLabel::paintEvent(event);
+        }
     }
     void changeEvent(QEvent *event) override
     {
         QLabel::changeEvent(event);
         if (event->type() == QEvent::FontChange)
             probado_ = false;
+        if (event->type() == QEvent::PaletteChange)
+            fondoPropio();
     }
 
 private:
@@ -138,7 +156,7 @@ private:
         qreal ascenso = 0, alto = 0;
     };
 
-    bool dibujarCifras();
+    bool dibujarCifras(QPainter &painter);
     // The glyphs of the characters of a weight in this font, when the font shapes each of them
     // alike whatever stands beside it (no kerning, no ligatures, one face for all).
     static std::optional<Glifos> formarGlifos(const QFont &font, const QPaintDevice *device);
@@ -189,7 +207,7 @@ std::optional<PantallaEtiqueta::Glifos> PantallaEtiqueta::formarGlifos(const QFo
     return g;
 }
 
-bool PantallaEtiqueta::dibujarCifras()
+bool PantallaEtiqueta::dibujarCifras(QPainter &painter)
 {
     const QString &texto = text();
     const Qt::Alignment align = alignment();
@@ -240,10 +258,8 @@ bool PantallaEtiqueta::dibujarCifras()
     run.setGlyphIndexes(indices);
     run.setPositions(posiciones);
 
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    // The label's text colour: its palette gives the colour group of the widget's state.
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
     painter.drawGlyphRun(QPointF(), run);
     return true;
 }
@@ -345,6 +361,7 @@ void Etiqueta::setBackColor(const QColor &color)
     // The caption fills its part with the same colour, so that a new text repaints the caption
     // alone and not the frame behind it.
     pantalla_->setAutoFillBackground(true);
+    static_cast<PantallaEtiqueta *>(pantalla_)->fondoPropio();
     if (color == BackColor())
         return;
     QPalette p = palette();

@@ -79,6 +79,7 @@ TEST(Etiqueta, TheScreenLooksAsALabelDoes)
         QSize size;
         Qt::Alignment alignment;
     } formas[] = {
+        {negrita, {139, 31}, Qt::AlignRight | Qt::AlignVCenter}, // the weighing window's display
         {negrita, {141, 33}, Qt::AlignRight | Qt::AlignVCenter},
         {negrita, {140, 34}, Qt::AlignLeft | Qt::AlignTop},
         {chica, {97, 21}, Qt::AlignHCenter | Qt::AlignBottom},
