@@ -1,33 +1,6 @@
 #include "link/Temporizador.h"
 
-#include <QElapsedTimer>
-
-namespace {
-
-std::function<qint64()> &relojPrueba()
-{
-    static std::function<qint64()> reloj;
-    return reloj;
-}
-
-qint64 ahora()
-{
-    if (relojPrueba())
-        return relojPrueba()();
-    static const QElapsedTimer desde = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return desde.elapsed();
-}
-
-} // namespace
-
-void Temporizador::setReloj(std::function<qint64()> reloj)
-{
-    relojPrueba() = std::move(reloj);
-}
+#include "platform/Clock.h"
 
 Temporizador::Temporizador(const QString &name, int interval, bool enabled, QObject *parent)
     : QObject(parent), interval_(interval), enabled_(enabled)
@@ -59,7 +32,7 @@ void Temporizador::restart()
     // rest is waited out.
     if (enabled_ && interval_ > 0 && timer_.isActive()) {
         aplazado_ = true;
-        inicio_ = ahora();
+        inicio_ = Clock::elapsedMs();
         return;
     }
     enabled_ = true;
@@ -72,7 +45,7 @@ void Temporizador::Vencer()
         return;
     if (aplazado_) {
         aplazado_ = false;
-        const qint64 resto = inicio_ + interval_ - ahora();
+        const qint64 resto = inicio_ + interval_ - Clock::elapsedMs();
         if (resto > 0) {
             timer_.start(int(resto));
             return;

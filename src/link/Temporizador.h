@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
 // A timer as the weighing window's timers behave: an interval and an enabled switch that are
 // set apart. It ticks only while enabled with an interval above 0 (a bare QTimer with
 // interval 0 would fire all the time); switching it off and on again, or giving it an
@@ -30,10 +28,6 @@ public:
     // What the countdown's timer does when it comes due (public for tests, which stand in for
     // the timer): the tick, or, when the countdown was restarted meanwhile, a wait for the rest.
     void Vencer();
-
-    // The monotonic clock, in milliseconds, that a restarted countdown is measured with; an
-    // empty function gives the system's back. Tests set their own.
-    static void setReloj(std::function<qint64()> reloj);
 
 signals:
     void Timer();

@@ -1,10 +1,18 @@
 #include "platform/Clock.h"
 
+#include <QElapsedTimer>
+
 namespace {
 QDateTime &fixedMoment()
 {
     static QDateTime moment;
     return moment;
+}
+
+std::function<qint64()> &fixedElapsed()
+{
+    static std::function<qint64()> elapsed;
+    return elapsed;
 }
 } // namespace
 
@@ -28,6 +36,23 @@ QTime time()
 void setNow(const QDateTime &moment)
 {
     fixedMoment() = moment;
+}
+
+qint64 elapsedMs()
+{
+    if (fixedElapsed())
+        return fixedElapsed()();
+    static const QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
+
+void setElapsed(std::function<qint64()> elapsed)
+{
+    fixedElapsed() = std::move(elapsed);
 }
 
 } // namespace Clock

@@ -1,4 +1,5 @@
 #include "link/Temporizador.h"
+#include "platform/Clock.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 TEST(Temporizador, ARestartedWatchdogTicksAFullIntervalAfterTheLastRestart)
 {
     qint64 ahora = 1000;
-    Temporizador::setReloj([&ahora] { return ahora; });
+    Clock::setElapsed([&ahora] { return ahora; });
     Temporizador watchdog(QStringLiteral("Timer1"), 5000, true);
     QSignalSpy ticks(&watchdog, &Temporizador::Timer);
     auto vencer = [&] {
@@ -49,7 +50,7 @@ TEST(Temporizador, ARestartedWatchdogTicksAFullIntervalAfterTheLastRestart)
     EXPECT_EQ(watchdog.Espera(), 5000);
     vencer();
     EXPECT_EQ(ticks.count(), 3);
-    Temporizador::setReloj({});
+    Clock::setElapsed({});
 }
 
 } // namespace
