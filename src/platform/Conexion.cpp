@@ -628,7 +628,8 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
 sqlite3_stmt *alEsquemaActual(Enlace &e, bool retener = false)
 {
     sqlite3 *h = conexionSqlite(e.db);
-    if (!e.version && sqlite3_prepare_v3(h, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &e.version, nullptr) != SQLITE_OK)
+    if (!e.version
+        && sqlite3_prepare_v3(h, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &e.version, nullptr) != SQLITE_OK)
         fallar(QString::fromUtf8(sqlite3_errmsg(h)));
     const int paso = sqlite3_step(e.version);
     if (paso != SQLITE_ROW) {
@@ -805,12 +806,6 @@ void Conexion::BeginTransEscritura(const QString &bloquear)
     enTransaccion_ = PQtransactionStatus(pg) != PQTRANS_IDLE;
     if (!hecho)
         fallar(error.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : error);
-}
-
-void Conexion::BloquearEscritura(const QString &tabla)
-{
-    if (motor() != Motor::SQLite)
-        Execute(sentenciaBloqueo(tabla));
 }
 
 void Conexion::CommitTrans()

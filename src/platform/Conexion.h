@@ -61,13 +61,10 @@ public:
     // A transaction that holds the write lock from its start: on SQLite the whole database, so
     // a second workstation waits for the first one's rows instead of failing at its commit; on
     // PostgreSQL an ordinary one, whose rows lock as they are read FOR UPDATE or written.
-    // With `bloquear`, BloquearEscritura(bloquear) follows, on PostgreSQL in the same exchange
-    // with the server.
+    // With `bloquear` (a table's quoted name) no other connection writes that table until the
+    // transaction ends, while others may still read it: SQLite's write transaction holds the
+    // whole database already; PostgreSQL locks the table in the same exchange as its BEGIN.
     void BeginTransEscritura(const QString &bloquear = QString());
-    // Inside a write transaction: no other connection writes the table `tabla` (its quoted name)
-    // until the transaction ends, while others may still read it. SQLite's write transaction
-    // holds the whole database already; PostgreSQL locks the table.
-    void BloquearEscritura(const QString &tabla);
     void CommitTrans();
     void RollbackTrans();
     bool EnTransaccion() const { return enTransaccion_; }

@@ -279,8 +279,7 @@ TEST_P(PendienteEnMotor, AWorkstationStoringAPlateWaitsForAnotherStoringItAndIsR
     // Station A has looked for the plate and added its row, not yet committed.
     Conexion a;
     a.Open(base->cadena());
-    a.BeginTransEscritura();
-    a.BloquearEscritura(tabla("Pendientes"));
+    a.BeginTransEscritura(tabla("Pendientes"));
     a.Execute(
         QStringLiteral("INSERT INTO ") + tabla("Pendientes")
             + QStringLiteral(
