@@ -312,9 +312,9 @@ public:
 
     // ---- Passes ----
     void Llena_Lista_Pendientes();
-    // What a completed pass refills: the pending plates, then the first-pass plates, each with
-    // its own Msg_Error.
-    void Llena_Listas_Pasada();
+    // What a completed pass refills: the pending plates, then the first-pass plates, each read
+    // under the Msg_Error given for it.
+    void Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes);
     void BloqueaCombos();
     // Appends the failure to "Datos.log" and shows it.
     void Error_Manager() override;

@@ -91,15 +91,15 @@ void frmPeso::Poner_Pendientes(const QStringList &leidas)
     DBCombo_Patente_2_Change();
 }
 
-void frmPeso::Llena_Listas_Pasada()
+void frmPeso::Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes)
 {
-    Msg_Error = QStringLiteral("No se pudo actualizar la lista de pendientes.");
+    Msg_Error = std::move(errorPendientes);
     const std::optional<std::pair<QStringList, QStringList>> juntas = Leer_Listas_Juntas();
     if (juntas)
         Poner_Pendientes(juntas->first);
     else
         Llena_Lista_Pendientes();
-    Msg_Error = QStringLiteral("No se pudo actualizar la lista de patentes.");
+    Msg_Error = std::move(errorPatentes);
     if (juntas)
         Poner_Patentes(juntas->second);
     else

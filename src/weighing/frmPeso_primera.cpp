@@ -178,7 +178,10 @@ void frmPeso::cmdActualizar1_Click()
         Tras_Guardar([this] { Limpiar_Primera(); });
         Reanudar_Enlaces();
         Paso_Error = 103;
-        Tras_Guardar([this] { Llena_Listas_Pasada(); });
+        Tras_Guardar([this] {
+            Llena_Listas_Pasada(QStringLiteral("No se pudo actualizar la lista de pendientes."),
+                                QStringLiteral("No se pudo actualizar la lista de patentes."));
+        });
         Tras_Guardar([this, control] {
             if (CInt(Ajuste(QStringLiteral("CtrlModulo"), 1, control)) == 0)
                 Controlado(false);

@@ -462,8 +462,7 @@ void frmPeso::Reinicio_Segunda()
     Timer1->restart();
     Timer2->restart();
     tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada"));
-    Llena_Lista_Pendientes();
-    Llena_Lista_Patentes();
+    Llena_Listas_Pasada(Msg_Error, Msg_Error);
     Salida_Vehiculo(1);
 }
 

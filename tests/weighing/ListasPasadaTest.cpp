@@ -75,7 +75,7 @@ TEST_P(ListasPasadaTest, AFirstPassRefillsBothListsWithTheNewPlatesAlone)
     EXPECT_EQ(listaVehiculos.quitadas, 0);
 }
 
-// Both lists come from one statement where their tables share a database.
+// Both lists come from one statement where their tables share a database, after either pass.
 TEST_P(ListasPasadaTest, BothListsAreReadByOneStatement)
 {
     abrirConLectura(12000.3);
@@ -88,6 +88,20 @@ TEST_P(ListasPasadaTest, BothListsAreReadByOneStatement)
     }
     ASSERT_EQ(pendientes(), 1);
     EXPECT_EQ(entradas(w->DBCombo_Patente_2), QStringList{"KLM300"});
+
+    w->tbsOptions->setCurrentIndex(1);
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("KLM300"));
+    leer(42000.6);
+    dialogos.answer(Msg::Yes);
+    dialogos.type(std::nullopt); // no load plan to check
+    dialogos.answer(Msg::No);    // no ticket
+    {
+        const Corridas corridas(DataCS(QStringLiteral("Pendientes")));
+        w->cmdActualizar2->click();
+        EXPECT_EQ(corridas.de(QStringLiteral("PATENTE FROM")), 1);
+    }
+    EXPECT_EQ(pendientes(), 0);
+    EXPECT_EQ(entradas(w->DBCombo_Patente_2), QStringList{});
 }
 
 // A list whose table cannot be read is reported by its own message; the list before it is
