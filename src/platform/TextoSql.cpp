@@ -144,13 +144,16 @@ struct IndiceViejo {
     bool unico = false;
 };
 
-// Indexes on upper() of one column, as SQLite keeps their statement and PostgreSQL
-// describes them ("... USING btree (upper((nombre)::text))").
-QList<IndiceViejo> Indices_Viejos(const QSqlDatabase &db, Motor motor, const QString &soloNombre = {})
+struct Indice {
+    QString nombre;
+    QString tabla;
+    QString definicion;
+};
+
+// The indexes of the database as SQLite keeps their statement and PostgreSQL describes them
+// ("CREATE INDEX ... USING btree (upper((nombre)::text))"); one of them alone when named.
+QList<Indice> Leer_Indices(const QSqlDatabase &db, Motor motor, const QString &soloNombre = {})
 {
-    static const QRegularExpression sobreUpper(
-        QStringLiteral(R"re(\(\s*upper\s*\(\s*\(?\s*"?(\w+)"?\s*\)?(?:::[\w ]+)?\s*\)\s*\)\s*$)re"),
-        QRegularExpression::CaseInsensitiveOption);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     const QString filtro = soloNombre.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?");
@@ -165,15 +168,31 @@ QList<IndiceViejo> Indices_Viejos(const QSqlDatabase &db, Motor motor, const QSt
         q.addBindValue(soloNombre);
     if (!q.exec())
         throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
+    QList<Indice> indices;
+    while (q.next())
+        indices.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString().trimmed()});
+    return indices;
+}
+
+// Of `indices`, those on upper() of one column.
+QList<IndiceViejo> Sobre_Upper(const QList<Indice> &indices)
+{
+    static const QRegularExpression sobreUpper(
+        QStringLiteral(R"re(\(\s*upper\s*\(\s*\(?\s*"?(\w+)"?\s*\)?(?:::[\w ]+)?\s*\)\s*\)\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption);
     QList<IndiceViejo> viejos;
-    while (q.next()) {
-        const QString definicion = q.value(2).toString().trimmed();
-        const QRegularExpressionMatch m = sobreUpper.match(definicion);
+    for (const Indice &indice : indices) {
+        const QRegularExpressionMatch m = sobreUpper.match(indice.definicion);
         if (m.hasMatch())
-            viejos.append({q.value(0).toString(), q.value(1).toString(), m.captured(1),
-                           definicion.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive)});
+            viejos.append({indice.nombre, indice.tabla, m.captured(1),
+                           indice.definicion.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive)});
     }
     return viejos;
+}
+
+QList<IndiceViejo> Indices_Viejos(const QSqlDatabase &db, Motor motor, const QString &soloNombre = {})
+{
+    return Sobre_Upper(Leer_Indices(db, motor, soloNombre));
 }
 
 // The schema's names of the indexes that became unique ones.
@@ -225,12 +244,43 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
     }
 }
 
+// Indexes on Mayusculas_SQL of a column that the schema gained after databases were made with it.
+struct IndiceNuevo {
+    QLatin1StringView nombre;
+    QLatin1StringView tabla;
+    QLatin1StringView columna;
+};
+constexpr IndiceNuevo kIndicesNuevos[] = {
+    {QLatin1StringView("ix_pendientes_patente_ci"), QLatin1StringView("Pendientes"), QLatin1StringView("PATENTE")},
+};
+
+// Makes each new index that `indices` lacks where its table is in this database (its table has
+// indexes of its own: every table of the schema has).
+void Agregar_Nuevos(const QSqlDatabase &db, const QList<Indice> &indices)
+{
+    for (const IndiceNuevo &nuevo : kIndicesNuevos) {
+        QString tabla;
+        bool falta = true;
+        for (const Indice &indice : indices) {
+            if (indice.tabla.compare(nuevo.tabla, Qt::CaseInsensitive) == 0)
+                tabla = indice.tabla;
+            if (indice.nombre.compare(nuevo.nombre, Qt::CaseInsensitive) == 0)
+                falta = false;
+        }
+        // IF NOT EXISTS: another workstation opening at once may make it first.
+        if (falta && !tabla.isEmpty())
+            Ejecutar_Texto(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
+                                   .arg(nuevo.nombre, tabla, Mayusculas_SQL(nuevo.columna)));
+    }
+}
+
 } // namespace
 
 void Alinear_Indices(const QSqlDatabase &db, Motor motor)
 {
     try {
-        for (const IndiceViejo &indice : Indices_Viejos(db, motor)) {
+        const QList<Indice> indices = Leer_Indices(db, motor);
+        for (const IndiceViejo &indice : Sobre_Upper(indices)) {
             const bool unico = indice.unico || Nombre_Nuevo(indice.nombre) != indice.nombre;
             if (Rehacer(db, motor, indice, unico))
                 continue;
@@ -239,6 +289,7 @@ void Alinear_Indices(const QSqlDatabase &db, Motor motor)
                                         .arg(indice.tabla, indice.nombre);
             Rehacer(db, motor, indice, false);
         }
+        Agregar_Nuevos(db, indices);
     } catch (const std::exception &e) {
         qWarning().noquote() << "No se pudieron actualizar los índices de nombres:" << e.what();
     }

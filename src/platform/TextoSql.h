@@ -50,6 +50,7 @@ class QSqlDatabase;
 // that must be unique (products, clients, transport companies) become unique,
 // or stay plain where stored names already clash without regard to case. Each index is
 // changed in a transaction of its own, so that two workstations opening at once do it once.
+// Indexes on names the schema gained since (the pending rows' plate) are made where missing.
 // Runs when a connection opens; with nothing to change it only reads the catalogue. Failures
 // are logged: the database stays usable as it is.
 void Alinear_Indices(const QSqlDatabase &db, Motor motor);

@@ -148,6 +148,25 @@ TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenAConnectionOpens)
     EXPECT_FALSE(aceptada(base->cadena(), insertar(kIndices[1], 2, QStringLiteral("PEÑA"))));
 }
 
+TEST_P(NombresSinCasoTest, AnIndexTheSchemaGainedIsMadeWhenAConnectionOpens)
+{
+    // A database made before the pending plates were looked up through their own index.
+    Otra_Herramienta(*base, QStringLiteral("DROP INDEX ix_pendientes_patente_ci"));
+    Otra_Herramienta(*base, insertar(kIndices[7], 1, QStringLiteral("ab 12 ñ")));
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    Recordset r;
+    r.Open(base->motor() == Motor::SQLite
+               ? QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_pendientes_patente_ci'")
+               : QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_pendientes_patente_ci'"),
+           conexion);
+    ASSERT_FALSE(r.Eof());
+    EXPECT_TRUE(r.Fields(0).toString().contains(QLatin1String("replace(upper"), Qt::CaseInsensitive))
+        << r.Fields(0).toString().toStdString();
+    EXPECT_EQ(codigoDe(base->cadena(), kIndices[7], QStringLiteral("AB 12 Ñ")), QStringLiteral("ab 12 ñ"));
+}
+
 // Texts in Spanish order: without regard to case, accents beside their letter, Ñ after N.
 const QStringList kEspaniol = {QStringLiteral("Aceite"), QStringLiteral("ALIMENTO"), QStringLiteral("Álvarez Íñigo"),
                                QStringLiteral("árbol"),  QStringLiteral("Nube"),     QStringLiteral("NÚÑEZ"),
