@@ -625,7 +625,9 @@ QVariant Recordset::Fields(const QString &nombre) const
 
 QVariant Recordset::Fields(int indice) const
 {
-    FieldName(indice);
+    exigirAbierto();
+    if (indice < 0 || indice >= campos_.size())
+        FieldName(indice); // fails naming the field
     exigirFilaActual();
     if (modo_ != SinEdicion)
         return edicion_[indice];

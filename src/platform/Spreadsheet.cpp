@@ -21,12 +21,18 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -400,6 +406,11 @@ void checkReader(const QXmlStreamReader &reader, const QString &part)
 // Characters that XML 1.0 cannot carry are left out; a cell holds at most 32767 characters.
 QString cellText(const QString &text)
 {
+    const auto carried = [](QChar c) {
+        return (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xFFFE) || c == u'\t' || c == u'\n' || c == u'\r';
+    };
+    if (!text.isNull() && text.size() <= 32767 && std::all_of(text.begin(), text.end(), carried))
+        return text; // the common case, kept without a copy
     QString clean;
     clean.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -1146,32 +1157,33 @@ public:
     void writeCell(int row, int column, const Cell &cell, int base)
     {
         text_.clear();
-        appendCell(row, column, cell, base);
+        appendCell(text_, row, column, cell, base);
         put();
     }
 
     // A row the template does not hold: its cells take their columns' formats.
     void writeRow(int number, const Row &row)
     {
-        renderRow(number, row);
+        text_.clear();
+        appendRow(text_, number, row);
         put();
     }
 
-    // The text of such a row.
-    const QByteArray &renderRow(int number, const Row &row)
+    // The text of such a row added to `out`; `row` holds (column, cell) pairs by column.
+    template <typename Cells>
+    void appendRow(std::string &out, int number, const Cells &row)
     {
-        text_.clear();
-        text_ += '<';
-        text_ += prefixBytes();
-        text_ += "row r=\"";
-        text_ += QByteArray::number(number);
-        text_ += "\">";
+        const std::string &p = prefixBytes();
+        out += '<';
+        out += p;
+        out += "row r=\"";
+        appendInteger(out, number);
+        out += "\">";
         for (const auto &[column, cell] : row)
-            appendCell(number, column, cell, columnStyle(column));
-        text_ += "</";
-        text_ += prefixBytes();
-        text_ += "row>";
-        return text_;
+            appendCell(out, number, column, cell, columnStyle(column));
+        out += "</";
+        out += p;
+        out += "row>";
     }
     int styleFor(const Cell &cell, int base) const
     {
@@ -1187,91 +1199,120 @@ private:
     // Our cells are written as text of their own rather than element by element through the
     // XML writer: they are the bulk of a long export, and the writer's work for each attribute
     // cost more than the rest of the filling.
-    void appendCell(int row, int column, const Cell &cell, int base)
+    void appendCell(std::string &out, int row, int column, const Cell &cell, int base)
     {
-        const QByteArray &p = prefixBytes();
-        text_ += '<';
-        text_ += p;
-        text_ += "c r=\"";
-        text_ += columnBytes(column);
-        text_ += QByteArray::number(row);
-        text_ += '"';
+        const std::string &p = prefixBytes();
+        out += '<';
+        out += p;
+        out += "c r=\"";
+        out += columnBytes(column);
+        appendInteger(out, row);
+        out += '"';
         const int style = styleFor(cell, base);
         if (style != 0) {
-            text_ += " s=\"";
-            text_ += QByteArray::number(style);
-            text_ += '"';
+            out += " s=\"";
+            appendInteger(out, style);
+            out += '"';
         }
         auto open = [&](const char *name) {
-            text_ += '<';
-            text_ += p;
-            text_ += name;
-            text_ += '>';
+            out += '<';
+            out += p;
+            out += name;
+            out += '>';
         };
         auto close = [&](const char *name) {
-            text_ += "</";
-            text_ += p;
-            text_ += name;
-            text_ += '>';
+            out += "</";
+            out += p;
+            out += name;
+            out += '>';
         };
         switch (cell.kind) {
         case Kind::Text:
-            text_ += " t=\"inlineStr\">";
+            out += " t=\"inlineStr\">";
             open("is");
-            text_ += '<';
-            text_ += p;
-            text_ += "t xml:space=\"preserve\">";
-            appendEscaped(cell.text);
+            out += '<';
+            out += p;
+            out += "t xml:space=\"preserve\">";
+            appendEscaped(out, cell.text);
             close("t");
             close("is");
             break;
         case Kind::Boolean:
-            text_ += " t=\"b\">";
+            out += " t=\"b\">";
             open("v");
-            text_ += cell.number != 0 ? '1' : '0';
+            out += cell.number != 0 ? '1' : '0';
             close("v");
             break;
         case Kind::Formula:
-            text_ += '>';
+            out += '>';
             open("f");
-            appendEscaped(cell.text);
+            appendEscaped(out, cell.text);
             close("f");
             break;
         case Kind::None:
-            text_ += '>';
+            out += '>';
             break;
         default:
-            text_ += '>';
+            out += '>';
             open("v");
-            text_ += numberText(cell.number).toLatin1();
+            appendNumber(out, cell.number);
             close("v");
             break;
         }
         close("c");
     }
 
-    // Character data: markup characters as references, a carriage return as one so that a
-    // reader keeps it.
-    void appendEscaped(const QString &value)
+    static void appendInteger(std::string &out, long long value)
     {
-        const QByteArray utf8 = value.toUtf8();
-        for (const char c : utf8) {
-            switch (c) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, size_t(end - digits));
+    }
+
+    // Whole numbers as integers, others as the shortest text that reads back as the same double.
+    static void appendNumber(std::string &out, double value)
+    {
+        if (value == std::trunc(value) && std::abs(value) < 1e15) {
+            appendInteger(out, qint64(value));
+            return;
+        }
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, size_t(end - digits));
+    }
+
+    // Character data as UTF-8: markup characters as references, a carriage return as one so
+    // that a reader keeps it.
+    static void appendEscaped(std::string &out, const QString &value)
+    {
+        const QChar *const begin = value.constData();
+        const QChar *const end = begin + value.size();
+        for (const QChar *c = begin; c < end;) {
+            const char16_t u = c->unicode();
+            if (u >= 0x80) {
+                const QChar *run = c;
+                while (c < end && c->unicode() >= 0x80)
+                    ++c;
+                out += QStringView(run, c).toUtf8().toStdString();
+                continue;
+            }
+            switch (u) {
             case '&':
-                text_ += "&amp;";
+                out += "&amp;";
                 break;
             case '<':
-                text_ += "&lt;";
+                out += "&lt;";
                 break;
             case '>':
-                text_ += "&gt;";
+                out += "&gt;";
                 break;
             case '\r':
-                text_ += "&#13;";
+                out += "&#13;";
                 break;
             default:
-                text_ += c;
+                out += char(u);
             }
+            ++c;
         }
     }
 
@@ -1280,35 +1321,35 @@ private:
     void put()
     {
         w->writeCharacters(QString());
-        if (w->device()->write(text_) != text_.size())
+        if (w->device()->write(text_.data(), qint64(text_.size())) != qint64(text_.size()))
             fail(QStringLiteral("No se puede escribir la hoja"));
     }
 
-    const QByteArray &prefixBytes()
+    const std::string &prefixBytes()
     {
         if (prefixFor_ != prefix) {
             prefixFor_ = prefix;
-            prefixBytes_ = prefix.toUtf8();
+            prefixBytes_ = prefix.toStdString();
         }
         return prefixBytes_;
     }
 
-    const QByteArray &columnBytes(int column)
+    const std::string &columnBytes(int column)
     {
         if (columnNames_.size() <= size_t(column))
             columnNames_.resize(size_t(column) + 1);
-        QByteArray &name = columnNames_[size_t(column)];
-        if (name.isEmpty())
-            name = Spreadsheet::columnName(column).toLatin1();
+        std::string &name = columnNames_[size_t(column)];
+        if (name.empty())
+            name = Spreadsheet::columnName(column).toStdString();
         return name;
     }
 
     StyleBook *styles_;
     std::vector<int> columnStyles_; // by column number; 0 the default format
-    std::vector<QByteArray> columnNames_;
+    std::vector<std::string> columnNames_;
     QString prefixFor_;
-    QByteArray prefixBytes_;
-    QByteArray text_;
+    std::string prefixBytes_;
+    std::string text_;
 };
 
 // Raw deflate of what is written through it into another device, at the fastest level (most
@@ -1391,32 +1432,151 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 };
 
-// Rows written straight into the compressed sheet: each is rendered and packed once a later
-// one is set, into a file of packed rows that the saved sheet takes whole.
+// Packs batches of text into a file on a thread of its own, so that a long list's next rows
+// are read and rendered while the last ones are packed (packing took a fifth of an export).
+// At most a few batches wait, which bounds the memory it holds.
+class BackgroundPacker
+{
+public:
+    explicit BackgroundPacker(QIODevice &target) : packer_(target), worker_([this] { run(); }) { }
+    ~BackgroundPacker()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    BackgroundPacker(const BackgroundPacker &) = delete;
+    BackgroundPacker &operator=(const BackgroundPacker &) = delete;
+
+    void write(std::string &&batch)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.size() < maxWaiting || !failure_.isEmpty(); });
+        failIfFailed();
+        waiting_.push_back(std::move(batch));
+        changed_.notify_all();
+    }
+
+    // Once every batch is packed, ends the stretch as Deflater::cut() does.
+    Deflater::Stretch cut()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return (waiting_.empty() && !packing_) || !failure_.isEmpty(); });
+        failIfFailed();
+        return packer_.cut();
+    }
+
+private:
+    static constexpr size_t maxWaiting = 4;
+
+    void failIfFailed() const
+    {
+        if (!failure_.isEmpty())
+            fail(failure_);
+    }
+
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return !waiting_.empty() || stop_; });
+            if (waiting_.empty())
+                return;
+            const std::string batch = std::move(waiting_.front());
+            waiting_.pop_front();
+            packing_ = true;
+            changed_.notify_all();
+            lock.unlock();
+            QString failure;
+            try {
+                if (packer_.write(batch.data(), qint64(batch.size())) != qint64(batch.size()))
+                    failure = QStringLiteral("No se puede escribir la hoja");
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            lock.lock();
+            packing_ = false;
+            if (!failure.isEmpty()) {
+                failure_ = failure;
+                waiting_.clear();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    Deflater packer_; // used by the worker, and by cut() while the worker waits
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> waiting_;
+    bool packing_ = false;
+    bool stop_ = false;
+    QString failure_;
+    std::thread worker_; // last: it starts once the rest is ready
+};
+
+// Rows written straight into the compressed sheet: each is rendered once a later one is set,
+// and packed a batch of rows at a time into a file of packed rows that the saved sheet takes
+// whole.
 struct Stream {
     Stream(int firstRow, const SheetWriter &layout, StyleBook *styles, const QString &path)
         : first(firstRow), renderer(layout, styles), file(path)
     {
         if (!file.open(QIODevice::WriteOnly))
             fail(QStringLiteral("No se puede escribir %1").arg(path));
-        packer = std::make_unique<Deflater>(file);
+        packer = std::make_unique<BackgroundPacker>(file);
+        rendered.reserve(batch + batch / 4);
     }
+
+    // The cells of the row being set, by column: a filler sets them left to right, so a cell
+    // is added at the end, and the storage is kept from row to row.
+    using Cells = std::vector<std::pair<int, Cell>>;
 
     int first = 0;   // the first row written so
     int current = 0; // the row being set, 0 none yet
-    Row cells;       // its cells
+    Cells cells;     // its cells
     SheetWriter renderer;
     QFile file;
-    std::unique_ptr<Deflater> packer;
+    std::unique_ptr<BackgroundPacker> packer;
+    std::string rendered; // rows rendered and not packed yet
+
+    static constexpr size_t batch = 1 << 16;
+
+    Cell &cell(int column)
+    {
+        if (cells.empty() || cells.back().first < column)
+            return cells.emplace_back(column, Cell()).second;
+        const auto at =
+            std::lower_bound(cells.begin(), cells.end(), column, [](const auto &entry, int c) { return entry.first < c; });
+        if (at->first == column)
+            return at->second;
+        return cells.insert(at, {column, Cell()})->second;
+    }
+
+    const Cell *find(int column) const
+    {
+        for (const auto &[c, cell] : cells)
+            if (c == column)
+                return &cell;
+        return nullptr;
+    }
 
     void writeCurrent()
     {
         if (current == 0)
             return;
-        const QByteArray &text = renderer.renderRow(current, cells);
-        if (packer->write(text) != text.size())
-            fail(QStringLiteral("No se puede escribir la hoja"));
+        renderer.appendRow(rendered, current, cells);
         cells.clear();
+        if (rendered.size() >= batch)
+            pack();
+    }
+
+    void pack()
+    {
+        packer->write(std::exchange(rendered, std::string()));
+        rendered.reserve(batch + batch / 4);
     }
 };
 
@@ -1522,12 +1682,13 @@ Cell &Spreadsheet::Impl::streamedCell(int row, int column)
         stream->writeCurrent();
         stream->current = row;
     }
-    return stream->cells[column];
+    return stream->cell(column);
 }
 
 std::unique_ptr<PackedSheet> Spreadsheet::Impl::packStreamed(Archive &archive)
 {
     stream->writeCurrent();
+    stream->pack();
     const Deflater::Stretch rows = stream->packer->cut();
     stream->file.close();
     if (stream->file.error() != QFile::NoError)
@@ -1849,8 +2010,8 @@ QVariant Spreadsheet::value(int row, int column) const
     if (const Stream *stream = d->stream.get(); stream && row >= stream->first) {
         if (row < stream->current)
             fail(QStringLiteral("La fila %1 ya está escrita en la hoja").arg(row));
-        if (const auto c = stream->cells.find(column); row == stream->current && c != stream->cells.end())
-            found = c->second;
+        if (const Cell *c = stream->find(column); row == stream->current && c)
+            found = *c;
     }
     for (const QString &run : d->runs) {
         RunReader reader(run);

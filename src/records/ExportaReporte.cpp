@@ -61,6 +61,7 @@ bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &list
     cuadro.BARRA->setMaximum(cantidad);
     cuadro.BARRA->setValue(0);
     libro.streamRowsFrom(int(avance.fila));
+    AvanceBarra barra(cuadro.BARRA);
     double total = 0;
     int columnaTotal = 0;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
@@ -75,9 +76,10 @@ bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &list
                 total += valor.toDouble();
             }
         }
-        cuadro.BARRA->setValue(cuadro.BARRA->value() + 1);
+        barra.Paso();
         ++avance.fila;
     }
+    barra.Terminar();
     QCoreApplication::processEvents();
     if (columnaTotal >= 1 && columnaTotal <= 26) {
         const QString fila = QString::number(avance.fila);
@@ -110,6 +112,7 @@ bool Llenar_Fijas(Spreadsheet &libro, CDatos &datos, const ListaReporte &lista, 
     // Field of the query for each sheet column A to V; -1 none.
     const int ultimaFilaPlantilla = libro.lastTemplateRow();
     libro.streamRowsFrom(int(avance.fila));
+    AvanceBarra barra(cuadro.BARRA);
     static const int campo[22] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1, 16, 17, 18, -1, 19};
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
         avance.paso = 4;
@@ -134,9 +137,10 @@ bool Llenar_Fijas(Spreadsheet &libro, CDatos &datos, const ListaReporte &lista, 
             libro.setValue(fila, columna, valor);
         }
         avance.paso = 5;
-        cuadro.BARRA->setValue(cuadro.BARRA->value() + 1);
+        barra.Paso();
         ++avance.fila;
     }
+    barra.Terminar();
     avance.paso = 6;
     QCoreApplication::processEvents();
     return true;

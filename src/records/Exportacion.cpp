@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 bool Preguntar_Exportacion()
 {
     return MsgBox(QStringLiteral("¿Desea exportar los datos a formato Excel?"), Msg::YesNo | Msg::Information,
@@ -75,6 +77,25 @@ QVariant Valor_Celda(const QString &texto)
     if (numero.match(comoPunto).hasMatch())
         return comoPunto.trimmed().toDouble();
     return texto;
+}
+
+AvanceBarra::AvanceBarra(QProgressBar *barra)
+    : barra_(barra), valor_(barra->value()), paso_(std::max(1, (barra->maximum() - barra->minimum()) / 1000)),
+      proximo_(valor_ + 1)
+{
+}
+
+void AvanceBarra::Paso()
+{
+    if (++valor_ < proximo_)
+        return;
+    barra_->setValue(valor_);
+    proximo_ = valor_ + paso_;
+}
+
+void AvanceBarra::Terminar()
+{
+    barra_->setValue(std::min(valor_, barra_->maximum()));
 }
 
 CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar, const QString &etiqueta,

@@ -40,6 +40,25 @@ struct CuadroExportacion {
     QLabel *Label = nullptr;
     QProgressBar *BARRA = nullptr;
 };
+
+// Moves an export's bar on by one row at a time, redrawing it only each thousandth of its
+// range: redrawing it for every row of a long list cost more than writing the rows.
+class AvanceBarra
+{
+public:
+    // Takes the bar's range as it stands.
+    explicit AvanceBarra(QProgressBar *barra);
+    void Paso();
+    // Shows the rows counted so far, within the range.
+    void Terminar();
+
+private:
+    QProgressBar *barra_;
+    int valor_ = 0;
+    int paso_ = 1;
+    int proximo_ = 1;
+};
+
 // The box at `lugar` (pixels) with its label named `etiqueta` showing `texto`.
 CuadroExportacion Crear_Cuadro_Exportacion(QWidget *ventana, const QRect &lugar,
                                            const QString &etiqueta = QStringLiteral("Label6"),

@@ -96,12 +96,14 @@ void Exportar_Pendientes(const CuadroExportacion &cuadro)
             cuadro.CUADRO->show();
             qint64 fila = 8;
             libro.streamRowsFrom(int(fila));
+            AvanceBarra barra(cuadro.BARRA);
             for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
                 for (int columna = 1; columna <= 9; ++columna)
                     libro.setValue(int(fila), columna, datos.registro.Fields(columna - 1));
-                cuadro.BARRA->setValue(cuadro.BARRA->value() + 1);
+                barra.Paso();
                 ++fila;
             }
+            barra.Terminar();
             QCoreApplication::processEvents();
             libro.save(destino);
             cuadro.Label->setText(QStringLiteral("LISTO"));

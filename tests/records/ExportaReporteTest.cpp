@@ -444,3 +444,35 @@ TEST_F(Exportaciones, EachOffersItsTemplatesNameInAFolderThatExists)
 }
 
 } // namespace
+
+namespace {
+
+// An export's bar follows the rows through the list, redrawn a bounded number of times, and
+// ends on the rows counted; more rows than the range leave it full.
+TEST(AvanceBarraTest, FollowsTheRowsWithBoundedRedrawsAndEndsOnTheRowsCounted)
+{
+    const struct {
+        int maximo;
+        int filas;
+        int final;
+    } casos[] = {{7, 7, 7}, {100000, 100000, 100000}, {100050, 100050, 100050}, {10, 12, 10}, {1000, 600, 600}};
+    for (const auto &caso : casos) {
+        QProgressBar barra;
+        barra.setMaximum(caso.maximo);
+        barra.setValue(0);
+        int dibujos = 0;
+        QObject::connect(&barra, &QProgressBar::valueChanged, [&dibujos] { ++dibujos; });
+        AvanceBarra avance(&barra);
+        const int paso = std::max(1, caso.maximo / 1000);
+        for (int fila = 1; fila <= caso.filas; ++fila) {
+            avance.Paso();
+            if (fila <= caso.maximo)
+                ASSERT_GT(barra.value(), fila - paso) << caso.maximo << " fila " << fila;
+        }
+        avance.Terminar();
+        EXPECT_EQ(barra.value(), caso.final) << caso.maximo;
+        EXPECT_LE(dibujos, 1002) << caso.maximo;
+    }
+}
+
+} // namespace
