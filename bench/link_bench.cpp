@@ -6,13 +6,17 @@
 //   FramesThroughTheReadingUpdate: frames written as fast as the line takes them to the active
 //     scale; frames per second and CPU time of the window's thread per frame.
 //   TwoIndicatorsAt115200: both scales streaming at once, each paced as a 115200-baud line
-//     (303 fixed frames a second), in turns to the window and to a bare reader of two serial
-//     ports on the same thread; CPU of the thread per second of stream for each, and the ratio.
+//     (303 fixed frames a second), in short alternating turns (0.5 s) to the window and to a
+//     bare reader of two serial ports on the same thread; CPU of the thread per second of
+//     stream for each, and the ratio.
 //   SerialAndTcpAt115200: the same, scale 2 over loopback TCP (every fixed frame of it also
 //     relayed to "Tx.txt" by the window), the window shown.
 //     Counters of both: program_ms_per_s and bare_ms_per_s (CPU milliseconds of the thread per
-//     second of stream), ratio (program / bare), load1. VORTA_BENCH_TURNO=programa or desnudo
-//     runs one side alone (to profile it).
+//     second of stream, all turns), ratio (the median of the ratios program / bare of each pair
+//     of neighbouring turns; ratio_q1 and ratio_q3 their quartiles; ratio_of_sums the ratio of
+//     the two totals), load1. VORTA_BENCH_TURNO=programa or desnudo runs one side alone (to
+//     profile it); VORTA_BENCH_TURNO_S the length of a turn in seconds.
+//   RelayOfAFrame: one frame of a network scale written to "Tx.txt".
 //   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
 #include "BenchMain.h"
 #include "VentanaBench.h"
@@ -32,11 +36,13 @@
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <functional>
 #include <sys/socket.h>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -45,6 +51,7 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -270,7 +277,14 @@ void Streaming(benchmark::State &state, bool tcp2)
 
     // 38 characters of 10 bits (start, 8 data, stop) each at 115200 baud.
     const auto interval = std::chrono::microseconds(38 * 10 * 1000000 / 115200);
-    const double seconds = 3;
+    // Short turns, many of them, the two sides alternating: the load of this shared machine
+    // drifts over seconds, and two neighbouring turns meet nearly the same machine. Each pair
+    // of turns gives one ratio; the figure is their median. VORTA_BENCH_TURNO_S sets the length
+    // of a turn (3 s and one pair an iteration is how it was measured before).
+    const double seconds = qEnvironmentVariableIsSet("VORTA_BENCH_TURNO_S")
+                               ? qEnvironmentVariable("VORTA_BENCH_TURNO_S").toDouble()
+                               : 0.5;
+    const int pares = std::max(1, int(3 / seconds + 0.5));
     // Even, so that a turn ends on the other weight than the next one starts with and every
     // frame changes the display.
     const int perScale = int(seconds * 1e6 / double(interval.count())) & ~1;
@@ -282,9 +296,12 @@ void Streaming(benchmark::State &state, bool tcp2)
         const int socket = int(lejana->socketDescriptor());
         return [socket](const QByteArray &data) { ::send(socket, data.constData(), size_t(data.size()), 0); };
     };
-    // One turn: both lines streaming for `seconds`; the CPU time of this thread meanwhile, until
-    // every frame was counted or the writers are done and what they sent was taken in.
-    auto turno = [&](const Escritor &uno, const Escritor &dos, const std::function<int()> &contadas) {
+    // One turn: both lines streaming for `seconds`, then the same quiet 50 ms on both sides;
+    // the CPU time of this thread meanwhile. The turn ends alike for both, not when the frames
+    // were counted: the window drops frames that came in one TCP packet and would otherwise
+    // wait idle for them, and what a side does after its last frame (the display's last
+    // repaint) is counted in its own turn and not in the next one.
+    auto turno = [&](const Escritor &uno, const Escritor &dos) {
         std::atomic<int> finished{0};
         auto stream = [&](const Escritor &write, int base) {
             auto next = std::chrono::steady_clock::now();
@@ -299,59 +316,71 @@ void Streaming(benchmark::State &state, bool tcp2)
         const double cpuBefore = threadCpuSeconds();
         std::thread one(stream, uno, 12000);
         std::thread two(stream, dos, 30000);
-        QElapsedTimer settled;
-        b.pump(
-            [&] {
-                if (contadas() >= 2 * perScale)
-                    return true;
-                if (finished < 2)
-                    return false;
-                if (!settled.isValid())
-                    settled.start();
-                return settled.elapsed() > 300;
-            },
-            seconds + 10);
+        b.pump([&] { return finished == 2; }, seconds + 10);
         one.join();
         two.join();
+        QElapsedTimer tail;
+        tail.start();
+        b.pump([&] { return tail.elapsed() >= 50; }, 1);
         return threadCpuSeconds() - cpuBefore;
     };
 
     double cpuPrograma = 0, cpuDesnudo = 0, carga = 0;
     int noMostradas = 0, noLeidas = 0;
+    std::vector<double> razones;
     bool programaPrimero = true;
     // VORTA_BENCH_TURNO=programa or desnudo runs that side alone, to profile it.
     const QByteArray solo = qgetenv("VORTA_BENCH_TURNO");
     for (auto _ : state) {
-        // Each goes first every other time, so that neither always meets the machine in the
-        // same state.
-        for (int t = 0; t < 2; ++t) {
-            const bool esPrograma = (t == 0) == programaPrimero;
-            if (!solo.isEmpty() && esPrograma != (solo == "programa"))
-                continue;
-            if (esPrograma) {
-                b.frames1 = 0;
-                b.frames2 = 0;
-                cpuPrograma += turno(aLinea(b.scale1), tcp2 ? aRed(b.network2) : aLinea(b.scale2),
-                                     [&] { return b.frames1 + b.frames2; });
-                noMostradas += 2 * perScale - b.frames1 - b.frames2;
-            } else {
-                desnudo.tramas = 0;
-                cpuDesnudo +=
-                    turno(aLinea(bare1), tcp2 ? aRed(redLejana) : aLinea(bare2), [&] { return desnudo.tramas.load(); });
-                noLeidas += 2 * perScale - desnudo.tramas;
+        for (int par = 0; par < pares; ++par) {
+            double cpu[2] = {0, 0}; // program, bare
+            // Each goes first every other time, so that neither always meets the machine in
+            // the same state.
+            for (int t = 0; t < 2; ++t) {
+                const bool esPrograma = (t == 0) == programaPrimero;
+                if (!solo.isEmpty() && esPrograma != (solo == "programa"))
+                    continue;
+                if (esPrograma) {
+                    b.frames1 = 0;
+                    b.frames2 = 0;
+                    cpu[0] = turno(aLinea(b.scale1), tcp2 ? aRed(b.network2) : aLinea(b.scale2));
+                    noMostradas += 2 * perScale - b.frames1 - b.frames2;
+                } else {
+                    desnudo.tramas = 0;
+                    cpu[1] = turno(aLinea(bare1), tcp2 ? aRed(redLejana) : aLinea(bare2));
+                    noLeidas += 2 * perScale - desnudo.tramas;
+                }
             }
+            programaPrimero = !programaPrimero;
+            cpuPrograma += cpu[0];
+            cpuDesnudo += cpu[1];
+            if (cpu[0] > 0 && cpu[1] > 0)
+                razones.push_back(cpu[0] / cpu[1]);
         }
-        programaPrimero = !programaPrimero;
         double load[1] = {0};
         getloadavg(load, 1);
         carga += load[0];
     }
     const double n = double(state.iterations());
-    const double streamed = n * seconds;
-    state.counters["frames_per_s_per_scale"] = double(perScale) / seconds;
+    // What was streamed: the frames of a turn at their pace.
+    const double streamed = n * pares * perScale * double(interval.count()) / 1e6;
+    // The median and quartiles of the pairs' ratios.
+    auto cuantil = [&razones](double q) {
+        if (razones.empty())
+            return 0.0;
+        std::vector<double> r = razones;
+        const size_t k = std::min(r.size() - 1, size_t(q * double(r.size() - 1) + 0.5));
+        std::nth_element(r.begin(), r.begin() + ptrdiff_t(k), r.end());
+        return r[k];
+    };
+    state.counters["frames_per_s_per_scale"] = 1e6 / double(interval.count());
     state.counters["program_ms_per_s"] = 1000 * cpuPrograma / streamed;
     state.counters["bare_ms_per_s"] = 1000 * cpuDesnudo / streamed;
-    state.counters["ratio"] = cpuDesnudo > 0 ? cpuPrograma / cpuDesnudo : 0;
+    state.counters["ratio"] = cuantil(0.5);
+    state.counters["ratio_q1"] = cuantil(0.25);
+    state.counters["ratio_q3"] = cuantil(0.75);
+    // The ratio of the sums, as it was figured before.
+    state.counters["ratio_of_sums"] = cpuDesnudo > 0 ? cpuPrograma / cpuDesnudo : 0;
     state.counters["load1"] = carga / n;
     // The window shows one frame per TCP packet; frames that came together are dropped.
     state.counters["frames_not_shown"] = noMostradas;
@@ -400,6 +429,21 @@ void ExchangeFilePoll(benchmark::State &state)
     }
 }
 BENCHMARK(ExchangeFilePoll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One fixed frame of a network scale relayed to "Tx.txt" as the window does it, the file kept
+// open between frames and another program's changes to it watched for.
+void RelayOfAFrame(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    Intercambio files(QStringLiteral("Timer_Rx_2"));
+    files.Carpeta = folder.path() + QLatin1Char('/');
+    const QString frames[] = {QStringLiteral("[I]IND-BENCH \r\n[N]     12000\r\n[F]0000000000\r\n"),
+                              QStringLiteral("[I]IND-BENCH \r\n[N]     12010\r\n[F]0000000000\r\n")};
+    int i = 0;
+    for (auto _ : state)
+        files.Rx(frames[++i % 2]);
+}
+BENCHMARK(RelayOfAFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
