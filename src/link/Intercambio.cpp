@@ -84,6 +84,10 @@ QFile &Intercambio::archivoTx()
 {
     const QString carpeta = Carpeta.isEmpty() ? Paths::currentDir() : Carpeta;
     if (tx_.isOpen() && carpeta == carpetaTx_) {
+        // Nothing created, removed, renamed or written by anyone else in the folder: the open
+        // file is still "Tx.txt", as long as it was.
+        if (!avisoTx_.hubo())
+            return tx_;
         const HuellaArchivo h = HuellaArchivo::de(tx_.fileName());
         if (h.existe && h.dispositivo == huellaTx_.dispositivo && h.nodo == huellaTx_.nodo) {
             huellaTx_ = h;
@@ -91,6 +95,8 @@ QFile &Intercambio::archivoTx()
         }
     }
     tx_.close();
+    // Watched before the file is opened and looked at, so that no change falls between.
+    avisoTx_.vigilar(carpeta);
     tx_.setFileName(Paths::resolveNoCase(carpeta, QStringLiteral("Tx.txt")));
     carpetaTx_ = carpeta;
     // Unbuffered, so that every write reaches the file before the call returns.

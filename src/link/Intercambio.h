@@ -2,6 +2,7 @@
 
 #include "link/Tramas.h"
 #include "link/Temporizador.h"
+#include "platform/AvisoCarpeta.h"
 #include "platform/HuellaArchivo.h"
 
 #include <QDateTime>
@@ -45,10 +46,12 @@ private:
 
     // "Tx.txt" stays open between writes: a network indicator relays several frames a second,
     // and opening and closing the file for each costs more than the rest of the frame. It is
-    // opened again when the folder changes or the other program removed or replaced it.
+    // opened again when the folder changes or the other program removed or replaced it. The
+    // file is looked at only when something happened in its folder.
     QFile tx_;
     QString carpetaTx_;
     HuellaArchivo huellaTx_;
+    AvisoCarpeta avisoTx_;
 };
 
 // The reading of a weight and flags taken from "Rx.txt": the flags are a whole number whose bits

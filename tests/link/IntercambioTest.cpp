@@ -163,4 +163,20 @@ TEST_F(IntercambioTest, TxFollowsWhatTheOtherProgramDidToIt)
     EXPECT_EQ(contenido(), QByteArray("Z\r\n"));
 }
 
+// The other program took "Tx.txt" away to handle it: the next frame goes into a new one, and
+// the one taken keeps what it held.
+TEST_F(IntercambioTest, TxIsMadeAgainWhenTheOtherProgramTookItAway)
+{
+    auto contenido = [&](const char *name) {
+        QFile tx(folder.filePath(QString::fromLatin1(name)));
+        return tx.open(QIODevice::ReadOnly) ? tx.readAll() : QByteArray("(missing)");
+    };
+    files.Rx(QStringLiteral("[N]     10000"));
+    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("Tx.txt")), folder.filePath(QStringLiteral("Tx.old"))));
+    files.Rx(QStringLiteral("[N]     10010"));
+    files.Rx(QStringLiteral("[N]     10020"));
+    EXPECT_EQ(contenido("Tx.txt"), QByteArray("[N]     10020\r\n"));
+    EXPECT_EQ(contenido("Tx.old"), QByteArray("[N]     10000\r\n"));
+}
+
 } // namespace
