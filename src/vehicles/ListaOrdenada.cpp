@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,73 @@ void Lista_Ordenada::Reconstruir(const QStringList &leidas)
     vigente_ = true;
 }
 
+namespace {
+
+// The rows added (positive) and gone (negative) between `viejas` and `nuevas` when one turns
+// into the other by at most `limite` rows added or gone, found walking both lists in their
+// order (the shortest edit script): a table read in its stored order comes back as before but
+// for the rows removed and the rows appended at its end. Empty past the limit.
+std::optional<QHash<QString, int>> Saldo_Corto(const QString *viejas, int n, const QString *nuevas, int m, int limite)
+{
+    // x: rows of viejas passed on diagonal k (x - y = k); a furthest path per diagonal and step.
+    constexpr int kFuera = std::numeric_limits<int>::min() / 2;
+    const int ancho = 2 * limite + 3;
+    std::vector<std::vector<int>> pasos;      // the furthest x by diagonal after each step
+    std::vector<std::vector<char>> bajando;   // whether the step into that diagonal put a row in
+    std::vector<int> v(ancho, kFuera);
+    const int centro = limite + 1;
+    for (int d = 0; d <= limite; ++d) {
+        std::vector<char> baja(ancho, 0);
+        for (int k = -d; k <= d; k += 2) {
+            int x;
+            if (d == 0) {
+                x = 0;
+            } else {
+                // A row put in comes from diagonal k + 1, a row gone from k - 1; each only while
+                // its list has rows left.
+                const int arriba = k + 1 <= d - 1 ? v[centro + k + 1] : kFuera;
+                const int izquierda = k - 1 >= -(d - 1) ? v[centro + k - 1] : kFuera;
+                const int desdeArriba = arriba != kFuera && arriba - k <= m ? arriba : kFuera;
+                const int desdeIzquierda = izquierda != kFuera && izquierda + 1 <= n ? izquierda + 1 : kFuera;
+                baja[centro + k] = desdeArriba >= desdeIzquierda;
+                x = std::max(desdeArriba, desdeIzquierda);
+            }
+            if (x == kFuera) {
+                v[centro + k] = kFuera;
+                continue;
+            }
+            int y = x - k;
+            while (x < n && y < m && viejas[x] == nuevas[y]) {
+                ++x;
+                ++y;
+            }
+            v[centro + k] = x;
+        }
+        pasos.push_back(v);
+        bajando.push_back(std::move(baja));
+        if (n - m >= -d && n - m <= d && (n - m + d) % 2 == 0 && v[centro + n - m] >= n) {
+            // Back from the end to the start, counting each row put in or gone.
+            QHash<QString, int> saldo;
+            int k = n - m;
+            for (int paso = d; paso > 0; --paso) {
+                const std::vector<int> &antes = pasos[paso - 1];
+                if (bajando[paso][centro + k]) {
+                    const int x = antes[centro + k + 1];
+                    ++saldo[nuevas[x - (k + 1)]];
+                    ++k;
+                } else {
+                    --saldo[viejas[antes[centro + k - 1]]];
+                    --k;
+                }
+            }
+            return saldo;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool Lista_Ordenada::Cambiar(const QStringList &leidas)
 {
     // Rows read in the same order as before differ only between their common ends; a table read
@@ -52,11 +122,18 @@ bool Lista_Ordenada::Cambiar(const QStringList &leidas)
         --finNuevo;
         --finViejo;
     }
+    std::optional<QHash<QString, int>> corto =
+        Saldo_Corto(leidas_.constData() + inicio, int(finViejo - inicio), leidas.constData() + inicio,
+                    int(finNuevo - inicio), int(kCambiosSueltos));
     QHash<QString, int> saldo;
-    for (qsizetype i = inicio; i < finNuevo; ++i)
-        ++saldo[leidas.at(i)];
-    for (qsizetype i = inicio; i < finViejo; ++i)
-        --saldo[leidas_.at(i)];
+    if (corto) {
+        saldo = std::move(*corto);
+    } else {
+        for (qsizetype i = inicio; i < finNuevo; ++i)
+            ++saldo[leidas.at(i)];
+        for (qsizetype i = inicio; i < finViejo; ++i)
+            --saldo[leidas_.at(i)];
+    }
     qsizetype cambios = 0;
     for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
         cambios += std::abs(it.value());

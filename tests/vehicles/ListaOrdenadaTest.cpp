@@ -31,6 +31,15 @@ TEST(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged
     QStringList muchas;
     for (int i = 0; i < 40; ++i)
         muchas << QStringLiteral("Z%1").arg(i, 2, 10, QLatin1Char('0'));
+    // A table read in its stored order: rows gone leave holes, new rows come at its end.
+    QStringList guardadas;
+    for (int i = 0; i < 200; ++i)
+        guardadas << QStringLiteral("K%1").arg(i * 37 % 200, 3, 10, QLatin1Char('0'));
+    QStringList siguientes = guardadas.mid(1);
+    siguientes[100] = QStringLiteral("k100 nueva");
+    siguientes << QStringLiteral("K200") << guardadas.at(50);
+    QStringList sinUna = siguientes;
+    sinUna.removeAt(sinUna.lastIndexOf(guardadas.at(50)));
     struct Paso {
         const char *que;
         QStringList leidas;
@@ -45,6 +54,9 @@ TEST(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged
         {"many added", muchas + QStringList{"abc1"}, -1, -1},
         {"all in another order, one more", QStringList{"Z99", "abc1"} + QStringList(muchas.crbegin(), muchas.crend()), 1, 0},
         {"none left", {}, 0, 42},
+        {"a long table", guardadas, -1, -1},
+        {"its first row gone, one changed, two at its end", siguientes, 3, 2},
+        {"a plate held twice gone once", sinUna, 0, 1},
     };
     for (const Paso &p : pasos) {
         SCOPED_TRACE(p.que);
