@@ -735,12 +735,27 @@ QSqlQuery &Conexion::Sesion::Consultar(const QString &sql, const QVariantList &v
     return consultarEn(*enlace_.lock(), sql, valores);
 }
 
+namespace {
+
+std::any *anexoEn(Enlace &e, const QString &sql)
+{
+    const auto it = e.consultas.find(sql);
+    return it == e.consultas.end() ? nullptr : &it->second.anexo;
+}
+
+} // namespace
+
 std::any *Conexion::Anexo(const QString &sql) const
 {
     if (!IsOpen())
         FallarCerrado();
-    const auto it = enlace_->consultas.find(sql);
-    return it == enlace_->consultas.end() ? nullptr : &it->second.anexo;
+    return anexoEn(*enlace_, sql);
+}
+
+std::any *Conexion::Sesion::Anexo(const QString &sql) const
+{
+    db(); // fails unless the opening lasts
+    return anexoEn(*enlace_.lock(), sql);
 }
 
 QHash<QString, QString> Conexion::TiposDeclarados(const QString &tabla) const

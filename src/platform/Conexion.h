@@ -107,6 +107,8 @@ public:
         QSqlDatabase db() const;
         // Conexion::Consultar on the connection while the opening lasts.
         QSqlQuery &Consultar(const QString &sql, const QVariantList &valores) const;
+        // Conexion::Anexo on the connection while the opening lasts.
+        std::any *Anexo(const QString &sql) const;
 
     private:
         friend class Conexion;

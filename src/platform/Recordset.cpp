@@ -190,9 +190,22 @@ QList<int> Recordset::origenesEn(const QSqlRecord &registro) const
     return origenes;
 }
 
-void Recordset::leerFila(const QSqlQuery &q, Fila &fila) const
+QList<int> Recordset::origenesDe(const QSqlQuery &q, const QString &sql) const
 {
-    leerFila(q, fila, origenesEn(q.record()));
+    // Kept with the fields they were found for: recordsets of other fields may run the same text.
+    struct Origenes {
+        QStringList campos;
+        QList<int> origenes;
+    };
+    using Conocidos = std::shared_ptr<const Origenes>;
+    std::any *anexo = sesion_.Anexo(sql);
+    if (const Conocidos *conocidos = anexo ? std::any_cast<Conocidos>(anexo) : nullptr;
+        conocidos && (*conocidos)->campos == campos_)
+        return (*conocidos)->origenes;
+    QList<int> origenes = origenesEn(q.record());
+    if (anexo)
+        *anexo = std::make_shared<const Origenes>(Origenes{campos_, origenes});
+    return origenes;
 }
 
 // Reading the row's values by position: building the query's record for every row of a long
@@ -708,7 +721,7 @@ void Recordset::almacenarAgregada()
     fila.valores = edicion_;
     fila.crudo = edicion_;
     if (q.next())
-        leerFila(q, fila);
+        leerFila(q, fila, origenesDe(q, sql));
     filas_ << fila;
     pos_ = int(filas_.size()) - 1;
     modo_ = SinEdicion;
@@ -749,7 +762,7 @@ void Recordset::almacenarCambios()
         fallar(QStringLiteral("No se encuentra la fila para actualizar: otro usuario la cambió o la eliminó "
                               "después de leerla."),
                ErrorDatos::Conflicto);
-    leerFila(q, filas_[pos_]);
+    leerFila(q, filas_[pos_], origenesDe(q, sql));
     modo_ = SinEdicion;
     edicion_.clear();
     cambiados_.clear();

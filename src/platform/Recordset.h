@@ -93,9 +93,12 @@ private:
     void cargarTipos(const class QSqlRecord &registro, const Conexion &conexion);
     void exigirTabla() const;
     // The row the query stands on; `origenes` gives where each field is in the query's row.
-    void leerFila(const class QSqlQuery &q, Fila &fila) const;
     void leerFila(const class QSqlQuery &q, Fila &fila, const QList<int> &origenes) const;
     QList<int> origenesEn(const class QSqlRecord &registro) const;
+    // Where the fields are in the rows of `sql`, a statement the connection keeps (such as an
+    // insert's or change's RETURNING *): learned from the query's record at its first run on
+    // the connection, then kept beside the statement.
+    QList<int> origenesDe(const class QSqlQuery &q, const QString &sql) const;
     // What a statement's rows are made of: its table, fields, their types and where they are
     // in its rows. Learned once per statement kept on a connection (see Conexion::Anexo).
     struct Forma {

@@ -89,6 +89,57 @@ TEST_P(PoolTest, AStatementRunAgainIsPreparedOnceAndKeptOnItsConnection)
     EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos WHERE CODIGO = 2"), "CEBADA");
 }
 
+// Recordsets of other columns store rows through one kept statement: each reads the row it
+// stored back into its own columns, also after another tool moved the table's columns.
+TEST_P(PoolTest, RowsAddedThroughOneKeptStatementReadBackIntoEachRecordsetsColumns)
+{
+    Conexion c;
+    c.Open(base->cadena());
+    struct Caso {
+        const char *consulta;
+        int codigo;
+        const char *nombre;
+    };
+    const Caso casos[] = {
+        {"SELECT ID, CODIGO, NOMBRE FROM Productos WHERE CODIGO = ?", 1, "MAÍZ"},
+        {"SELECT CODIGO, NOMBRE, ID FROM Productos WHERE CODIGO = ?", 2, "SOJA"},
+        {"SELECT * FROM Productos WHERE CODIGO = ?", 3, "TRIGO"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.consulta);
+        Recordset r;
+        r.Open(caso.consulta, c, {-1});
+        r.AddNew();
+        r.SetField("CODIGO", caso.codigo);
+        r.SetField("NOMBRE", caso.nombre);
+        r.Update();
+        EXPECT_EQ(r.Fields("ID"), base->valor("SELECT ID FROM Productos WHERE CODIGO = ?", {caso.codigo}).toLongLong());
+        EXPECT_EQ(r.Fields("CODIGO"), caso.codigo);
+        EXPECT_EQ(r.Fields("NOMBRE"), caso.nombre);
+    }
+
+    const bool sqlite = GetParam() == Motor::SQLite;
+    otraHerramienta(c, {sqlite ? "CREATE TABLE Muestras (ID INTEGER PRIMARY KEY, A VARCHAR(10), B VARCHAR(10), C VARCHAR(10))"
+                               : "CREATE TABLE Muestras (ID SERIAL PRIMARY KEY, A VARCHAR(10), B VARCHAR(10), C VARCHAR(10))"});
+    auto agregar = [&](const QString &valor) {
+        SCOPED_TRACE(valor.toStdString());
+        Recordset r;
+        r.Open("SELECT ID, C FROM Muestras WHERE ID = ?", c, {-1});
+        r.AddNew();
+        r.SetField("C", valor);
+        r.Update();
+        EXPECT_EQ(r.Fields("C"), valor);
+        EXPECT_EQ(r.Fields("ID"), base->valor("SELECT ID FROM Muestras WHERE C = ?", {valor}).toLongLong());
+    };
+    agregar("antes");
+    // The column before C goes: C comes one place earlier in the rows returned.
+    otraHerramienta(c, sqlite ? QStringList{"ALTER TABLE Muestras RENAME TO Viejas",
+                                            "CREATE TABLE Muestras (ID INTEGER PRIMARY KEY, A VARCHAR(10), C VARCHAR(10))",
+                                            "INSERT INTO Muestras SELECT ID, A, C FROM Viejas", "DROP TABLE Viejas"}
+                              : QStringList{"ALTER TABLE Muestras DROP COLUMN B"});
+    agregar("después");
+}
+
 // Two connections open at once each run the same text on their own: a row one of them wrote
 // in a transaction not yet committed shows only on that one, whichever ran the text first.
 TEST_P(PoolTest, AStatementKeptOnOneConnectionNeverRunsOnAnother)
