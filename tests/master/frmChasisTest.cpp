@@ -224,8 +224,9 @@ TEST_F(UnidadesTest, AClickOnThePictureRepairsFromTheCurrentRowOn)
                 const QVariant valor =
                     base->valor(QStringLiteral("SELECT %1 FROM %2 WHERE PATENTE = ?").arg(columna, tabla), {patente});
                 EXPECT_EQ(valor.isNull(), fila < 3) << caso.tabla << " " << fila << " " << columna.toStdString();
-                if (fila >= 3)
+                if (fila >= 3) {
                     EXPECT_EQ(valor.toInt(), 0);
+                }
             }
         }
         caso.w->Form_Unload();

@@ -224,8 +224,9 @@ TEST_F(OperariosTest, OnlyAnInstallerSavesTheInstallerLevelEvenPastTheList)
         w->cmdActualizar_Click();
         EXPECT_EQ(w->En_Edicion(), !instalador);
         EXPECT_EQ(guardado("JERARQUIA", "JEFE").toString(), instalador ? "Instalador" : "Gerencia");
-        if (!instalador)
+        if (!instalador) {
             EXPECT_EQ(scripted().messages().last().text, QStringLiteral("Esta Jerarquia no es valida. Ingrese otra."));
+        }
         base->ejecutar(QStringLiteral("UPDATE operarios SET JERARQUIA = 'Gerencia'"));
     }
 }

@@ -265,12 +265,14 @@ TEST_P(PoolTest, AWriteTransactionBegunWithItsTablesLockHoldsIt)
                     "WHERE c.relname = 'productos' AND l.mode = 'ShareRowExclusiveLock' AND l.granted")
             .toInt();
     };
-    if (a.motor() == Motor::PostgreSQL)
+    if (a.motor() == Motor::PostgreSQL) {
         EXPECT_EQ(bloqueos(), 1);
+    }
     a.Execute("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?)", {1, "MAÍZ"});
     a.RollbackTrans();
-    if (a.motor() == Motor::PostgreSQL)
+    if (a.motor() == Motor::PostgreSQL) {
         EXPECT_EQ(bloqueos(), 0);
+    }
     EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos").toInt(), 0);
     if (a.motor() == Motor::PostgreSQL) {
         // SQLite's write transaction holds the whole database and names no table.
