@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QVariant>
 
+#include <optional>
+
 // The one scrambling key of the program. A key from 0x80 to 0x9F turns printable Latin-1 into
 // printable Latin-1 (0x20-0x7E and 0xA0-0xFF swap halves), so no value scrambles into a line
 // break, a carriage return or a tab. Of those keys 0x8D alone also keeps every printable
@@ -70,6 +72,17 @@ void Guardar_Config_Tabla(const QString &key, const QVariant &value);
 qint32 Tomar_Numero(const QString &contador);
 // The same on a connection the caller keeps open to the database of the settings table.
 qint32 Tomar_Numero(class Conexion &conexion, const QString &contador);
+
+// A take of Tomar_Numero that also gives `junto`, an SQL expression over the tables of the
+// settings table's database in which "%1" stands for the number taken, from the same statement
+// (one exchange with the server). A counter the one-statement take cannot advance (a missing
+// row, a value that is not a plain number) is taken the careful way, without `junto`: the
+// caller then asks for it on its own.
+struct Numero_Tomado {
+    qint32 numero = 0;
+    std::optional<QVariant> junto;
+};
+Numero_Tomado Tomar_Numero_Junto(class Conexion &conexion, const QString &contador, const QString &junto);
 
 // Sets a counter of the settings table to `nuevo` only while it still holds `esperado`, the
 // value read from it before (a missing row holds "1", the number a take would give). False

@@ -49,7 +49,9 @@ bool esClaveRepetida(const QSqlError &error)
 // largest 32-bit one is advanced where it lies and gives its new value, in one round trip
 // with no lock held between statements. Gives nothing when the counter is missing or holds
 // anything else (Null, blanks, decimals, signs, too large): the careful take then decides.
-std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador)
+// With `junto` (see Tomar_Numero_Junto) the statement also gives its value in `valorJunto`.
+std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador, const QString &junto = {},
+                                   QVariant *valorJunto = nullptr)
 {
     const QString tabla = Tabla_SQL(QStringLiteral("Global"));
     const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)")
@@ -63,11 +65,22 @@ std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador)
             : QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS BIGINT) + 1 AS TEXT) WHERE %2 AND "
                              "CASE WHEN VALOR ~ '^[0-9]{1,10}$' THEN CAST(VALOR AS BIGINT) < 2147483647 ELSE FALSE END "
                              "RETURNING VALOR");
-    QSqlQuery &q = conexion.Preparada(sql.arg(tabla, fila));
+    QString texto = sql.arg(tabla, fila);
+    if (!junto.isEmpty()) {
+        // The stored value is the number taken plus one.
+        const QString tomado = QStringLiteral("(CAST(%1.VALOR AS %2) - 1)")
+                                   .arg(tabla, conexion.motor() == Motor::SQLite ? QStringLiteral("INTEGER")
+                                                                                 : QStringLiteral("BIGINT"));
+        texto += QStringLiteral(", (") + QString(junto).replace(QStringLiteral("%1"), tomado) + QLatin1Char(')');
+    }
+    QSqlQuery &q = conexion.Preparada(texto);
     Ejecutar(q, {contador});
     std::optional<qint32> numero;
-    if (q.next())
+    if (q.next()) {
         numero = qint32(q.value(0).toLongLong() - 1);
+        if (valorJunto)
+            *valorJunto = q.value(1);
+    }
     // Stepping to the end commits SQLite's statement here, where a failure can still be seen.
     while (q.next()) {
     }
@@ -180,6 +193,19 @@ qint32 Tomar_Numero(Conexion &conexion, const QString &contador)
             return *numero;
     }
     throw RuntimeError(QStringLiteral("No se pudo tomar un número del contador ") + contador, ErrorDatos::Operacion);
+}
+
+Numero_Tomado Tomar_Numero_Junto(Conexion &conexion, const QString &contador, const QString &junto)
+{
+    Numero_Tomado tomado;
+    QVariant valor;
+    if (const std::optional<qint32> numero = tomarDirecto(conexion, contador, junto, &valor)) {
+        tomado.numero = *numero;
+        tomado.junto = valor;
+        return tomado;
+    }
+    tomado.numero = Tomar_Numero(conexion, contador);
+    return tomado;
 }
 
 bool Fijar_Contador(const QString &contador, const QVariant &esperado, qint32 nuevo, QVariant &actual)

@@ -264,26 +264,30 @@ bool Existe_Ticket(qint32 ticket)
 
 namespace {
 
-// The largest ticket from `numero` on of the tables of `palabras` (one database) that hold
-// `numero`; 0 when it is free in all of them.
-qint64 ticketTomado(const QStringList &palabras, qint32 numero)
+// The largest ticket from the number %1 on of the tables of `palabras` (one database) that
+// hold that number; 0 (or Null) when it is free in all of them.
+QString consultaTomado(const QStringList &palabras)
 {
     QStringList partes;
-    QVariantList valores;
     for (const QString &palabra : palabras) {
         const QString tabla = Tabla_SQL(palabra);
         partes << QStringLiteral("SELECT MAX(TICKET) AS TOMADO FROM ") + tabla
-                      + QStringLiteral(" WHERE TICKET >= ? AND EXISTS (SELECT 1 FROM ") + tabla
-                      + QStringLiteral(" WHERE TICKET = ?)");
-        valores << numero << numero;
+                      + QStringLiteral(" WHERE TICKET >= %1 AND EXISTS (SELECT 1 FROM ") + tabla
+                      + QStringLiteral(" WHERE TICKET = %1)");
     }
+    return partes.size() == 1 ? partes.first()
+                              : QStringLiteral("SELECT MAX(TOMADO) FROM (") + partes.join(QStringLiteral(" UNION ALL "))
+                                    + QStringLiteral(") AS tomados");
+}
+
+// The same asked for `numero` on its own.
+qint64 ticketTomado(const QStringList &palabras, qint32 numero)
+{
+    const QString sql = consultaTomado(palabras);
     Conexion conexion;
     conexion.Open(DataCS(palabras.first()));
-    QSqlQuery &q = conexion.Consultar(partes.size() == 1 ? partes.first()
-                                                         : QStringLiteral("SELECT MAX(TOMADO) FROM (")
-                                                               + partes.join(QStringLiteral(" UNION ALL "))
-                                                               + QStringLiteral(") AS tomados"),
-                                      valores);
+    QSqlQuery &q = conexion.Consultar(QString(sql).replace(QStringLiteral("%1"), QStringLiteral("?")),
+                                      QVariantList(sql.count(QStringLiteral("%1")), numero));
     const qint64 mayor = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     conexion.Close();
@@ -297,17 +301,34 @@ qint32 Tomar_Ticket_Libre()
     const QString contador = QStringLiteral("Ticket");
     const QString reporte = QStringLiteral("Reporte");
     const QString pendientes = QStringLiteral("Pendientes");
+    const QString global = DataCS(QStringLiteral("Global"));
     const bool juntas = DataCS(reporte) == DataCS(pendientes);
+    // With the counter beside both tables the take and the check are one statement.
+    const bool conContador = juntas && DataCS(reporte) == global;
+    const QString tomado = consultaTomado({reporte, pendientes});
     for (int intento = 0; intento < 100; ++intento) {
-        const qint32 numero = Tomar_Numero(contador);
-        // Both tables in one database are asked in one statement.
-        const qint64 mayor = juntas ? ticketTomado({reporte, pendientes}, numero)
-                                    : std::max(ticketTomado({reporte}, numero), ticketTomado({pendientes}, numero));
-        if (mayor == 0)
+        qint32 numero = 0;
+        std::optional<qint64> mayor;
+        if (conContador) {
+            Conexion conexion;
+            conexion.Open(global);
+            const Numero_Tomado t = Tomar_Numero_Junto(conexion, contador, tomado);
+            conexion.Close();
+            numero = t.numero;
+            if (t.junto)
+                mayor = t.junto->toLongLong();
+        } else {
+            numero = Tomar_Numero(contador);
+        }
+        if (!mayor)
+            // Both tables in one database are asked in one statement.
+            mayor = juntas ? ticketTomado({reporte, pendientes}, numero)
+                           : std::max(ticketTomado({reporte}, numero), ticketTomado({pendientes}, numero));
+        if (*mayor == 0)
             return numero;
-        if (mayor < std::numeric_limits<qint32>::max()) {
+        if (*mayor < std::numeric_limits<qint32>::max()) {
             QVariant actual;
-            Fijar_Contador(contador, QString::number(qint64(numero) + 1), qint32(mayor + 1), actual);
+            Fijar_Contador(contador, QString::number(qint64(numero) + 1), qint32(*mayor + 1), actual);
         }
     }
     throw RuntimeError(QStringLiteral("No se pudo tomar un número de ticket libre"), ErrorDatos::Operacion);

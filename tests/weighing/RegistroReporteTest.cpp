@@ -392,8 +392,9 @@ TEST_P(ReporteTest, ATicketNumberAlreadyStoredIsSkipped)
 }
 
 // A pass takes its ticket number and checks it against both tables, one database here, on the
-// connection the pool keeps: in one statement, which stays prepared there instead of being
-// prepared anew for every pass.
+// connection the pool keeps: the check stays prepared there instead of being prepared anew for
+// every pass. The first take adds the missing counter and checks on its own; the next one
+// checks within the take (both statements kept once).
 TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
 {
     pendiente(2);
@@ -401,7 +402,25 @@ TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
     EXPECT_EQ(Tomar_Ticket_Libre(), 3);
     Conexion c;
     c.Open(DataCS(QStringLiteral("Reporte")));
-    EXPECT_EQ(Preparadas(c, QStringLiteral("WHERE TICKET >= ")), 1);
+    EXPECT_EQ(Preparadas(c, QStringLiteral("WHERE TICKET >= ")), 2);
+}
+
+// With the counter in the database of both tables, a free number costs one statement: the take
+// itself tells whether a report or pending row holds the number. One that is held (here the
+// pending row 2 written by another tool) is still skipped, the counter moved on past it.
+TEST_P(ReporteTest, ATicketNumberIsTakenAndCheckedByOneStatement)
+{
+    base->ejecutar(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '1', '-')"));
+    pendiente(2);
+    EXPECT_EQ(Tomar_Ticket_Libre(), 1);
+    const Corridas corridas(DataCS(QStringLiteral("Reporte")));
+    EXPECT_EQ(Tomar_Ticket_Libre(), 3);
+    EXPECT_EQ(Tomar_Ticket_Libre(), 4);
+    // SQLite's own pragmas reach no server.
+    EXPECT_EQ(corridas.de(QString()) - corridas.de(QStringLiteral("PRAGMA")), 3 + 1)
+        << "three takes and the counter moved on past 2";
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(),
+              QStringLiteral("5"));
 }
 
 // SQLite tells what a connection runs (so these cases run there only); the pool lends the same
