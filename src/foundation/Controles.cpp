@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimerEvent>
 #include <QBasicTimer>
 #include <QGlyphRun>
@@ -437,6 +438,12 @@ void Bloquear(QWidget *box, bool locked)
         edit->setReadOnly(locked);
     else if (auto *text = qobject_cast<QPlainTextEdit *>(box))
         text->setReadOnly(locked);
+}
+
+bool Nota_Vacia(const QPlainTextEdit *box)
+{
+    const QTextDocument *d = box->document();
+    return d->isEmpty() && !d->isUndoAvailable() && !d->isRedoAvailable();
 }
 
 void Limitar_Largo(QPlainTextEdit *box, int largo)

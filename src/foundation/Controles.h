@@ -117,6 +117,10 @@ bool Bloqueado(const QWidget *box);
 // set by the program): what goes past the limit is dropped from what was just put in.
 void Limitar_Largo(class QPlainTextEdit *box, int largo);
 
+// True when `box` is empty and holds no edit to undo or redo: emptying it again or setting empty
+// text would only rebuild its document, the same to the eye and to the keyboard.
+bool Nota_Vacia(const class QPlainTextEdit *box);
+
 // The width a button's caption needs to show whole: for a push button its text with the style's
 // margin on either side (not the least width the style gives every push button), for a check
 // box its box and text.

@@ -214,7 +214,8 @@ void frmPeso::Limpiar_Primera()
     for (QComboBox *box : {DBCombo_Patente, DBCombo_Transportista, DBC_T_Codigo, DBCombo_Remitente, DBC_R_Codigo,
                            DBCombo_Destinatario, DBC_D_Codigo, DBCombo_Producto, DBC_P_Codigo})
         box->setEditText(QString());
-    Text_memo->clear();
+    if (!Nota_Vacia(Text_memo))
+        Text_memo->clear();
     for (QComboBox *box : {DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI})
         box->setEditText(QString());
     Salida_Vehiculo();

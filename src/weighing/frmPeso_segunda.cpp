@@ -116,12 +116,10 @@ QString textoCampo(const QVariant &v)
     }
 }
 
-// An empty remarks box that holds no edit to undo stays as it is for empty remarks: setting
-// them would only rebuild its document, the same to the eye and to the keyboard.
+// An empty remarks box that holds no edit to undo stays as it is for empty remarks.
 void Poner_Nota(QPlainTextEdit *caja, const QString &texto)
 {
-    const QTextDocument *d = caja->document();
-    if (texto.isEmpty() && d->isEmpty() && !d->isUndoAvailable() && !d->isRedoAvailable())
+    if (texto.isEmpty() && Nota_Vacia(caja))
         return;
     caja->setPlainText(texto);
 }

@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include <functional>
+
 namespace {
 using namespace pasadas;
 
@@ -201,6 +203,46 @@ TEST_F(PrimeraTest, AFirstPassStoresThePendingRecordAndClearsTheTab)
     EXPECT_EQ(pendientes(), 1);
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("ABC1234567")) << "the tab keeps its data";
     EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+}
+
+// The remarks are empty for the next truck. A box that is already empty with nothing to undo is
+// left as it is (emptying it again would only rebuild its document); one emptied from the
+// keyboard is emptied again, so Ctrl+Z brings nothing of the last truck back.
+TEST_F(PrimeraTest, APassEmptiesTheRemarksOnlyWhereSomethingIsLeftInThem)
+{
+    abrirConLectura(12000);
+    w->show();
+    int cambios = 0;
+    QObject::connect(w->Text_memo, &QPlainTextEdit::textChanged, w, [&cambios] { ++cambios; });
+    struct Caso {
+        const char *nombre;
+        std::function<void()> preparar;
+        int cambios;
+    };
+    const Caso casos[] = {
+        {"never written", [] {}, 0},
+        {"typed", [this] { Teclear(w->Text_memo, QStringLiteral("NOTA")); }, 1},
+        {"typed and erased",
+         [this] {
+             Teclear(w->Text_memo, QStringLiteral("NO"));
+             Pulsar_Foco(Qt::Key_Backspace);
+             Pulsar_Foco(Qt::Key_Backspace);
+         },
+         1},
+    };
+    int n = 0;
+    for (const Caso &caso : casos) {
+        leer(12000);
+        w->DBCombo_Patente->setEditText(QStringLiteral("AAA%1").arg(++n));
+        caso.preparar();
+        cambios = 0;
+        dialogos.answer(Msg::Yes);
+        w->cmdActualizar1->click();
+        ASSERT_EQ(pendientes(), n) << caso.nombre;
+        EXPECT_EQ(cambios, caso.cambios) << caso.nombre;
+        EXPECT_TRUE(w->Text_memo->toPlainText().isEmpty()) << caso.nombre;
+        EXPECT_FALSE(w->Text_memo->document()->isUndoAvailable()) << caso.nombre;
+    }
 }
 
 // The driver boxes from the keyboard: a name typed over the one a DNI brought stays as typed,
