@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -1126,6 +1127,13 @@ private:
     std::map<int, Row>::const_iterator next_;
 };
 
+// A workbook without cell formats shows everything in the general format: it cannot show a
+// cell that needs a format of its own.
+bool needsFormat(const Cell &cell)
+{
+    return cell.bold == 1 || cell.kind == Kind::Date || cell.kind == Kind::Time || cell.kind == Kind::DateTime;
+}
+
 class SheetWriter
 {
 public:
@@ -1189,8 +1197,7 @@ public:
     {
         if (styles_)
             return styles_->derived(base, cell.bold == 1, cell.kind);
-        // A workbook without styles shows everything in the general format.
-        if (cell.bold == 1 || cell.kind == Kind::Date || cell.kind == Kind::Time || cell.kind == Kind::DateTime)
+        if (needsFormat(cell))
             fail(QStringLiteral("La plantilla no tiene formatos de celda"));
         return base;
     }
@@ -1432,14 +1439,31 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 };
 
-// Packs batches of text into a file on a thread of its own, so that a long list's next rows
-// are read and rendered while the last ones are packed (packing took a fifth of an export).
-// At most a few batches wait, which bounds the memory it holds.
-class BackgroundPacker
+// Rows set and not rendered yet, in order: each row's number and the index of its first cell
+// in `cells`, where its cells follow one another by column.
+struct RowBatch {
+    std::vector<std::pair<int, size_t>> rows;
+    std::vector<std::pair<int, Cell>> cells;
+
+    std::span<const std::pair<int, Cell>> cellsOf(size_t row) const
+    {
+        const size_t end = row + 1 < rows.size() ? rows[row + 1].second : cells.size();
+        return std::span(cells).subspan(rows[row].second, end - rows[row].second);
+    }
+};
+
+// Renders batches of rows and packs them into a file on a thread of its own, so that a long
+// list's next rows are read while the last ones are written (rendering and packing took half
+// of an export). At most a few batches wait, which bounds the memory held. While rows are
+// streamed the renderer's cell formats are used by this thread only.
+class RowPacker
 {
 public:
-    explicit BackgroundPacker(QIODevice &target) : packer_(target), worker_([this] { run(); }) { }
-    ~BackgroundPacker()
+    RowPacker(QIODevice &target, const SheetWriter &renderer)
+        : packer_(target), renderer_(renderer), worker_([this] { run(); })
+    {
+    }
+    ~RowPacker()
     {
         {
             const std::lock_guard lock(mutex_);
@@ -1448,10 +1472,10 @@ public:
         changed_.notify_all();
         worker_.join();
     }
-    BackgroundPacker(const BackgroundPacker &) = delete;
-    BackgroundPacker &operator=(const BackgroundPacker &) = delete;
+    RowPacker(const RowPacker &) = delete;
+    RowPacker &operator=(const RowPacker &) = delete;
 
-    void write(std::string &&batch)
+    void write(RowBatch &&batch)
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return waiting_.size() < maxWaiting || !failure_.isEmpty(); });
@@ -1460,17 +1484,19 @@ public:
         changed_.notify_all();
     }
 
-    // Once every batch is packed, ends the stretch as Deflater::cut() does.
+    // Once every row is packed, ends the stretch as Deflater::cut() does.
     Deflater::Stretch cut()
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return (waiting_.empty() && !packing_) || !failure_.isEmpty(); });
+        changed_.wait(lock, [this] { return (waiting_.empty() && !busy_) || !failure_.isEmpty(); });
         failIfFailed();
+        pack();
         return packer_.cut();
     }
 
 private:
     static constexpr size_t maxWaiting = 4;
+    static constexpr size_t packed = 1 << 16; // bytes of text handed to the packer at once
 
     void failIfFailed() const
     {
@@ -1485,20 +1511,23 @@ private:
             changed_.wait(lock, [this] { return !waiting_.empty() || stop_; });
             if (waiting_.empty())
                 return;
-            const std::string batch = std::move(waiting_.front());
+            const RowBatch batch = std::move(waiting_.front());
             waiting_.pop_front();
-            packing_ = true;
+            busy_ = true;
             changed_.notify_all();
             lock.unlock();
             QString failure;
             try {
-                if (packer_.write(batch.data(), qint64(batch.size())) != qint64(batch.size()))
-                    failure = QStringLiteral("No se puede escribir la hoja");
+                for (size_t i = 0; i < batch.rows.size(); ++i) {
+                    renderer_.appendRow(text_, batch.rows[i].first, batch.cellsOf(i));
+                    if (text_.size() >= packed)
+                        pack();
+                }
             } catch (const std::exception &e) {
                 failure = QString::fromUtf8(e.what());
             }
             lock.lock();
-            packing_ = false;
+            busy_ = false;
             if (!failure.isEmpty()) {
                 failure_ = failure;
                 waiting_.clear();
@@ -1507,49 +1536,59 @@ private:
         }
     }
 
-    Deflater packer_; // used by the worker, and by cut() while the worker waits
+    void pack()
+    {
+        if (packer_.write(text_.data(), qint64(text_.size())) != qint64(text_.size()))
+            fail(QStringLiteral("No se puede escribir la hoja"));
+        text_.clear();
+    }
+
+    // Used by the worker, and by cut() while the worker waits.
+    Deflater packer_;
+    SheetWriter renderer_;
+    std::string text_;
+
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::string> waiting_;
-    bool packing_ = false;
+    std::deque<RowBatch> waiting_;
+    bool busy_ = false;
     bool stop_ = false;
     QString failure_;
     std::thread worker_; // last: it starts once the rest is ready
 };
 
-// Rows written straight into the compressed sheet: each is rendered once a later one is set,
-// and packed a batch of rows at a time into a file of packed rows that the saved sheet takes
-// whole.
+// Rows written straight into the compressed sheet: once a later row is set, a row goes to be
+// rendered and packed, a batch of rows at a time, into a file of packed rows that the saved
+// sheet takes whole.
 struct Stream {
     Stream(int firstRow, const SheetWriter &layout, StyleBook *styles, const QString &path)
-        : first(firstRow), renderer(layout, styles), file(path)
+        : first(firstRow), formats(styles != nullptr), file(path)
     {
         if (!file.open(QIODevice::WriteOnly))
             fail(QStringLiteral("No se puede escribir %1").arg(path));
-        packer = std::make_unique<BackgroundPacker>(file);
-        rendered.reserve(batch + batch / 4);
+        packer = std::make_unique<RowPacker>(file, SheetWriter(layout, styles));
     }
 
-    // The cells of the row being set, by column: a filler sets them left to right, so a cell
-    // is added at the end, and the storage is kept from row to row.
-    using Cells = std::vector<std::pair<int, Cell>>;
-
-    int first = 0;   // the first row written so
-    int current = 0; // the row being set, 0 none yet
-    Cells cells;     // its cells
-    SheetWriter renderer;
+    int first = 0;           // the first row written so
+    int current = 0;         // the row being set, 0 none yet
+    bool formats;            // whether the workbook has cell formats
+    RowBatch batch;          // the rows not handed over yet, the one being set last
+    size_t currentStart = 0; // where its cells start in the batch
     QFile file;
-    std::unique_ptr<BackgroundPacker> packer;
-    std::string rendered; // rows rendered and not packed yet
+    std::unique_ptr<RowPacker> packer;
+    std::optional<Deflater::Stretch> packedRows; // once finished
 
-    static constexpr size_t batch = 1 << 16;
+    static constexpr size_t rowsPerBatch = 256;
 
+    // A cell of the row being set. A filler sets them left to right, so a cell is mostly added
+    // at the end.
     Cell &cell(int column)
     {
-        if (cells.empty() || cells.back().first < column)
+        auto &cells = batch.cells;
+        if (cells.size() == currentStart || cells.back().first < column)
             return cells.emplace_back(column, Cell()).second;
-        const auto at =
-            std::lower_bound(cells.begin(), cells.end(), column, [](const auto &entry, int c) { return entry.first < c; });
+        const auto at = std::lower_bound(cells.begin() + qsizetype(currentStart), cells.end(), column,
+                                         [](const auto &entry, int c) { return entry.first < c; });
         if (at->first == column)
             return at->second;
         return cells.insert(at, {column, Cell()})->second;
@@ -1557,26 +1596,54 @@ struct Stream {
 
     const Cell *find(int column) const
     {
-        for (const auto &[c, cell] : cells)
-            if (c == column)
-                return &cell;
+        for (size_t i = currentStart; i < batch.cells.size(); ++i)
+            if (batch.cells[i].first == column)
+                return &batch.cells[i].second;
         return nullptr;
     }
 
-    void writeCurrent()
+    // Ends the row being set and starts `row`.
+    void startRow(int row)
     {
-        if (current == 0)
-            return;
-        renderer.appendRow(rendered, current, cells);
-        cells.clear();
-        if (rendered.size() >= batch)
-            pack();
+        endRow();
+        if (batch.rows.size() >= rowsPerBatch)
+            handOver();
+        current = row;
+        currentStart = batch.cells.size();
+        batch.rows.emplace_back(row, currentStart);
     }
 
-    void pack()
+    // Hands over every row and ends the packed stretch of rows, once: a later save takes the
+    // same rows, and no row is set after it.
+    const Deflater::Stretch &finish()
     {
-        packer->write(std::exchange(rendered, std::string()));
-        rendered.reserve(batch + batch / 4);
+        if (!packedRows) {
+            endRow();
+            handOver();
+            packedRows = packer->cut();
+        }
+        return *packedRows;
+    }
+    bool finished() const { return packedRows.has_value(); }
+
+private:
+    // A workbook without cell formats cannot show what needs one: said when the row ends, as
+    // it was when rows were rendered then.
+    void endRow() const
+    {
+        if (current == 0 || formats)
+            return;
+        for (size_t i = currentStart; i < batch.cells.size(); ++i)
+            if (needsFormat(batch.cells[i].second))
+                fail(QStringLiteral("La plantilla no tiene formatos de celda"));
+    }
+
+    void handOver()
+    {
+        if (batch.rows.empty())
+            return;
+        packer->write(std::exchange(batch, RowBatch()));
+        batch.rows.reserve(rowsPerBatch + 1);
     }
 };
 
@@ -1678,18 +1745,16 @@ Cell &Spreadsheet::Impl::streamedCell(int row, int column)
 {
     if (row < stream->current || row < stream->first)
         fail(QStringLiteral("La fila %1 ya está escrita en la hoja").arg(row));
-    if (row > stream->current) {
-        stream->writeCurrent();
-        stream->current = row;
-    }
+    if (stream->finished())
+        fail(QStringLiteral("La hoja ya está guardada"));
+    if (row > stream->current)
+        stream->startRow(row);
     return stream->cell(column);
 }
 
 std::unique_ptr<PackedSheet> Spreadsheet::Impl::packStreamed(Archive &archive)
 {
-    stream->writeCurrent();
-    stream->pack();
-    const Deflater::Stretch rows = stream->packer->cut();
+    const Deflater::Stretch rows = stream->finish();
     stream->file.close();
     if (stream->file.error() != QFile::NoError)
         fail(QStringLiteral("No se puede escribir la hoja"));

@@ -229,6 +229,12 @@ TEST_F(SpreadsheetTest, RowsAreWrittenStraightOnlyBelowWhatIsSetAndOnlyOnce)
         EXPECT_EQ(sheet.text("A11"), "2");
         EXPECT_FALSE(sheet.has("B10"));
         EXPECT_EQ(sheet.dimension, "A1:C11");
+        // A second save holds the same rows; nothing is set once they are packed.
+        EXPECT_THROW(book.setNumber(12, 1, 3), RuntimeError);
+        book.save(path("otra.xlsx"));
+        const XlsxSheet again = readXlsxSheet(path("otra.xlsx"), QStringLiteral("REPORTE"));
+        ASSERT_TRUE(again.found) << again.error.toStdString();
+        EXPECT_TRUE(again.cells == sheet.cells);
     }
 }
 
