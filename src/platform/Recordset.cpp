@@ -53,6 +53,45 @@ std::optional<double> numeroDeTexto(const QString &texto)
     return d;
 }
 
+// The number written in `texto` from `desde` with `cifras` digits, or -1.
+int cifrasEn(QStringView texto, qsizetype desde, qsizetype cifras)
+{
+    int n = 0;
+    for (qsizetype i = desde; i < desde + cifras; ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// Dates and times as the engines write them ("2024-01-31", "09:30:00") are read straight: the
+// general parsers took a tenth of reading a long list. Anything else goes to them.
+QDate fechaIso(QStringView texto)
+{
+    if (texto.size() == 10 && texto[4] == u'-' && texto[7] == u'-') {
+        const int anio = cifrasEn(texto, 0, 4);
+        const QDate d(anio, cifrasEn(texto, 5, 2), cifrasEn(texto, 8, 2));
+        if (anio > 0 && d.isValid())
+            return d;
+    }
+    return QDate::fromString(texto, Qt::ISODate);
+}
+
+QTime horaIso(QStringView texto)
+{
+    if (texto.size() == 8 && texto[2] == u':' && texto[5] == u':') {
+        const QTime t(cifrasEn(texto, 0, 2), cifrasEn(texto, 3, 2), cifrasEn(texto, 6, 2));
+        if (t.isValid())
+            return t;
+    }
+    QTime t = QTime::fromString(texto, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QTime::fromString(texto, Qt::ISODate);
+    return t;
+}
+
 // Lets go of a statement the connection keeps prepared once its rows are read, so that on
 // SQLite it holds no lock on the file.
 struct Terminar {
@@ -160,17 +199,22 @@ void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &
     modo_ = SinEdicion;
 }
 
-// The next row of a list read forward only becomes the only row held; none past the last.
+// The next row of a list read forward only becomes the only row held, refilled in place;
+// none past the last. Such a row is never written, so the driver's values are not kept.
 void Recordset::leerSiguiente()
 {
-    filas_.clear();
     pos_ = 0;
-    if (cursor_->next()) {
-        Fila fila;
-        leerFila(*cursor_, fila, origenes_);
-        filas_ << fila;
-    } else {
+    if (!cursor_->next()) {
+        filas_.clear();
         cursor_->finish();
+        return;
+    }
+    if (filas_.size() != 1)
+        filas_ = {Fila{{}, QVariantList(campos_.size()), false}};
+    QVariantList &valores = filas_.first().valores;
+    for (int i = 0; i < campos_.size(); ++i) {
+        const int origen = origenes_.value(i, -1);
+        valores[i] = origen < 0 ? QVariant() : convertirLeido(cursor_->value(origen), tipos_[i]);
     }
 }
 
@@ -308,16 +352,14 @@ QVariant Recordset::convertirLeido(const QVariant &crudo, Tipo tipo) const
         break;
     case Tipo::Fecha:
         if (crudo.typeId() == QMetaType::QString) {
-            const QDate d = QDate::fromString(crudo.toString().left(10), Qt::ISODate);
+            const QDate d = fechaIso(QStringView(crudo.toString()).left(10));
             if (d.isValid())
                 return d;
         }
         break;
     case Tipo::Hora:
         if (crudo.typeId() == QMetaType::QString) {
-            QTime t = QTime::fromString(crudo.toString(), Qt::ISODateWithMs);
-            if (!t.isValid())
-                t = QTime::fromString(crudo.toString(), Qt::ISODate);
+            const QTime t = horaIso(crudo.toString());
             if (t.isValid())
                 return t;
         }

@@ -65,4 +65,41 @@ TEST_P(RecordsetAvanceTest, GivesWhatTheWholeRecordsetGivesAndOnlyGoesForward)
     EXPECT_EQ(avance.RecordCount(), 0);
 }
 
+// Dates and times another tool wrote as text into a SQLite table read as the engine's general
+// parsers read them, whichever form they take; what neither reads stays text.
+TEST_F(EngineDatabaseTest, DatesAndTimesWrittenAsTextReadAsTheGeneralParsersReadThem)
+{
+    const QString tabla = TestDatabase::tablaDe("Reporte");
+    const struct {
+        const char *fecha;
+        const char *hora;
+    } casos[] = {{"2024-01-31", "09:30:00"},     {"2024-02-30", "24:00:00"}, {"2024-01-31 10:00:00", "09:30"},
+                 {"abcd-01-31", "09:30:00.250"}, {"0000-01-01", "9:30:00"},  {"2024-1-31", "23:59:60"},
+                 {"1899-12-30", "00:00:00"},     {"2024-12-31", "12:3a:00"}, {"-001-01-01", "12:30:00Z"}};
+    int ticket = 0;
+    for (const auto &caso : casos)
+        base->ejecutar(QStringLiteral("INSERT INTO %1 (TICKET, FECHA_1, HORA_1) VALUES (?, ?, ?)").arg(tabla),
+                       {++ticket, QString::fromLatin1(caso.fecha), QString::fromLatin1(caso.hora)});
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    Recordset filas;
+    filas.OpenForwardOnly(QStringLiteral("SELECT FECHA_1, HORA_1 FROM %1 ORDER BY TICKET").arg(tabla), conexion);
+    for (const auto &caso : casos) {
+        ASSERT_FALSE(filas.Eof()) << caso.fecha;
+        const QString fecha = QString::fromLatin1(caso.fecha);
+        const QDate esperada = QDate::fromString(fecha.left(10), Qt::ISODate);
+        EXPECT_EQ(filas.Fields(0), esperada.isValid() ? QVariant(esperada) : QVariant(fecha)) << caso.fecha;
+        const QString hora = QString::fromLatin1(caso.hora);
+        QTime leida = QTime::fromString(hora, Qt::ISODateWithMs);
+        if (!leida.isValid())
+            leida = QTime::fromString(hora, Qt::ISODate);
+        EXPECT_EQ(filas.Fields(1), leida.isValid() ? QVariant(leida) : QVariant(hora)) << caso.hora;
+        filas.MoveNext();
+    }
+    EXPECT_TRUE(filas.Eof());
+    filas.OpenForwardOnly(QStringLiteral("SELECT FECHA_1, HORA_1 FROM %1 ORDER BY TICKET").arg(tabla), conexion);
+    EXPECT_EQ(filas.Fields(0), QVariant(QDate(2024, 1, 31)));
+    EXPECT_EQ(filas.Fields(1), QVariant(QTime(9, 30)));
+}
+
 } // namespace
