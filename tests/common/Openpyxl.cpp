@@ -39,8 +39,9 @@ void expectCells(const PyxlBook &book, std::initializer_list<PyxlExpected> cells
         EXPECT_EQ(cell.bold, e.bold) << e.cell;
         EXPECT_EQ(cell.italic, e.italic) << e.cell;
         EXPECT_EQ(cell.fill, e.fill) << e.cell;
-        if (!e.format.isEmpty())
+        if (!e.format.isEmpty()) {
             EXPECT_EQ(cell.format, e.format) << e.cell;
+        }
     }
 }
 

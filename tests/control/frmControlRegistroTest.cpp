@@ -464,9 +464,11 @@ TEST(CamposControlado, CodesAreReadAsTheWeighingWindowReadsThem)
         Datos_Controlado d;
         d.T_Codigo = d.R_Codigo = d.D_Codigo = d.P_Codigo = d.DNI = QString::fromLatin1(texto);
         const QList<CampoValor> campos = Campos_Controlado(d, 1, kMomento);
-        for (const CampoValor &c : campos)
-            if (c.first.endsWith(QLatin1String("_CODIGO")) || c.first == QLatin1String("DNI"))
+        for (const CampoValor &c : campos) {
+            if (c.first.endsWith(QLatin1String("_CODIGO")) || c.first == QLatin1String("DNI")) {
                 EXPECT_DOUBLE_EQ(c.second.toDouble(), numero) << texto << " " << c.first.toStdString();
+            }
+        }
     }
     EXPECT_DOUBLE_EQ(Numero_Registro(QStringLiteral(" 12")), 12) << "the weighing window's reading";
 }

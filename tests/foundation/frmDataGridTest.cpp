@@ -75,12 +75,14 @@ TEST_F(DataGrid, OpensLargeEnoughForItsColumnsAndRowsWithinTheScreen)
         EXPECT_GE(grid.height(), disenio.height()) << nombre;
         EXPECT_LE(grid.width(), libre.width()) << nombre;
         EXPECT_LE(grid.height(), libre.height()) << nombre;
-        if (caso.todasLasColumnas)
+        if (caso.todasLasColumnas) {
             EXPECT_EQ(grid.grdDataGrid->horizontalScrollBar()->maximum(), 0) << nombre << ": every column shows";
-        else
+        } else {
             EXPECT_GT(grid.width(), libre.width() * 3 / 4) << nombre << ": as wide as the screen allows";
-        if (caso.filas > 100)
+        }
+        if (caso.filas > 100) {
             EXPECT_GT(grid.height(), libre.height() * 3 / 4) << nombre << ": as tall as the screen allows";
+        }
     }
 }
 

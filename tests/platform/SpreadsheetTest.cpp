@@ -177,8 +177,9 @@ TEST_F(SpreadsheetTest, RowsWrittenStraightIntoTheSheetReadBackAsRowsKeptUntilTh
         Spreadsheet book(plantilla, QStringLiteral("REPORTE"));
         book.setBold(5, 1);
         book.setTime(6, 2, QTime(8, 30));
-        if (straight)
+        if (straight) {
             EXPECT_TRUE(book.streamRowsFrom(8));
+        }
         for (int r = 8; r < 8 + rows; ++r) {
             book.setNumber(r, 1, r + 0.1);
             book.setText(r, 2, QStringLiteral("fila <%1> & ñ").arg(r));

@@ -466,8 +466,9 @@ TEST(AvanceBarraTest, FollowsTheRowsWithBoundedRedrawsAndEndsOnTheRowsCounted)
         const int paso = std::max(1, caso.maximo / 1000);
         for (int fila = 1; fila <= caso.filas; ++fila) {
             avance.Paso();
-            if (fila <= caso.maximo)
+            if (fila <= caso.maximo) {
                 ASSERT_GT(barra.value(), fila - paso) << caso.maximo << " fila " << fila;
+            }
         }
         avance.Terminar();
         EXPECT_EQ(barra.value(), caso.final) << caso.maximo;
