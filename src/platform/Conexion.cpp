@@ -684,7 +684,12 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
             e.consultas.erase(std::min_element(e.consultas.begin(), e.consultas.end(),
                                                [](const auto &a, const auto &b) { return a.second.uso < b.second.uso; }));
         auto q = std::make_unique<QSqlQuery>(e.db);
-        q->setForwardOnly(true);
+        // Every caller reads all the rows at once. The PostgreSQL driver streams a forward-only
+        // query a row at a time, each row a result of its own to take apart: on a list of a
+        // thousand plates that cost more than the rows themselves. Taken whole, the result comes
+        // in one piece; SQLite steps the statement either way, and only forward-only it holds
+        // no copy of the rows read.
+        q->setForwardOnly(e.motor != Motor::PostgreSQL);
         Preparar(*q, sql);
         it = e.consultas.emplace(sql, Enlace::EnCache{std::move(q), 0, {}}).first;
     }

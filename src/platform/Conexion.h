@@ -77,11 +77,12 @@ public:
     // A statement prepared once for the life of the underlying connection, so that running it
     // again costs no new prepare (on PostgreSQL no PREPARE and DEALLOCATE per use).
     QSqlQuery &Preparada(const QString &sql);
-    // Runs `sql` with `valores` bound to its "?" placeholders through a forward-only statement
-    // the underlying connection keeps prepared, keyed by its text (the least recently used go
-    // past a limit): on PostgreSQL one exchange with the server instead of three, on SQLite no
-    // new compile. The query stays the connection's: read its rows and finish it before the
-    // next statement runs on the connection.
+    // Runs `sql` with `valores` bound to its "?" placeholders through a statement the
+    // underlying connection keeps prepared, keyed by its text (the least recently used go past
+    // a limit): on PostgreSQL one exchange with the server instead of three, its rows taken in
+    // one piece; on SQLite no new compile. Read its rows forward. The query stays the
+    // connection's: read its rows and finish it before the next statement runs on the
+    // connection. Recordset::OpenForwardOnly reads a long list without holding it.
     QSqlQuery &Consultar(const QString &sql, const QVariantList &valores) const;
     // What a caller keeps beside the statement `sql` that Consultar keeps prepared on the
     // underlying connection (what it learned of the statement's columns, say), null when no
