@@ -16,6 +16,10 @@
 //     of neighbouring turns; ratio_q1 and ratio_q3 their quartiles; ratio_of_sums the ratio of
 //     the two totals), load1. VORTA_BENCH_TURNO=programa or desnudo runs one side alone (to
 //     profile it); VORTA_BENCH_TURNO_S the length of a turn in seconds.
+//     The ratio depends on where the system puts the writing threads: beside the window's
+//     thread on one CPU a frame's wake-up is cheap and the ratio high, across CPUs it is dear
+//     on both sides and the ratio nearer 1. bare_ms_per_s tells which it was; compare runs
+//     alike (taskset -c N keeps all on one CPU).
 //   RelayOfAFrame: one frame of a network scale written to "Tx.txt".
 //   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
 #include "BenchMain.h"
