@@ -112,6 +112,40 @@ QString Tabla_De_Consulta(const QString &sql)
     return tablaDeConsulta(sql);
 }
 
+QString Sin_Orden_Final(const QString &sql)
+{
+    static const QRegularExpression orden(QStringLiteral(R"(\bORDER\s+BY\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cambiaCuenta(QStringLiteral(R"(\b(LIMIT|OFFSET|FETCH|FOR)\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    qsizetype ultimo = -1;
+    int nivel = 0;
+    QChar comilla;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!comilla.isNull()) {
+            if (c == comilla)
+                comilla = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            comilla = c;
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (nivel == 0 && (c == u'O' || c == u'o')
+                   && orden.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                          .hasMatch()) {
+            ultimo = i;
+        }
+    }
+    if (ultimo < 0 || nivel != 0 || !comilla.isNull())
+        return sql;
+    // A value bound in the order would be left without its place.
+    const QStringView terminos = QStringView(sql).mid(ultimo);
+    if (terminos.contains(u'?') || cambiaCuenta.match(terminos).hasMatch())
+        return sql;
+    return sql.left(ultimo);
+}
+
 void Recordset::exigirAbierto() const
 {
     if (!abierto_)
@@ -154,7 +188,8 @@ void Recordset::OpenForwardOnly(const QString &sql, const Conexion &conexion, co
     {
         // Gone before the list's query runs: PostgreSQL streams that one, and a statement on
         // the connection meanwhile (such as freeing this one) would lose its rows.
-        QSqlQuery &cuenta = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS filas").arg(sql), valores);
+        QSqlQuery &cuenta =
+            conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) AS filas").arg(Sin_Orden_Final(sql)), valores);
         const Terminar fin{cuenta};
         filas = cuenta.next() ? cuenta.value(0).toInt() : 0;
     }

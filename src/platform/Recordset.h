@@ -137,3 +137,8 @@ private:
 
 // The one table a query reads ("SELECT ... FROM <table> ..."), empty when it reads no single table.
 QString Tabla_De_Consulta(const QString &sql);
+// A query without the ORDER BY that ends it, to count its rows: an engine would otherwise read
+// every row in that order only to count them. Kept whole when its order is followed by what
+// may change the count (LIMIT, OFFSET, FETCH, FOR) or binds a value, or when it has no ORDER BY
+// outside parentheses and quotes.
+QString Sin_Orden_Final(const QString &sql);

@@ -102,4 +102,34 @@ TEST_F(EngineDatabaseTest, DatesAndTimesWrittenAsTextReadAsTheGeneralParsersRead
     EXPECT_EQ(filas.Fields(1), QVariant(QTime(9, 30)));
 }
 
+// A list is counted without the order that ends it, and only where leaving it out cannot change
+// the count or the values bound.
+TEST(SinOrdenFinalTest, DropsOnlyAClosingOrderThatCannotChangeTheCount)
+{
+    const struct {
+        const char *sql;
+        const char *cuenta; // nullptr: kept whole
+    } casos[] = {
+        {"SELECT * FROM t WHERE a = ? ORDER BY TICKET", "SELECT * FROM t WHERE a = ? "},
+        {"SELECT * FROM t order  by x DESC, y", "SELECT * FROM t "},
+        {"SELECT * FROM t WHERE p = 'it''s' ORDER BY x", "SELECT * FROM t WHERE p = 'it''s' "},
+        {"SELECT * FROM t WHERE a IN (SELECT b FROM u ORDER BY b LIMIT 1) ORDER BY a",
+         "SELECT * FROM t WHERE a IN (SELECT b FROM u ORDER BY b LIMIT 1) "},
+        {"SELECT * FROM t ORDER BY x LIMIT 5", nullptr},
+        {"SELECT * FROM t ORDER BY x OFFSET 2", nullptr},
+        {"SELECT * FROM t ORDER BY x FETCH FIRST 2 ROWS ONLY", nullptr},
+        {"SELECT * FROM t ORDER BY x FOR UPDATE", nullptr},
+        {"SELECT * FROM t ORDER BY CASE WHEN a = ? THEN 0 END", nullptr},
+        {"SELECT * FROM (SELECT * FROM t ORDER BY x) AS s", nullptr},
+        {"SELECT * FROM t WHERE n = 'ORDER BY x'", nullptr},
+        {"SELECT \"ORDER BY\" FROM t", nullptr},
+        {"SELECT BORDER BY FROM t", nullptr},
+        {"SELECT * FROM t WHERE n = 'sin cerrar ORDER BY x", nullptr},
+    };
+    for (const auto &caso : casos) {
+        const QString sql = QString::fromLatin1(caso.sql);
+        EXPECT_EQ(Sin_Orden_Final(sql), caso.cuenta ? QString::fromLatin1(caso.cuenta) : sql) << caso.sql;
+    }
+}
+
 } // namespace
