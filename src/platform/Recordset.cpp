@@ -245,12 +245,8 @@ void Recordset::leerSiguiente()
         return;
     }
     if (filas_.size() != 1)
-        filas_ = {Fila{{}, QVariantList(campos_.size()), false}};
-    QVariantList &valores = filas_.first().valores;
-    for (int i = 0; i < campos_.size(); ++i) {
-        const int origen = origenes_.value(i, -1);
-        valores[i] = origen < 0 ? QVariant() : convertirLeido(cursor_->value(origen), tipos_[i]);
-    }
+        filas_ = {Fila{}};
+    leerFila(*cursor_, filas_.first(), origenes_, false);
 }
 
 void Recordset::exigirRecorrible() const
@@ -289,16 +285,18 @@ QList<int> Recordset::origenesDe(const QSqlQuery &q, const QString &sql) const
 
 // Reading the row's values by position: building the query's record for every row of a long
 // list cost more than the rest of reading it.
-void Recordset::leerFila(const QSqlQuery &q, Fila &fila, const QList<int> &origenes) const
+void Recordset::leerFila(const QSqlQuery &q, Fila &fila, const QList<int> &origenes, bool conCrudo) const
 {
-    fila.crudo.resize(campos_.size());
+    if (conCrudo)
+        fila.crudo.resize(campos_.size());
     fila.valores.resize(campos_.size());
     for (int i = 0; i < campos_.size(); ++i) {
         const int origen = origenes.value(i, -1);
         if (origen < 0)
             continue; // a computed column of the query keeps what it held
         const QVariant crudo = q.value(origen);
-        fila.crudo[i] = crudo;
+        if (conCrudo)
+            fila.crudo[i] = crudo;
         fila.valores[i] = convertirLeido(crudo, tipos_[i]);
     }
 }

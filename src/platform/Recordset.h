@@ -93,7 +93,8 @@ private:
     void cargarTipos(const class QSqlRecord &registro, const Conexion &conexion);
     void exigirTabla() const;
     // The row the query stands on; `origenes` gives where each field is in the query's row.
-    void leerFila(const class QSqlQuery &q, Fila &fila, const QList<int> &origenes) const;
+    // `conCrudo` keeps the driver's values too, which a row that may be written back needs.
+    void leerFila(const class QSqlQuery &q, Fila &fila, const QList<int> &origenes, bool conCrudo = true) const;
     QList<int> origenesEn(const class QSqlRecord &registro) const;
     // Where the fields are in the rows of `sql`, a statement the connection keeps (such as an
     // insert's or change's RETURNING *): learned from the query's record at its first run on
