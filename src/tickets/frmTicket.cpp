@@ -10,6 +10,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -77,9 +78,14 @@ frmTicket::frmTicket(QWidget *owner) : QDialog(owner)
         decenas += QString(9, QLatin1Char(' ')) + QString::number(i % 10);
     Label4->setText(decenas);
     Label3->setText(QStringLiteral("1234567890").repeated(10));
-    for (QLabel *regla : {Label4, Label3}) {
-        regla->setFont(courier975());
-        regla->adjustSize();
+    // Courier's own pitch is not a whole number of pixels: spaced to the grid's column, the
+    // rulers name the column a field snaps to all the way across.
+    QFont regla = courier975();
+    regla.setLetterSpacing(QFont::AbsoluteSpacing,
+                           Columna_Px() - QFontMetricsF(regla).horizontalAdvance(QLatin1Char('0')));
+    for (QLabel *label : {Label4, Label3}) {
+        label->setFont(regla);
+        label->adjustSize();
     }
     Label4->move(px(360), px(120));
     Label3->move(px(360), px(300));
@@ -177,6 +183,11 @@ frmTicket::frmTicket(QWidget *owner) : QDialog(owner)
     }
     menu_ocultar[0]->setVisible(false); // titles print no value to hide a caption from
     menu_editar[2]->setVisible(false);
+}
+
+double frmTicket::Columna_Px() const
+{
+    return PasoX / kTwipsPorPixel;
 }
 
 void frmTicket::Mostrar(QWidget *owner)

@@ -55,6 +55,8 @@ public:
 
     int PasoX = 120;
     int PasoY = 200;
+    // One column of the rulers and of the grid on the screen: PasoX twips in pixels.
+    double Columna_Px() const;
     bool Modificado = false;
     int Accion = 0;
     ModeloTicket Modelo; // captions (Textos), print-caption flags (ConTexto), places and fonts

@@ -8,6 +8,7 @@
 #include "tickets/frmTicket.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -80,6 +81,22 @@ TEST_F(frmTicketTest, DropsSnapToTheGridOrGoToTheParkingPlace)
         EXPECT_EQ(twips(e), c.place) << c.label << " at " << c.x << ", " << c.y;
         EXPECT_EQ(label->pos(), QPoint(qRound(c.place.x() / 15.0), qRound(c.place.y() / 15.0)));
         EXPECT_TRUE(w->Modificado);
+    }
+}
+
+TEST_F(frmTicketTest, TheRulersMarkTheColumnsAFieldSnapsTo)
+{
+    auto w = abrir();
+    // Where a ruler's character at `indice` begins, in the window.
+    auto enRegla = [&w](const QLabel *regla, int indice) {
+        return regla->x() + QFontMetricsF(regla->font()).horizontalAdvance(regla->text().left(indice));
+    };
+    for (const int columna : {1, 10, 55, 100}) {
+        w->picture_hoja_DragDrop(w->Label_texto[3], (columna - 1) * w->PasoX + 60, 400);
+        const int campo = w->picture_hoja->mapTo(w.get(), w->Label_texto[3]->pos()).x();
+        EXPECT_NEAR(enRegla(w->Label3, columna - 1), campo, 0.5) << columna;
+        if (columna % 10 == 0)
+            EXPECT_NEAR(enRegla(w->Label4, columna - 1), campo, 0.5) << columna;
     }
 }
 
