@@ -490,3 +490,81 @@ TEST(DocumentoTicket, BlankWhereTheRecordStoresNoNumber)
 }
 
 } // namespace
+
+namespace {
+
+// The ticket models the installation ships with.
+class ModelosEntregadosTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        QFile::remove(path(QStringLiteral("Vorta.ini")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VORTA_SOURCE_DIR "/assets/Vorta.ini"), path(QStringLiteral("Vorta.ini"))));
+        QFile::setPermissions(path(QStringLiteral("Vorta.ini")), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    void TearDown() override
+    {
+        Printer::instalar({});
+        ProgramFolderTest::TearDown();
+    }
+};
+
+// What a printed text covers: its advance, from the top of its capitals to the foot of its
+// descenders.
+QRectF Cubre(const RecordingDevice::Texto &t, RecordingDevice &papel)
+{
+    const QFontMetricsF m(t.fuente, &papel);
+    const qreal pie = m.tightBoundingRect(QStringLiteral("gjpqy")).bottom();
+    return QRectF(t.lugar.x(), t.lugar.y() - m.capHeight(), m.horizontalAdvance(t.texto), m.capHeight() + pie);
+}
+
+TEST_F(ModelosEntregadosTest, EveryFieldPrintsClearOfTheOthersWithinTheDefaultPaper)
+{
+    // The fiscal platform adds " kg" to aux 8 and 9.
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("BzaFiscal"), 1);
+    // The default paper, A5 across, with the margins a printer keeps.
+    const std::unique_ptr<Printer> pdf = Printer::Pdf(path(QStringLiteral("papel.pdf")));
+    ASSERT_TRUE(pdf->setPaperSize(11) && pdf->setOrientation(2));
+    RecordingDevice papel(int(pdf->ScaleWidth()), int(pdf->ScaleHeight()));
+    papel.instalar();
+    const QRectF pagina(0, 0, papel.width(), papel.height());
+
+    // Every slot as wide as the ticket takes it.
+    const QString largo(40, QLatin1Char('W'));
+    Datos_Ticket datos;
+    for (QString *texto : {&datos.remitente, &datos.cuitRemitente, &datos.destinatario, &datos.cuitDestinatario,
+                           &datos.transportista, &datos.cuitTransportista, &datos.patente, &datos.producto, &datos.chofer,
+                           &datos.documento, &datos.acoplado, &datos.operador})
+        *texto = largo;
+    for (std::optional<QString> &aux : datos.aux)
+        aux = largo;
+    datos.ticket = datos.bruto = datos.tara = datos.neto = QStringLiteral("12345678");
+    datos.hora = datos.fecha = Fecha_Y_Hora(QDate(2026, 12, 31), QTime(23, 59, 59));
+    datos.observaciones = QString(30, QLatin1Char('W'));
+    const ValoresTicket valores = Valores_De_Ticket(datos);
+
+    for (int modelo = 1; modelo <= 5; ++modelo) {
+        SCOPED_TRACE(modelo);
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("ModTicket"), modelo);
+        papel.textos.clear();
+        papel.rayas.clear();
+        Imprime_Ticket(0, 1, valores);
+        ASSERT_TRUE(scripted().messages().isEmpty());
+
+        QList<QPair<QString, QRectF>> marcas;
+        for (const RecordingDevice::Texto &t : papel.textos)
+            marcas.append({t.texto, Cubre(t, papel)});
+        for (const RecordingDevice::Raya &r : papel.rayas)
+            marcas.append({QStringLiteral("línea"), QRectF(r.linea.p1(), r.linea.p2()).adjusted(0, -r.grosor / 2, 0, r.grosor / 2)});
+        for (qsizetype i = 0; i < marcas.size(); ++i) {
+            EXPECT_TRUE(pagina.contains(marcas[i].second)) << marcas[i].first.toStdString();
+            for (qsizetype j = i + 1; j < marcas.size(); ++j)
+                EXPECT_FALSE(marcas[i].second.intersects(marcas[j].second))
+                    << marcas[i].first.toStdString() << " over " << marcas[j].first.toStdString();
+        }
+    }
+}
+
+} // namespace
