@@ -17,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 
 // The room beside a product label that the chart wants within the product's width, lying along
@@ -36,6 +38,30 @@ void GraficoTotales::mousePressEvent(QMouseEvent *event)
 {
     QChartView::mousePressEvent(event);
     emit Click();
+}
+
+void GraficoTotales::Fijar_Ancho_Minimo(int ancho)
+{
+    if (ancho == anchoMinimo_)
+        return;
+    anchoMinimo_ = ancho;
+    Ajustar_Ancho();
+}
+
+void GraficoTotales::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    Ajustar_Ancho();
+}
+
+void GraficoTotales::Ajustar_Ancho()
+{
+    // The view fits the chart to itself; a chart wider than that keeps its width over the
+    // view's height less the scroll bar's.
+    const bool ancho = anchoMinimo_ > width() - 2 * frameWidth();
+    setHorizontalScrollBarPolicy(ancho ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    chart()->resize(ancho ? QSizeF(anchoMinimo_, viewport()->height()) : QSizeF(size()));
+    setSceneRect(chart()->geometry());
 }
 
 frmTOTCLI::frmTOTCLI(QWidget *parent)
@@ -209,7 +235,6 @@ void frmTOTCLI::Actualiza_Grafico()
     productos->append(categorias);
     grafico->addAxis(productos, Qt::AlignBottom);
     serie->attachAxis(productos);
-    fuenteEtiquetas_ = productos->labelsFont();
     auto *kilos = new QValueAxis;
     kilos->setTitleText(QStringLiteral("[Kg]"));
     kilos->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
@@ -225,24 +250,25 @@ void frmTOTCLI::Actualiza_Grafico()
 void frmTOTCLI::Ajustar_Etiquetas_Productos()
 {
     // The chart cuts a label wider than its product's room to a letter or two: the labels then
-    // stand upright, where the height under the plot is their room, in a smaller font when
-    // even their height is too wide for it.
+    // stand upright, where each product needs only its labels' height, and the chart grows
+    // wider than the window, to be scrolled across, when the products are too many for that.
     QChart *grafico = Grafico->chart();
     auto *productos = qobject_cast<QBarCategoryAxis *>(grafico->axes(Qt::Horizontal).value(0));
-    if (!productos || productos->count() == 0)
+    if (!productos || productos->count() == 0) {
+        Grafico->Fijar_Ancho_Minimo(0);
         return;
+    }
+    const QFontMetrics letras(productos->labelsFont());
     const qreal lugar = grafico->plotArea().width() / productos->count();
     int mayor = 0;
     for (const QString &categoria : productos->categories())
-        mayor = std::max(mayor, QFontMetrics(fuenteEtiquetas_).horizontalAdvance(categoria));
+        mayor = std::max(mayor, letras.horizontalAdvance(categoria));
     const bool aLoLargo = mayor + kHolguraALoLargo <= lugar;
-    QFont fuente = fuenteEtiquetas_;
-    while (!aLoLargo && QFontMetrics(fuente).height() + kHolguraDePie > lugar && fuente.pointSizeF() > 6)
-        fuente.setPointSizeF(fuente.pointSizeF() - 0.5);
     if (productos->labelsAngle() != (aLoLargo ? 0 : -90))
         productos->setLabelsAngle(aLoLargo ? 0 : -90);
-    if (productos->labelsFont() != fuente)
-        productos->setLabelsFont(fuente);
+    const qreal margenes = grafico->size().width() - grafico->plotArea().width();
+    const qreal dePie = productos->count() * (letras.height() + kHolguraDePie) + margenes;
+    Grafico->Fijar_Ancho_Minimo(aLoLargo ? 0 : int(std::ceil(dePie)));
 }
 
 void frmTOTCLI::cmdGrafico_Click()

@@ -13,11 +13,20 @@ class GraficoTotales : public QChartView
 public:
     explicit GraficoTotales(QWidget *parent = nullptr);
 
+    // Makes the chart at least `ancho` pixels wide; wider than the view, the view scrolls across it.
+    void Fijar_Ancho_Minimo(int ancho);
+
 signals:
     void Click();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Ajustar_Ancho();
+
+    int anchoMinimo_ = 0;
 };
 
 // The totals by client: per product, the entries, exits and balance of the weighings booked
@@ -49,8 +58,7 @@ public:
     void Grafico_Click();
 
 private:
-    // Product labels lie along the axis while each fits its product's width, else upright.
+    // Product labels lie along the axis while each fits its product's width, else upright, the
+    // chart growing wide enough for every upright label.
     void Ajustar_Etiquetas_Productos();
-
-    QFont fuenteEtiquetas_; // the product labels' font as the chart's theme gives it
 };

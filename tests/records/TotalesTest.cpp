@@ -23,6 +23,7 @@
 #include <QLegend>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QValueAxis>
 
@@ -517,11 +518,12 @@ TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
 
 TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
 {
-    // Names of every width up to the eight characters a label takes, few and many of them (the
-    // chart holds up to 24 whole).
+    // Names of every width up to the eight characters a label takes, few and many of them, more
+    // than the window's width holds upright.
     const char *nombres[] = {"Maíz Colorado",    "Soja",         "Girasol Alto Oleico", "Harina de Soja", "Sorgo Granífero",
                              "Cebada Cervecera", "Aceite Crudo", "Trigo Pan",           "WWWWWWWW"};
-    for (const int cantidad : {3, 5, 6, 7, 9, 24}) {
+    const int cantidades[] = {3, 5, 6, 7, 9, 24, 34, 41};
+    for (const int cantidad : cantidades) {
         const QString cliente = QStringLiteral("CLIENTE %1").arg(cantidad);
         for (int p = 0; p < cantidad; ++p)
             base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
@@ -529,7 +531,7 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
                            {1000 * cantidad + p, 100 + p, QString::fromUtf8(nombres[p % 9]) + QString::number(p / 9),
                             cliente, QDate(2024, 3, 1)});
     }
-    for (const int cantidad : {3, 5, 6, 7, 9, 24}) {
+    for (const int cantidad : cantidades) {
         frmTOTCLI v;
         v.show();
         v.DBCombo_Cliente->setCurrentIndex(v.DBCombo_Cliente->findText(QStringLiteral("CLIENTE %1").arg(cantidad)));
@@ -547,6 +549,12 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
         for (QString categoria : productos->categories())
             EXPECT_TRUE(dibujados.contains(categoria.remove(QChar(0x200B))))
                 << cantidad << ": " << categoria.toStdString() << " in " << dibujados.join('|').toStdString();
+        // As large as the kilograms' labels, and all of the chart within the scroll's reach.
+        EXPECT_EQ(productos->labelsFont(), v.Grafico->chart()->axes(Qt::Vertical).value(0)->labelsFont()) << cantidad;
+        const QScrollBar *barra = v.Grafico->horizontalScrollBar();
+        EXPECT_GE(barra->maximum() - barra->minimum() + v.Grafico->viewport()->width(),
+                  v.Grafico->chart()->size().width())
+            << cantidad;
     }
 }
 
