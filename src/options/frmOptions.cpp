@@ -228,8 +228,8 @@ void frmOptions::construirComunicacion()
         ListaPuerto[i]->setObjectName(QStringLiteral("ListaPuerto_") + n);
         ListaBaudios[i] = new QComboBox;
         ListaBaudios[i]->setObjectName(QStringLiteral("ListaBaudios_") + n);
-        ListaIndicador[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        ListaIndicador[i]->setMinimumContentsLength(16);
+        // The indicators are told apart by the end of their names: each shows whole.
+        ListaIndicador[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         for (QComboBox *list : {ListaIndicador[i], ListaPuerto[i], ListaBaudios[i]})
             list->installEventFilter(this);
 

@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -466,6 +468,22 @@ TEST_F(OptionsTest, WeighingPrintingAndFiscalOptions)
     w.HScroll_copias[1]->setValue(4);
     EXPECT_EQ(w.Label_Ticket[1]->text(), QStringLiteral("4"));
     EXPECT_EQ(w.HScroll_copias[1]->maximum(), 5);
+}
+
+TEST_F(OptionsTest, TheIndicatorListsShowEveryEntryWhole)
+{
+    escribir();
+    frmOptions w;
+    w.show();
+    for (QComboBox *lista : w.ListaIndicador) {
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(lista);
+        const QRect campo =
+            lista->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, lista);
+        for (int i = 0; i < lista->count(); ++i)
+            EXPECT_GE(campo.width(), lista->fontMetrics().horizontalAdvance(lista->itemText(i)))
+                << lista->itemText(i).toStdString();
+    }
 }
 
 TEST_F(OptionsTest, ListsAndAuxiliaryNamesTakeNoTyping)
