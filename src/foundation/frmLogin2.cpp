@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     lblLabels_1 = Nombrado(new QLabel(QStringLiteral("Organización")), "lblLabels_1");
     txtPassword = Nombrado(new QLineEdit, "txtPassword");
     txtPassword->setFont(fixed);
-    Rejilla({{lblLabels_0, txtUserName}, {lblLabels_1, txtPassword}}, Frame1);
+    QGridLayout *usuario = Rejilla({{lblLabels_0, txtUserName}, {lblLabels_1, txtPassword}}, Frame1);
 
     Label2 = Nombrado(new QLabel, "Label2");
     QFont large = Label2->font();
@@ -66,14 +67,20 @@ frmLogin2::frmLogin2(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     txtPassword1 = passwordBox("txtPassword1", QStringLiteral("Contraseña de Supervisor"));
     lblLabels_3 = Nombrado(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_3");
     txtPassword2 = passwordBox("txtPassword2", QStringLiteral("Reingrese la contraseña de Supervisor"));
-    Rejilla({{lblLabels_2, txtPassword1}, {lblLabels_3, txtPassword2}}, Frame2);
+    QGridLayout *supervisor = Rejilla({{lblLabels_2, txtPassword1}, {lblLabels_3, txtPassword2}}, Frame2);
 
     Frame3 = Nombrado(new QGroupBox(QStringLiteral("Operario Maestro (Jerarquia Operador)")), "Frame3");
     lblLabels_4 = Nombrado(new QLabel(QStringLiteral("Contraseña Operario:")), "lblLabels_4");
     txtPassword3 = passwordBox("txtPassword3", QStringLiteral("Contraseña de Operario"));
     lblLabels_5 = Nombrado(new QLabel(QStringLiteral("Verificacion:")), "lblLabels_5");
     txtPassword4 = passwordBox("txtPassword4", QStringLiteral("Reingrese la contraseña de Operario"));
-    Rejilla({{lblLabels_4, txtPassword3}, {lblLabels_5, txtPassword4}}, Frame3);
+    QGridLayout *operario = Rejilla({{lblLabels_4, txtPassword3}, {lblLabels_5, txtPassword4}}, Frame3);
+    // One column of captions for the three frames, so that their boxes stand one under another.
+    int captions = 0;
+    for (QLabel *caption : {lblLabels_0, lblLabels_1, lblLabels_2, lblLabels_3, lblLabels_4, lblLabels_5})
+        captions = std::max(captions, caption->sizeHint().width());
+    for (QGridLayout *grid : {usuario, supervisor, operario})
+        grid->setColumnMinimumWidth(0, captions);
 
     cmdOK = Nombrado(new QPushButton(QStringLiteral("Continuar")), "cmdOK");
     cmdCancel = Nombrado(new QPushButton(QStringLiteral("Salir")), "cmdCancel");

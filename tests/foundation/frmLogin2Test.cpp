@@ -74,6 +74,17 @@ TEST_F(FirstRunTest, OpensOnNameAndOrganisationOnly)
     EXPECT_FALSE(window.cmdOK->isDefault() || window.cmdOK->autoDefault()) << "no button is the default";
 }
 
+TEST_F(FirstRunTest, TheBoxesOfTheThreeFramesStandOneUnderAnother)
+{
+    auto lugar = [this](const QLineEdit *box) {
+        const QRect r(box->mapTo(&window, QPoint(0, 0)), box->size());
+        return std::pair{r.left(), r.right()};
+    };
+    for (const QLineEdit *box : {window.txtPassword, window.txtPassword1, window.txtPassword2, window.txtPassword3,
+                                 window.txtPassword4})
+        EXPECT_EQ(lugar(box), lugar(window.txtUserName)) << box->objectName().toStdString();
+}
+
 TEST_F(FirstRunTest, StepOneStoresEvenEmptyTextsAndLocksThem)
 {
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
