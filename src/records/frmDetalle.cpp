@@ -296,8 +296,12 @@ void frmDetalle::reject()
 
 void frmDetalle::closeEvent(QCloseEvent *event)
 {
-    if (!terminado_)
-        event->ignore();
-    else
+    if (terminado_) {
         QDialog::closeEvent(event);
+        return;
+    }
+    // The window asks for no close box, yet some window managers draw one all the same: it
+    // finishes the load as "Aceptar" does, questions included, rather than do nothing.
+    event->ignore();
+    Command1_Click();
 }

@@ -41,7 +41,7 @@ public:
     void cmdUpdate_Click();
     void Command1_Click();
 
-    // No close box and no Escape: the window ends through "Aceptar" only.
+    // No close box and no Escape: the window ends through the finishing of "Aceptar" only.
     void reject() override;
 
 protected:

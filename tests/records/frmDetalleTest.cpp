@@ -90,10 +90,21 @@ TEST_F(DetalleTest, TheWindowAsItOpens)
     EXPECT_EQ(titulos, (QStringList{"PRODUCTO", "REMITO", "NETO", "CODIGO"}));
     EXPECT_EQ(w.DBCombo_Producto->count(), 2);
     EXPECT_EQ(w.DBCombo_Codigo->itemText(0), QStringLiteral("7"));
-    // Escape and the window's closing do not end it.
+    // Escape does not end it; a close box that the window manager draws all the same finishes
+    // the load as "Aceptar" does.
     QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    dialogos.answer(Msg::No);
     w.close();
     EXPECT_TRUE(w.isVisible());
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::Yes);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Desea finalizar la carga de productos?"),
+                                             QStringLiteral("Desea finalizar la carga de productos?"),
+                                             QStringLiteral("Se han ingresado 0 kg\nEl peso neto es 10000 kg\n"
+                                                            "Desea continuar de todos modos?")}));
 }
 
 TEST_F(DetalleTest, AddingStoresTheLineAndShowsTheTicketsLines)
