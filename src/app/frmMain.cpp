@@ -24,10 +24,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QRegion>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -116,6 +118,18 @@ frmMain::Fabrica &frmMain::Fabrica_Ventanas()
 {
     static Fabrica fabrica;
     return fabrica;
+}
+
+QRect Lugar_Visible(const QRect &guardado, const QList<QRect> &pantallas)
+{
+    QRegion escritorio;
+    for (const QRect &pantalla : pantallas)
+        escritorio += pantalla;
+    if (pantallas.isEmpty() || QRegion(guardado).subtracted(escritorio).isEmpty())
+        return guardado;
+    QRect centrado = guardado;
+    centrado.moveCenter(pantallas.first().center());
+    return centrado;
 }
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
@@ -307,8 +321,18 @@ QAction *frmMain::Boton(int index) const
 void frmMain::Form_Load()
 {
     setWindowTitle(TITULO_PROGRAMA);
-    move(Twips_Guardados(QStringLiteral("MainLeft")) / TWIPS_POR_PIXEL,
-         Twips_Guardados(QStringLiteral("MainTop")) / TWIPS_POR_PIXEL);
+    // A place stored on a larger screen, or on one no longer there, would leave the window out
+    // of reach.
+    const QPoint guardado(Twips_Guardados(QStringLiteral("MainLeft")) / TWIPS_POR_PIXEL,
+                          Twips_Guardados(QStringLiteral("MainTop")) / TWIPS_POR_PIXEL);
+    QList<QRect> pantallas;
+    const QScreen *primaria = QGuiApplication::primaryScreen();
+    if (primaria)
+        pantallas << primaria->availableGeometry();
+    for (const QScreen *pantalla : QGuiApplication::screens())
+        if (pantalla != primaria)
+            pantallas << pantalla->availableGeometry();
+    move(Lugar_Visible(QRect(guardado, frameGeometry().size()), pantallas).topLeft());
     show();
 
     const QString barra = UserStore::read(TITULO_PROGRAMA, SECCION_BARRA, CLAVE_BARRA, QString());

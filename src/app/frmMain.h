@@ -26,6 +26,11 @@ QList<Perfil_Balanza> Perfiles_Balanza();
 // The row stored for a chosen name: the highest row of that name, 0 when no row has it.
 int Fila_Perfil(const QList<Perfil_Balanza> &perfiles, const QString &nombre);
 
+// Where a window opens whose stored place and size are `guardado`: there when no part of it
+// lies outside the screens' areas `pantallas`, else centred on the first of them (the primary
+// screen). Without a screen, the stored place.
+QRect Lugar_Visible(const QRect &guardado, const QList<QRect> &pantallas);
+
 // The main window: menus, toolbar and status bar of the whole run. Its entries follow the
 // level of the logged-in user and the settings `MostrarPeso` and `MostrarCV`; the weighing
 // window and the control station take its place on the screen while they are open.

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -522,6 +524,42 @@ TEST_F(MainWindowTest, RemembersItsPlace)
     delete main;
     Cargar();
     EXPECT_EQ(main->pos(), QPoint(120, 45));
+}
+
+TEST_F(MainWindowTest, APlaceOffTheScreenOpensCentred)
+{
+    // Stored on a larger screen: the window would show a corner of its title bar at most.
+    UserStore::write(QStringLiteral("Vorta"), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                     QStringLiteral("%1").arg(QGuiApplication::primaryScreen()->availableGeometry().right() * 15));
+    Cargar();
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(pantalla.contains(main->frameGeometry()));
+    // Centred as the window's size is known before the frame is drawn around it.
+    EXPECT_LE((main->frameGeometry().center() - pantalla.center()).manhattanLength(), 8);
+}
+
+TEST(LugarVisible, KeepsAPlaceOnTheScreensElseCentresOnThePrimary)
+{
+    const QList<QRect> dos = {QRect(0, 0, 1024, 768), QRect(1024, 0, 1920, 1080)};
+    const QRect centrado(263, 328, 498, 112); // on the first screen
+    struct Caso {
+        QRect guardado;
+        QList<QRect> pantallas;
+        QRect lugar;
+    };
+    const Caso casos[] = {
+        {{66, 66, 498, 112}, dos, {66, 66, 498, 112}},
+        {{0, 656, 498, 112}, dos, {0, 656, 498, 112}},     // at the foot of the first screen
+        {{2400, 900, 498, 112}, dos, {2400, 900, 498, 112}}, // on the second
+        {{800, 300, 498, 112}, dos, {800, 300, 498, 112}},   // across both
+        {{0, 700, 498, 112}, dos, centrado},                // partly below the first screen
+        {{2600, 900, 498, 112}, dos, centrado},             // partly right of the second
+        {{1200, 900, 498, 112}, {dos[0]}, centrado},        // the second screen is gone
+        {{-200, 66, 498, 112}, dos, centrado},
+        {{5000, 5000, 498, 112}, {}, {5000, 5000, 498, 112}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(Lugar_Visible(c.guardado, c.pantallas), c.lugar) << c.guardado.x() << ", " << c.guardado.y();
 }
 
 TEST_F(MainWindowTest, MinimisedWindowLeavesItsStoredPlace)
