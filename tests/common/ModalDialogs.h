@@ -6,6 +6,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// Ways a test answers the modal windows the code under test shows. A modal window that none
+// answers fails the test and is closed (common/AplicacionPrueba.h).
+
 // Runs `action` on the modal dialog of class D that the code under test shows next, from
 // inside that dialog's own event loop. Queue it before the call that shows the dialog. The
 // action must end the dialog (a button, Enter, Esc) or queue the next whenModal itself.

@@ -1,13 +1,13 @@
+#include "common/AplicacionPrueba.h"
 #include "common/ScriptedDialogs.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    AplicacionPrueba app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Dialogs::install(&scripted());
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,6 +1,7 @@
 // A record window on more rows than one page of the paged list: it reads only the rows it
 // shows, so the order, the places it computes and the rows other tools write must all agree
 // with what a walk through every row shows.
+#include "common/ModalDialogs.h"
 #include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
@@ -8,9 +9,12 @@
 #include "foundation/Filtros.h"
 #include "foundation/Globals.h"
 #include "foundation/ListaPaginada.h"
+#include "foundation/frmBusqueda.h"
 #include "master/frmPRODUCTO.h"
 #include "platform/TextoSql.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -175,6 +179,24 @@ TEST_P(VentanaPaginada, RowsAnotherToolWritesAreShownWhereTheWindowGoes)
     w.Data1->cmdUltimo->click();
     EXPECT_EQ(w.Texto(1), QStringLiteral("Último"));
     EXPECT_EQ(w.Data1->Caption(), QStringLiteral("Producto: 155/155"));
+}
+
+TEST_P(VentanaPaginada, ASearchShowsARowAnotherWorkstationAddedAfterTheCount)
+{
+    // The window counted 153 rows; the row added sorts after all of them.
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO productos (CODIGO, NOMBRE) VALUES (200, 'ZORZAL')"));
+    const std::pair<int, QString> busquedas[] = {{0, QStringLiteral("200")}, {1, QStringLiteral("zorzal")}};
+    for (const auto &[caja, texto] : busquedas) {
+        w.Data1->cmdPrimero->click();
+        whenModal<frmBusqueda>([texto](frmBusqueda &d) {
+            d.TxtDato->setText(texto);
+            d.CmdOkDato->click();
+        });
+        w.txt_Dato_DblClick(caja);
+        EXPECT_EQ(codigo(), 200) << texto.toStdString();
+        EXPECT_EQ(w.Texto(1), QStringLiteral("ZORZAL")) << texto.toStdString();
+        EXPECT_EQ(w.Data1->Caption(), QStringLiteral("Producto: 154/154")) << texto.toStdString();
+    }
 }
 
 VORTA_ON_BOTH_ENGINES(VentanaPaginada);

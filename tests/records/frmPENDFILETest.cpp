@@ -306,6 +306,14 @@ protected:
                    {"CHOFER", "PEREZ"},
                    {"R_NOMBRE", "REMITENTE DE NOMBRE MUY LARGO SA"},
                    {"AUX1", "a1"},
+                   {"AUX2", "a2"},
+                   {"AUX3", "a3"},
+                   {"AUX4", "a4"},
+                   {"AUX5", "a5"},
+                   {"AUX6", "a6"},
+                   {"AUX7", "a7"},
+                   {"AUX8", "a8"},
+                   {"AUX9", "a9"},
                    {"INFO", QString("l1\r\nl2\nmas\r\nl3")}});
     }
     void TearDown() override
@@ -330,7 +338,11 @@ TEST_F(ReimpresionTest, SlotsComeFromTheLabelsAsShown)
     EXPECT_EQ(v[3].toString(), "   12345");
     EXPECT_EQ(v[4].toString(), "REMITENTE DE NOMBRE MUY L");
     EXPECT_EQ(v[10].toString(), "AB123CD");
-    EXPECT_EQ(v[12].toString(), "a1");
+    // The first six aux fields in their slots; the ones a first pass does not print stay empty.
+    const std::pair<size_t, const char *> auxiliares[] = {{12, "a1"}, {13, "a2"}, {14, "a3"}, {26, "a4"}, {27, "a5"},
+                                                          {28, "a6"}, {38, ""},   {39, ""},   {40, ""}};
+    for (const auto &[slot, texto] : auxiliares)
+        EXPECT_EQ(v[slot].toString().toStdString(), texto) << "slot " << slot;
     for (size_t i : {17, 18, 19})
         EXPECT_EQ(v[i].toString(), "   14520 kg") << i;
     EXPECT_EQ(v[29].toString(), "PEREZ");

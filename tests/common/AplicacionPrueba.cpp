@@ -1,0 +1,81 @@
+#include "common/AplicacionPrueba.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The rounds of the window's own loop, with nothing else in progress, that an answer queued
+// before it showed may take to reach it.
+constexpr int kRondas = 4;
+
+constexpr char kVez[] = "vortaGuardiaVez";
+
+// The window's title, class and visible texts, for the failure.
+std::string Descripcion(const QWidget &ventana)
+{
+    QStringList textos;
+    for (const QLabel *etiqueta : ventana.findChildren<QLabel *>())
+        if (etiqueta->isVisibleTo(&ventana) && !etiqueta->text().trimmed().isEmpty())
+            textos << etiqueta->text().trimmed();
+    return QStringLiteral("\"%1\" (%2): %3")
+        .arg(ventana.windowTitle(), QString::fromLatin1(ventana.metaObject()->className()), textos.join(" | "))
+        .toStdString();
+}
+
+} // namespace
+
+bool AplicacionPrueba::notify(QObject *receiver, QEvent *event)
+{
+    ++profundidad_;
+    const auto entregado = qScopeGuard([this] { --profundidad_; });
+    if (event->type() == QEvent::Show && receiver->isWidgetType()) {
+        auto *ventana = static_cast<QWidget *>(receiver);
+        if (ventana->isWindow() && ventana->isModal())
+            vigilar(ventana);
+    }
+    return QApplication::notify(receiver, event);
+}
+
+void AplicacionPrueba::vigilar(QWidget *ventana)
+{
+    const quint64 vez = ++veces_;
+    ventana->setProperty(kVez, vez);
+    revisarLuego({ventana, vez, profundidad_, QThread::currentThread()->loopLevel()}, kRondas);
+}
+
+void AplicacionPrueba::revisarLuego(const Mostrada &mostrada, int rondas)
+{
+    // Queued behind every call pending now, never on a timer.
+    QMetaObject::invokeMethod(
+        this, [this, mostrada, rondas] { revisar(mostrada, rondas); }, Qt::QueuedConnection);
+}
+
+void AplicacionPrueba::revisar(const Mostrada &mostrada, int rondas)
+{
+    QWidget *ventana = mostrada.ventana;
+    if (!ventana || !ventana->isVisible() || ventana->property(kVez).toULongLong() != mostrada.vez)
+        return;
+    // Shown without a loop of its own (a progress window), it holds up no one.
+    if (QThread::currentThread()->loopLevel() <= mostrada.nivel)
+        return;
+    // Run from inside something its loop delivered (an answer at work, a window above it): the
+    // window is being dealt with, and its rounds wait.
+    if (profundidad_ > mostrada.profundidad) {
+        revisarLuego(mostrada, rondas);
+        return;
+    }
+    if (rondas > 1) {
+        revisarLuego(mostrada, rondas - 1);
+        return;
+    }
+    ADD_FAILURE() << "a modal window no test answered: " << Descripcion(*ventana);
+    if (auto *dialogo = qobject_cast<QDialog *>(ventana))
+        dialogo->reject();
+    else
+        ventana->close();
+}
