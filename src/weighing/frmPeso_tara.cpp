@@ -191,7 +191,8 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecl
 
 void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &indice, bool PesoIManual)
 {
-    NroTicket = Tomar_Numero(QStringLiteral("Ticket"));
+    // The one rule of every pass that takes a number: none a report or pending row holds.
+    NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
     Captura = Capturar(false, {bruto, Tara, neto}, NroTicket);
     Datos_Reporte d = Datos_Reporte_Pasada(false);
