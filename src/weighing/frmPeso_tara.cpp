@@ -191,15 +191,11 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecl
 
 void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &indice, bool PesoIManual)
 {
-    // The one rule of every pass that takes a number: none a report or pending row holds.
-    NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    Captura = Capturar(false, {bruto, Tara, neto}, NroTicket);
+    Captura = Capturar(false, {bruto, Tara, neto}, 0);
     Datos_Reporte d = Datos_Reporte_Pasada(false);
     const Datos_Pendiente &t = Captura.tab;
     d.cliente = Cliente_Balance(t.Ing_Egr, t.Remitente, t.R_Codigo, t.Destinatario, t.D_Codigo, neto);
-    Rutina_Error = QStringLiteral("Rutina: SaveReporteTM - Ticket : ") + QString::number(NroTicket)
-                   + QStringLiteral("\r\nVerifico la existencia del ticket.");
     const QDateTime primera = Captura.momento;
     d.fecha1 = primera.date();
     d.hora1 = sinMilisegundos(primera.time());
@@ -210,6 +206,13 @@ void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &
     d.pesoManual = PesoIManual;
     CtrlPesoMax = !(bruto > PesoMax1);
     d.ctrlPesoMax = CtrlPesoMax;
+    // The one rule of every pass that takes a number: none a report or pending row holds. It
+    // is taken once the row's texts are known to be storable, so a refused text leaves no gap.
+    Rechazar_Textos(d);
+    NroTicket = Tomar_Ticket_Libre();
+    Captura.ticket = d.ticket = NroTicket;
+    Rutina_Error = QStringLiteral("Rutina: SaveReporteTM - Ticket : ") + QString::number(NroTicket)
+                   + QStringLiteral("\r\nVerifico la existencia del ticket.");
     Guardar_Reporte(d, nullptr, Msg_Error, Rutina_Error);
     // The flag goes with the row once it is stored: a weighing refused here (a ticket already
     // reported) and stored on the next press still carries it.
