@@ -148,6 +148,12 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecl
         Abandonar_Pasada(false);
         return false;
     }
+    const Pesos_Manual pesos =
+        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), Peso_Tecleado(Text_Aux8->text()));
+    if (Pesos_Exceden_Ticket(pesos.pesos)) {
+        Abandonar_Pasada(false);
+        return false;
+    }
     PlanCarga = 0;
     Dentro_Plan = false;
     Difiere_Plan = false;
@@ -158,8 +164,6 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecl
     }
 
     Paso_Error = 120;
-    const Pesos_Manual pesos =
-        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), Peso_Tecleado(Text_Aux8->text()));
     Peso_Bruto = pesos.pesos.bruto;
     Peso_Tara = pesos.pesos.tara;
     Peso_Neto = pesos.pesos.neto;
