@@ -1,6 +1,7 @@
 #include "weighing/PasadaTest.h"
 
 #include "common/OtraHerramienta.h"
+#include "common/Teclado.h"
 #include "foundation/Controles.h"
 #include "foundation/Settings.h"
 
@@ -333,6 +334,44 @@ TEST_P(TaraManualEnMotor, APendingPlateDoesNotRefuseASinglePass)
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: 12000.3 kg")});
     EXPECT_EQ(reporte(QStringLiteral("PATENTE")), QStringLiteral("AB123"));
     EXPECT_EQ(pendientes(), 1);
+}
+
+// The tare the vehicle look-up writes is the tare the pass stores: whole, its fraction included.
+// One the ticket cannot show is refused by the look-up, which leaves the box empty.
+TEST_P(TaraManualEnMotor, AVehiclesFractionalTareIsStoredWhole)
+{
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (PATENTE, TARA, TIPO) VALUES ('AB123', 7800.1, 0), "
+                                           "('CD456', 99999999.6, 0)")
+                                .arg(tabla("Chasis")));
+    Otra_Herramienta(*base,
+                     QStringLiteral("INSERT INTO %1 (PATENTE, TARA, TIPO) VALUES ('ACO1', 6500, 0)").arg(tabla("Acoplados")));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) VALUES "
+                                           "(1, 'AB123', 0, 'ACO1', 0), (2, 'CD456', 0, '', 0)")
+                                .arg(tabla("Vehiculos")));
+    abrirConLectura(42345.3);
+    w->show();
+    w->Check_tara->setChecked(true);
+    auto buscar = [this](const QString &patente) {
+        w->DBCombo_Patente->setEditText(QString());
+        Teclear(w->DBCombo_Patente, patente);
+        Pulsar_Foco(Qt::Key_Return);
+    };
+
+    dialogos.answer(Msg::OK);
+    buscar(QStringLiteral("CD456"));
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("¡La tara del vehículo excede el máximo que el ticket puede mostrar!")});
+    EXPECT_EQ(w->Text_Tara->text(), QString());
+    // Typed, the box keeps to digits, as many as the ticket shows.
+    Teclear(w->Text_Tara, QStringLiteral("123456789x.5"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("12345678"));
+
+    buscar(QStringLiteral("AB123"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14300.1"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TARA FROM ") + tabla("Reporte")).toDouble(), 14300.1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NETO FROM ") + tabla("Reporte")).toDouble(), 28045.2);
 }
 
 VORTA_ON_BOTH_ENGINES(TaraManualEnMotor);
