@@ -91,3 +91,9 @@ QString Texto_Peso(double kg)
 {
     return Texto_Numero(Peso_Redondeado(kg));
 }
+
+QString Texto_Peso_Caja(double kg)
+{
+    // The C locale groups no digits.
+    return QLocale::c().toString(Peso_Redondeado(kg), 'f', QLocale::FloatingPointShortest);
+}

@@ -27,3 +27,8 @@ double Peso_Redondeado(double kg);
 // A weight as the program shows, asks about, prints and stores it in text: the number the
 // indicator sent (12345.6), plainly, with the user's decimal separator.
 QString Texto_Peso(double kg);
+
+// A weight as a weight box of the weighing window holds it, in the form the pass reads back
+// from the box whatever the locale (Peso_Tecleado): as Texto_Peso, with the point as decimal
+// separator. As long as Texto_Peso.
+QString Texto_Peso_Caja(double kg);

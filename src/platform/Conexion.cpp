@@ -111,10 +111,9 @@ void FallarCerrado()
     fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
 }
 
-namespace {
 // PostgreSQL cannot hold a NUL character in a text, and its driver cuts the statement there; SQLite
 // would store it, but other tools then show the text cut short. Refused alike on both engines.
-void rechazarNulo(const QString &texto)
+void Rechazar_Nulo(const QString &texto)
 {
     if (texto.contains(QChar(0)))
         fallar(QStringLiteral(
@@ -122,11 +121,17 @@ void rechazarNulo(const QString &texto)
                ErrorDatos::TextoNulo);
 }
 
-void vincular(QSqlQuery &q, const QVariantList &valores)
+void Rechazar_Nulos(const QVariantList &valores)
 {
     for (const QVariant &valor : valores)
         if (valor.typeId() == QMetaType::QString)
-            rechazarNulo(valor.toString());
+            Rechazar_Nulo(valor.toString());
+}
+
+namespace {
+void vincular(QSqlQuery &q, const QVariantList &valores)
+{
+    Rechazar_Nulos(valores);
     for (qsizetype i = 0; i < valores.size(); ++i)
         q.bindValue(int(i), valores[i]);
 }
@@ -134,7 +139,7 @@ void vincular(QSqlQuery &q, const QVariantList &valores)
 
 void Preparar(QSqlQuery &q, const QString &sql)
 {
-    rechazarNulo(sql);
+    Rechazar_Nulo(sql);
     if (!q.prepare(sql))
         fallar(TextoError(q.lastError()));
 }

@@ -153,6 +153,13 @@ constexpr int TextoNulo = 3367;         // a text holding a NUL character, which
 QString Identificador(const QString &nombre);
 bool EsIdentificador(const QString &nombre);
 
+// Throws RuntimeError (ErrorDatos::TextoNulo, whose text Causa_Corregible gives) for a text
+// holding a NUL character, which no statement may carry; Rechazar_Nulos for each text of
+// `valores`. Every bound value is checked; a writer that must refuse before it starts calls them
+// itself.
+void Rechazar_Nulo(const QString &texto);
+void Rechazar_Nulos(const QVariantList &valores);
+
 // What the operator can mend of a failed operation, to be added to the message that reports it
 // (a text holding a NUL character); empty for every other failure.
 QString Causa_Corregible(const std::exception &error);

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <cmath>
+
 QString Derecha(const QString &text, int n)
 {
     return (QString(n, QLatin1Char(' ')) + text).right(n);
@@ -14,7 +16,12 @@ QString Derecha(const QString &text, int n)
 
 QString Peso_Ticket(const QString &text)
 {
-    return Derecha(text) + QStringLiteral(" kg");
+    return Derecha(text, Ancho_Peso_Ticket) + QStringLiteral(" kg");
+}
+
+bool Peso_Cabe_En_Ticket(double kg)
+{
+    return std::isfinite(kg) && Texto_Peso(kg).size() <= Ancho_Peso_Ticket;
 }
 
 QString Chofer_Ticket(const QString &nombre)

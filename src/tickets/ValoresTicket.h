@@ -84,8 +84,16 @@ struct Datos_Etiqueta {
 // keeping its last characters.
 QString Derecha(const QString &text, int n = 8);
 
-// A weight slot: the text right-aligned in 8, then " kg".
+// The characters of a weight slot before its " kg". The slot keeps the last ones of a longer
+// text, so a weight must fit it whole to print as stored.
+constexpr int Ancho_Peso_Ticket = 8;
+
+// A weight slot: the text right-aligned in Ancho_Peso_Ticket, then " kg".
 QString Peso_Ticket(const QString &text);
+
+// True when `kg`, written as the program writes weights (Texto_Peso), fits a weight slot whole.
+// A pass refuses a weight that does not before it takes a ticket number.
+bool Peso_Cabe_En_Ticket(double kg);
 
 // A driver's name and document number as a ticket prints them: the weighing records keep "-"
 // for a weighing without a driver's name and the number 0 for one without a document number,

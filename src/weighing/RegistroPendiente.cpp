@@ -36,6 +36,12 @@ QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, double peso, qint32
     return c;
 }
 
+void Rechazar_Textos(const QList<CampoValor> &campos)
+{
+    for (const CampoValor &campo : campos)
+        Rechazar_Nulos({campo.second});
+}
+
 void Deshacer_Alta(Recordset &registro, Conexion &conexion)
 {
     try {

@@ -15,6 +15,11 @@
 QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &datos, double peso, qint32 ticket, const QString &balanza,
                                    const QString &operador, const QDateTime &momento);
 
+// Refuses, as the database would, a row with a text holding a NUL character (RuntimeError,
+// ErrorDatos::TextoNulo). A writer calls it before it takes the row's ticket number, which
+// would otherwise be left unused.
+void Rechazar_Textos(const QList<CampoValor> &campos);
+
 // Gives up a row being added and the transaction it was added in; their own failures are
 // ignored, as the caller is already failing.
 void Deshacer_Alta(class Recordset &registro, class Conexion &conexion);

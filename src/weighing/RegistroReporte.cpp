@@ -217,6 +217,12 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
     return g;
 }
 
+void Rechazar_Textos(const Datos_Reporte &datos)
+{
+    for (const Grupo_Reporte &g : Campos_Reporte(datos))
+        Rechazar_Textos(g.campos);
+}
+
 QString Traza_Datos_Segunda(const Datos_Reporte &d)
 {
     const Datos_Pendiente &t = d.tab;

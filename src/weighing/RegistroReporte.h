@@ -100,6 +100,9 @@ struct Grupo_Reporte {
 };
 QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &datos);
 
+// Rechazar_Textos for the columns of a report row.
+void Rechazar_Textos(const Datos_Reporte &datos);
+
 // The lines of the trace that tell which weighing a second pass was storing.
 QString Traza_Datos_Segunda(const Datos_Reporte &datos);
 

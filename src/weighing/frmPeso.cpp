@@ -31,6 +31,8 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QWindow>
@@ -76,6 +78,17 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QRect &place, int ma
     auto *e = make<QLineEdit>(parent, name, place);
     e->setMaxLength(maxLength);
     return e;
+}
+
+// The width a line edit needs to show `texto` whole in its own font and style.
+int anchoPara(const QLineEdit *box, const QString &texto)
+{
+    QStyleOptionFrame opcion;
+    opcion.initFrom(box);
+    opcion.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, box);
+    // The box keeps two pixels either side of its text, and its cursor takes one.
+    const QSize contenido(box->fontMetrics().horizontalAdvance(texto) + 2 * 2 + 1, box->height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, contenido, box).width();
 }
 
 QFont fuentePeso()
@@ -322,7 +335,11 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         return frame;
     };
     auto peso = [](QWidget *frame, QLineEdit *&box, const QString &name) {
-        box = edit(frame, name, tw(120, 240, 975, 315), 5);
+        // A weight the ticket can show fits the box whole and shows whole: a vehicle's tare with
+        // its fraction. The box grows to the left, away from its "kg".
+        box = edit(frame, name, tw(120, 240, 975, 315), Ancho_Peso_Ticket);
+        const int ancho = std::max(box->width(), anchoPara(box, QString(Ancho_Peso_Ticket, QLatin1Char('9'))));
+        box->setGeometry(box->geometry().right() + 1 - ancho, box->y(), ancho, box->height());
         box->setAlignment(Qt::AlignRight);
         box->hide();
     };

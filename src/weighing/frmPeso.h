@@ -501,8 +501,12 @@ private:
     // Shows why a capture is refused, as the program shows refused data.
     void Rechazar(const QString &mensaje);
     // A weight that no weighing can have: the reading or typed gross of a press at or below
-    // zero is refused with its message, and true is returned.
+    // zero, or one the ticket cannot show, is refused with its message, and true is returned.
     bool Peso_Imposible(double peso, bool manual);
+    // Refuses a weight the ticket cannot show whole, naming it by `cual` ("El peso neto").
+    bool Excede_Ticket(double peso, const QString &cual);
+    // The same for the gross, tare and net a pass is about to store.
+    bool Pesos_Exceden_Ticket(const Pesos_Pasada &pesos);
     void Limpiar_Primera();
     void Salida_Vehiculo(int tab = 0);
     // The pass tab read once, with the weights, the ticket and the moment of the capture.

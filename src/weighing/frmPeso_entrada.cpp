@@ -591,7 +591,12 @@ void frmPeso::Patente_Combinaciones(const QString &patente)
     if (!limites)
         return;
     PesoMax1 = limites->Peso_Maximo;
-    Text_Tara->setText(limites->Tara == 0 ? QString() : Texto_Numero(limites->Tara));
+    // The tare goes into the box whole, as a pass reads it back; one the ticket cannot show is
+    // refused here, since the box would cut it, and leaves the box empty.
+    QString tara;
+    if (limites->Tara != 0 && !Excede_Ticket(limites->Tara, QStringLiteral("La tara del vehículo")))
+        tara = Texto_Peso_Caja(limites->Tara);
+    Text_Tara->setText(tara);
     patenteLimites_ = patente;
     taraLimites_ = Text_Tara->text();
     Colorear_Pesos();

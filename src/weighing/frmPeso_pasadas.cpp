@@ -16,6 +16,7 @@
 #include "platform/TextoSql.h"
 #include "platform/Dialogs.h"
 #include "records/frmDetalle.h"
+#include "tickets/ValoresTicket.h"
 #include "weighing/RegistroPendiente.h"
 #include "weighing/RegistroReporte.h"
 
@@ -153,6 +154,12 @@ bool frmPeso::Sin_Lectura() const
 
 bool frmPeso::Acumular_Multiple(QCheckBox *casilla)
 {
+    // A total the ticket cannot show ends the multiple weighing: no reading added to it could
+    // be stored.
+    if (Excede_Ticket(TotalMultiple, QStringLiteral("El peso acumulado"))) {
+        Abandonar_Pasada(casilla == Chk_PMultiples_2);
+        return true;
+    }
     const QString pregunta = QStringLiteral("Peso actual: ") + Texto_Peso(PesoCapturado)
                              + QStringLiteral(" kg\nPeso acumulado: ") + Texto_Peso(TotalMultiple)
                              + QStringLiteral(" kg\n\nDesea acumular mas peso?") + QString(16, QLatin1Char(' '));
@@ -213,11 +220,26 @@ void frmPeso::Rechazar(const QString &mensaje)
 
 bool frmPeso::Peso_Imposible(double peso, bool manual)
 {
+    const QString cual = manual ? QStringLiteral("El peso manual") : QStringLiteral("El peso capturado");
     if (peso > 0)
-        return false;
-    Rechazar(manual ? QStringLiteral("¡El peso manual debe ser mayor a cero!")
-                    : QStringLiteral("¡El peso capturado debe ser mayor a cero!"));
+        return Excede_Ticket(peso, cual);
+    Rechazar(QStringLiteral("¡") + cual + QStringLiteral(" debe ser mayor a cero!"));
     return true;
+}
+
+bool frmPeso::Excede_Ticket(double peso, const QString &cual)
+{
+    if (Peso_Cabe_En_Ticket(peso))
+        return false;
+    Rechazar(QStringLiteral("¡") + cual + QStringLiteral(" excede el máximo que el ticket puede mostrar!"));
+    return true;
+}
+
+bool frmPeso::Pesos_Exceden_Ticket(const Pesos_Pasada &pesos)
+{
+    // The tare first: a gross made from it is refused for it.
+    return Excede_Ticket(pesos.tara, QStringLiteral("La tara")) || Excede_Ticket(pesos.bruto, QStringLiteral("El peso bruto"))
+           || Excede_Ticket(pesos.neto, QStringLiteral("El peso neto"));
 }
 
 void frmPeso::Salida_Vehiculo(int tab)

@@ -236,12 +236,18 @@ void frmPeso::Limpiar_Primera()
 
 void frmPeso::savePendiente(double &peso)
 {
-    NroTicket = Tomar_Ticket_Libre();
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    Captura = Capturar(false, {peso, 0, peso}, NroTicket);
-    const QList<CampoValor> campos =
-        Campos_Pendiente(Captura.tab, Captura.pesos.bruto, Captura.ticket, BalanzaActual, Usuario_Actual, Captura.momento);
-    Guardar_Pendiente(campos, true);
+    Captura = Capturar(false, {peso, 0, peso}, 0);
+    // The texts are checked before a number is taken: one the database refuses would leave the
+    // number unused.
+    auto campos = [this] {
+        return Campos_Pendiente(Captura.tab, Captura.pesos.bruto, Captura.ticket, BalanzaActual, Usuario_Actual,
+                                Captura.momento);
+    };
+    Rechazar_Textos(campos());
+    NroTicket = Tomar_Ticket_Libre();
+    Captura.ticket = NroTicket;
+    Guardar_Pendiente(campos(), true);
     // The flag goes with the row once it is stored, as in the manual-tare writer.
     PesadaMultiple1 = false;
 

@@ -395,13 +395,17 @@ void frmPeso::cmdActualizar2_Click()
             }
         }
 
+        const Pesos_Pasada pesos = Pesos_Segunda(PesoCapturado, Primer_Peso());
+        if (Pesos_Exceden_Ticket(pesos)) {
+            Abandonar_Pasada(true);
+            return;
+        }
         if (CInt(Ajuste(QStringLiteral("EncuestarPT"), 1, SECCION_CONTROL)) == 1) {
             Msg_Error = QStringLiteral("No se pudo hacer el control del peso teórico.");
-            if (!Control_Plan_Carga(Pesos_Segunda(PesoCapturado, Primer_Peso()).neto, true))
+            if (!Control_Plan_Carga(pesos.neto, true))
                 return;
         }
 
-        const Pesos_Pasada pesos = Pesos_Segunda(PesoCapturado, Primer_Peso());
         Peso_Bruto = pesos.bruto;
         Peso_Tara = pesos.tara;
         Peso_Neto = pesos.neto;

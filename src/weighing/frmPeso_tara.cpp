@@ -148,6 +148,12 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecl
         Abandonar_Pasada(false);
         return false;
     }
+    const Pesos_Manual pesos =
+        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), Peso_Tecleado(Text_Aux8->text()));
+    if (Pesos_Exceden_Ticket(pesos.pesos)) {
+        Abandonar_Pasada(false);
+        return false;
+    }
     PlanCarga = 0;
     Dentro_Plan = false;
     Difiere_Plan = false;
@@ -158,8 +164,6 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecl
     }
 
     Paso_Error = 120;
-    const Pesos_Manual pesos =
-        Pesos_Tara_Manual(bruto, tara, BzaFiscal, Chk_Contenedor->isChecked(), Peso_Tecleado(Text_Aux8->text()));
     Peso_Bruto = pesos.pesos.bruto;
     Peso_Tara = pesos.pesos.tara;
     Peso_Neto = pesos.pesos.neto;
@@ -191,14 +195,11 @@ bool frmPeso::Tara_Manual(int balanza, bool &guardado, const Tara_Tecleada &tecl
 
 void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &indice, bool PesoIManual)
 {
-    NroTicket = Tomar_Numero(QStringLiteral("Ticket"));
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
-    Captura = Capturar(false, {bruto, Tara, neto}, NroTicket);
+    Captura = Capturar(false, {bruto, Tara, neto}, 0);
     Datos_Reporte d = Datos_Reporte_Pasada(false);
     const Datos_Pendiente &t = Captura.tab;
     d.cliente = Cliente_Balance(t.Ing_Egr, t.Remitente, t.R_Codigo, t.Destinatario, t.D_Codigo, neto);
-    Rutina_Error = QStringLiteral("Rutina: SaveReporteTM - Ticket : ") + QString::number(NroTicket)
-                   + QStringLiteral("\r\nVerifico la existencia del ticket.");
     const QDateTime primera = Captura.momento;
     d.fecha1 = primera.date();
     d.hora1 = sinMilisegundos(primera.time());
@@ -209,6 +210,13 @@ void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &
     d.pesoManual = PesoIManual;
     CtrlPesoMax = !(bruto > PesoMax1);
     d.ctrlPesoMax = CtrlPesoMax;
+    // The one rule of every pass that takes a number: none a report or pending row holds. It
+    // is taken once the row's texts are known to be storable, so a refused text leaves no gap.
+    Rechazar_Textos(d);
+    NroTicket = Tomar_Ticket_Libre();
+    Captura.ticket = d.ticket = NroTicket;
+    Rutina_Error = QStringLiteral("Rutina: SaveReporteTM - Ticket : ") + QString::number(NroTicket)
+                   + QStringLiteral("\r\nVerifico la existencia del ticket.");
     Guardar_Reporte(d, nullptr, Msg_Error, Rutina_Error);
     // The flag goes with the row once it is stored: a weighing refused here (a ticket already
     // reported) and stored on the next press still carries it.

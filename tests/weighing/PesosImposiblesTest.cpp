@@ -157,6 +157,105 @@ TEST_P(PesosImposiblesTest, AManualTareMustBeTypedAndBelowTheGross)
     EXPECT_GT(valor(QStringLiteral("SELECT NETO FROM ") + tabla("Reporte")).toDouble(), 0);
 }
 
+// The ticket's weight slot keeps the last characters of a longer text: a weight that does not
+// fit it whole would print as another weight. A reading, or the total of a multiple weighing,
+// that does not fit is refused on either tab before anything is stored.
+TEST_P(PesosImposiblesTest, AReadingOrTotalTheTicketCannotShowIsRefused)
+{
+    ajuste(QStringLiteral("PMultiples"), 1);
+    sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+            + QStringLiteral(
+                " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV, PM) VALUES ('CDE456', 12000.6, ?, ?, 7, 'B', ?, ?)"),
+        {QDate(2026, 12, 13), QTime(8, 0, 1), true, true});
+    abrirConLectura(12000);
+    const struct {
+        QList<double> lecturas; // each one but the last accepted and added
+        const char *mensaje;
+    } cases[] = {
+        {{99999999.6}, "¡El peso capturado excede el máximo que el ticket puede mostrar!"},
+        {{999999.6, 0.6}, "¡El peso acumulado excede el máximo que el ticket puede mostrar!"},
+    };
+    for (int tab : {0, 1}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(tab) + " " + c.mensaje);
+            dialogos.clear();
+            describir(QStringLiteral("AB123"));
+            w->tbsOptions->setCurrentIndex(tab);
+            if (tab == 1) {
+                w->Llena_Lista_Pendientes();
+                w->DBCombo_Patente_2->setEditText(QStringLiteral("CDE456"));
+                ASSERT_EQ(w->Label_ticket_2->text(), QStringLiteral("7"));
+            }
+            QPushButton *boton = tab == 0 ? w->cmdActualizar1 : w->cmdActualizar2;
+            for (qsizetype i = 0; i < c.lecturas.size(); ++i) {
+                leer(c.lecturas[i]);
+                // A reading is refused before it is offered; a total once it is added.
+                if (c.lecturas.size() > 1)
+                    dialogos.answer(Msg::Yes);
+                dialogos.answer(i + 1 < c.lecturas.size() ? Msg::Yes : Msg::OK);
+                boton->click();
+            }
+            EXPECT_EQ(dialogos.texts().last(), QString::fromUtf8(c.mensaje));
+            EXPECT_EQ(dialogos.messages().last().style, Msg::OKOnly | Msg::Exclamation);
+            nadaGuardado(QStringLiteral("AB123"), 1);
+            EXPECT_EQ(w->TotalMultiple, 0);
+            EXPECT_TRUE(Habilitado(tab == 0 ? w->picPrimera[0] : w->picSegunda[0]));
+        }
+    }
+}
+
+// Weights a pass works out from ones the ticket shows may not fit it: a net with the first
+// weight's fraction, a fiscal platform's tare with the container and the gross made from it.
+TEST_P(PesosImposiblesTest, AWeightAPassWorksOutThatTheTicketCannotShowIsRefused)
+{
+    sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+            + QStringLiteral(
+                " (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('CDE456', 0.3, ?, ?, 7, 'B', ?)"),
+        {QDate(2026, 12, 13), QTime(8, 0, 1), true});
+    abrirConLectura(9999999);
+    w->tbsOptions->setCurrentIndex(1);
+    w->Llena_Lista_Pendientes();
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("CDE456"));
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("Acepta Peso: 9999999 kg.\rCon Peso Neto de 9999998.7 kg."),
+                           QStringLiteral("¡El peso neto excede el máximo que el ticket puede mostrar!")}));
+    nadaGuardado(QString(), 1);
+    EXPECT_EQ(w->Label_ticket_2->text(), QStringLiteral("7"));
+
+    delete w.data();
+    ajuste(QStringLiteral("BzaFiscal"), 2);
+    abrirConLectura(800.6);
+    const struct {
+        bool contenedor;
+        const char *mensaje;
+    } fiscales[] = {
+        {true, "¡La tara excede el máximo que el ticket puede mostrar!"},
+        {false, "¡El peso bruto excede el máximo que el ticket puede mostrar!"},
+    };
+    for (const auto &c : fiscales) {
+        SCOPED_TRACE(c.mensaje);
+        dialogos.clear();
+        describir(QStringLiteral("AB123"));
+        w->Text_Tara->setText(QStringLiteral("99999999"));
+        w->Text_Aux8->setText(QStringLiteral("1"));
+        w->Chk_Contenedor->setChecked(c.contenedor);
+        leer(800.6);
+        dialogos.answer(Msg::Yes);
+        dialogos.answer(Msg::OK);
+        w->cmdActualizar1->click();
+        EXPECT_EQ(dialogos.texts().last(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(reportes(), 0);
+        EXPECT_EQ(contador(), QStringLiteral("41"));
+        EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+        EXPECT_TRUE(Habilitado(w->picPrimera[0]));
+        EXPECT_TRUE(Habilitado(w->cmdActualizar1));
+        EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("99999999"));
+    }
+}
+
 VORTA_ON_BOTH_ENGINES(PesosImposiblesTest);
 
 } // namespace

@@ -127,23 +127,25 @@ TEST_F(PasadasTest, ARefusedManualTarePassLeavesNoTotalOfItsMultipleWeighing)
     EXPECT_EQ(reporte(QStringLiteral("BRUTO || '|' || TARA || '|' || NETO")), QStringLiteral("38000.0|9000.0|29000.0"));
 }
 
-TEST_F(PasadasTest, AManualTarePassRefusedForItsTicketKeepsItsMultipleWeighingFlag)
+TEST_F(PasadasTest, AManualTarePassRefusedBeforeItsRowKeepsItsMultipleWeighingFlag)
 {
-    sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '41', '-')"));
-    sql(QStringLiteral("INSERT INTO ") + tabla("Reporte") + QStringLiteral(" (TICKET, PATENTE) VALUES (41, 'VIEJO')"));
     ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
     abrirConLectura(20000);
     ASSERT_TRUE(w->PesadaMultiple1);
     describir(QStringLiteral("AB123"));
     w->Check_tara->setChecked(true);
     w->Text_Tara->setText(QStringLiteral("9000"));
+    // A text the database cannot store.
+    w->Text_memo->setPlainText(QStringLiteral("NOTA") + QChar(0));
     pesar(w->cmdActualizar1, {20000.3}, {Msg::OK});
-    ASSERT_EQ(dialogos.texts().last(),
-              QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte."));
+    ASSERT_TRUE(dialogos.texts().last().startsWith(
+        QStringLiteral("Error de validacion Nº 120.\rNo se pudo guardar el reporte de la tara manual.")));
+    EXPECT_EQ(reportes(), 0);
     EXPECT_TRUE(w->PesadaMultiple1);
 
+    w->Text_memo->setPlainText(QStringLiteral("NOTA"));
     pesar(w->cmdActualizar1, {20000.3});
-    EXPECT_EQ(valor(QStringLiteral("SELECT PM FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT PM FROM ") + tabla("Reporte")).toInt(), 1);
     EXPECT_FALSE(w->PesadaMultiple1) << "the flag went with its row";
 }
 

@@ -1,9 +1,12 @@
 #include "weighing/PasadaTest.h"
 
+#include "common/OtraHerramienta.h"
+#include "common/Teclado.h"
 #include "foundation/Controles.h"
 #include "foundation/Settings.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -196,10 +199,12 @@ TEST_F(TaraManualTest, LoadPlanCancelledDeclinedOrZero)
     EXPECT_EQ(dialogos.pending(), 0);
 }
 
-TEST_F(TaraManualTest, ADuplicateTicketPrintsNothingAndKeepsTheFields)
+TEST_F(TaraManualTest, AFailedSavePrintsNothingAndKeepsTheFields)
 {
     ajuste(QStringLiteral("Copias"), 1);
-    sql(QStringLiteral("INSERT INTO ") + tabla("Reporte") + QStringLiteral(" (TICKET, PATENTE) VALUES (41, 'VIEJO')"));
+    // A report table that refuses the row.
+    sql(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON ") + tabla("Reporte")
+        + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
     abrirConLectura(12000);
     tarar();
     dialogos.answer(Msg::Yes);
@@ -207,8 +212,8 @@ TEST_F(TaraManualTest, ADuplicateTicketPrintsNothingAndKeepsTheFields)
     w->cmdActualizar1->click();
     ASSERT_EQ(dialogos.texts(),
               (QStringList{QStringLiteral("Acepta Peso: 12000 kg"),
-                           QStringLiteral("Error de validacion Nº 120.\rYa existe el Ticket 41 en la tabla Reporte.")}));
-    EXPECT_EQ(reportes(), 1);
+                           QStringLiteral("Error de validacion Nº 120.\rNo se pudo guardar el reporte de la tara manual.")}));
+    EXPECT_EQ(reportes(), 0);
     EXPECT_EQ(contador(), QStringLiteral("42")) << "the number taken is not given back";
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
     EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("4000"));
@@ -216,6 +221,7 @@ TEST_F(TaraManualTest, ADuplicateTicketPrintsNothingAndKeepsTheFields)
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 
     // The next press takes the next number and stores the truck.
+    sql(QStringLiteral("DROP TRIGGER rechazo"));
     dialogos.answer(Msg::Yes);
     dialogos.answer(Msg::No);
     w->cmdActualizar1->click();
@@ -275,5 +281,99 @@ TEST_F(TaraManualTest, ARegistrationThatFailsIsReportedAndThePassCompletes)
     EXPECT_EQ(reportes(), 1);
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the pass completed";
 }
+
+// The same where the database matters, on each engine.
+class TaraManualEnMotor : public TaraManualTest, public ::testing::WithParamInterface<Motor>
+{
+protected:
+    Motor motorDePrueba() const override { return GetParam(); }
+    // A truck weighed in by another tool, in the pending table of `pendientes`.
+    void pendienteDeOtro(const TestDatabase &pendientes, const char *patente, int ticket)
+    {
+        Otra_Herramienta(pendientes, QStringLiteral("INSERT INTO %1 (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, "
+                                                    "CONTROLV) VALUES ('%2', 15000.3, '2026-12-13', '08:00:01', %3, "
+                                                    "'B', 1 = 1)")
+                                         .arg(tabla("Pendientes"), QString::fromLatin1(patente))
+                                         .arg(ticket));
+    }
+};
+
+// The counter set back onto the number of a pending truck: the single pass takes the next free
+// number, or that truck's second pass would find its ticket reported and be refused for ever.
+// Also with the pending table in a database of its own.
+TEST_P(TaraManualEnMotor, ASinglePassSkipsTheTicketOfAPendingTruck)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pendientes")));
+    const TestDatabase aparte(GetParam(), path(QStringLiteral("pendientes")));
+    ASSERT_TRUE(aparte.ok()) << aparte.error().toStdString();
+    for (const TestDatabase *pendientes : {static_cast<const TestDatabase *>(base.get()), &aparte}) {
+        SCOPED_TRACE(pendientes == base.get() ? "one database" : "the pending table in a database of its own");
+        Fijar_Tabla(QStringLiteral("Pendientes"), pendientes->cadena(), tabla("Pendientes"));
+        sql(QStringLiteral("UPDATE Tabla_Global SET VALOR = '41' WHERE VARIABLE = 'Ticket'"));
+        sql(QStringLiteral("DELETE FROM ") + tabla("Reporte"));
+        pendienteDeOtro(*pendientes, "ZZ999", 41);
+        abrirConLectura(12000.3);
+        tarar();
+        dialogos.answer(Msg::Yes);
+        w->cmdActualizar1->click();
+        EXPECT_EQ(reporte(QStringLiteral("PATENTE || '|' || TICKET")), QStringLiteral("AB123|42"));
+        EXPECT_EQ(contador(), QStringLiteral("43"));
+        delete w.data();
+    }
+}
+
+// A single pass with a typed tare is the truck's whole weighing: the plate's pending first pass
+// does not refuse it, and stays.
+TEST_P(TaraManualEnMotor, APendingPlateDoesNotRefuseASinglePass)
+{
+    pendienteDeOtro(*base, "AB123", 7);
+    abrirConLectura(12000.3);
+    tarar();
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Acepta Peso: 12000.3 kg")});
+    EXPECT_EQ(reporte(QStringLiteral("PATENTE")), QStringLiteral("AB123"));
+    EXPECT_EQ(pendientes(), 1);
+}
+
+// The tare the vehicle look-up writes is the tare the pass stores: whole, its fraction included.
+// One the ticket cannot show is refused by the look-up, which leaves the box empty.
+TEST_P(TaraManualEnMotor, AVehiclesFractionalTareIsStoredWhole)
+{
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (PATENTE, TARA, TIPO) VALUES ('AB123', 7800.1, 0), "
+                                           "('CD456', 99999999.6, 0)")
+                                .arg(tabla("Chasis")));
+    Otra_Herramienta(*base,
+                     QStringLiteral("INSERT INTO %1 (PATENTE, TARA, TIPO) VALUES ('ACO1', 6500, 0)").arg(tabla("Acoplados")));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) VALUES "
+                                           "(1, 'AB123', 0, 'ACO1', 0), (2, 'CD456', 0, '', 0)")
+                                .arg(tabla("Vehiculos")));
+    abrirConLectura(42345.3);
+    w->show();
+    w->Check_tara->setChecked(true);
+    auto buscar = [this](const QString &patente) {
+        w->DBCombo_Patente->setEditText(QString());
+        Teclear(w->DBCombo_Patente, patente);
+        Pulsar_Foco(Qt::Key_Return);
+    };
+
+    dialogos.answer(Msg::OK);
+    buscar(QStringLiteral("CD456"));
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("¡La tara del vehículo excede el máximo que el ticket puede mostrar!")});
+    EXPECT_EQ(w->Text_Tara->text(), QString());
+    // Typed, the box keeps to digits, as many as the ticket shows.
+    Teclear(w->Text_Tara, QStringLiteral("123456789x.5"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("12345678"));
+
+    buscar(QStringLiteral("AB123"));
+    EXPECT_EQ(w->Text_Tara->text(), QStringLiteral("14300.1"));
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT TARA FROM ") + tabla("Reporte")).toDouble(), 14300.1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NETO FROM ") + tabla("Reporte")).toDouble(), 28045.2);
+}
+
+VORTA_ON_BOTH_ENGINES(TaraManualEnMotor);
 
 } // namespace
