@@ -530,6 +530,11 @@ int Ancho_Necesario(const QAbstractButton *button)
            + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
 }
 
+void Ensanchar_A_Su_Texto(QWidget *control)
+{
+    control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
+}
+
 namespace {
 
 template <class Cabe>

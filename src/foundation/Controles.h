@@ -126,6 +126,9 @@ bool Nota_Vacia(const class QPlainTextEdit *box);
 // box its box and text.
 int Ancho_Necesario(const QAbstractButton *button);
 
+// Widens a control that its design cuts short to the width it asks for, its height kept.
+void Ensanchar_A_Su_Texto(QWidget *control);
+
 // Makes the font of a fixed-size button small enough for its caption to fit whole: a caption
 // wider than the button would be cut at both ends.
 void Ajustar_Fuente_Al_Ancho(QAbstractButton *button);

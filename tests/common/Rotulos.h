@@ -21,3 +21,9 @@ inline bool Termina_Antes(const QLabel *rotulo, const QWidget *caja)
 {
     return rotulo->x() + rotulo->fontMetrics().horizontalAdvance(rotulo->text()) < caja->x();
 }
+
+// Whether a label shows its text whole: no wider than the room inside its frame.
+inline bool Muestra_Entero(const QLabel *rotulo)
+{
+    return rotulo->fontMetrics().horizontalAdvance(rotulo->text()) <= rotulo->contentsRect().width();
+}
