@@ -1,4 +1,5 @@
 #include "common/ModalDialogs.h"
+#include "common/Rotulos.h"
 #include "PesoFixtures.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
@@ -103,6 +104,23 @@ TEST_F(EntradaTest, ManualWeightBoxesStandOnTheirFramesClearOfTheLine)
         EXPECT_GE(casilla->geometry().bottom(), marco->geometry().top() - 2) << "it stands on the line";
         EXPECT_GE(casilla->width(), casilla->sizeHint().width()) << casilla->text().toStdString();
     }
+}
+
+// The plate row of either tab holds two plates of the stored length and, shown by settings,
+// the column headings.
+TEST_F(EntradaTest, ThePlateRowHoldsTwoWholePlatesAndTheHeadings)
+{
+    abrir();
+    for (QComboBox *caja : {w->DBCombo_Patente, w->DBCombo_Acoplado, w->DBCombo_Patente_2, w->DBCombo_Acoplado_2})
+        for (const char *patente : {"WWWWWWWW", "WW888WW"})
+            EXPECT_TRUE(Muestra_Entero(caja, QString::fromLatin1(patente)))
+                << caja->objectName().toStdString() << " " << patente;
+    EXPECT_TRUE(Muestra_Entero(w->Label_1.value(1)));
+    EXPECT_EQ(Encimados({w->DBCombo_Patente, w->Label_1.value(1), w->DBCombo_Acoplado, w->cmdCtrlVec,
+                         w->Label_1.value(29), w->Label_1.value(9)}),
+              QString());
+    EXPECT_EQ(Encimados({w->DBCombo_Patente_2, w->DBCombo_Acoplado_2, w->Label_2.value(29), w->Label_2.value(9)}),
+              QString());
 }
 
 TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
