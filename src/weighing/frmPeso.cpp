@@ -248,6 +248,16 @@ void frmPeso::crearPestanias()
                                                          {Label_2.value(9), Label_1.value(9)}};
     for (const auto &[control, primera] : segunda)
         control->move(primera->pos());
+
+    // The option boxes beside "Actualizar" show their captions whole and end before it, one
+    // above the other in one column on both tabs.
+    const QList<QCheckBox *> opciones = {Chk_PMultiples_1, Chk_PMultiples_2, Chk_Repesada_2};
+    int ancho = 0;
+    for (const QCheckBox *casilla : opciones)
+        ancho = std::max(ancho, casilla->sizeHint().width());
+    const int izquierda = std::min(Chk_Repesada_2->x(), cmdActualizar2->x() - px(90) - ancho);
+    for (QCheckBox *casilla : opciones)
+        casilla->setGeometry(izquierda, casilla->y(), std::max(casilla->width(), ancho), casilla->height());
 }
 
 void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)

@@ -123,6 +123,20 @@ TEST_F(EntradaTest, ThePlateRowHoldsTwoWholePlatesAndTheHeadings)
               QString());
 }
 
+// The option boxes of the bottom row, shown by settings, show their captions beside the copies
+// and "Actualizar".
+TEST_F(EntradaTest, TheOptionBoxesShowTheirCaptionsBesideActualizar)
+{
+    abrir();
+    QLabel *copias = w->findChild<QLabel *>(QStringLiteral("Lbl_Copias_2"));
+    ASSERT_NE(copias, nullptr);
+    for (QCheckBox *casilla : {w->Chk_PMultiples_1, w->Chk_PMultiples_2, w->Chk_Repesada_2})
+        EXPECT_GE(casilla->width(), casilla->sizeHint().width()) << casilla->objectName().toStdString();
+    EXPECT_EQ(Encimados({w->Label_1.value(91), w->Chk_PMultiples_1, w->cmdActualizar1}), QString());
+    EXPECT_EQ(Encimados({copias, w->Chk_PMultiples_2, w->cmdActualizar2}), QString());
+    EXPECT_EQ(Encimados({copias, w->Chk_Repesada_2, w->cmdActualizar2}), QString());
+}
+
 TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
 {
     ajuste(QStringLiteral("A_AUX2"), QStringLiteral("1"));
