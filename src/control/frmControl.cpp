@@ -168,6 +168,11 @@ void frmControl::construir()
     DBCombo_Acoplado = combo("DBCombo_Acoplado", 3240, 0, 1286);
     cmdCtrlVec = make<QPushButton>(picPrimera, QStringLiteral("cmdCtrlVec"), tw(4680, 0, 297, 295));
     cmdCtrlVec->setIcon(marcaControl());
+    // A plate shows whole: the plate and trailer boxes take the room the longest plate needs, and
+    // what follows them in the first row moves right as far as they push it.
+    Ancho_Patente(DBCombo_Patente);
+    Ancho_Patente(DBCombo_Acoplado);
+    Correr_Fila({DBCombo_Patente, Label_1[1], DBCombo_Acoplado, cmdCtrlVec, Label_1[29], Label_1[9]}, px(90));
     DBCombo_Transportista = combo("DBCombo_Transportista", 1320, 360, 3675);
     DBC_T_Codigo = combo("DBC_T_Codigo", 5160, 360, 1635);
     Text_CUIT_T = texto("Text_CUIT_T", 6960, 360, 1395, 15);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimerEvent>
@@ -528,6 +529,40 @@ int Ancho_Necesario(const QAbstractButton *button)
     // The style's margin on either side, clear of the frame.
     return texto + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
            + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+}
+
+void Ensanchar_A_Su_Texto(QWidget *control)
+{
+    control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
+}
+
+int Ancho_Para(const QComboBox *box, const QString &texto)
+{
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(box);
+    opcion.editable = box->isEditable();
+    opcion.frame = box->hasFrame();
+    // As the box sizes itself for its longest entry.
+    const QSize contenido(box->fontMetrics().horizontalAdvance(texto), box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, contenido, box).width();
+}
+
+namespace {
+
+// Where what a control shows ends, in its parent.
+int Fin_Visible(const QWidget *control)
+{
+    if (const auto *rotulo = qobject_cast<const QLabel *>(control))
+        return rotulo->x() + rotulo->margin() + rotulo->fontMetrics().horizontalAdvance(rotulo->text());
+    return control->x() + control->width();
+}
+
+} // namespace
+
+void Correr_Fila(const QList<QWidget *> &fila, int separacion)
+{
+    for (qsizetype i = 1; i < fila.size(); ++i)
+        fila[i]->move(std::max(fila[i]->x(), Fin_Visible(fila[i - 1]) + separacion), fila[i]->y());
 }
 
 namespace {

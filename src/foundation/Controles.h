@@ -126,6 +126,17 @@ bool Nota_Vacia(const class QPlainTextEdit *box);
 // box its box and text.
 int Ancho_Necesario(const QAbstractButton *button);
 
+// Widens a control that its design cuts short to the width it asks for, its height kept.
+void Ensanchar_A_Su_Texto(QWidget *control);
+
+// The width a combo box needs to show `texto` whole in its font, its button and frame included.
+int Ancho_Para(const QComboBox *box, const QString &texto);
+
+// Lays a row of controls out from left to right: each keeps its place unless what the control
+// before it shows reaches into it, and then stands `separacion` pixels after that. A caption
+// shows its text, whatever the width of its label; any other control its whole width.
+void Correr_Fila(const QList<QWidget *> &fila, int separacion);
+
 // Makes the font of a fixed-size button small enough for its caption to fit whole: a caption
 // wider than the button would be cut at both ends.
 void Ajustar_Fuente_Al_Ancho(QAbstractButton *button);

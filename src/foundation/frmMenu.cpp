@@ -78,5 +78,10 @@ QString frmMenu::Elegir(QWidget *parent, const QString &titulo, const QStringLis
     menu.Lista->clear();
     menu.Lista->addItems(entradas);
     menu.exec();
+    // The window the list stood over is drawn again before the caller goes on: the look-ups or
+    // the next list that follow keep the event loop from doing it, and the place the list left
+    // would stay black or show the list until then.
+    if (parent)
+        parent->window()->repaint();
     return menu.Dato;
 }

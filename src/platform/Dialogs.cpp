@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
 
@@ -57,6 +61,30 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// The width a window needs for the desktop to show `title` whole in its title bar: the title in
+// the title bar's font, bold as desktops draw it, beside the window's icon and its three buttons
+// with a button's room shared out on either side of the text.
+int titleWidth(const QWidget *window, const QString &title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(font).horizontalAdvance(title) + 5 * button;
+}
+
+// Makes a message box at least as wide as its title needs. The box sets its own size from its
+// layout each time it is shown, so the width goes in as the layout's least width.
+void holdTitle(QMessageBox &box)
+{
+    auto *layout = qobject_cast<QGridLayout *>(box.layout());
+    if (!layout)
+        return;
+    const int width = titleWidth(&box, box.windowTitle());
+    const QMargins margins = layout->contentsMargins();
+    layout->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    layout->rowCount(), 0, 1, layout->columnCount());
+}
+
 } // namespace
 
 Dialogs &Dialogs::instance()
@@ -80,6 +108,7 @@ int ScreenDialogs::msgBox(const QString &prompt, int style, const QString &title
     const int defaultIndex = Msg::defaultButton(style) / 256;
     if (defaultIndex < botones.size())
         box.setDefaultButton(botones[defaultIndex].button);
+    holdTitle(box);
     const auto pressed = QMessageBox::StandardButton(box.exec());
     for (const BotonRespuesta &boton : botones)
         if (boton.button == pressed)

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Disenio::Truncado;
 
 namespace {
@@ -110,15 +112,22 @@ void frmPENDFILE::Crear_Controles()
     lblCV2 = Texto_Fijo(this, QStringLiteral("lblCV2"), QStringLiteral("Ctrl. Vehicular:"), {Columna_Mitad, kFila10});
     lblCV->move(px(Columna_Valor_Mitad), px(kFila10) + 2);
 
-    constexpr int ancho = 1020;
     constexpr int alto = 375;
-    Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"),
-                       {4440, kFilaBotones, ancho, alto});
-    cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir Pendientes"),
-                         {5520, kFilaBotones, ancho, alto});
+    Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"), {});
+    cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir Pendientes"), {});
     cmdGrid->setToolTip(QStringLiteral("Tabla de Pendientes"));
-    Ubicar_Boton(cmdGrid, {6600, kFilaBotones, ancho, alto});
-    Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QString(), {7620, kFilaBotones, ancho, alto});
+    Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QString(), {});
+    // The buttons of the last row share one width, at least the one the longest caption needs
+    // whole in the window's font, and stand apart in a row that ends where the remarks box does.
+    const QList<QPushButton *> fila = {Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar};
+    int ancho = px(1020);
+    for (const QPushButton *boton : fila)
+        ancho = std::max(ancho, Ancho_Necesario(boton));
+    int derecha = px(kAncho - 120);
+    for (auto boton = fila.rbegin(); boton != fila.rend(); ++boton) {
+        (*boton)->setGeometry(derecha - ancho, px(kFilaBotones), ancho, px(alto));
+        derecha -= ancho + px(60);
+    }
     cmdDelete->setToolTip(QStringLiteral("Eliminar Pendiente"));
     Ubicar_Boton(cmdDelete, {7440, kFila11 - 45, 1140, alto});
     cmdDelete->hide();

@@ -4,7 +4,7 @@
 
 QString Patente_Registro(const QString &texto)
 {
-    return texto.left(8);
+    return texto.left(LARGO_PATENTE);
 }
 
 QVariant Texto_Columna(const QString &texto, qsizetype n)

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+// The characters of a plate that the weighing records and the control station keep.
+constexpr int LARGO_PATENTE = 8;
+
 // The plate as the weighing records and the control station keep it: its first 8 characters.
 // The pending check, the records, the refusal of a plate already controlled and the removal of
 // the control-station row all use this one value, so a long plate typed twice is still found.

@@ -1,6 +1,7 @@
 #include "vehicles/EntradaVehiculo.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "master/frmAcoplados.h"
@@ -12,6 +13,7 @@
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
 #include "platform/TextoSql.h"
+#include "vehicles/ColumnasPartes.h"
 #include "vehicles/Combinaciones.h"
 #include "vehicles/EstadoControl.h"
 
@@ -22,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 
 Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
@@ -44,6 +47,12 @@ Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
             ventana->exec();
     };
     return fabrica;
+}
+
+void Ancho_Patente(QComboBox *box)
+{
+    const int ancho = Ancho_Para(box, QString(LARGO_PATENTE, QLatin1Char('W')));
+    box->resize(std::max(box->width(), ancho), box->height());
 }
 
 void Entrada_Vehiculo::Abrir_Maestro_De(int tab, int index,

@@ -36,6 +36,10 @@ struct Campos_Entrada {
     QLabel *Ing_Egr = nullptr;
 };
 
+// Widens a plate or trailer box to show whole the longest plate the records keep, all of it of
+// the widest letter, in the box's font.
+void Ancho_Patente(QComboBox *box);
+
 // What differs between the windows that show the fields.
 struct Reglas_Entrada {
     // More rows than this in the plate, trailer or driver table leave their lists empty, so that

@@ -1,5 +1,6 @@
 #include "vehicles/frmAdvertencia.h"
 
+#include "foundation/Controles.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -107,6 +108,7 @@ frmAdvertencia::frmAdvertencia(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     lblAnuncio->setObjectName(QStringLiteral("lblAnuncio"));
     lblAnuncio->setGeometry(tw(2625, 4320, 4095, 375));
     lblAnuncio->setFont(Fuente(9.75));
+    Ensanchar_A_Su_Texto(lblAnuncio);
     lblAnuncio->setStyleSheet(QStringLiteral("color: #FF0000"));
     lblAnuncio->hide();
 

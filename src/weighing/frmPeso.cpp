@@ -248,6 +248,29 @@ void frmPeso::crearPestanias()
     picSegunda[0] = make<QWidget>(picOptions[1], QStringLiteral("picSegunda_0"), tw(0, 120, 8475, 5475));
     crearPestania(0, picPrimera[0], picOptions[0]);
     crearPestania(1, picSegunda[0], picOptions[1]);
+
+    // A plate shows whole: the plate and trailer boxes take the room the longest plate needs,
+    // and what follows them in the first row moves right as far as they push it. The second
+    // tab's row stands where the first's does.
+    for (QComboBox *box : {DBCombo_Patente, DBCombo_Acoplado, DBCombo_Patente_2, DBCombo_Acoplado_2})
+        Ancho_Patente(box);
+    Correr_Fila({DBCombo_Patente, Label_1.value(1), DBCombo_Acoplado, cmdCtrlVec, Label_1.value(29), Label_1.value(9)},
+                px(90));
+    const std::pair<QWidget *, QWidget *> segunda[] = {{DBCombo_Acoplado_2, DBCombo_Acoplado},
+                                                         {Label_2.value(29), Label_1.value(29)},
+                                                         {Label_2.value(9), Label_1.value(9)}};
+    for (const auto &[control, primera] : segunda)
+        control->move(primera->pos());
+
+    // The option boxes beside "Actualizar" show their captions whole and end before it, one
+    // above the other in one column on both tabs.
+    const QList<QCheckBox *> opciones = {Chk_PMultiples_1, Chk_PMultiples_2, Chk_Repesada_2};
+    int ancho = 0;
+    for (const QCheckBox *casilla : opciones)
+        ancho = std::max(ancho, casilla->sizeHint().width());
+    const int izquierda = std::min(Chk_Repesada_2->x(), cmdActualizar2->x() - px(90) - ancho);
+    for (QCheckBox *casilla : opciones)
+        casilla->setGeometry(izquierda, casilla->y(), std::max(casilla->width(), ancho), casilla->height());
 }
 
 void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
@@ -358,7 +381,9 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         Label_ticket_2->setFrameShape(QFrame::Box);
         ocultos << Label_Neto << Label_NetoAux << captions.value(3) << Label_ticket_2;
     } else {
-        caption(1, QStringLiteral("Ac.:"), 3360, 0)->resize(px(360), px(kRowHeight));
+        QLabel *ac = caption(1, QStringLiteral("Ac.:"), 3360, 0);
+        ac->resize(px(360), px(kRowHeight));
+        Ensanchar_A_Su_Texto(ac);
         cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
         Frame_Tara = marco(QStringLiteral("Frame_Tara"), QString(), 5160);
         peso(Frame_Tara, Text_Tara, QStringLiteral("Text_Tara"));

@@ -1,6 +1,8 @@
+#include "common/Rotulos.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -28,6 +30,19 @@ TEST_F(ControlMargenTest, EveryFieldAndButtonKeepsTheLeftMarginFromTheRightEdge)
         EXPECT_LE(lugar.right(), w.width() - 1 - margen) << control->objectName().toStdString();
     }
     EXPECT_GT(mostrados, 20);
+}
+
+TEST_F(ControlMargenTest, ThePlateRowHoldsTwoWholePlatesAndItsHeadings)
+{
+    writeFile("Vorta.ini", "[Global]\r\nModTicket=1.\r\nMCUIT=1.\r\nMCODIGOS=1.\r\n");
+    frmControl w;
+    ASSERT_TRUE(w.Form_Load());
+    for (QComboBox *caja : {w.DBCombo_Patente, w.DBCombo_Acoplado})
+        for (const char *patente : {"WWWWWWWW", "WW888WW"})
+            EXPECT_TRUE(Muestra_Entero(caja, QString::fromLatin1(patente)))
+                << caja->objectName().toStdString() << " " << patente;
+    EXPECT_EQ(Encimados({w.DBCombo_Patente, w.Label_1[1], w.DBCombo_Acoplado, w.cmdCtrlVec, w.Label_1[29], w.Label_1[9]}),
+              QString());
 }
 
 } // namespace

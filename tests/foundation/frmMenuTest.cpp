@@ -87,4 +87,42 @@ TEST_F(MenuDialog, AnEmptyListGivesNothing)
     EXPECT_EQ(choose(QString(), [](frmMenu &d) { QTest::keyClick(d.Lista, Qt::Key_Return); }, {}), QString());
 }
 
+// Counts the paintings of a window.
+class Pintadas : public QObject
+{
+public:
+    int veces = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++veces;
+        return false;
+    }
+};
+
+// Whoever asks goes on at once with the choice (look-ups, the next list), which keeps the event
+// loop away: the window the list stood over is painted again before the choice is handed back,
+// so that the place the list left is not left black meanwhile.
+TEST_F(MenuDialog, TheWindowBelowIsPaintedAgainBeforeTheChoiceComesBack)
+{
+    QWidget ventana;
+    auto *panel = new QWidget(&ventana);
+    ventana.resize(400, 300);
+    ventana.show();
+    QCoreApplication::processEvents();
+    Pintadas pintadas;
+    ventana.installEventFilter(&pintadas);
+    int alCerrar = -1;
+    whenModal<frmMenu>([&](frmMenu &d) {
+        alCerrar = pintadas.veces;
+        d.CmdOkDato->click();
+    });
+    EXPECT_EQ(frmMenu::Elegir(panel, QStringLiteral("ACOPLADOS"), {QStringLiteral("AB123CD"), QStringLiteral("WW888WW")}),
+              QStringLiteral("AB123CD"));
+    EXPECT_GT(pintadas.veces, alCerrar);
+    EXPECT_GE(alCerrar, 0);
+}
+
 } // namespace

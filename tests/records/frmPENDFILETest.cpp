@@ -117,6 +117,19 @@ TEST_F(PendientesTest, CaptionsEndBeforeTheirValuesAndButtonsShowTheirsWhole)
         EXPECT_GE(Holgura_Rotulo(boton), Holgura_Minima) << boton->text().toStdString();
 }
 
+// The buttons of the last row are drawn in one font, each its caption whole, apart from each
+// other and no further right than the remarks box.
+TEST_F(PendientesTest, TheLastRowsButtonsShareOneFontAndStandApart)
+{
+    auto w = abrir();
+    const QList<QPushButton *> fila = {w->Cmd_Ticket, w->cmd_Imprimir, w->cmdGrid, w->Cmd_Exportar};
+    for (qsizetype i = 1; i < fila.size(); ++i) {
+        EXPECT_TRUE(fila[i]->font() == fila[0]->font()) << fila[i]->text().toStdString();
+        EXPECT_GT(fila[i]->x(), fila[i - 1]->geometry().right() + 1) << fila[i]->text().toStdString();
+    }
+    EXPECT_LE(fila.last()->geometry().right(), w->Lbl_Dato.value(34)->geometry().right());
+}
+
 TEST_F(PendientesTest, AWrongTableSaysSoAndOpensNoWindow)
 {
     Fijar_Tabla("Pendientes", base->cadena(), "NoHay");

@@ -1,5 +1,6 @@
 #include "common/ModalDialogs.h"
 #include "common/ProgramFolder.h"
+#include "common/Rotulos.h"
 #include "common/TestDatabase.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -327,6 +328,8 @@ TEST_F(AdvertenciaTest, ANewVehicleIsAnnouncedFailedAndOpenedAsNew)
     frmAdvertencia d;
     EXPECT_FALSE(d.lblAnuncio->isHidden());
     EXPECT_EQ(d.lblAnuncio->text(), QStringLiteral("Este vehiculo ingresa por primera vez."));
+    EXPECT_TRUE(Muestra_Entero(d.lblAnuncio));
+    EXPECT_LE(d.lblAnuncio->geometry().right(), d.width() - 1);
     for (int i = 0; i <= 9; ++i)
         EXPECT_EQ(d.Tag_Imagen(i), QStringLiteral("ERROR")) << i;
     EXPECT_EQ(Colores_Documento, (std::array<qint32, 9>{255, 255, 255, 255, 255, 255, 255, 255, 255}));

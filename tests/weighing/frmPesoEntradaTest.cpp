@@ -1,4 +1,5 @@
 #include "common/ModalDialogs.h"
+#include "common/Rotulos.h"
 #include "PesoFixtures.h"
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
@@ -103,6 +104,37 @@ TEST_F(EntradaTest, ManualWeightBoxesStandOnTheirFramesClearOfTheLine)
         EXPECT_GE(casilla->geometry().bottom(), marco->geometry().top() - 2) << "it stands on the line";
         EXPECT_GE(casilla->width(), casilla->sizeHint().width()) << casilla->text().toStdString();
     }
+}
+
+// The plate row of either tab holds two plates of the stored length and, shown by settings,
+// the column headings.
+TEST_F(EntradaTest, ThePlateRowHoldsTwoWholePlatesAndTheHeadings)
+{
+    abrir();
+    for (QComboBox *caja : {w->DBCombo_Patente, w->DBCombo_Acoplado, w->DBCombo_Patente_2, w->DBCombo_Acoplado_2})
+        for (const char *patente : {"WWWWWWWW", "WW888WW"})
+            EXPECT_TRUE(Muestra_Entero(caja, QString::fromLatin1(patente)))
+                << caja->objectName().toStdString() << " " << patente;
+    EXPECT_TRUE(Muestra_Entero(w->Label_1.value(1)));
+    EXPECT_EQ(Encimados({w->DBCombo_Patente, w->Label_1.value(1), w->DBCombo_Acoplado, w->cmdCtrlVec,
+                         w->Label_1.value(29), w->Label_1.value(9)}),
+              QString());
+    EXPECT_EQ(Encimados({w->DBCombo_Patente_2, w->DBCombo_Acoplado_2, w->Label_2.value(29), w->Label_2.value(9)}),
+              QString());
+}
+
+// The option boxes of the bottom row, shown by settings, show their captions beside the copies
+// and "Actualizar".
+TEST_F(EntradaTest, TheOptionBoxesShowTheirCaptionsBesideActualizar)
+{
+    abrir();
+    QLabel *copias = w->findChild<QLabel *>(QStringLiteral("Lbl_Copias_2"));
+    ASSERT_NE(copias, nullptr);
+    for (QCheckBox *casilla : {w->Chk_PMultiples_1, w->Chk_PMultiples_2, w->Chk_Repesada_2})
+        EXPECT_GE(casilla->width(), casilla->sizeHint().width()) << casilla->objectName().toStdString();
+    EXPECT_EQ(Encimados({w->Label_1.value(91), w->Chk_PMultiples_1, w->cmdActualizar1}), QString());
+    EXPECT_EQ(Encimados({copias, w->Chk_PMultiples_2, w->cmdActualizar2}), QString());
+    EXPECT_EQ(Encimados({copias, w->Chk_Repesada_2, w->cmdActualizar2}), QString());
 }
 
 TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
