@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QMutex>
 #include <exception>
 
 namespace {
@@ -24,6 +25,9 @@ void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina
         block += QStringLiteral("Causa: ")
                  + QString(causa).replace(crlf, QStringLiteral("\n")).replace(QLatin1Char('\n'), crlf) + crlf;
     block += crlf;
+    // Connections opened on other threads (an export's) report here too.
+    static QMutex escritura;
+    const QMutexLocker bloqueo(&escritura);
     QFile log(Paths::inProgramFolder(QStringLiteral("Datos.log")));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -44,6 +48,13 @@ QString Causa_En_Curso()
     }
     return {};
 }
+
+// What the database layer finds wrong as it opens a database goes to this log too. Set as the
+// program loads this file, which every part that writes the log links.
+[[maybe_unused]] const bool avisosAlLog = [] {
+    Escuchar_Avisos_Base([](const QString &aviso, const QString &rutina) { Anotar_Datos_Log(0, aviso, rutina); });
+    return true;
+}();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/TextoSql.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +119,22 @@ void FallarCerrado(const QString &causa)
 {
     throw RuntimeError(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado,
                        causa);
+}
+
+namespace {
+std::atomic<void (*)(const QString &, const QString &)> oyenteAvisos{nullptr};
+} // namespace
+
+void Escuchar_Avisos_Base(void (*oyente)(const QString &aviso, const QString &rutina))
+{
+    oyenteAvisos = oyente;
+}
+
+void Avisar_Base(const QString &aviso, const QString &rutina)
+{
+    qWarning().noquote() << aviso;
+    if (const auto oyente = oyenteAvisos.load())
+        oyente(aviso, rutina);
 }
 
 namespace {

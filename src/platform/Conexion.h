@@ -171,6 +171,13 @@ QString TextoError(const class QSqlError &error);
 // its opening failed, when it did.
 [[noreturn]] void FallarCerrado(const QString &causa = QString());
 
+// Tells whoever looks after the database what opening it found wrong and left as it was (a
+// name index that cannot be unique over the names stored): on standard error, and to the
+// listener set with Escuchar_Avisos_Base, which the program's error log sets. `rutina` names
+// the step that found it.
+void Avisar_Base(const QString &aviso, const QString &rutina);
+void Escuchar_Avisos_Base(void (*oyente)(const QString &aviso, const QString &rutina));
+
 // Prepares `sql` on `q`; binds `valores` to its "?" placeholders in order and runs a prepared
 // query. Both throw RuntimeError (ErrorDatos::Operacion) with the engine's text on failure.
 void Preparar(QSqlQuery &q, const QString &sql);
