@@ -115,6 +115,12 @@ QString Causa_Fallo(const std::exception &error)
     return e->cause().isEmpty() ? e->description() : e->cause();
 }
 
+QString Causa_Breve(const std::exception &error)
+{
+    static const QRegularExpression severidad(QStringLiteral("^[A-Z]+:\\s+"));
+    return Causa_Fallo(error).section(QLatin1Char('\n'), 0, 0).remove(severidad).trimmed();
+}
+
 void FallarCerrado(const QString &causa)
 {
     throw RuntimeError(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado,

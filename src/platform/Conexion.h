@@ -163,6 +163,9 @@ QString Causa_Corregible(const std::exception &error);
 // that failed, also when the operation only used a connection or recordset that failure had
 // left closed.
 QString Causa_Fallo(const std::exception &error);
+// The same as a message shows it: its first line, without PostgreSQL's severity word
+// ("ERROR:  "); the lines after it (where, which row) are for the log.
+QString Causa_Breve(const std::exception &error);
 
 // Text of an engine error for messages and logs.
 QString TextoError(const class QSqlError &error);
