@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,66 @@ constexpr int kNoIntegra = 3049;
 std::filesystem::path rutaNativa(const QString &path)
 {
     return std::filesystem::path(path.toStdU16String());
+}
+
+// What a failure of the SQLite engine means for the copy, in the program's language: the
+// engine words it in English. By its primary result code.
+QString Motivo_Sqlite(const QSqlError &error)
+{
+    enum {
+        Permiso = 3,
+        Ocupada = 5,
+        Bloqueada = 6,
+        SoloLectura = 8,
+        EntradaSalida = 10,
+        Corrupta = 11,
+        Llena = 13,
+        NoAbre = 14,
+        Autorizacion = 23,
+        NoEsBase = 26
+    };
+    const int codigo = error.nativeErrorCode().toInt() & 0xFF;
+    switch (codigo) {
+    case Ocupada:
+    case Bloqueada:
+        return QStringLiteral("Otro programa está escribiendo en la base de datos y la tiene bloqueada. Intente de "
+                              "nuevo en unos momentos.");
+    case Llena:
+        return QStringLiteral("No hay espacio suficiente en el disco.");
+    case NoAbre:
+        return QStringLiteral("No se puede abrir la base de datos o crear el archivo de la copia.");
+    case Permiso:
+    case SoloLectura:
+    case Autorizacion:
+        return QStringLiteral("No hay permiso para leer la base de datos o escribir la copia.");
+    case EntradaSalida:
+        return QStringLiteral("Falló la lectura o la escritura en el disco.");
+    case Corrupta:
+    case NoEsBase:
+        return QStringLiteral("El archivo de la base de datos está dañado.");
+    default:
+        return QStringLiteral("El motor de la base de datos informó el error %1.").arg(codigo);
+    }
+}
+
+// Why the system refused to give the copy the destination's name.
+QString Motivo_Sistema(const std::error_code &fallo)
+{
+    switch (fallo.value()) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no hay permiso para escribir en su carpeta");
+    case EISDIR:
+    case ENOTEMPTY:
+    case EEXIST:
+        return QStringLiteral("es una carpeta");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case ENOSPC:
+        return QStringLiteral("no hay espacio suficiente en el disco");
+    default:
+        return QStringLiteral("error %1 del sistema").arg(fallo.value());
+    }
 }
 
 // One connection of its own on a database file, closed and removed when the object goes.
@@ -40,7 +101,7 @@ public:
             opciones += QStringLiteral(";QSQLITE_OPEN_READONLY");
         db.setConnectOptions(opciones);
         if (!db.open())
-            throw RuntimeError(TextoError(db.lastError()), ErrorDatos::Operacion);
+            throw RuntimeError(Motivo_Sqlite(db.lastError()), ErrorDatos::Operacion);
     }
     ~ConexionArchivo()
     {
@@ -58,7 +119,7 @@ public:
         for (const QVariant &v : valores)
             q.addBindValue(v);
         if (!q.exec())
-            throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
+            throw RuntimeError(Motivo_Sqlite(q.lastError()), ErrorDatos::Operacion);
         return q.next() ? q.value(0) : QVariant();
     }
 
@@ -80,7 +141,7 @@ void volcar(const QString &origen, const QString &temporal, const QString &desti
     std::filesystem::rename(rutaNativa(temporal), rutaNativa(destino), fallo);
     if (fallo)
         throw RuntimeError(QStringLiteral("No se puede reemplazar ") + QDir::toNativeSeparators(destino)
-                               + QStringLiteral(": ") + QString::fromStdString(fallo.message()),
+                               + QStringLiteral(": ") + Motivo_Sistema(fallo) + QLatin1Char('.'),
                            kAcceso);
 }
 

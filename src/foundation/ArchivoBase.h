@@ -13,8 +13,8 @@ namespace ArchivoBase {
 inline constexpr int ESPERA_BLOQUEO_MS = 2000;
 
 // Writes a snapshot of the database `origen` into `temporal`, checks it and renames it over
-// `destino`. Throws RuntimeError (with the number the messages show) and removes `temporal`
-// when anything fails.
+// `destino`. Throws RuntimeError (with the number the messages show and what failed in the
+// program's own words, never the engine's English) and removes `temporal` when anything fails.
 void Volcar(const QString &origen, const QString &temporal, const QString &destino);
 
 } // namespace ArchivoBase

@@ -2,28 +2,59 @@
 
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
+#include "platform/Conexion.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QMutex>
+#include <exception>
 
 namespace {
 
 // Appends a failure to "Datos.log" in the program folder: a block with the version, the step it
-// failed at, the moment, the message and the routine. A log that cannot be written loses the
-// block; the operator still sees the failure.
-void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina)
+// failed at, the moment, the message, the routine and, when known, the cause in the engine's
+// words. A log that cannot be written loses the block; the operator still sees the failure.
+void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina, const QString &causa = QString())
 {
     const QString crlf = QStringLiteral("\r\n");
+    QString block = QStringLiteral("******************* Nuevo Error *******************") + crlf + QStringLiteral("Version ")
+                    + QStringLiteral(VORTA_VERSION) + crlf + QString::number(paso) + crlf + QStringLiteral("Fecha y Hora: ")
+                    + Texto_Momento(Clock::now()) + crlf + mensaje + crlf + rutina + crlf;
+    if (!causa.isEmpty())
+        block += QStringLiteral("Causa: ")
+                 + QString(causa).replace(crlf, QStringLiteral("\n")).replace(QLatin1Char('\n'), crlf) + crlf;
+    block += crlf;
+    // Connections opened on other threads (an export's) report here too.
+    static QMutex escritura;
+    const QMutexLocker bloqueo(&escritura);
     QFile log(Paths::inProgramFolder(QStringLiteral("Datos.log")));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    const QString block = QStringLiteral("******************* Nuevo Error *******************") + crlf
-                          + QStringLiteral("Version ") + QStringLiteral(VORTA_VERSION) + crlf + QString::number(paso) + crlf
-                          + QStringLiteral("Fecha y Hora: ") + Texto_Momento(Clock::now()) + crlf + mensaje + crlf + rutina
-                          + crlf + crlf;
     log.write(block.toLatin1());
 }
+
+// The cause of the failure being handled, when the log is written from its handler.
+QString Causa_En_Curso()
+{
+    const std::exception_ptr actual = std::current_exception();
+    if (!actual)
+        return {};
+    try {
+        std::rethrow_exception(actual);
+    } catch (const std::exception &e) {
+        return Causa_Fallo(e);
+    } catch (...) {
+    }
+    return {};
+}
+
+// What the database layer finds wrong as it opens a database goes to this log too. Set as the
+// program loads this file, which every part that writes the log links.
+[[maybe_unused]] const bool avisosAlLog = [] {
+    Escuchar_Avisos_Base([](const QString &aviso, const QString &rutina) { Anotar_Datos_Log(0, aviso, rutina); });
+    return true;
+}();
 
 } // namespace
 
@@ -34,7 +65,7 @@ void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
 
 void DatosLog::Anotar_Error() const
 {
-    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error);
+    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error, Causa_En_Curso());
 }
 
 void DatosLog::Mostrar_Error(int icono) const

@@ -5,6 +5,7 @@
 #include "platform/TextoSql.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -106,9 +107,40 @@ QString Causa_Corregible(const std::exception &error)
     return e && e->number() == ErrorDatos::TextoNulo ? e->description() : QString();
 }
 
-void FallarCerrado()
+QString Causa_Fallo(const std::exception &error)
 {
-    fallar(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado);
+    const auto *e = dynamic_cast<const RuntimeError *>(&error);
+    if (!e)
+        return QString::fromUtf8(error.what());
+    return e->cause().isEmpty() ? e->description() : e->cause();
+}
+
+QString Causa_Breve(const std::exception &error)
+{
+    static const QRegularExpression severidad(QStringLiteral("^[A-Z]+:\\s+"));
+    return Causa_Fallo(error).section(QLatin1Char('\n'), 0, 0).remove(severidad).trimmed();
+}
+
+void FallarCerrado(const QString &causa)
+{
+    throw RuntimeError(QStringLiteral("La operación no está permitida si el objeto está cerrado."), ErrorDatos::Cerrado,
+                       causa);
+}
+
+namespace {
+std::atomic<void (*)(const QString &, const QString &)> oyenteAvisos{nullptr};
+} // namespace
+
+void Escuchar_Avisos_Base(void (*oyente)(const QString &aviso, const QString &rutina))
+{
+    oyenteAvisos = oyente;
+}
+
+void Avisar_Base(const QString &aviso, const QString &rutina)
+{
+    qWarning().noquote() << aviso;
+    if (const auto oyente = oyenteAvisos.load())
+        oyente(aviso, rutina);
 }
 
 // PostgreSQL cannot hold a NUL character in a text, and its driver cuts the statement there; SQLite
@@ -475,6 +507,17 @@ Destino destinoDe(const QString &cadena, const QString &directorio)
 void Conexion::Open(const QString &cadena)
 {
     devolver();
+    motivoCierre_.clear();
+    try {
+        abrir(cadena);
+    } catch (const std::exception &e) {
+        motivoCierre_ = Causa_Fallo(e);
+        throw;
+    }
+}
+
+void Conexion::abrir(const QString &cadena)
+{
     // Worked out once per text and working directory: every opening of the program's tables
     // would otherwise read the text and search the folder again.
     const QString directorio = Paths::currentDir();
@@ -566,7 +609,7 @@ bool Conexion::IsOpen() const
 void Conexion::Close()
 {
     if (!IsOpen())
-        FallarCerrado();
+        FallarCerrado(motivoCierre_);
     devolver();
 }
 
@@ -578,7 +621,7 @@ Motor Conexion::motor() const
 QSqlDatabase Conexion::db() const
 {
     if (!IsOpen())
-        FallarCerrado();
+        FallarCerrado(motivoCierre_);
     return enlace_->db;
 }
 
@@ -601,7 +644,7 @@ QSqlDatabase Conexion::Sesion::db() const
 QSqlQuery &Conexion::Preparada(const QString &sql)
 {
     if (!IsOpen())
-        FallarCerrado();
+        FallarCerrado(motivoCierre_);
     std::unique_ptr<QSqlQuery> &q = enlace_->preparadas[sql];
     if (!q) {
         auto nueva = std::make_unique<QSqlQuery>(enlace_->db);
@@ -735,7 +778,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
 QSqlQuery &Conexion::Consultar(const QString &sql, const QVariantList &valores) const
 {
     if (!IsOpen())
-        FallarCerrado();
+        FallarCerrado(motivoCierre_);
     return consultarEn(*enlace_, sql, valores);
 }
 
@@ -758,7 +801,7 @@ std::any *anexoEn(Enlace &e, const QString &sql)
 std::any *Conexion::Anexo(const QString &sql) const
 {
     if (!IsOpen())
-        FallarCerrado();
+        FallarCerrado(motivoCierre_);
     return anexoEn(*enlace_, sql);
 }
 
@@ -771,7 +814,7 @@ std::any *Conexion::Sesion::Anexo(const QString &sql) const
 QHash<QString, QString> Conexion::TiposDeclarados(const QString &tabla) const
 {
     if (!IsOpen())
-        FallarCerrado();
+        FallarCerrado(motivoCierre_);
     Enlace &e = *enlace_;
     if (e.esquema < 0)
         alEsquemaActual(e);

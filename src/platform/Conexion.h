@@ -126,11 +126,13 @@ public:
     static constexpr std::chrono::milliseconds TiempoInactiva{60000};
 
 private:
+    void abrir(const QString &cadena);
     void devolver();
 
     std::shared_ptr<Enlace> enlace_;
     quint64 sesion_ = 0;
     bool enTransaccion_ = false;
+    QString motivoCierre_; // why the last opening failed
 };
 
 // Error numbers of the recordset and connection operations, as callers' messages show them.
@@ -164,11 +166,27 @@ void Rechazar_Nulos(const QVariantList &valores);
 // (a text holding a NUL character); empty for every other failure.
 QString Causa_Corregible(const std::exception &error);
 
+// Why an operation failed, for the error log: the engine's text of the statement or opening
+// that failed, also when the operation only used a connection or recordset that failure had
+// left closed.
+QString Causa_Fallo(const std::exception &error);
+// The same as a message shows it: its first line, without PostgreSQL's severity word
+// ("ERROR:  "); the lines after it (where, which row) are for the log.
+QString Causa_Breve(const std::exception &error);
+
 // Text of an engine error for messages and logs.
 QString TextoError(const class QSqlError &error);
 
-// The failure of an operation on a connection or recordset that is not open.
-[[noreturn]] void FallarCerrado();
+// The failure of an operation on a connection or recordset that is not open; `causa` is why
+// its opening failed, when it did.
+[[noreturn]] void FallarCerrado(const QString &causa = QString());
+
+// Tells whoever looks after the database what opening it found wrong and left as it was (a
+// name index that cannot be unique over the names stored): on standard error, and to the
+// listener set with Escuchar_Avisos_Base, which the program's error log sets. `rutina` names
+// the step that found it.
+void Avisar_Base(const QString &aviso, const QString &rutina);
+void Escuchar_Avisos_Base(void (*oyente)(const QString &aviso, const QString &rutina));
 
 // Prepares `sql` on `q`; binds `valores` to its "?" placeholders in order and runs a prepared
 // query. Both throw RuntimeError (ErrorDatos::Operacion) with the engine's text on failure.

@@ -149,7 +149,7 @@ QString Sin_Orden_Final(const QString &sql)
 void Recordset::exigirAbierto() const
 {
     if (!abierto_)
-        FallarCerrado();
+        FallarCerrado(motivoCierre_);
 }
 
 void Recordset::exigirFilaActual() const
@@ -165,8 +165,29 @@ void Recordset::exigirFilaActual() const
 
 void Recordset::Open(const QString &sql, const Conexion &conexion, const QVariantList &valores)
 {
+    abrirCon([&] { abrir(sql, conexion, valores); });
+}
+
+void Recordset::OpenForwardOnly(const QString &sql, const Conexion &conexion, const QVariantList &valores)
+{
+    abrirCon([&] { abrirAvance(sql, conexion, valores); });
+}
+
+void Recordset::abrirCon(const std::function<void()> &apertura)
+{
     if (abierto_)
         Close();
+    motivoCierre_.clear();
+    try {
+        apertura();
+    } catch (const std::exception &e) {
+        motivoCierre_ = Causa_Fallo(e);
+        throw;
+    }
+}
+
+void Recordset::abrir(const QString &sql, const Conexion &conexion, const QVariantList &valores)
+{
     QSqlQuery &q = conexion.Consultar(sql, valores);
     const Terminar fin{q};
     if (!q.isSelect())
@@ -180,10 +201,8 @@ void Recordset::Open(const QString &sql, const Conexion &conexion, const QVarian
     abierto_ = true;
 }
 
-void Recordset::OpenForwardOnly(const QString &sql, const Conexion &conexion, const QVariantList &valores)
+void Recordset::abrirAvance(const QString &sql, const Conexion &conexion, const QVariantList &valores)
 {
-    if (abierto_)
-        Close();
     int filas = 0;
     {
         // Gone before the list's query runs: PostgreSQL streams that one, and a statement on

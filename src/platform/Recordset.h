@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // The rows of one query with a current row, as the program's callers use an ADO recordset:
@@ -85,6 +86,10 @@ private:
         bool borrada = false;
     };
 
+    // Opens through `apertura` (abrir or abrirAvance), keeping why it failed when it does.
+    void abrirCon(const std::function<void()> &apertura);
+    void abrir(const QString &sql, const Conexion &conexion, const QVariantList &valores);
+    void abrirAvance(const QString &sql, const Conexion &conexion, const QVariantList &valores);
     void exigirAbierto() const;
     void exigirFilaActual() const;
     int indiceExigido(const QString &nombre) const;
@@ -117,6 +122,7 @@ private:
     void almacenarCambios();
 
     bool abierto_ = false;
+    QString motivoCierre_;    // why the last opening failed
     Conexion::Sesion sesion_; // the opening of the connection the recordset writes through
     Motor motor_ = Motor::Ninguno;
     QString sql_;

@@ -2,7 +2,6 @@
 
 #include "platform/RuntimeError.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -284,13 +283,15 @@ void Alinear_Indices(const QSqlDatabase &db, Motor motor)
             const bool unico = indice.unico || Nombre_Nuevo(indice.nombre) != indice.nombre;
             if (Rehacer(db, motor, indice, unico))
                 continue;
-            qWarning().noquote() << QStringLiteral("%1 tiene nombres repetidos sin distinguir mayúsculas: el índice %2 "
-                                                   "no puede ser único.")
-                                        .arg(indice.tabla, indice.nombre);
+            Avisar_Base(QStringLiteral("%1 tiene nombres repetidos sin distinguir mayúsculas: el índice %2 "
+                                       "no puede ser único.")
+                            .arg(indice.tabla, indice.nombre),
+                        QStringLiteral("Rutina: Alinear_Indices"));
             Rehacer(db, motor, indice, false);
         }
         Agregar_Nuevos(db, indices);
     } catch (const std::exception &e) {
-        qWarning().noquote() << "No se pudieron actualizar los índices de nombres:" << e.what();
+        Avisar_Base(QStringLiteral("No se pudieron actualizar los índices de nombres: ") + Causa_Fallo(e),
+                    QStringLiteral("Rutina: Alinear_Indices"));
     }
 }

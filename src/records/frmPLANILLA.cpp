@@ -659,19 +659,9 @@ bool frmPLANILLA::Terminar_Edicion()
     const QString texto = txt_Dato_0->toPlainText();
     if (!id.isNull() && !(id == idMostrado_ && texto == infoMostrada_)) {
         terminando_ = true;
-        try {
-            Conexion conexion;
-            conexion.Open(DataCS(QStringLiteral("Reporte")));
-            conexion.Execute(QStringLiteral("UPDATE ") + Tabla_SQL(QStringLiteral("Reporte"))
-                                 + QStringLiteral(" SET INFO = ? WHERE ID = ?"),
-                             {texto, id});
-            conexion.Close();
-        } catch (const std::exception &e) {
-            Anotar_Fallo_Conexion(QString::fromUtf8(e.what()), QStringLiteral("Rutina: Terminar_Edicion"));
-            MsgBox(SIN_CONEXION
-                       + QStringLiteral(". Las observaciones siguen en edición y se guardarán al terminar la "
-                                        "edición."),
-                   Msg::Critical, QStringLiteral("Error"));
+        const QString fallo = Guardar_Observaciones(id, texto);
+        if (!fallo.isEmpty()) {
+            MsgBox(fallo, Msg::Critical, QStringLiteral("Error"));
             terminando_ = false;
             return false;
         }
@@ -684,6 +674,35 @@ bool frmPLANILLA::Terminar_Edicion()
     Bloquear(txt_Dato_0, true);
     Fijar_Fondo(txt_Dato_0, Color_Ventana());
     return true;
+}
+
+QString frmPLANILLA::Guardar_Observaciones(const QVariant &id, const QString &texto)
+{
+    const QString rutina = QStringLiteral("Rutina: Terminar_Edicion");
+    const QString siguen = QStringLiteral("Las observaciones siguen en edición");
+    Conexion conexion;
+    try {
+        conexion.Open(DataCS(QStringLiteral("Reporte")));
+    } catch (const std::exception &e) {
+        Anotar_Fallo_Conexion(Causa_Fallo(e), rutina);
+        return SIN_CONEXION + QStringLiteral(". ") + siguen + QStringLiteral(" y se guardarán al terminar la edición.");
+    }
+    try {
+        conexion.Execute(QStringLiteral("UPDATE ") + Tabla_SQL(QStringLiteral("Reporte"))
+                             + QStringLiteral(" SET INFO = ? WHERE ID = ?"),
+                         {texto, id});
+        conexion.Close();
+    } catch (const std::exception &e) {
+        // The database is there and refused the text: say what it refused.
+        const QString corregible = Causa_Corregible(e);
+        if (!corregible.isEmpty())
+            return corregible + QLatin1Char(' ') + siguen + QLatin1Char('.');
+        const QString rechazo = QStringLiteral("La base de datos rechazó las observaciones");
+        DatosLog{rechazo + QLatin1Char('.'), rutina}.Anotar_Error();
+        return rechazo + QStringLiteral(": ") + Causa_Breve(e) + QLatin1Char('\n') + siguen
+               + QStringLiteral(" y se guardarán al terminar la edición.");
+    }
+    return {};
 }
 
 void frmPLANILLA::Form_KeyDown(int KeyCode, int Shift)

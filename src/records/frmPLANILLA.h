@@ -123,6 +123,9 @@ private:
     // it changed and locks the box. A failed write is said and keeps the text and the edit
     // open, to be written at the next end of the edit; false then.
     bool Terminar_Edicion();
+    // Writes `texto` into INFO of report row `id`; gives what to tell the operator when it
+    // was not written: no connection, a text no database can hold, or the database's refusal.
+    QString Guardar_Observaciones(const QVariant &id, const QString &texto);
 
     bool descargada_ = true;
     QVariant idMostrado_;     // row key of the record shown

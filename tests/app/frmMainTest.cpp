@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QMenu>
 #include <QSqlDatabase>
@@ -710,6 +711,51 @@ TEST_F(DatabaseCopyTest, AFailedCopyIsReportedAndLeavesTheOldCopy)
     EXPECT_EQ(scripted().texts().filter(QStringLiteral("No se pudo copiar")).size(), 1);
     EXPECT_EQ(readFile(QStringLiteral("respaldo.db")), QByteArray("copia anterior"));
     EXPECT_TRUE(main->isVisible());
+}
+
+// What stopped the copy is said in the program's language, never in the engine's English.
+TEST_F(DatabaseCopyTest, AFailedCopySaysWhyInSpanish)
+{
+    Cargar();
+    QDir().mkpath(path(QStringLiteral("respaldo.db")));
+    const QString no = QStringLiteral("No se pudo copiar la base de datos.\n");
+    const struct {
+        const char *destino;
+        bool enUso; // another program is writing the database all along
+        QString mensaje;
+    } casos[] = {
+        {"no/existe/respaldo.db", false,
+         no + QStringLiteral("No se puede abrir la base de datos o crear el archivo de la copia.")},
+        {"respaldo.db", false,
+         no + QStringLiteral("No se puede reemplazar ") + QDir::toNativeSeparators(path(QStringLiteral("respaldo.db")))
+             + QStringLiteral(": es una carpeta.")},
+        {"copia.db", true,
+         no
+             + QStringLiteral("Otro programa está escribiendo en la base de datos y la tiene bloqueada. Intente de nuevo "
+                              "en unos momentos.")},
+    };
+    for (const auto &c : casos) {
+        const QString name = QStringLiteral("escritor");
+        {
+            QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            writer.setDatabaseName(path(QStringLiteral("data.db")));
+            ASSERT_TRUE(writer.open());
+            QSqlQuery q(writer);
+            if (c.enUso) {
+                ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            }
+            scripted().clear();
+            scripted().choose(path(QString::fromLatin1(c.destino)));
+            scripted().answer(Msg::OK);
+            main->mnuCopiarBase_Click();
+            EXPECT_EQ(scripted().texts().value(1), c.mensaje) << scripted().texts().value(1).toStdString();
+            if (c.enUso) {
+                ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("copia.db"))));
 }
 
 TEST_F(DatabaseCopyTest, RefusedToTheLevelsItsEntryIsHiddenFrom)

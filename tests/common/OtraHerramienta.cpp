@@ -88,3 +88,19 @@ void Otra_Herramienta(const TestDatabase &base, const QString &sql)
     else
         base.ejecutar(sql);
 }
+
+void Otra_Herramienta_Rechaza(const TestDatabase &base, const QString &tabla, const QString &evento, const QString &mensaje)
+{
+    const QString nombre = QStringLiteral("rechaza_%1_%2").arg(tabla, evento).toLower();
+    if (base.motor() == Motor::SQLite) {
+        Otra_Herramienta(base, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                                   .arg(nombre, evento, tabla, mensaje));
+        return;
+    }
+    Otra_Herramienta(base, QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS "
+                                          "'BEGIN RAISE EXCEPTION ''%2''; END'")
+                               .arg(nombre, mensaje));
+    Otra_Herramienta(
+        base,
+        QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(nombre, evento, tabla));
+}

@@ -23,3 +23,6 @@ class TestDatabase;
 // Runs `sql` as another tool would on the test's database: on SQLite through the sqlite3
 // library, on PostgreSQL (where the server computes every key itself) on a plain connection.
 void Otra_Herramienta(const TestDatabase &base, const QString &sql);
+// A trigger another tool put on `tabla` that refuses every `evento` (INSERT, UPDATE, DELETE)
+// with `mensaje` (no quotes in it), as a rule of the database's owner or a full disk would.
+void Otra_Herramienta_Rechaza(const TestDatabase &base, const QString &tabla, const QString &evento, const QString &mensaje);

@@ -1,5 +1,8 @@
+#include "common/EngineDatabase.h"
+#include "common/OtraHerramienta.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "foundation/CDatos.h"
 #include "foundation/DatosLog.h"
 #include "platform/Clock.h"
 
@@ -37,5 +40,28 @@ TEST_F(DatosLogTest, EachFailureAppendsItsBlockAndTheOperatorSeesItsStepAndMessa
     expectLastMessage(QStringLiteral("Error de validacion Nº 7.\r"), Msg::OKOnly | Msg::Exclamation,
                       QStringLiteral("Error!!!"));
 }
+
+using AvisosBaseTest = OnBothEngines<EngineDatabaseTest>;
+
+// Whoever looks after a database made before names were unique without regard to case learns
+// from the log which table to clean up.
+TEST_P(AvisosBaseTest, ANameIndexThatCannotBeUniqueIsToldInTheLog)
+{
+    Otra_Herramienta(*base, QStringLiteral("DROP INDEX ux_productos_nombre_ci"));
+    Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_productos_nombre_ci ON Productos (UPPER(NOMBRE))"));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'Maíz'), (2, 'MAÍZ')"));
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    CDatos datos;
+    datos.AbrirBase(base->cadena());
+    datos.CerrarBase();
+
+    const QString log = QString::fromLatin1(readFile(QStringLiteral("Datos.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Productos tiene nombres repetidos sin distinguir mayúsculas: el índice "
+                                            "ix_productos_nombre_ci no puede ser único.\r\nRutina: Alinear_Indices\r\n"),
+                             Qt::CaseInsensitive))
+        << log.toStdString();
+}
+
+VORTA_ON_BOTH_ENGINES(AvisosBaseTest);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "records/frmPLANILLA.h"
 
 #include "common/ModalDialogs.h"
+#include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
@@ -385,6 +386,43 @@ TEST_P(ReporteFiltros, RemarksAreWrittenWhenTheEditEnds)
     EXPECT_EQ(info(ticket.toInt()), "al cerrar");
 }
 
+// The database is there: what it cannot or will not store is said as such, never as a lost
+// connection, and the text stays in the box to be mended.
+TEST_P(ReporteFiltros, RemarksTheDatabaseRefusesSayWhatWasRefused)
+{
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    Otra_Herramienta_Rechaza(*base, QStringLiteral("Reporte"), QStringLiteral("UPDATE"),
+                             QStringLiteral("Reporte cerrado por auditoria"));
+    const struct {
+        QString texto;
+        QString mensaje;
+    } casos[] = {
+        {QStringLiteral("CARGA") + QChar(0) + QStringLiteral("SECA"),
+         QStringLiteral("El texto contiene un carácter nulo, que la base de datos no admite. Quítelo e intente de "
+                        "nuevo. Las observaciones siguen en edición.")},
+        {QStringLiteral("CARGA SECA"),
+         QStringLiteral("La base de datos rechazó las observaciones: Reporte cerrado por auditoria\nLas observaciones "
+                        "siguen en edición y se guardarán al terminar la edición.")},
+    };
+    w.txt_Dato_DblClick();
+    for (const auto &c : casos) {
+        scripted().clear();
+        w.txt_Dato_0->setPlainText(c.texto);
+        scripted().answer(Msg::OK);
+        w.txt_Dato_LostFocus();
+        EXPECT_EQ(scripted().texts(), QStringList{c.mensaje}) << scripted().texts().value(0).toStdString();
+        EXPECT_TRUE(w.Editando_Observaciones());
+        EXPECT_EQ(w.txt_Dato_0->toPlainText(), c.texto);
+    }
+    const QByteArray log = readFile("Datos.log");
+    EXPECT_TRUE(log.contains("La base de datos rechaz\xF3 las observaciones.\r\nRutina: Terminar_Edicion\r\nCausa: ")
+                && log.contains("Reporte cerrado por auditoria"))
+        << log.toStdString();
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM Reporte WHERE INFO IS NOT NULL AND INFO <> ''")).toInt(), 0);
+    scripted().answer(Msg::OK); // the window's end tries once more
+}
+
 VORTA_ON_BOTH_ENGINES(ReporteFiltros);
 
 TEST_F(ReporteTest, FailedRemarksWriteIsReportedAndKeepsTheText)
@@ -415,8 +453,8 @@ TEST_F(ReporteTest, FailedRemarksWriteKeepsTheTextAndTheEditUntilWritten)
     const auto info = [this](int ticket) {
         return base->valor(QStringLiteral("SELECT INFO FROM Reporte WHERE TICKET = ?"), {ticket}).toString();
     };
-    const QString fallo = QStringLiteral("No hay conexión con la bases de datos. Las observaciones siguen en edición y "
-                                         "se guardarán al terminar la edición.");
+    const QString fallo = QStringLiteral("La base de datos rechazó las observaciones: no\nLas observaciones siguen en "
+                                         "edición y se guardarán al terminar la edición.");
     auto w = abrir();
     ASSERT_EQ(w->Lbl_Dato.value(3)->text(), "7");
     w->txt_Dato_DblClick();

@@ -391,7 +391,7 @@ TEST_F(PrimeraTest, AFailureAfterStoringIsAWarningAndThePassCompletes)
     EXPECT_TRUE(readFile("Datos.log")
                     .contains("Rutina: SavePendiente (Eliminando Controlado)\r\nAbro la base para eliminar "
                               "controlado.\r\nAbro el registro para eliminar controlado.\r\nVerifico que el "
-                              "registro no este vacio.\r\n\r\n"));
+                              "registro no este vacio.\r\nCausa: no such table: nohay\r\n\r\n"));
     EXPECT_EQ(pendientes(), 1);
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the tab is cleared";
     EXPECT_EQ(w->DBCombo_Patente_2->findText(QStringLiteral("AB123")), 0);
