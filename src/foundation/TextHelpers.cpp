@@ -3,6 +3,7 @@
 #include "platform/RuntimeError.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -226,8 +227,20 @@ int Valida_Tecla(const QString &boxText, int &keyAscii, int mode)
     return keep;
 }
 
-int Codigo_Tecla(const QString &typedText)
+int Codigo_Tecla(const QKeyEvent &tecla)
 {
+    // Tab and Shift+Tab move the focus on and Delete edits the box, whatever text the platform
+    // gives them ("\t", "\x7f"): no key filter may take them for typed characters and refuse
+    // them.
+    switch (tecla.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    const QString typedText = tecla.text();
     if (typedText.size() != 1)
         return 0;
     const char16_t code = typedText.at(0).unicode();

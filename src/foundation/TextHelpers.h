@@ -63,8 +63,10 @@ std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, con
 // Gives the code to keep, 0 for a refused key, and stores the same in `keyAscii`.
 int Valida_Tecla(const QString &boxText, int &keyAscii, int mode);
 
-// The character code a key press carries (its Latin-1 code), 0 when it carries none.
-int Codigo_Tecla(const QString &typedText);
+class QKeyEvent;
+// The character code a key press types (its Latin-1 code), 0 when it types none: Tab, Shift+Tab
+// and Delete type none, so that they keep their work in every filtered box.
+int Codigo_Tecla(const QKeyEvent &tecla);
 
 class QDate;
 class QTime;

@@ -922,7 +922,7 @@ bool VentanaRegistros::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || caja < 0 || watched != control)
         return false;
     auto *tecla = static_cast<QKeyEvent *>(event);
-    const int codigo = Codigo_Tecla(tecla->text());
+    const int codigo = Codigo_Tecla(*tecla);
     if (codigo == 0)
         return false;
     int KeyAscii = codigo;
