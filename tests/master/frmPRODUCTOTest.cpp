@@ -151,8 +151,9 @@ TEST_F(ProductosTest, ATableThatCannotBeReadClosesTheWindowUnshown)
     esperarMensaje(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
 }
 
-// The code box takes digits only, and Tab and Shift+Tab still move on from it.
-TEST_F(ProductosTest, TabMovesOnFromTheCodeBox)
+// The code box takes digits only, and Tab and Shift+Tab still move on from it; Tab moves on from
+// the multi-line information box too.
+TEST_F(ProductosTest, TabMovesOnFromTheCodeAndInformationBoxes)
 {
     auto w = abrir();
     w->show();
@@ -166,6 +167,11 @@ TEST_F(ProductosTest, TabMovesOnFromTheCodeBox)
     EXPECT_EQ(QApplication::focusWidget(), w->txt_Dato[0]);
     EXPECT_EQ(caja(*w, 0), QStringLiteral("12"));
     EXPECT_EQ(caja(*w, 1), QStringLiteral("SOJA"));
+
+    Teclear(w->txt_Dato[2], QStringLiteral("seca"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->txt_Dato[2]);
+    EXPECT_EQ(caja(*w, 2), QStringLiteral("SECA"));
 }
 
 TEST_F(ProductosTest, EditModeOpensTheBoxesInYellowAndSwapsTheButtons)
