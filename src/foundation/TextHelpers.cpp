@@ -1,5 +1,6 @@
 #include "foundation/TextHelpers.h"
 
+#include "platform/Clock.h"
 #include "platform/RuntimeError.h"
 
 #include <QDateTime>
@@ -250,6 +251,32 @@ int Codigo_Tecla(const QKeyEvent &tecla)
 QString Texto_Fecha(const QDate &date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+std::optional<QDate> Fecha_Tecleada(const QString &texto)
+{
+    static const QRegularExpression conSeparadores(
+        QStringLiteral("^([0-9]{1,2})[/.-]([0-9]{1,2})[/.-]([0-9]{2}|[0-9]{4})$"));
+    static const QRegularExpression soloCifras(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{2}|[0-9]{4})$"));
+    const QString limpio = texto.trimmed();
+    QRegularExpressionMatch partes = conSeparadores.match(limpio);
+    if (!partes.hasMatch())
+        partes = soloCifras.match(limpio);
+    if (!partes.hasMatch())
+        return std::nullopt;
+    int anio = partes.captured(3).toInt();
+    if (partes.captured(3).size() == 2) {
+        const int actual = Clock::today().year();
+        anio += actual - actual % 100;
+        if (anio > actual + 20)
+            anio -= 100;
+        else if (anio <= actual - 80)
+            anio += 100;
+    }
+    const QDate fecha(anio, partes.captured(2).toInt(), partes.captured(1).toInt());
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
 }
 
 QString Texto_Fecha_Ticket(const QDate &date)

@@ -80,4 +80,10 @@ QString Texto_Fecha(const QDate &date);
 // (5/1/27) changes its width with the date and shifts the label printer's fixed columns.
 QString Texto_Fecha_Ticket(const QDate &date);
 QString Texto_Hora(const QTime &time);
+// A date as a person types it: day, month and year in that order, as dd/mm/yy or dd/mm/yyyy
+// (day and month of one or two digits, "/", "-" or "." between the parts) or as the digits
+// alone (ddmmyy, ddmmyyyy). A year of two digits falls at most 20 years after today. Nothing
+// for any other text and for a day the calendar does not have: the text is never made to mean
+// another date.
+std::optional<QDate> Fecha_Tecleada(const QString &texto);
 QString Texto_Momento(const QDateTime &moment);

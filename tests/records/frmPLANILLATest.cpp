@@ -11,7 +11,6 @@
 #include "foundation/frmFiltro.h"
 #include "FilasReporte.h"
 
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
