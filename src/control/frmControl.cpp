@@ -370,8 +370,8 @@ bool frmControl::teclaDe(QObject *watched, QKeyEvent *key)
         }
         return false;
     }
-    int KeyAscii = Codigo_Tecla(key->text());
-    if (KeyAscii == 0 || KeyAscii == '\t' || KeyAscii == 127)
+    int KeyAscii = Codigo_Tecla(*key);
+    if (KeyAscii == 0)
         return false;
     const bool numerico = field == DBC_T_Codigo || field == DBC_R_Codigo || field == DBC_D_Codigo || field == DBC_P_Codigo
                           || field == DBCombo_DNI;

@@ -1,7 +1,12 @@
 #include "foundation/Controles.h"
 
+#include "foundation/TextHelpers.h"
+#include "platform/Clock.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +17,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimerEvent>
@@ -388,6 +394,62 @@ void Imagen::mousePressEvent(QMouseEvent *event)
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit Click();
+}
+
+namespace {
+// The style's own down arrow, as a combo box draws it: the sign of a list that drops down.
+QIcon flechaAbajo(const QWidget *box)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOption opcion;
+    opcion.initFrom(box);
+    opcion.rect = pixmap.rect();
+    box->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opcion, &painter, box);
+    return QIcon(pixmap);
+}
+} // namespace
+
+CajaFecha::CajaFecha(QWidget *parent) : QLineEdit(parent)
+{
+    setMaxLength(10);
+    setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    QAction *calendario = addAction(flechaAbajo(this), QLineEdit::TrailingPosition);
+    calendario->setObjectName(QStringLiteral("Calendario"));
+    connect(calendario, &QAction::triggered, this, &CajaFecha::Mostrar_Calendario);
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (const QDate fecha = date(); fecha.isValid())
+            setDate(fecha);
+    });
+}
+
+QDate CajaFecha::date() const
+{
+    return Fecha_Tecleada(text()).value_or(QDate());
+}
+
+void CajaFecha::setDate(const QDate &fecha)
+{
+    setText(Texto_Fecha_Ticket(fecha));
+}
+
+void CajaFecha::Mostrar_Calendario()
+{
+    auto *calendario = new QCalendarWidget(this);
+    calendario->setObjectName(QStringLiteral("Calendario"));
+    calendario->setWindowFlags(Qt::Popup);
+    calendario->setAttribute(Qt::WA_DeleteOnClose);
+    calendario->setSelectedDate(date().isValid() ? date() : Clock::today());
+    auto elegir = [this, calendario](QDate fecha) {
+        setDate(fecha);
+        calendario->close();
+    };
+    connect(calendario, &QCalendarWidget::clicked, this, elegir);
+    connect(calendario, &QCalendarWidget::activated, this, elegir);
+    calendario->move(mapToGlobal(rect().bottomLeft()));
+    calendario->show();
+    calendario->setFocus(Qt::PopupFocusReason);
 }
 
 namespace {

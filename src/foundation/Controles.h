@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 class QAbstractButton;
@@ -90,6 +92,25 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A date box: the date is typed as a person writes it (dd/mm/yy, dd/mm/yyyy, with or without
+// the separators; see Fecha_Tecleada) or picked from a calendar opened by the arrow at its
+// right. A box that is left holding a date it reads shows it whole as dd/mm/yyyy, so the
+// operator sees what was understood; any other text stays as typed, and reads as no date
+// (`date()` invalid) for the window to refuse.
+class CajaFecha : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CajaFecha(QWidget *parent = nullptr);
+
+    QDate date() const;
+    void setDate(const QDate &fecha);
+
+    // Opens the calendar below the box on the box's date (today's when it reads none); a day
+    // chosen there (a click, or Enter) becomes the box's date.
+    void Mostrar_Calendario();
 };
 
 // ---- Keys and focus of entry boxes ----

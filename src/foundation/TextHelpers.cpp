@@ -1,8 +1,10 @@
 #include "foundation/TextHelpers.h"
 
+#include "platform/Clock.h"
 #include "platform/RuntimeError.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -226,8 +228,20 @@ int Valida_Tecla(const QString &boxText, int &keyAscii, int mode)
     return keep;
 }
 
-int Codigo_Tecla(const QString &typedText)
+int Codigo_Tecla(const QKeyEvent &tecla)
 {
+    // Tab and Shift+Tab move the focus on and Delete edits the box, whatever text the platform
+    // gives them ("\t", "\x7f"): no key filter may take them for typed characters and refuse
+    // them.
+    switch (tecla.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    const QString typedText = tecla.text();
     if (typedText.size() != 1)
         return 0;
     const char16_t code = typedText.at(0).unicode();
@@ -237,6 +251,32 @@ int Codigo_Tecla(const QString &typedText)
 QString Texto_Fecha(const QDate &date)
 {
     return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+std::optional<QDate> Fecha_Tecleada(const QString &texto)
+{
+    static const QRegularExpression conSeparadores(
+        QStringLiteral("^([0-9]{1,2})[/.-]([0-9]{1,2})[/.-]([0-9]{2}|[0-9]{4})$"));
+    static const QRegularExpression soloCifras(QStringLiteral("^([0-9]{2})([0-9]{2})([0-9]{2}|[0-9]{4})$"));
+    const QString limpio = texto.trimmed();
+    QRegularExpressionMatch partes = conSeparadores.match(limpio);
+    if (!partes.hasMatch())
+        partes = soloCifras.match(limpio);
+    if (!partes.hasMatch())
+        return std::nullopt;
+    int anio = partes.captured(3).toInt();
+    if (partes.captured(3).size() == 2) {
+        const int actual = Clock::today().year();
+        anio += actual - actual % 100;
+        if (anio > actual + 20)
+            anio -= 100;
+        else if (anio <= actual - 80)
+            anio += 100;
+    }
+    const QDate fecha(anio, partes.captured(2).toInt(), partes.captured(1).toInt());
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
 }
 
 QString Texto_Fecha_Ticket(const QDate &date)

@@ -63,8 +63,10 @@ std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, con
 // Gives the code to keep, 0 for a refused key, and stores the same in `keyAscii`.
 int Valida_Tecla(const QString &boxText, int &keyAscii, int mode);
 
-// The character code a key press carries (its Latin-1 code), 0 when it carries none.
-int Codigo_Tecla(const QString &typedText);
+class QKeyEvent;
+// The character code a key press types (its Latin-1 code), 0 when it types none: Tab, Shift+Tab
+// and Delete type none, so that they keep their work in every filtered box.
+int Codigo_Tecla(const QKeyEvent &tecla);
 
 class QDate;
 class QTime;
@@ -78,4 +80,10 @@ QString Texto_Fecha(const QDate &date);
 // (5/1/27) changes its width with the date and shifts the label printer's fixed columns.
 QString Texto_Fecha_Ticket(const QDate &date);
 QString Texto_Hora(const QTime &time);
+// A date as a person types it: day, month and year in that order, as dd/mm/yy or dd/mm/yyyy
+// (day and month of one or two digits, "/", "-" or "." between the parts) or as the digits
+// alone (ddmmyy, ddmmyyyy). A year of two digits falls at most 20 years after today. Nothing
+// for any other text and for a day the calendar does not have: the text is never made to mean
+// another date.
+std::optional<QDate> Fecha_Tecleada(const QString &texto);
 QString Texto_Momento(const QDateTime &moment);

@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,10 +52,8 @@ frmFiltro::frmFiltro(QWidget *parent) : DialogoCampo(QStringLiteral("frmFiltro")
     CmdCancelNumero = nuevoBoton(FrmTipo_1, "CmdCancelNumero", QStringLiteral("Cancelar"), 160);
 
     FrmTipo_2 = nuevoMarco("FrmTipo_2");
-    Fecha1 = conEtiqueta<QDateEdit>(FrmTipo_2, "Fecha1", QStringLiteral("Desde:"), 24, 140);
-    Fecha2 = conEtiqueta<QDateEdit>(FrmTipo_2, "Fecha2", QStringLiteral("Hasta:"), 60, 140);
-    Fecha1->setCalendarPopup(true);
-    Fecha2->setCalendarPopup(true);
+    Fecha1 = conEtiqueta<CajaFecha>(FrmTipo_2, "Fecha1", QStringLiteral("Desde:"), 24, 140);
+    Fecha2 = conEtiqueta<CajaFecha>(FrmTipo_2, "Fecha2", QStringLiteral("Hasta:"), 60, 140);
     CmdOkFecha = nuevoBoton(FrmTipo_2, "CmdOkFecha", QStringLiteral("Aceptar"), 52);
     CmdCancelFecha = nuevoBoton(FrmTipo_2, "CmdCancelFecha", QStringLiteral("Cancelar"), 160);
 
@@ -121,18 +118,35 @@ void frmFiltro::CmdCancelNumero_Click()
     reject();
 }
 
+std::optional<QDate> frmFiltro::fechaDe(CajaFecha *caja, const QString &nombre)
+{
+    const QDate fecha = caja->date();
+    if (fecha.isValid())
+        return fecha;
+    MsgBox(QStringLiteral("Esta fecha ") + nombre
+               + QStringLiteral(" no es valida.\nIngrese otra como dd/mm/aa o dd/mm/aaaa."),
+           Msg::Exclamation, QStringLiteral("Error"));
+    caja->setFocus();
+    caja->selectAll();
+    return std::nullopt;
+}
+
 void frmFiltro::CmdOkFecha_Click()
 {
-    const QDate desde = Fecha1->date();
-    const QDate hasta = Fecha2->date();
-    if (desde > hasta) {
+    const std::optional<QDate> desde = fechaDe(Fecha1, QStringLiteral("DESDE"));
+    if (!desde)
+        return;
+    const std::optional<QDate> hasta = fechaDe(Fecha2, QStringLiteral("HASTA"));
+    if (!hasta)
+        return;
+    if (*desde > *hasta) {
         MsgBox(QStringLiteral("Error en el rango de fechas"), Msg::Critical, QStringLiteral("Error"));
         Fecha1->setFocus();
         return;
     }
-    Fecha_Desde = desde;
-    Fecha_Hasta = hasta;
-    aceptar(Filtro_Fechas(Campo, desde, hasta));
+    Fecha_Desde = *desde;
+    Fecha_Hasta = *hasta;
+    aceptar(Filtro_Fechas(Campo, *desde, *hasta));
 }
 
 void frmFiltro::CmdCancelFecha_Click()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/Controles.h"
 #include "foundation/DialogoCampo.h"
 #include "foundation/Filtros.h"
 
-class QDateEdit;
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,8 +45,8 @@ public:
     QPushButton *CmdCancelNumero;
 
     QGroupBox *FrmTipo_2;
-    QDateEdit *Fecha1;
-    QDateEdit *Fecha2;
+    CajaFecha *Fecha1;
+    CajaFecha *Fecha2;
     QPushButton *CmdOkFecha;
     QPushButton *CmdCancelFecha;
 
@@ -60,4 +62,7 @@ public:
 
 private:
     void aceptar(const Condicion &condicion);
+    // The date of `caja`, or the message that refuses what it holds (naming it by `nombre`)
+    // with the focus back in it.
+    std::optional<QDate> fechaDe(CajaFecha *caja, const QString &nombre);
 };

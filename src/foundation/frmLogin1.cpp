@@ -171,10 +171,10 @@ bool frmLogin1::eventFilter(QObject *watched, QEvent *event)
             DBCombo_Operarrio->setCurrentIndex(-1);
             return true;
         }
-        int keyAscii = Codigo_Tecla(key->text());
-        // Tab, Enter and Escape are no typed characters: they keep their own work. Any other
-        // character, which a list would take as a search, is discarded.
-        if (keyAscii != 0 && keyAscii != '\t' && keyAscii != '\r' && keyAscii != 27) {
+        int keyAscii = Codigo_Tecla(*key);
+        // Enter and Escape keep their own work. Any other character, which a list would take as
+        // a search, is discarded.
+        if (keyAscii != 0 && keyAscii != '\r' && keyAscii != 27) {
             DBCombo_Operarrio_KeyPress(keyAscii);
             if (keyAscii == 0)
                 return true;

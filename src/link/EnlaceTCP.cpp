@@ -52,10 +52,7 @@ std::optional<TramaTCP> Cortar_Trama_TCP(QByteArray &buffer, int tipo, const Con
     }
     t.identificador = QString::fromLatin1(frame->mid(1, 10));
     t.flags = QString::fromLatin1(frame->mid(25, 10));
-    const std::optional<Lectura> lectura = Leer_Trama_Fija(QString::fromLatin1(frame->mid(13, 10)), t.flags);
-    if (!lectura)
-        return std::nullopt;
-    t.lectura = *lectura;
+    t.lectura = Leer_Trama_Fija(QString::fromLatin1(frame->mid(13, 10)), t.flags);
     return t;
 }
 
@@ -87,6 +84,9 @@ void EnlaceTCP::DataArrival()
     if (!trama)
         return;
     emit Leida(trama->lectura);
+    // A frame without status was only shown: neither relayed nor proof that the link is alive.
+    if (!trama->lectura.conEstado)
+        return;
     if (trama->fija) {
         const QString crlf = QStringLiteral("\r\n");
         try {

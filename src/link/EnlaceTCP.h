@@ -21,9 +21,9 @@ struct TramaTCP {
 
 // Cuts the next frame of kind `tipo` from `buffer`: text before the start character goes; a
 // whole candidate is taken out with whatever follows it (one frame per arrival), a candidate
-// with a wrong end character or flags that are no number is dropped the same way; an
-// incomplete frame waits, so the buffer never holds more than the beginning of one frame.
-// Nothing when no frame came out.
+// with a wrong end character is dropped the same way; an incomplete frame waits, so the buffer
+// never holds more than the beginning of one frame. Nothing when no frame came out; a fixed
+// frame whose flags are no number comes out without status.
 std::optional<TramaTCP> Cortar_Trama_TCP(QByteArray &buffer, int tipo, const Config_Trama &config);
 
 // The indicator address of scale 1 or 2 while its settings name none.

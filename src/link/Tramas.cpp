@@ -76,11 +76,14 @@ Lectura Leer_Peso(const QString &peso, bool verde)
     }
 }
 
-std::optional<Lectura> Leer_Trama_Fija(const QString &peso, const QString &flags)
+Lectura Leer_Trama_Fija(const QString &peso, const QString &flags)
 {
     const std::optional<bool> verde = Lampara_Flags(flags);
-    if (!verde)
-        return std::nullopt;
+    if (!verde) {
+        Lectura sinEstado{peso};
+        sinEstado.conEstado = false;
+        return sinEstado;
+    }
     return Leer_Peso(peso, *verde);
 }
 
@@ -124,12 +127,14 @@ Recepcion Recibir_Trama(Entrada &entrada, int tipo, const Config_Trama &config, 
         r.paso = 412;
         if (esCodigo(entrada.tomar(1), ETX)) {
             r.paso = 413;
-            if (const std::optional<Lectura> lectura = Leer_Trama_Fija(peso, r.flags)) {
-                r.lectura = *lectura;
+            r.lectura = Leer_Trama_Fija(peso, r.flags);
+            if (r.lectura.conEstado) {
                 r.resultado = Recepcion::Valida;
                 r.paso = 417;
             } else {
+                // The weight reaches the display; the lamp is where the frame stops.
                 r.resultado = Recepcion::Incompleta;
+                r.paso = 414;
             }
         } else {
             r.resultado = Recepcion::Descartada;

@@ -46,6 +46,10 @@ struct Lectura {
     // under-range or motion ("OL", "------"). Such a reading shows as it came with a red lamp
     // and is never a weight; `valor` is then 0.
     bool numero = true;
+    // False for a fixed frame whose flags cannot be read (all blanks, no number): its weight
+    // text is shown, and that is all; the indicator's status is unknown, so the frame is no
+    // reading to take a weight from.
+    bool conEstado = true;
 };
 
 // The reading of weight text `peso` with the indicator's status.
@@ -60,8 +64,9 @@ double KVal(const QString &text);
 // the text is no number or lies outside the 32-bit range.
 std::optional<bool> Lampara_Flags(const QString &flags);
 
-// A fixed frame's weight and flags: nothing when the flags cannot be read.
-std::optional<Lectura> Leer_Trama_Fija(const QString &peso, const QString &flags);
+// A fixed frame's weight and flags; without status (`conEstado` false) when the flags cannot be
+// read.
+Lectura Leer_Trama_Fija(const QString &peso, const QString &flags);
 
 // The weight and the status character taken from the body of a configurable frame (the
 // characters between start and end).
@@ -81,7 +86,7 @@ struct Recepcion {
         Nada,       // a character between frames, or the start of a frame
         Descartada, // a whole frame with a wrong end character
         Valida,     // a whole, checked frame: `lectura` holds it
-        Incompleta, // a fixed frame whose flags cannot be read: dropped silently
+        Incompleta, // a fixed frame whose flags cannot be read: its weight is only shown
     };
     Resultado resultado = Nada;
     int paso = 0;            // the step reached, as the error log numbers it

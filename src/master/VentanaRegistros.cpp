@@ -231,8 +231,12 @@ void VentanaRegistros::Crear_Controles()
 QWidget *VentanaRegistros::Crear_Caja(const CampoRegistro &campo)
 {
     switch (campo.clase) {
-    case CampoRegistro::Memo:
-        return new QPlainTextEdit(this);
+    case CampoRegistro::Memo: {
+        auto *memo = new QPlainTextEdit(this);
+        // Tab moves on as from every other box: it types no tab into the text.
+        memo->setTabChangesFocus(true);
+        return memo;
+    }
     case CampoRegistro::Casilla:
         return new QCheckBox(this);
     case CampoRegistro::Fecha: {
@@ -922,7 +926,7 @@ bool VentanaRegistros::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || caja < 0 || watched != control)
         return false;
     auto *tecla = static_cast<QKeyEvent *>(event);
-    const int codigo = Codigo_Tecla(tecla->text());
+    const int codigo = Codigo_Tecla(*tecla);
     if (codigo == 0)
         return false;
     int KeyAscii = codigo;

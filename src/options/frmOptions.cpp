@@ -1008,8 +1008,8 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 Txt_NTicket_LostFocus();
         } else if (event->type() == QEvent::KeyPress) {
-            int KeyAscii = Codigo_Tecla(static_cast<QKeyEvent *>(event)->text());
-            if (KeyAscii == 0 || KeyAscii == '\t' || KeyAscii == 127)
+            int KeyAscii = Codigo_Tecla(*static_cast<QKeyEvent *>(event));
+            if (KeyAscii == 0)
                 return false;
             Txt_NTicket_KeyPress(KeyAscii);
             return KeyAscii == 0;
@@ -1018,7 +1018,7 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
     }
     // The lists are chosen from and the auxiliary names edited in the ticket designer: typed
     // characters are dropped (keys that move keep their work).
-    if (event->type() == QEvent::KeyPress && Codigo_Tecla(static_cast<QKeyEvent *>(event)->text()) != 0) {
+    if (event->type() == QEvent::KeyPress && Codigo_Tecla(*static_cast<QKeyEvent *>(event)) != 0) {
         const bool lista = qobject_cast<QComboBox *>(watched) != nullptr;
         const bool nombre = std::find(TxtAuxNombre.begin(), TxtAuxNombre.end(), watched) != TxtAuxNombre.end();
         if (lista || nombre)

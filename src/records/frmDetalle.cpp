@@ -206,7 +206,7 @@ bool frmDetalle::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text_Peso && event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
-        int codigo = Codigo_Tecla(tecla->text());
+        int codigo = Codigo_Tecla(*tecla);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
             codigo = 13;
         if (codigo != 0) {

@@ -370,6 +370,8 @@ void frmPLANILLA::Crear_Controles()
     txt_Dato_0->setObjectName(QStringLiteral("txt_Dato_0"));
     txt_Dato_0->setGeometry(px(120), px(kFilaObservaciones), px(kAncho - 240), px(960));
     txt_Dato_0->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the remarks, which ends their edit, as it leaves every other box.
+    txt_Dato_0->setTabChangesFocus(true);
     txt_Dato_0->installEventFilter(this);
     txt_Dato_0->viewport()->installEventFilter(this);
     Bloquear(txt_Dato_0, true);

@@ -400,6 +400,8 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     }
     auto *memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo") + sufijo, tw(0, 4800, 5054, 495));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on from the remarks as from every other box: it types no tab into them.
+    memo->setTabChangesFocus(true);
     Limitar_Largo(memo, 255);
     if (segunda)
         ocultos << acoplado << imagen << transporte << tCodigo << tCuit << remitente << rCodigo << rCuit << destino

@@ -204,7 +204,7 @@ void frmPeso::Recepcion_Serie(int n, const Recepcion &r)
         (n == 1 ? Lbl_ID_1 : Lbl_ID_2)->setText(r.identificador);
         (n == 1 ? Lbl_Flags_1 : Lbl_Flags_2)->setText(r.flags);
     }
-    if (r.resultado == Recepcion::Valida)
+    if (r.resultado == Recepcion::Valida || r.resultado == Recepcion::Incompleta)
         Lectura_Balanza(n, r.lectura);
 }
 
@@ -257,6 +257,13 @@ void frmPeso::Peso_No_Numerico(int n, const QString &text)
 
 void frmPeso::Lectura_Balanza(int n, const Lectura &lectura)
 {
+    if (!lectura.conEstado) {
+        // The operator sees what the indicator sent, but with its status unknown the frame is
+        // no reading: no number behind the display for a click or the live net to take, and
+        // the lamp, the capture and the watchdog stay as they were.
+        Mostrar_Peso(n, lectura.peso, std::nullopt);
+        return;
+    }
     if (lectura.numero) {
         sinNumero_[size_t(n)] = false;
         Mostrar_Peso(n, lectura.peso, lectura.valor);

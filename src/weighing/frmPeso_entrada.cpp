@@ -277,9 +277,8 @@ bool frmPeso::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    int KeyAscii = enter ? 13 : Codigo_Tecla(key->text());
-    // Tab and Delete are no typed characters: they keep their own work.
-    if (KeyAscii == 0 || KeyAscii == '\t' || KeyAscii == 127)
+    int KeyAscii = enter ? 13 : Codigo_Tecla(*key);
+    if (KeyAscii == 0)
         return false;
     if (watched == Check_tara)
         Check_tara_KeyPress(KeyAscii);
@@ -444,9 +443,9 @@ void frmPeso::conectarEntrada()
 bool frmPeso::Filtrar_Tecla(QObject *watched, QKeyEvent *key, const std::function<void(int &)> &handler)
 {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const int codigo = enter ? 13 : Codigo_Tecla(key->text());
-    // Tab, Delete and keys without a character keep their own work.
-    if (codigo == 0 || codigo == '\t' || codigo == 127)
+    const int codigo = enter ? 13 : Codigo_Tecla(*key);
+    // Keys that type no character keep their own work.
+    if (codigo == 0)
         return false;
     int KeyAscii = codigo;
     handler(KeyAscii);

@@ -53,6 +53,14 @@ void Teclear(QWidget *control, const QString &texto)
 
 void Pulsar_Foco(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
 {
-    if (QWidget *destino = foco())
+    QWidget *destino = foco();
+    if (!destino)
+        return;
+    // The X server's texts where they differ from what QTest would give.
+    if (tecla == Qt::Key_Delete)
+        QTest::sendKeyEvent(QTest::Click, destino, tecla, QString(QChar(0x7F)), modificadores);
+    else if (tecla == Qt::Key_Backtab)
+        QTest::sendKeyEvent(QTest::Click, destino, tecla, QString(), modificadores);
+    else
         QTest::keyClick(destino, tecla, modificadores);
 }

@@ -13,7 +13,8 @@ class QWidget;
 void Teclear(QWidget *control, const QString &texto);
 // Types `texto` into whatever holds the focus.
 void Teclear_Foco(const QString &texto);
-// One key without text (Enter, Tab, arrows) to whatever holds the focus.
+// One key without a printable character (Enter, Tab, Shift+Tab, Delete, arrows) to whatever
+// holds the focus, with the text the X server gives it.
 void Pulsar_Foco(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 // Gives `control` the focus, as a click or a Tab would.
 void Enfocar(QWidget *control);

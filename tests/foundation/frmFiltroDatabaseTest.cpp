@@ -7,7 +7,6 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

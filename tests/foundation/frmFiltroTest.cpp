@@ -4,10 +4,12 @@
 #include "common/ModalDialogs.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "platform/Clock.h"
 #include "platform/TextoSql.h"
 
-#include <QDateEdit>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +33,15 @@ protected:
     {
         Fecha_Frm = previousFrm_;
         ProgramFolderTest::TearDown();
+    }
+
+    // Types `texto` over what the date box held, as the operator does: select all, erase, type.
+    static void teclearFecha(CajaFecha *caja, const QString &texto)
+    {
+        Enfocar(caja);
+        Pulsar_Foco(Qt::Key_A, Qt::ControlModifier);
+        Pulsar_Foco(Qt::Key_Backspace);
+        Teclear_Foco(texto);
     }
 
     // Accepts a date range in the dialog with Enter.
@@ -184,6 +195,102 @@ TEST_F(FiltroDialog, CancelGivesNothingAndKeepsTheLastRange)
         EXPECT_EQ(Fecha_Desde, QDate(2000, 1, 1));
         EXPECT_EQ(Fecha_Hasta, QDate(2000, 1, 31));
     }
+}
+
+// A date typed as a person writes it is read as written, or refused with a message and the
+// focus back in its box; it never becomes another date.
+TEST_F(FiltroDialog, TypedDatesAreReadAsWrittenOrRefused)
+{
+    const struct {
+        const char *tecleado;
+        bool desde;  // typed into "Desde:", else into "Hasta:"
+        QDate leida; // invalid: refused
+    } casos[] = {
+        {"30/11/26", false, {2026, 11, 30}},
+        {"30/11/2026", false, {2026, 11, 30}},
+        {"301126", false, {2026, 11, 30}},
+        {"30112026", false, {2026, 11, 30}},
+        {"1/3/24", true, {2024, 3, 1}},
+        {"05-01-27", false, {2027, 1, 5}},
+        {"31.12.99", true, {1999, 12, 31}},
+        {" 29/2/2024", true, {2024, 2, 29}},
+        {"29/02/2023", true, {}},
+        {"31/11/26", false, {}},
+        {"30/13/26", false, {}},
+        {"00/11/26", false, {}},
+        {"3011", false, {}},
+        {"3011202", false, {}},
+        {"30/11/026", false, {}},
+        {"3O/11/26", false, {}},
+        {"30/11", true, {}},
+        {"", true, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        scripted().clear();
+        Fecha_Desde = QDate(2000, 1, 1);
+        Fecha_Hasta = QDate(2000, 1, 31);
+        if (!c.leida.isValid())
+            scripted().answer(Msg::OK);
+        whenModal<frmFiltro>([&c](frmFiltro &d) {
+            CajaFecha *caja = c.desde ? d.Fecha1 : d.Fecha2;
+            (c.desde ? d.Fecha2 : d.Fecha1)->setDate(c.desde ? QDate(2099, 12, 31) : QDate(1990, 1, 1));
+            teclearFecha(caja, QString::fromLatin1(c.tecleado));
+            Pulsar_Foco(Qt::Key_Return);
+            if (c.leida.isValid())
+                return;
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            EXPECT_EQ(caja->text(), QString::fromLatin1(c.tecleado)) << "kept as typed";
+            Pulsar_Foco(Qt::Key_Escape);
+        });
+        const Condicion cond = Arma_Filtro(QStringLiteral("FECHA_2"), 3);
+        if (c.leida.isValid()) {
+            EXPECT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join(" | ").toStdString();
+            EXPECT_EQ(c.desde ? Fecha_Desde : Fecha_Hasta, c.leida);
+        } else {
+            EXPECT_TRUE(cond.vacia());
+            EXPECT_EQ(Fecha_Desde, QDate(2000, 1, 1));
+            ASSERT_EQ(scripted().messages().size(), 1);
+            EXPECT_EQ(scripted().messages()[0].text,
+                      QStringLiteral("Esta fecha %1 no es valida.\nIngrese otra como dd/mm/aa o dd/mm/aaaa.")
+                          .arg(c.desde ? "DESDE" : "HASTA"));
+            EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Error"));
+        }
+    }
+}
+
+// Leaving a date box shows the date it read whole; a text it cannot read stays as it was typed.
+TEST_F(FiltroDialog, ALeftDateBoxShowsTheDateItRead)
+{
+    frmFiltro d;
+    d.Tipo = 3;
+    d.show();
+    teclearFecha(d.Fecha1, QStringLiteral("301126"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.Fecha2);
+    EXPECT_EQ(d.Fecha1->text(), QStringLiteral("30/11/2026"));
+    teclearFecha(d.Fecha2, QStringLiteral("31/11/26"));
+    Pulsar_Foco(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(d.Fecha2->text(), QStringLiteral("31/11/26"));
+}
+
+// The arrow of a date box opens a calendar on its date; a day chosen there becomes its date.
+TEST_F(FiltroDialog, TheCalendarOpensOnTheBoxsDateAndSetsTheDayChosen)
+{
+    frmFiltro d;
+    d.Tipo = 3;
+    d.show();
+    d.Fecha2->setDate(QDate(2026, 11, 30));
+    Enfocar(d.Fecha2);
+    d.Fecha2->findChild<QAction *>(QStringLiteral("Calendario"))->trigger();
+    auto *calendario = qobject_cast<QCalendarWidget *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(calendario);
+    EXPECT_EQ(calendario->selectedDate(), QDate(2026, 11, 30));
+    Pulsar_Foco(Qt::Key_Right);
+    Pulsar_Foco(Qt::Key_Return);
+    EXPECT_EQ(d.Fecha2->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(CortarTramaTCP, ArrivalsSplitDoubledGarbageAndBadCandidates)
         {"garbage only", {"abc"}, {""}, 0},
         {"a start waits", {"zz\x02IND"}, {""}, 4},
         {"wrong end, then a good frame", {fija("500", "0", 'X'), b}, {"", "      2000"}, 0},
-        {"flags that are no number are dropped, not kept", {fija("500", "  A  "), b}, {"", "      2000"}, 0},
+        {"flags that are no number: the weight all the same", {fija("500.6", "  A  "), b}, {"500.6     ", "      2000"}, 0},
         {"no number: a reading all the same", {fija("        OL")}, {"        OL"}, 0},
     };
     for (const Case &c : cases) {
@@ -150,6 +150,17 @@ TEST_F(EnlaceTCPTest, FramesAreReadAndRelayedToTheExchangeFile)
     enviar(frame.mid(10));
     ASSERT_EQ(leidas.count(), 2);
     EXPECT_EQ(leidas.at(1).at(0).value<Lectura>().peso, QStringLiteral("       800"));
+
+    // Flags that cannot be read: the weight goes to the window without status, and the frame is
+    // neither relayed nor taken as a sign of life.
+    link.TimerWin->setEnabled(false);
+    const QByteArray relevo = tx();
+    enviar(fija(QStringLiteral("    3000.3"), QStringLiteral("          ")));
+    const Lectura sinEstado = leidas.at(2).at(0).value<Lectura>();
+    EXPECT_EQ(sinEstado.peso, QStringLiteral("    3000.3"));
+    EXPECT_FALSE(sinEstado.conEstado);
+    EXPECT_EQ(tx(), relevo);
+    EXPECT_FALSE(link.TimerWin->Enabled());
 }
 
 TEST_F(EnlaceTCPTest, TheWatchdogPollsAndReconnects)

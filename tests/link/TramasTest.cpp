@@ -120,13 +120,17 @@ TEST(TramaFija, LampFromTheFlags)
         EXPECT_EQ(Lampara_Flags(QString::fromLatin1(c.flags)), c.verde) << c.flags;
 }
 
-TEST(TramaFija, AFrameWhoseFlagsCannotBeReadIsDroppedWhole)
+TEST(TramaFija, AFrameWhoseFlagsCannotBeReadCarriesOnlyItsWeight)
 {
     Linea linea;
     for (const QString &flags : {QStringLiteral("          "), QStringLiteral("12AB")}) {
-        const QList<Recepcion> r = linea.completas(fija(QStringLiteral("      1000"), flags), Trama_Fija);
+        SCOPED_TRACE(flags.toStdString());
+        const QList<Recepcion> r = linea.completas(fija(QStringLiteral("    1000.1"), flags), Trama_Fija);
         ASSERT_EQ(r.size(), 1);
-        EXPECT_EQ(r[0].resultado, Recepcion::Incompleta) << flags.toStdString();
+        EXPECT_EQ(r[0].resultado, Recepcion::Incompleta);
+        EXPECT_EQ(r[0].lectura.peso, QStringLiteral("    1000.1"));
+        EXPECT_FALSE(r[0].lectura.conEstado);
+        EXPECT_EQ(r[0].paso, 414) << "stopped at the lamp";
         EXPECT_FALSE(linea.enTrama);
     }
 }

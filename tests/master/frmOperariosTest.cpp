@@ -2,6 +2,7 @@
 
 #include "common/ModalDialogs.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Contrasenias.h"
@@ -320,6 +321,32 @@ TEST_F(OperariosTest, NameAndPasswordTakeCapitalsDigitsAndBlanksOnlyAndTheListNo
     int tecla = 'S';
     w->ListaJerarquias_KeyPress(tecla);
     EXPECT_EQ(tecla, 0);
+}
+
+// Tab, Shift+Tab and Delete are no typed characters: the key filter of the name and password
+// boxes leaves them their work, and what is typed after Tab goes to the box moved to.
+TEST_F(OperariosTest, TabShiftTabAndDeleteKeepTheirWorkInTheFilteredBoxes)
+{
+    auto w = abrir();
+    w->show();
+    w->cmdAgregar_Click();
+    Teclear(w->txt_Dato[0], QStringLiteral("ope"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_Dato[1]);
+    Teclear_Foco(QStringLiteral("ope"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->ListaJerarquias);
+    Pulsar_Foco(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_Dato[1]);
+    Pulsar_Foco(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_Dato[0]);
+    EXPECT_EQ(w->Texto(0), QStringLiteral("OPE"));
+    EXPECT_EQ(w->Texto(1), QStringLiteral("OPE"));
+
+    // Delete edits a filtered box as any other.
+    Pulsar_Foco(Qt::Key_Home);
+    Pulsar_Foco(Qt::Key_Delete);
+    EXPECT_EQ(w->Texto(0), QStringLiteral("PE"));
 }
 
 TEST_F(OperariosTest, CancelOnAnEmptyTableAndEditarWithoutAnAccount)

@@ -4,6 +4,7 @@
 #include "common/RecordingPrinter.h"
 #include "common/Rotulos.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
@@ -148,6 +149,29 @@ TEST_F(ProductosTest, ATableThatCannotBeReadClosesTheWindowUnshown)
     EXPECT_EQ(w.Mostrar(), int(QDialog::Rejected));
     EXPECT_FALSE(w.isVisible());
     esperarMensaje(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+}
+
+// The code box takes digits only, and Tab and Shift+Tab still move on from it; Tab moves on from
+// the multi-line information box too.
+TEST_F(ProductosTest, TabMovesOnFromTheCodeAndInformationBoxes)
+{
+    auto w = abrir();
+    w->show();
+    w->cmdAgregar_Click();
+    w->Fijar_Texto(0, QString());
+    Teclear(w->txt_Dato[0], QStringLiteral("1x2"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_Dato[1]);
+    Teclear_Foco(QStringLiteral("soja"));
+    Pulsar_Foco(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w->txt_Dato[0]);
+    EXPECT_EQ(caja(*w, 0), QStringLiteral("12"));
+    EXPECT_EQ(caja(*w, 1), QStringLiteral("SOJA"));
+
+    Teclear(w->txt_Dato[2], QStringLiteral("seca"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->txt_Dato[2]);
+    EXPECT_EQ(caja(*w, 2), QStringLiteral("SECA"));
 }
 
 TEST_F(ProductosTest, EditModeOpensTheBoxesInYellowAndSwapsTheButtons)

@@ -15,7 +15,6 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>

@@ -1,6 +1,7 @@
 #include "records/frmDetalle.h"
 
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
@@ -191,6 +192,15 @@ TEST_F(DetalleTest, TheWeightBoxTakesEightDigitsOnly)
     EXPECT_EQ(w.Text_Peso->text(), QStringLiteral("12345678"));
     QTest::keyClick(w.Text_Peso, Qt::Key_Backspace);
     EXPECT_EQ(w.Text_Peso->text(), QStringLiteral("1234567"));
+}
+
+TEST_F(DetalleTest, TabMovesOnFromTheWeightBox)
+{
+    frmDetalle &w = abrir();
+    Teclear(w.Text_Peso, QStringLiteral("12"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w.Text_Peso);
+    EXPECT_EQ(w.Text_Peso->text(), QStringLiteral("12"));
 }
 
 TEST_F(DetalleTest, FinishingComparesTheLinesWithTheNet)

@@ -3,6 +3,7 @@
 #include "common/ModalDialogs.h"
 #include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
@@ -11,7 +12,6 @@
 #include "foundation/frmFiltro.h"
 #include "FilasReporte.h"
 
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -507,6 +507,21 @@ TEST_F(ReporteTest, RemarksTakeNoTypingPastTheirLimitAndOpenOnlyByDoubleClick)
     w->txt_Dato_0->moveCursor(QTextCursor::End);
     QTest::keyClicks(w->txt_Dato_0, QStringLiteral("bcd"));
     EXPECT_EQ(w->txt_Dato_0->toPlainText(), QString(254, QLatin1Char('a')) + QLatin1Char('b'));
+}
+
+TEST_F(ReporteTest, TabLeavesTheRemarksAndEndsTheirEdit)
+{
+    Insertar(*base, 7, {{"INFO", "antes"}});
+    auto w = abrir();
+    w->show();
+    w->txt_Dato_DblClick();
+    Enfocar(w->txt_Dato_0);
+    w->txt_Dato_0->moveCursor(QTextCursor::End);
+    Teclear_Foco(QStringLiteral(" y despues"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->txt_Dato_0);
+    EXPECT_FALSE(w->Editando_Observaciones());
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte")).toString(), "antes y despues");
 }
 
 // ---------------------------------------------------------------- showing a record

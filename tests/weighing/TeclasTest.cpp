@@ -83,6 +83,17 @@ TEST_F(TeclasTest, TextFieldKeys)
     }
 }
 
+TEST_F(TeclasTest, TabMovesOnFromTheRemarks)
+{
+    abrir();
+    w->show();
+    w->Form_Activate();
+    Teclear(w->Text_memo, QStringLiteral("hola"));
+    Pulsar_Foco(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->Text_memo);
+    EXPECT_EQ(w->Text_memo->toPlainText(), QStringLiteral("HOLA"));
+}
+
 TEST_F(TeclasTest, CaptionDoubleClicksOpenTheMasterWindowAndRefill)
 {
     sql("INSERT INTO " + tabla("Clientes") + " (CODIGO, NOMBRE) VALUES (1, 'PLANTA')");

@@ -72,6 +72,19 @@ protected:
         ajuste(QStringLiteral("Comm_2"), 3);
     }
 
+    // Scale 1 on TCP to `indicador`, the window open and connected: the indicator's end.
+    QTcpSocket *abrirPorTcp(QTcpServer &indicador)
+    {
+        EXPECT_TRUE(indicador.listen(QHostAddress::LocalHost));
+        ajuste(QStringLiteral("Comunicacion_1"), 1);
+        ajuste(QStringLiteral("Host_1"), QStringLiteral("127.0.0.1"));
+        ajuste(QStringLiteral("Port_1"), indicador.serverPort());
+        abrir();
+        EXPECT_TRUE(Esperar([&] { return w->Winsock1->state() == QAbstractSocket::ConnectedState; }));
+        EXPECT_TRUE(Esperar([&] { return indicador.hasPendingConnections(); }));
+        return indicador.nextPendingConnection();
+    }
+
     Pty pty;
     Pty pty2;
 };
@@ -228,28 +241,74 @@ TEST_F(PesoLinkTest, FixedFramesThroughTheSerialPort)
     EXPECT_EQ(w->Comm1->RThreshold(), 1);
 }
 
-TEST_F(PesoLinkTest, AFrameIsAppliedWholeOrNotAtAll)
+// Frames whose flags cannot be read, each with the weight it carries.
+const std::pair<const char *, const char *> kSinEstado[] = {{"          ", "    3000.3"}, {"0000000X01", "    4000.6"}};
+
+// Such a frame shows its weight and is no reading: the lamp, the weight to capture (by a click
+// on the display too), the capture buttons and the watchdog stay as the last reading of 1000.1
+// left them, the buttons and `watchdog` having been stopped since.
+void esperaSoloElPeso(frmPeso &w, const char *peso, Temporizador *watchdog)
+{
+    EXPECT_EQ(w.Label_Peso_1->text(), QString::fromLatin1(peso)) << "the weight is shown";
+    EXPECT_EQ(w.Shape_led_1->FillColor(), frmPeso::Verde) << "lamp";
+    EXPECT_EQ(w.PesoActivo, 1000.1);
+    EXPECT_FALSE(Habilitado(w.cmdActualizar1));
+    EXPECT_FALSE(Habilitado(w.cmdActualizar2));
+    EXPECT_FALSE(watchdog->Enabled()) << "watchdog";
+    w.Label_Peso_1_Click();
+    EXPECT_EQ(w.PesoActivo, 1000.1) << "a click takes no weight from it";
+}
+
+void pararCaptura(frmPeso &w, Temporizador *watchdog)
+{
+    watchdog->setEnabled(false);
+    w.cmdActualizar1->setEnabled(false);
+    w.cmdActualizar2->setEnabled(false);
+}
+
+TEST_F(PesoLinkTest, AFrameWithoutStatusOnlyShowsItsWeight)
 {
     puerto(2, pty);
     abrir();
-    enviar(pty, fija(QStringLiteral("      1000")), 2);
-    w->Timer1->setEnabled(false);
-    w->cmdActualizar1->setEnabled(false);
-    w->cmdActualizar2->setEnabled(false);
+    enviar(pty, fija(QStringLiteral("    1000.1")), 2);
+    pararCaptura(*w, w->Timer1);
 
-    for (const QString &flags : {QStringLiteral("          "), QStringLiteral("0000000X01")}) {
-        enviar(pty, fija(QStringLiteral("      3000"), flags), 2);
-        EXPECT_EQ(w->Label_Peso_1->text(), QStringLiteral("      1000")) << "display";
-        EXPECT_EQ(w->Shape_led_1->FillColor(), frmPeso::Verde) << "lamp";
-        EXPECT_EQ(w->PesoActivo, 1000.0f);
-        EXPECT_FALSE(Habilitado(w->cmdActualizar1));
-        EXPECT_FALSE(w->Timer1->Enabled()) << "watchdog";
+    for (const auto &[flags, peso] : kSinEstado) {
+        SCOPED_TRACE(flags);
+        enviar(pty, fija(QString::fromLatin1(peso), QString::fromLatin1(flags)), 2);
+        esperaSoloElPeso(*w, peso, w->Timer1);
+        EXPECT_EQ(w->Lbl_Flags_1->text(), QString::fromLatin1(flags));
         EXPECT_FALSE(w->Serie1->EnTrama);
+        EXPECT_EQ(w->Comm1->RThreshold(), 1);
     }
-    EXPECT_TRUE(scripted().messages().isEmpty()) << "a dropped frame says nothing";
+    EXPECT_TRUE(scripted().messages().isEmpty()) << "such a frame says nothing";
 
-    enviar(pty, fija(QStringLiteral("      3000")), 2);
+    enviar(pty, fija(QStringLiteral("    3000.3")), 2);
+    EXPECT_EQ(w->PesoActivo, 3000.3);
     EXPECT_TRUE(w->Timer1->running()) << "a valid reading restarts the watchdog";
+}
+
+TEST_F(PesoLinkTest, AFrameWithoutStatusOverTcpOnlyShowsItsWeight)
+{
+    QTcpServer indicador;
+    QTcpSocket *link = abrirPorTcp(indicador);
+    ASSERT_TRUE(link);
+    auto enviarTcp = [&](const QByteArray &frame, const char *peso) {
+        link->write(frame);
+        ASSERT_TRUE(Esperar([&] { return w->Label_Peso_1->text() == QLatin1String(peso); })) << "never shown";
+    };
+    enviarTcp(fija(QStringLiteral("    1000.1")), "    1000.1");
+    pararCaptura(*w, w->TimerWin1);
+    const QByteArray relevo = readFile("Tx.txt");
+
+    for (const auto &[flags, peso] : kSinEstado) {
+        SCOPED_TRACE(flags);
+        enviarTcp(fija(QString::fromLatin1(peso), QString::fromLatin1(flags)), peso);
+        esperaSoloElPeso(*w, peso, w->TimerWin1);
+        EXPECT_EQ(readFile("Tx.txt"), relevo) << "nothing relayed";
+        EXPECT_TRUE(w->Tcp1->BufferTCP.isEmpty());
+    }
+    EXPECT_TRUE(scripted().messages().isEmpty()) << "such a frame says nothing";
 }
 
 TEST_F(PesoLinkTest, PasoxCeroDecidesWhenAReadingEnablesTheCapture)
@@ -700,14 +759,8 @@ TEST_F(PesoLinkTest, ZeroOfATrainingScaleWritesTheExchangeFileOfTheCurrentDirect
 TEST_F(PesoLinkTest, ZeroOverTcp)
 {
     QTcpServer indicator;
-    ASSERT_TRUE(indicator.listen(QHostAddress::LocalHost));
-    ajuste(QStringLiteral("Comunicacion_1"), 1);
-    ajuste(QStringLiteral("Host_1"), QStringLiteral("127.0.0.1"));
-    ajuste(QStringLiteral("Port_1"), indicator.serverPort());
-    abrir();
-    ASSERT_TRUE(Esperar([&] { return w->Winsock1->state() == QAbstractSocket::ConnectedState; }));
-    ASSERT_TRUE(Esperar([&] { return indicator.hasPendingConnections(); }));
-    QTcpSocket *link = indicator.nextPendingConnection();
+    QTcpSocket *link = abrirPorTcp(indicator);
+    ASSERT_TRUE(link);
     w->Cmd_Cero_1_Click();
     ASSERT_TRUE(Esperar([&] { return link->bytesAvailable() > 0; }));
     EXPECT_EQ(link->readAll(), QByteArray("Z"));
