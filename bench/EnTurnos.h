@@ -21,9 +21,13 @@ public:
     template <typename F>
     void programa(benchmark::State &state, F &&f)
     {
-        const double t = medir(f);
-        programa_ += t;
-        state.SetIterationTime(t);
+        programaMedido(state, medir(f));
+    }
+    // The program's turn timed by the caller, when its span begins inside the program's flow.
+    void programaMedido(benchmark::State &state, double segundos)
+    {
+        programa_ += segundos;
+        state.SetIterationTime(segundos);
     }
     template <typename F>
     void desnudo(F &&f)

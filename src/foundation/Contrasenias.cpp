@@ -1,9 +1,12 @@
 #include "foundation/Contrasenias.h"
 
 #include <QByteArray>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <openssl/evp.h>
+
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -18,10 +21,17 @@ int &iterations()
     return count;
 }
 
+// libcrypto's PBKDF2 takes a fifth of the time of Qt's for the same key, and the user waits
+// for it at every login. Empty when the library fails, which matches no stored key.
 QByteArray derive(const QString &password, const QByteArray &salt, int count)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUpper().toUtf8(), salt, count,
-                                              kKeyBytes);
+    const QByteArray text = password.toUpper().toUtf8();
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          int(salt.size()), count, EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char *>(key.data()))
+        != 1)
+        return {};
+    return key;
 }
 
 // Compares every byte whatever the first difference, so the time taken tells nothing.
@@ -63,6 +73,19 @@ bool Verifica_Contrasenia(const QString &password, const QVariant &stored)
     if (!salt || !key || salt.decoded.isEmpty() || key.decoded.size() != kKeyBytes)
         return false;
     return sameBytes(derive(password, salt.decoded, count), key.decoded);
+}
+
+QList<bool> Verifica_Contrasenias(const QString &password, const QList<QVariant> &stored)
+{
+    std::vector<std::future<bool>> others;
+    for (qsizetype i = 1; i < stored.size(); ++i)
+        others.push_back(std::async(std::launch::async, Verifica_Contrasenia, password, stored[i]));
+    QList<bool> matches;
+    if (!stored.isEmpty())
+        matches.append(Verifica_Contrasenia(password, stored.first()));
+    for (std::future<bool> &other : others)
+        matches.append(other.get());
+    return matches;
 }
 
 int Iteraciones_Contrasenia()

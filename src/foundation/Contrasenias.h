@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +17,10 @@ QString Hash_Contrasenia(const QString &password);
 // True when `password`, in upper case, is the one `stored` was made of. A missing, empty or
 // malformed stored value matches nothing, the empty password included.
 bool Verifica_Contrasenia(const QString &password, const QVariant &stored);
+
+// Verifica_Contrasenia of `password` against each of `stored`, in its order, the checks running
+// at once on threads of their own: each is slow on purpose, and the user waits for one.
+QList<bool> Verifica_Contrasenias(const QString &password, const QList<QVariant> &stored);
 
 // Iterations of the hashes made from now on. Tests lower it to keep their many hashes quick.
 int Iteraciones_Contrasenia();

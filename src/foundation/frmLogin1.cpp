@@ -122,8 +122,11 @@ void frmLogin1::cmdOK_Click()
             return;
         }
     } else {
-        maestra1 = Verifica_Contrasenia(clave, Leer_Config(SECCION_GLOBAL, QStringLiteral("Pass1"), QVariant()));
-        maestra2 = Verifica_Contrasenia(clave, Leer_Config(SECCION_GLOBAL, QStringLiteral("Pass2"), QVariant()));
+        const QList<bool> maestras =
+            Verifica_Contrasenias(clave, {Leer_Config(SECCION_GLOBAL, QStringLiteral("Pass1"), QVariant()),
+                                          Leer_Config(SECCION_GLOBAL, QStringLiteral("Pass2"), QVariant())});
+        maestra1 = maestras[0];
+        maestra2 = maestras[1];
         aceptada = maestra1 || maestra2;
     }
 

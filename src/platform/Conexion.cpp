@@ -1,5 +1,6 @@
 #include "platform/Conexion.h"
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <libpq-fe.h>
 #include <map>
+#include <mutex>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -303,7 +306,7 @@ public:
     QSqlDatabase db;
     Identidad identidad;
     quint64 sesion = 0; // the opening it is lent to; 0 while idle
-    std::chrono::steady_clock::time_point libreDesde;
+    qint64 libreDesde = 0; // Clock::elapsedMs when it was given back
     std::map<QString, std::unique_ptr<QSqlQuery>> preparadas;
     // Conexion::Consultar's statements by their text, with when each was last used.
     struct EnCache {
@@ -367,6 +370,52 @@ void vigilarInactivas()
     pool.temporizador->start();
 }
 
+// The databases a connection brought in line in this run (Alinear_Indices), by pool key and, on
+// SQLite, the file under the name: reading the catalogue takes two statements, and an old
+// database comes back only as another run's or as a file put in the place of its own.
+struct Alineadas {
+    std::mutex mutex;
+    QSet<QString> bases;
+};
+Alineadas &alineadas()
+{
+    static Alineadas a;
+    return a;
+}
+
+bool primeraDeLaCorrida(const QString &clave, const Enlace::Identidad &identidad)
+{
+    const QString base = clave + QStringLiteral("\n%1:%2").arg(identidad.dispositivo).arg(identidad.nodo);
+    Alineadas &a = alineadas();
+    const std::lock_guard<std::mutex> guard(a.mutex);
+    if (a.bases.contains(base))
+        return false;
+    a.bases.insert(base);
+    return true;
+}
+
+// Closes the idle connections idle at least `edad`, and the one of each database given back
+// last once idle at least `edadUltima`.
+int cerrarInactivas(qint64 edad, qint64 edadUltima)
+{
+    const qint64 ahora = Clock::elapsedMs();
+    QSet<QString> conUltima;
+    std::vector<std::shared_ptr<Enlace>> quedan;
+    // From the one given back last: the first met of each database is its last.
+    for (auto it = pool.libres.rbegin(); it != pool.libres.rend(); ++it) {
+        const bool ultima = !conUltima.contains((*it)->clave);
+        conUltima.insert((*it)->clave);
+        if (ahora - (*it)->libreDesde < (ultima ? edadUltima : edad))
+            quedan.push_back(*it);
+    }
+    std::reverse(quedan.begin(), quedan.end());
+    const int cerradas = int(pool.libres.size() - quedan.size());
+    pool.libres = std::move(quedan);
+    if (pool.libres.empty() && pool.temporizador)
+        pool.temporizador->stop();
+    return cerradas;
+}
+
 QString clavePool(const CadenaConexion &c, const QString &archivo)
 {
     if (c.motor == Motor::SQLite)
@@ -401,7 +450,11 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
         db.setDatabaseName(c.base);
         db.setUserName(c.usuario);
         db.setPassword(c.clave);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // An idle connection is kept for minutes: probes on a quiet network link keep a
+        // firewall from forgetting it and tell one whose server has gone, which then is
+        // never lent (Enlace::vivo).
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=10;keepalives_idle=60;keepalives_interval=10;keepalives_count=3"));
     }
     try {
         if (!db.isValid() || !db.open())
@@ -409,7 +462,8 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
                                 : QStringLiteral("No está instalado el controlador de la base de datos"));
         if (motor == Motor::SQLite)
             prepararSqlite(db);
-        Alinear_Indices(db, motor);
+        if (primeraDeLaCorrida(clave, identidad))
+            Alinear_Indices(db, motor);
     } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
@@ -579,21 +633,28 @@ void Conexion::devolver()
     enTransaccion_ = false;
     if (!enlace->liberar())
         return; // dropped: closes when the last reference goes
-    enlace->libreDesde = std::chrono::steady_clock::now();
+    enlace->libreDesde = Clock::elapsedMs();
     pool.libres.push_back(std::move(enlace));
     if (pool.libres.size() > kMaxInactivas)
         pool.libres.erase(pool.libres.begin());
     vigilarInactivas();
 }
 
+int Conexion::CerrarInactivas()
+{
+    return cerrarInactivas(TiempoInactiva.count(), TiempoUltimaInactiva.count());
+}
+
 int Conexion::CerrarInactivas(std::chrono::milliseconds edad)
 {
-    const auto limite = std::chrono::steady_clock::now() - edad;
-    const auto antes = pool.libres.size();
-    std::erase_if(pool.libres, [&](const std::shared_ptr<Enlace> &e) { return e->libreDesde <= limite; });
-    if (pool.libres.empty() && pool.temporizador)
-        pool.temporizador->stop();
-    return int(antes - pool.libres.size());
+    return cerrarInactivas(edad.count(), edad.count());
+}
+
+void Conexion::OlvidarIndicesAlineados()
+{
+    Alineadas &a = alineadas();
+    const std::lock_guard<std::mutex> guard(a.mutex);
+    a.bases.clear();
 }
 
 int Conexion::Inactivas()

@@ -43,7 +43,9 @@ class Enlace;
 // that is still alive (a broken one is dropped), else opens a new one; closing gives it back
 // idle, with any transaction left open rolled back. Two objects open at once never share a
 // connection. Idle connections close after a while (CerrarInactivas) and when the program ends.
-// Every failure throws RuntimeError with the engine's message.
+// The first new connection of a run to each database brings its indexes in line
+// (Alinear_Indices); later ones find them so. Every failure throws RuntimeError with the
+// engine's message.
 class Conexion
 {
 public:
@@ -118,12 +120,22 @@ public:
     };
     Sesion sesion() const;
 
-    // Closes the idle connections of the calling thread that have been idle at least `edad`;
-    // gives how many it closed. A timer runs it in the program's main thread.
-    static int CerrarInactivas(std::chrono::milliseconds edad = TiempoInactiva);
+    // Closes the idle connections of the calling thread that have been idle TiempoInactiva, but
+    // the one of each database given back last only once it has been idle TiempoUltimaInactiva:
+    // the first statement after a pause of a few minutes then needs no new connection. Gives
+    // how many it closed. A timer runs it in the program's main thread; idle times are read
+    // from Clock::elapsedMs.
+    static int CerrarInactivas();
+    // Closes every idle connection of the calling thread that has been idle at least `edad`.
+    static int CerrarInactivas(std::chrono::milliseconds edad);
     // Idle connections of the calling thread.
     static int Inactivas();
     static constexpr std::chrono::milliseconds TiempoInactiva{60000};
+    static constexpr std::chrono::milliseconds TiempoUltimaInactiva{600000};
+
+    // The next new connection to each database brings its indexes in line again, as the first
+    // one of a new run of the program does (tests of that alignment).
+    static void OlvidarIndicesAlineados();
 
 private:
     void abrir(const QString &cadena);

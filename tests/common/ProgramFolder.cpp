@@ -22,6 +22,7 @@ void ProgramFolderTest::TearDown()
     EXPECT_EQ(scripted().pending(), 0) << "answers queued for messages that never came";
     scripted().clear();
     Clock::setNow(QDateTime());
+    Clock::setElapsed({});
     Paths::setProgramFolder(QString());
     Paths::setCurrentDir(previousDir_);
 }

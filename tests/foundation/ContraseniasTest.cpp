@@ -77,6 +77,16 @@ TEST_F(ContraseniasTest, IterationCountTravelsWithTheHash)
     EXPECT_TRUE(Verifica_Contrasenia(QStringLiteral("clave"), newer));
 }
 
+TEST_F(ContraseniasTest, SeveralStoredValuesAreEachCheckedInTheirOrder)
+{
+    const QString clave = Hash_Contrasenia(QStringLiteral("Clave"));
+    const QString otra = Hash_Contrasenia(QStringLiteral("Otra"));
+    EXPECT_EQ(Verifica_Contrasenias(QStringLiteral("clave"), {otra, clave}), (QList<bool>{false, true}));
+    EXPECT_EQ(Verifica_Contrasenias(QStringLiteral("CLAVE"), {clave, QVariant(), otra, clave}),
+              (QList<bool>{true, false, false, true}));
+    EXPECT_EQ(Verifica_Contrasenias(QStringLiteral("clave"), {}), QList<bool>{});
+}
+
 TEST_F(ContraseniasTest, IsStandardPbkdf2OfTheUpperCaseText)
 {
     // Made outside the program: PBKDF2-HMAC-SHA256 of the UTF-8 "CLAVE ÑANDÚ", salt
@@ -85,6 +95,16 @@ TEST_F(ContraseniasTest, IsStandardPbkdf2OfTheUpperCaseText)
         QStringLiteral("pbkdf2-sha256$1000$c2FsdHNhbHRzYWx0c2FsdA$xRNokBfxT7vRvbP42h/66AlCOzlLysHxxtQmDsMa6A0");
     EXPECT_TRUE(Verifica_Contrasenia(QStringLiteral("clave ñandú"), stored));
     EXPECT_FALSE(Verifica_Contrasenia(QStringLiteral("clave nandu"), stored));
+}
+
+TEST(ContraseniasDefault, AHashStoredByAnEarlierBuildStillVerifies)
+{
+    // Made by a build whose keys Qt derived, at the program's count: the passwords stored
+    // before must keep letting their users in.
+    const QString stored =
+        QStringLiteral("pbkdf2-sha256$200000$ifeWJr/XdKTZ5Ce7W+zytQ$apMeuN7WZbueLNvI/Hwf5lQbFezUZ6SSDZKe8eFw/fI");
+    EXPECT_TRUE(Verifica_Contrasenia(QStringLiteral("báscula ñandú 7"), stored));
+    EXPECT_FALSE(Verifica_Contrasenia(QStringLiteral("báscula ñandú 1"), stored));
 }
 
 TEST(ContraseniasDefault, NewHashesUseTheSlowCount)

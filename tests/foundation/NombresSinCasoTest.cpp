@@ -128,11 +128,18 @@ TEST_P(NombresSinCasoTest, UniqueNamesAreUniqueWithoutRegardToCase)
     }
 }
 
-TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenAConnectionOpens)
+// The program's next run, which finds the database as another tool left it.
+void nuevaCorrida()
+{
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Conexion::OlvidarIndicesAlineados();
+}
+
+TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenTheProgramOpensTheDatabase)
 {
     Otra_Herramienta(*base, QStringLiteral("DROP INDEX ux_clientes_nombre_ci"));
     Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_clientes_nombre_ci ON Clientes (UPPER(NOMBRE))"));
-    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    nuevaCorrida();
     Conexion conexion;
     conexion.Open(base->cadena());
     Recordset r;
@@ -148,23 +155,46 @@ TEST_P(NombresSinCasoTest, AnIndexOnUpperAloneIsMadeAgainWhenAConnectionOpens)
     EXPECT_FALSE(aceptada(base->cadena(), insertar(kIndices[1], 2, QStringLiteral("PEÑA"))));
 }
 
-TEST_P(NombresSinCasoTest, AnIndexTheSchemaGainedIsMadeWhenAConnectionOpens)
+// The definition of the pending plates' index through a connection of the program, empty
+// when the database lacks it.
+QString indicePatentes(const TestDatabase &base)
+{
+    Conexion conexion;
+    conexion.Open(base.cadena());
+    Recordset r;
+    r.Open(base.motor() == Motor::SQLite
+               ? QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_pendientes_patente_ci'")
+               : QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_pendientes_patente_ci'"),
+           conexion);
+    return r.Eof() ? QString() : r.Fields(0).toString();
+}
+
+TEST_P(NombresSinCasoTest, AnIndexTheSchemaGainedIsMadeWhenTheProgramOpensTheDatabase)
 {
     // A database made before the pending plates were looked up through their own index.
     Otra_Herramienta(*base, QStringLiteral("DROP INDEX ix_pendientes_patente_ci"));
     Otra_Herramienta(*base, insertar(kIndices[7], 1, QStringLiteral("ab 12 ñ")));
-    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
-    Conexion conexion;
-    conexion.Open(base->cadena());
-    Recordset r;
-    r.Open(base->motor() == Motor::SQLite
-               ? QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_pendientes_patente_ci'")
-               : QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_pendientes_patente_ci'"),
-           conexion);
-    ASSERT_FALSE(r.Eof());
-    EXPECT_TRUE(r.Fields(0).toString().contains(QLatin1String("replace(upper"), Qt::CaseInsensitive))
-        << r.Fields(0).toString().toStdString();
+    nuevaCorrida();
+    const QString indice = indicePatentes(*base);
+    EXPECT_TRUE(indice.contains(QLatin1String("replace(upper"), Qt::CaseInsensitive)) << indice.toStdString();
     EXPECT_EQ(codigoDe(base->cadena(), kIndices[7], QStringLiteral("AB 12 Ñ")), QStringLiteral("ab 12 ñ"));
+}
+
+// Reading the catalogue costs a new connection two statements: it is read by the first
+// connection of a run to the database, or to a file put in its place.
+TEST_P(NombresSinCasoTest, OnlyTheFirstConnectionOfARunToADatabaseLooksAtItsIndexes)
+{
+    ASSERT_FALSE(indicePatentes(*base).isEmpty());
+    Otra_Herramienta(*base, QStringLiteral("DROP INDEX ix_pendientes_patente_ci"));
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    EXPECT_EQ(indicePatentes(*base), QString()) << "a later connection of the run read the catalogue again";
+    if (base->motor() != Motor::SQLite)
+        return;
+    const QString archivo = Archivo_De(base->cadena());
+    ASSERT_TRUE(QFile::copy(archivo, archivo + QStringLiteral(".copia")));
+    ASSERT_TRUE(QFile::remove(archivo));
+    ASSERT_TRUE(QFile::rename(archivo + QStringLiteral(".copia"), archivo));
+    EXPECT_FALSE(indicePatentes(*base).isEmpty()) << "a file put in place of the database was not looked at";
 }
 
 // Texts in Spanish order: without regard to case, accents beside their letter, Ñ after N.

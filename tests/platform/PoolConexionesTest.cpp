@@ -1,4 +1,5 @@
 #include "common/EngineDatabase.h"
+#include "platform/Clock.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
 #include "platform/Recordset.h"
@@ -301,6 +302,43 @@ TEST_P(PoolTest, IdleConnectionsCloseAfterAWhile)
     EXPECT_EQ(Conexion::Inactivas(), 0);
     if (GetParam() == Motor::PostgreSQL) {
         // Only the connection asking is left on the server.
+        EXPECT_EQ(base->valor("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt(), 1);
+    }
+}
+
+// The first look-up after a pause of a few minutes finds a connection ready; more than the one
+// kept go after a minute, so a busy moment leaves no crowd of them on the server.
+TEST_P(PoolTest, TheLastIdleConnectionOfADatabaseStaysTenMinutesTheOthersOne)
+{
+    qint64 reloj = Clock::elapsedMs();
+    Clock::setElapsed([&reloj] { return reloj; });
+    Conexion::CerrarInactivas(0ms);
+    QString ultima;
+    {
+        Conexion a;
+        a.Open(base->cadena());
+        Conexion b;
+        b.Open(base->cadena());
+        ultima = enlace(b);
+        a.Close();
+    }
+    ASSERT_EQ(Conexion::Inactivas(), 2);
+    reloj += 59999;
+    EXPECT_EQ(Conexion::CerrarInactivas(), 0);
+    reloj += 1;
+    EXPECT_EQ(Conexion::CerrarInactivas(), 1);
+    reloj += 8 * 60000;
+    {
+        Conexion c;
+        c.Open(base->cadena());
+        EXPECT_EQ(enlace(c), ultima) << "a pause of nine minutes needs no new connection";
+    }
+    reloj += 599999;
+    EXPECT_EQ(Conexion::CerrarInactivas(), 0);
+    reloj += 1;
+    EXPECT_EQ(Conexion::CerrarInactivas(), 1);
+    EXPECT_EQ(Conexion::Inactivas(), 0);
+    if (GetParam() == Motor::PostgreSQL) {
         EXPECT_EQ(base->valor("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()").toInt(), 1);
     }
 }
