@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 
 #include <memory>
+#include <vector>
 
 Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
 {
@@ -112,6 +113,13 @@ void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna
     std::unique_ptr<Lista_Compartida> &lista = compartidas_[word + QLatin1Char('.') + columna];
     if (!lista)
         lista = std::make_unique<Lista_Compartida>();
+    // A box goes from its text to the empty one without passing through its first entry: the
+    // look-ups that entry would run (a trailer's picture reads its whole table) only to be undone.
+    for (QComboBox *box : boxes)
+        box->setEditText(QString());
+    std::vector<std::unique_ptr<QSignalBlocker>> quietas;
+    for (QComboBox *box : boxes)
+        quietas.push_back(std::make_unique<QSignalBlocker>(box));
     lista->Poner(leidas, ordenar);
     for (QComboBox *box : boxes) {
         if (box->model() != lista.get())
