@@ -6,6 +6,8 @@
 #include "platform/Conexion.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -60,6 +62,33 @@ public:
     std::pair<QByteArray, bool> ejecutar(const QString &sql, const QList<QByteArray> &valores = {})
     {
         return lite_ ? ejecutarLite(sql, valores) : ejecutarPg(sql, valores);
+    }
+
+    // Every row of `sql` (no parameters), as texts by column: what a list read costs.
+    QList<QStringList> leer(const QString &sql, int columnas)
+    {
+        QList<QStringList> filas(columnas);
+        if (lite_) {
+            sqlite3_stmt *&st = lites_[sql];
+            if (!st)
+                sqlite3_prepare_v3(lite_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int i = 0; i < columnas; ++i)
+                    filas[i] << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                                  sqlite3_column_bytes(st, i));
+            }
+            sqlite3_reset(st);
+            return filas;
+        }
+        PGresult *r = PQexec(pg_, sql.toUtf8().constData());
+        const int n = PQntuples(r);
+        for (int i = 0; i < columnas; ++i) {
+            filas[i].reserve(n);
+            for (int f = 0; f < n; ++f)
+                filas[i] << QString::fromUtf8(PQgetvalue(r, f, i), PQgetlength(r, f, i));
+        }
+        PQclear(r);
+        return filas;
     }
 
 private:

@@ -5,6 +5,7 @@
 // FillLists times the list fill alone (Llena_Listas), as a caption double-click runs parts of it.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/fill_lists_bench
 #include "BenchDatabase.h"
+#include "PlantaBench.h"
 #include "VentanaBench.h"
 
 #include "foundation/Globals.h"
@@ -17,47 +18,9 @@
 
 namespace {
 
-constexpr int kClientes = 20000;
-constexpr int kTransportes = 2000;
-constexpr int kChoferes = 100000;
-constexpr int kAcoplados = 50000;
-constexpr int kProductos = 5000;
-constexpr int kCombinaciones = 100000;
-
-// Rows 1 to n of a table from a recursive series, names in no order the lists keep.
-void Serie(Conexion &c, int n, const QString &insert)
-{
-    c.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n)
-              + insert);
-}
-
 QString baseGrande(Motor motor)
 {
-    return benchDatabase(motor, QStringLiteral("vorta_bench_listas"), [](Conexion &c) {
-        const QString mezcla = QStringLiteral("CAST((i * 7919) % 1000003 AS VARCHAR(10))");
-        Serie(c, kClientes,
-              QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || ") + mezcla
-                  + QStringLiteral(", '30-' || CAST(i AS VARCHAR(10)) FROM n"));
-        Serie(c, kTransportes,
-              QStringLiteral("INSERT INTO Transportes (CODIGO, NOMBRE) SELECT i, 'TRANSPORTE ' || ") + mezcla
-                  + QStringLiteral(" FROM n"));
-        Serie(c, kChoferes,
-              QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE) SELECT 20000000 + i, 'CHOFER ' || ") + mezcla
-                  + QStringLiteral(" FROM n"));
-        Serie(c, kAcoplados,
-              QStringLiteral("INSERT INTO Acoplados (PATENTE) SELECT 'AC' || ") + mezcla + QStringLiteral(" FROM n"));
-        Serie(c, kProductos,
-              QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) SELECT i, 'PRODUCTO ' || ") + mezcla
-                  + QStringLiteral(" FROM n"));
-        // Two combinations a truck: its trailer and driver on two companies.
-        Serie(
-            c, kCombinaciones,
-            QStringLiteral("INSERT INTO Vehiculos (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) SELECT i, 'P' || "
-                           "CAST((i + 1) / 2 AS VARCHAR(10)), 1 + i % %1, 'AC' || CAST(i % %2 AS VARCHAR(10)), 20000000 + i "
-                           "FROM n")
-                .arg(kTransportes)
-                .arg(kAcoplados));
-    });
+    return benchDatabase(motor, QStringLiteral("vorta_bench_listas"), [](Conexion &c) { Llenar_Planta(c, kPlantaGrande); });
 }
 
 // A program folder whose tables all lie in the database of the engine in range(0).
@@ -90,7 +53,7 @@ void WindowShows(benchmark::State &state)
         auto w = std::make_unique<frmPeso>();
         w->show();
         QCoreApplication::processEvents();
-        if (w->DBCombo_Chofer->count() != kChoferes) {
+        if (w->DBCombo_Chofer->count() != kPlantaGrande.choferes) {
             state.SkipWithError("the lists were not filled");
             break;
         }

@@ -97,6 +97,9 @@ QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
 
 QString Clave_Espaniol(const QString &texto)
 {
+    // Most names are plain ASCII, which has no accents to take off: their key is their capitals.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return texto.toUpper();
     QString clave;
     const QString descompuesto = texto.normalized(QString::NormalizationForm_D);
     clave.reserve(descompuesto.size());

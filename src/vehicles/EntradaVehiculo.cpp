@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
 {
@@ -115,13 +116,25 @@ QList<QStringList> Entrada_Vehiculo::Leer_Columnas(const QString &word, const QS
     return result;
 }
 
-void Entrada_Vehiculo::Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted)
+void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes,
+                                     const QStringList &leidas, bool ordenar)
 {
-    if (sorted)
-        Ordenar_Espaniol(entries);
+    std::unique_ptr<Lista_Compartida> &lista = compartidas_[word + QLatin1Char('.') + columna];
+    if (!lista)
+        lista = std::make_unique<Lista_Compartida>();
+    // A box goes from its text to the empty one without passing through its first entry: the
+    // look-ups that entry would run (a trailer's picture reads its whole table) only to be undone.
+    for (QComboBox *box : boxes)
+        box->setEditText(QString());
+    std::vector<std::unique_ptr<QSignalBlocker>> quietas;
+    for (QComboBox *box : boxes)
+        quietas.push_back(std::make_unique<QSignalBlocker>(box));
+    lista->Poner(leidas, ordenar);
     for (QComboBox *box : boxes) {
-        box->clear();
-        box->addItems(entries);
+        if (box->model() != lista.get())
+            box->setModel(lista.get());
+        if (box->count() > 0)
+            box->setCurrentIndex(0);
         box->setEditText(QString());
     }
 }
@@ -194,7 +207,7 @@ void Entrada_Vehiculo::Llena_Lista_Acoplados()
         boxes << c.Acoplado;
     }
     const QString word = QStringLiteral("Acoplados");
-    Llenar_Listas(boxes,
+    Llenar_Listas(word, QStringLiteral("PATENTE"), boxes,
                   Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word), 1, reglas_.Limite).value(0),
                   true);
     // Written back as the program writes a field: the trailer's picture follows.
@@ -217,8 +230,8 @@ void Entrada_Vehiculo::Llena_Lista_Choferes()
     const QString word = QStringLiteral("Choferes");
     const QList<QStringList> rows =
         Leer_Columnas(word, QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(word), 2, reglas_.Limite);
-    Llenar_Listas(nombreBoxes, rows.value(1), true);
-    Llenar_Listas(dniBoxes, rows.value(0), true);
+    Llenar_Listas(word, QStringLiteral("NOMBRE"), nombreBoxes, rows.value(1), true);
+    Llenar_Listas(word, QStringLiteral("DNI"), dniBoxes, rows.value(0), true);
     // A known DNI brings its driver's name back through its lookup; a name it did not bring
     // back (typed, or of a DNI without a row) is written back too where the window keeps texts.
     for (int i = 0; i < dniBoxes.size(); ++i)
@@ -294,8 +307,8 @@ void Entrada_Vehiculo::Llena_Nombres_Codigos(const QString &word, const QList<Ro
     }
     const QList<QStringList> rows = Leer_Columnas(
         word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    Llenar_Listas(Cajas(nombres, false), rows.value(1), true);
-    Llenar_Listas(Cajas(codigos, true), rows.value(0), false);
+    Llenar_Listas(word, QStringLiteral("NOMBRE"), Cajas(nombres, false), rows.value(1), true);
+    Llenar_Listas(word, QStringLiteral("CODIGO"), Cajas(codigos, true), rows.value(0), false);
     if (!reglas_.Conservar_Textos)
         return;
     // Written back as a pending weighing is loaded: code, name, then the CUIT box, which may

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/DatosLog.h"
+#include "vehicles/ListaCompartida.h"
 #include "vehicles/ListaOrdenada.h"
 
 #include <QList>
@@ -100,9 +101,6 @@ public:
     // texts (a Null as the empty text); more rows than `limit` (when not 0) give empty lists.
     // Failures reach the caller.
     static QList<QStringList> Leer_Columnas(const QString &word, const QString &sql, int columns, int limit = 0);
-    // Empties list boxes, their texts included, and fills them with one list, put in order once
-    // for all of them when `sorted`.
-    static void Llenar_Listas(const QList<QComboBox *> &boxes, QStringList entries, bool sorted);
 
 protected:
     explicit Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) { }
@@ -184,6 +182,11 @@ private:
     // of `roles` on every tab, keeping what they showed when the window keeps its texts.
     void Llena_Nombres_Codigos(const QString &word, const QList<Rol> &nombres, const QList<Rol> &codigos);
     QList<QComboBox *> Cajas(const QList<Rol> &roles, bool codigo) const;
+    // Shows the rows read from column `columna` of the table of `word` in `boxes`, through the
+    // one model all boxes of that column share (put in Spanish order when `ordenar`), and leaves
+    // each box on its first entry with its text empty.
+    void Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes,
+                       const QStringList &leidas, bool ordenar);
 
     Reglas_Entrada reglas_;
     QList<Campos_Entrada> pestanias_;
@@ -198,4 +201,5 @@ private:
     };
     std::array<Estado_Chofer, 2> choferes_{};
     std::map<QComboBox *, std::unique_ptr<Lista_Ordenada>> listas_;
+    std::map<QString, std::unique_ptr<Lista_Compartida>> compartidas_; // by word and column
 };

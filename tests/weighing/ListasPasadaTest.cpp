@@ -4,6 +4,7 @@
 #include "common/EngineDatabase.h"
 #include "common/OtraHerramienta.h"
 #include "foundation/Globals.h"
+#include "platform/TextoSql.h"
 #include "weighing/PasadaTest.h"
 
 #include <QAbstractItemModel>
@@ -120,6 +121,40 @@ TEST_P(ListasPasadaTest, AListThatCannotBeReadAfterAPassIsNamedInTheWarning)
     EXPECT_TRUE(dialogos.messages().last().text.endsWith(QStringLiteral("No se pudo actualizar la lista de patentes.")))
         << dialogos.messages().last().text.toStdString();
     EXPECT_EQ(dialogos.messages().last().style, Msg::OKOnly | Msg::Exclamation);
+}
+
+// The boxes of one master list, on both tabs, show one model: a refill that finds the table as
+// it was leaves it alone, and a row another tool stored reaches every box; each box keeps a
+// current entry of its own.
+TEST_P(ListasPasadaTest, TheBoxesOfAListShareOneModelRefilledWhenItsTableChanged)
+{
+    otra(QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES (7, 'trigo'), (3, 'Avena'), (5, 'Ñame')")
+             .arg(tabla("Productos")));
+    abrirConLectura(12000.3);
+    QComboBox *const nombres[] = {w->DBCombo_Producto, w->DBCombo_Producto_2};
+    ASSERT_EQ(nombres[0]->model(), nombres[1]->model());
+    ASSERT_EQ(w->DBC_P_Codigo->model(), w->DBC_P_Codigo_2->model());
+    const QStringList antes = entradas(nombres[0]);
+    ASSERT_TRUE(antes.contains(QStringLiteral("Ñame")));
+    int rehechas = 0;
+    QObject::connect(nombres[0]->model(), &QAbstractItemModel::modelReset, [&rehechas] { ++rehechas; });
+
+    nombres[1]->setCurrentIndex(2);
+    EXPECT_EQ(nombres[0]->currentIndex(), 0);
+    w->Llena_Lista_Productos();
+    EXPECT_EQ(rehechas, 0);
+    EXPECT_EQ(entradas(nombres[1]), antes);
+
+    otra(QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES (9, 'cebada')").arg(tabla("Productos")));
+    w->Llena_Lista_Productos();
+    QStringList despues = antes + QStringList{QStringLiteral("cebada")};
+    Ordenar_Espaniol(despues);
+    for (QComboBox *box : nombres)
+        EXPECT_EQ(entradas(box), despues);
+    // The window writes back what each box showed.
+    EXPECT_EQ(nombres[0]->currentText(), QString());
+    EXPECT_EQ(nombres[1]->currentText(), antes.at(2));
+    EXPECT_TRUE(entradas(w->DBC_P_Codigo_2).contains(QStringLiteral("9")));
 }
 
 VORTA_ON_BOTH_ENGINES(ListasPasadaTest);

@@ -1,0 +1,145 @@
+// Opening the weighing window on large master lists, what the operator waits for at every
+// opening, against a bare side that reads each list once from the engine (through its own
+// library, on a connection held open) and shows it through one model that every box showing the
+// list shares. Two plants: 100,000 products with a few rows in every other table, and the large
+// plant of PlantaBench.h. Besides both sides' times and their ratio (EnTurnos.h), the memory each
+// side takes to open, in MB: its peak over what was resident before, and what stays resident
+// while it is open.
+// PostgreSQL runs need a server: scripts/with-postgres build/bench/open_weighing_bench
+#include "BenchBare.h"
+#include "EnTurnos.h"
+#include "PlantaBench.h"
+#include "VentanaBench.h"
+
+#include "platform/TextoSql.h"
+#include "weighing/frmPeso.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStringListModel>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr Planta kCienMilProductos{3, 2, 3, 3, 100000, 4};
+
+const Planta &plantaDe(benchmark::State &state)
+{
+    return state.range(0) == 0 ? kCienMilProductos : kPlantaGrande;
+}
+
+// The window's lists: a statement, and for each column it reads whether the boxes show it in
+// Spanish order and how many boxes show it (both tabs, the two parties of the clients).
+struct Columna {
+    bool ordenar;
+    int cajas;
+};
+struct Lista {
+    const char *sql;
+    QList<Columna> columnas;
+};
+const Lista kListas[] = {
+    {"SELECT DISTINCT PATENTE FROM Vehiculos", {{true, 1}}},
+    {"SELECT PATENTE FROM Pendientes ORDER BY PATENTE", {{true, 1}}},
+    {"SELECT CODIGO, NOMBRE FROM Clientes ORDER BY CODIGO", {{false, 4}, {true, 4}}},
+    {"SELECT CODIGO, NOMBRE FROM Transportes ORDER BY CODIGO", {{false, 2}, {true, 2}}},
+    {"SELECT PATENTE FROM Acoplados", {{true, 2}}},
+    {"SELECT DNI, NOMBRE FROM Choferes", {{true, 2}, {true, 2}}},
+    {"SELECT CODIGO, NOMBRE FROM Productos ORDER BY CODIGO", {{false, 2}, {true, 2}}},
+};
+
+// The bare window: editable boxes set in place as the window's (a layout would measure every
+// entry of every box), each list read once and shown through one model per column.
+std::unique_ptr<QWidget> abrirDesnuda(ConexionDesnuda &conexion)
+{
+    auto ventana = std::make_unique<QWidget>();
+    int fila = 0;
+    for (const Lista &lista : kListas) {
+        const QList<QStringList> filas = conexion.leer(QString::fromLatin1(lista.sql), int(lista.columnas.size()));
+        for (int i = 0; i < lista.columnas.size(); ++i) {
+            QStringList entradas = filas.value(i);
+            if (lista.columnas[i].ordenar)
+                Ordenar_Espaniol(entradas);
+            auto *modelo = new QStringListModel(entradas, ventana.get());
+            for (int n = 0; n < lista.columnas[i].cajas; ++n) {
+                auto *caja = new QComboBox(ventana.get());
+                caja->setEditable(true);
+                caja->setInsertPolicy(QComboBox::NoInsert);
+                caja->setModel(modelo);
+                caja->setEditText(QString());
+                caja->setGeometry(10, 10 + 30 * fila++, 300, 25);
+            }
+        }
+    }
+    ventana->show();
+    QCoreApplication::processEvents();
+    return ventana;
+}
+
+std::unique_ptr<frmPeso> abrirVentana()
+{
+    auto w = std::make_unique<frmPeso>();
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void WindowOpens(benchmark::State &state)
+{
+    const Motor motor = state.range(1) == 0 ? Motor::SQLite : Motor::PostgreSQL;
+    const Planta &planta = plantaDe(state);
+    const QString cs = benchDatabase(motor, state.range(0) == 0 ? QStringLiteral("vorta_bench_productos")
+                                                                : QStringLiteral("vorta_bench_listas"),
+                                     [&planta](Conexion &c) { Llenar_Planta(c, planta); });
+    if (cs.isEmpty()) {
+        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+        return;
+    }
+    CarpetaPesaje carpeta(cs);
+    ConexionDesnuda conexion(cs);
+    // The first window of a run also pays for what the process sets up once (fonts, drivers).
+    abrirVentana().reset();
+    abrirDesnuda(conexion).reset();
+
+    std::unique_ptr<frmPeso> w;
+    const Memoria programa = MedirMemoria([&w] { w = abrirVentana(); });
+    const bool llenas = w->DBCombo_Producto->count() == planta.productos && w->DBCombo_Chofer_2->count() == planta.choferes;
+    w.reset();
+    if (!llenas) {
+        state.SkipWithError("the lists were not filled");
+        return;
+    }
+    std::unique_ptr<QWidget> desnuda;
+    const Memoria base = MedirMemoria([&] { desnuda = abrirDesnuda(conexion); });
+    desnuda.reset();
+
+    EnTurnos(state, [] { abrirVentana().reset(); }, [&conexion] { abrirDesnuda(conexion).reset(); });
+    state.counters["program_peak_MB"] = double(programa.picoKb) / 1024;
+    state.counters["program_kept_MB"] = double(programa.quedaKb) / 1024;
+    state.counters["bare_peak_MB"] = double(base.picoKb) / 1024;
+    state.counters["bare_kept_MB"] = double(base.quedaKb) / 1024;
+    state.SetLabel(QStringLiteral("%1, %2 clients, %3 drivers, %4 trailers, %5 products, %6 combinations")
+                       .arg(QLatin1String(nombreMotor(motor)))
+                       .arg(planta.clientes)
+                       .arg(planta.choferes)
+                       .arg(planta.acoplados)
+                       .arg(planta.productos)
+                       .arg(planta.combinaciones)
+                       .toStdString());
+}
+
+} // namespace
+
+BENCHMARK(WindowOpens)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"plant", "postgres"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
+
+int main(int argc, char **argv)
+{
+    return benchWidgetsMain(argc, argv);
+}
