@@ -42,7 +42,7 @@ void Sembrar(Conexion &c)
 
 enum Caso { RangoDeCarga, TablaEnteraUltimo, FiltroTexto, FiltroFechas };
 
-ListaReporte Lista_De(Caso caso)
+ListaReporte Lista_De(Caso caso, Motor motor)
 {
     ListaReporte lista;
     switch (caso) {
@@ -53,7 +53,7 @@ ListaReporte Lista_De(Caso caso)
         lista.Iniciar(1);
         break;
     case FiltroTexto:
-        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*")), 10, QStringLiteral("Patente:"),
+        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*"), motor), 10, QStringLiteral("Patente:"),
                       false);
         lista.Campo_Orden = QStringLiteral("PATENTE");
         break;
@@ -94,7 +94,7 @@ void BM_Lista(benchmark::State &state, Motor motor, Caso caso)
     const QString cs = Preparar(state, motor);
     if (cs.isEmpty())
         return;
-    const ListaReporte lista = Lista_De(caso);
+    const ListaReporte lista = Lista_De(caso, motor);
     const bool alFinal = Al_Final(caso);
     Conexion c;
     c.Open(cs);

@@ -82,6 +82,48 @@ QString Igual_Sin_Caso(const QString &columna)
     return Mayusculas_SQL(columna) + QStringLiteral(" = ") + Mayusculas_SQL(QStringLiteral("?"));
 }
 
+QString Clave_Filtro_SQL(const QString &expresion, Motor motor)
+{
+    const QString mayusculas = Mayusculas_SQL(expresion);
+    return motor == Motor::PostgreSQL ? QStringLiteral("(%1) COLLATE \"C\"").arg(mayusculas) : mayusculas;
+}
+
+QString Mayusculas_Comunes(const QString &texto)
+{
+    QString comunes;
+    comunes.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80) {
+            comunes += c.toUpper();
+            continue;
+        }
+        const auto cambio = std::find_if(Capitales().cbegin(), Capitales().cend(), [c](const auto &par) {
+            return par.first.front() == c || par.second.front() == c;
+        });
+        if (cambio == Capitales().cend())
+            break;
+        comunes += cambio->second;
+    }
+    return comunes;
+}
+
+QString Orden_Espaniol_Comun(const QString &texto)
+{
+    QString clave;
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80) {
+            clave += c.toUpper();
+            continue;
+        }
+        const auto llana = std::find_if(Letras_Llanas().cbegin(), Letras_Llanas().cend(),
+                                        [c](const auto &par) { return par.first.front() == c; });
+        if (llana == Letras_Llanas().cend())
+            break;
+        clave += llana->second;
+    }
+    return clave;
+}
+
 QString Orden_Espaniol_SQL(const QString &expresion, Motor motor)
 {
     const QString clave = Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Letras_Llanas());
@@ -94,6 +136,11 @@ QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
     if (!texto)
         return {nombre};
     return {Orden_Espaniol_SQL(nombre, motor), nombre};
+}
+
+QString Indice_Filtro_SQL(const QString &columna, Motor motor)
+{
+    return Orden_Espaniol_SQL(columna, motor) + QStringLiteral(", ") + Clave_Filtro_SQL(columna, motor);
 }
 
 QString Clave_Espaniol(const QString &texto)
@@ -244,33 +291,59 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
     }
 }
 
-// Indexes on Mayusculas_SQL of a column that the schema gained after databases were made with it.
+// What an index the schema gained is made on: Mayusculas_SQL of a column or its Indice_Filtro_SQL.
+enum class Clave { Mayusculas, Filtro };
+
+// Indexes that the schema gained after databases were made with it.
 struct IndiceNuevo {
-    QLatin1StringView nombre;
-    QLatin1StringView tabla;
-    QLatin1StringView columna;
+    QString nombre;
+    QString tabla;
+    Clave clave;
+    QString columnas;
 };
-constexpr IndiceNuevo kIndicesNuevos[] = {
-    {QLatin1StringView("ix_pendientes_patente_ci"), QLatin1StringView("Pendientes"), QLatin1StringView("PATENTE")},
-};
+
+const QList<IndiceNuevo> &Indices_Nuevos()
+{
+    static const QList<IndiceNuevo> nuevos = [] {
+        QList<IndiceNuevo> lista = {
+            {QStringLiteral("ix_pendientes_patente_ci"), QStringLiteral("Pendientes"), Clave::Mayusculas,
+             QStringLiteral("PATENTE")},
+        };
+        // The columns the report browser filters by text.
+        for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER",
+                                    "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1",
+                                    "BALPAS2"}) {
+            const QString nombre = QString::fromLatin1(columna);
+            lista.append({QStringLiteral("ix_reporte_%1_ci").arg(nombre.toLower()), QStringLiteral("Reporte"),
+                          Clave::Filtro, nombre});
+        }
+        return lista;
+    }();
+    return nuevos;
+}
+
+QString Definicion(const IndiceNuevo &nuevo, Motor motor)
+{
+    return nuevo.clave == Clave::Mayusculas ? Mayusculas_SQL(nuevo.columnas) : Indice_Filtro_SQL(nuevo.columnas, motor);
+}
 
 // Makes each new index that `indices` lacks where its table is in this database (its table has
 // indexes of its own: every table of the schema has).
-void Agregar_Nuevos(const QSqlDatabase &db, const QList<Indice> &indices)
+void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &indices)
 {
-    for (const IndiceNuevo &nuevo : kIndicesNuevos) {
-        QString tabla;
-        bool falta = true;
-        for (const Indice &indice : indices) {
-            if (indice.tabla.compare(nuevo.tabla, Qt::CaseInsensitive) == 0)
-                tabla = indice.tabla;
-            if (indice.nombre.compare(nuevo.nombre, Qt::CaseInsensitive) == 0)
-                falta = false;
-        }
+    const auto hay = [&indices](const QString &nombre) {
+        return std::any_of(indices.cbegin(), indices.cend(), [nombre](const Indice &indice) {
+            return indice.nombre.compare(nombre, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const IndiceNuevo &nuevo : Indices_Nuevos()) {
+        const auto suya = std::find_if(indices.cbegin(), indices.cend(), [&nuevo](const Indice &indice) {
+            return indice.tabla.compare(nuevo.tabla, Qt::CaseInsensitive) == 0;
+        });
         // IF NOT EXISTS: another workstation opening at once may make it first.
-        if (falta && !tabla.isEmpty())
+        if (suya != indices.cend() && !hay(nuevo.nombre))
             Ejecutar_Texto(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
-                                   .arg(nuevo.nombre, tabla, Mayusculas_SQL(nuevo.columna)));
+                                   .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor)));
     }
 }
 
@@ -289,7 +362,7 @@ void Alinear_Indices(const QSqlDatabase &db, Motor motor)
                                         .arg(indice.tabla, indice.nombre);
             Rehacer(db, motor, indice, false);
         }
-        Agregar_Nuevos(db, indices);
+        Agregar_Nuevos(db, motor, indices);
     } catch (const std::exception &e) {
         qWarning().noquote() << "No se pudieron actualizar los índices de nombres:" << e.what();
     }
