@@ -9,16 +9,29 @@
 
 #include <functional>
 
-// The peak resident memory of the process so far, in kB (0 when the system does not say).
-inline long PicoMemoriaKb()
+// A memory figure of the process from /proc/self/status ("VmHWM:", "VmRSS:"), in kB (0 when
+// the system does not say).
+inline long MemoriaProcesoKb(const QByteArray &campo)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &linea : status.readAll().split('\n'))
-        if (linea.startsWith("VmHWM:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toLong();
+        if (linea.startsWith(campo))
+            return linea.mid(campo.size()).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// The peak resident memory of the process so far, in kB.
+inline long PicoMemoriaKb()
+{
+    return MemoriaProcesoKb("VmHWM:");
+}
+
+// The resident memory of the process now, in kB.
+inline long MemoriaKb()
+{
+    return MemoriaProcesoKb("VmRSS:");
 }
 
 // `alTerminar` runs after the benchmarks, before the loop quits: a window still shown then
