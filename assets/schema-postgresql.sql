@@ -304,7 +304,8 @@ CREATE TABLE Reporte (
 );
 CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1);
 CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2);
-CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO);
+-- The totals by product read the sums from the index alone.
+CREATE INDEX ix_reporte_producto_sumas ON Reporte (P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE);
 CREATE INDEX ix_reporte_cliente ON Reporte (C_NOMBRE, FECHA_2);
 CREATE INDEX ix_reporte_patente ON Reporte (PATENTE);
 -- The browser filters these columns by a text pattern without regard to case and lists the rows

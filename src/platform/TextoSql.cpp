@@ -291,8 +291,9 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
     }
 }
 
-// What an index the schema gained is made on: Mayusculas_SQL of a column or its Indice_Filtro_SQL.
-enum class Clave { Mayusculas, Filtro };
+// What an index the schema gained is made on: Mayusculas_SQL of a column, its Indice_Filtro_SQL,
+// or columns as they are.
+enum class Clave { Mayusculas, Filtro, Columnas };
 
 // Indexes that the schema gained after databases were made with it.
 struct IndiceNuevo {
@@ -308,6 +309,8 @@ const QList<IndiceNuevo> &Indices_Nuevos()
         QList<IndiceNuevo> lista = {
             {QStringLiteral("ix_pendientes_patente_ci"), QStringLiteral("Pendientes"), Clave::Mayusculas,
              QStringLiteral("PATENTE")},
+            {QStringLiteral("ix_reporte_producto_sumas"), QStringLiteral("Reporte"), Clave::Columnas,
+             QStringLiteral("P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE")},
         };
         // The columns the report browser filters by text.
         for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER",
@@ -322,13 +325,24 @@ const QList<IndiceNuevo> &Indices_Nuevos()
     return nuevos;
 }
 
+// Indexes that a new one above made redundant: the product index, the start of the sums'.
+const QString kIndicesQuitados[] = {QStringLiteral("ix_reporte_producto")};
+
 QString Definicion(const IndiceNuevo &nuevo, Motor motor)
 {
-    return nuevo.clave == Clave::Mayusculas ? Mayusculas_SQL(nuevo.columnas) : Indice_Filtro_SQL(nuevo.columnas, motor);
+    switch (nuevo.clave) {
+    case Clave::Mayusculas:
+        return Mayusculas_SQL(nuevo.columnas);
+    case Clave::Filtro:
+        return Indice_Filtro_SQL(nuevo.columnas, motor);
+    case Clave::Columnas:
+        break;
+    }
+    return nuevo.columnas;
 }
 
 // Makes each new index that `indices` lacks where its table is in this database (its table has
-// indexes of its own: every table of the schema has).
+// indexes of its own: every table of the schema has), then drops the indexes they replace.
 void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &indices)
 {
     const auto hay = [&indices](const QString &nombre) {
@@ -345,6 +359,9 @@ void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &in
             Ejecutar_Texto(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
                                    .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor)));
     }
+    for (const QString &quitado : kIndicesQuitados)
+        if (hay(quitado))
+            Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(quitado));
 }
 
 } // namespace

@@ -192,14 +192,15 @@ QMap<QString, QString> indicesDelReporte(const QString &cadena, Motor motor)
 TEST_P(NombresSinCasoTest, TheReportIndexesTheSchemaGainedAreMadeWhenAConnectionOpens)
 {
     const QMap<QString, QString> esquema = indicesDelReporte(base->cadena(), base->motor());
-    // A database made before the report's text filters had indexes of their own.
-    QStringList nuevos;
+    // A database made before the report's text filters and sums had indexes of their own.
+    QStringList nuevos = {QStringLiteral("ix_reporte_producto_sumas")};
     for (const QString &nombre : esquema.keys())
         if (nombre.startsWith(QLatin1String("ix_reporte_")) && nombre.endsWith(QLatin1String("_ci")))
             nuevos << nombre;
-    ASSERT_EQ(nuevos.size(), 17);
+    ASSERT_EQ(nuevos.size(), 18);
     for (const QString &nombre : nuevos)
         Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
+    Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO)"));
     Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, P_NOMBRE) VALUES (1, 'ñu 4', 'Maíz')"));
 
     Conexion::CerrarInactivas(std::chrono::milliseconds(0));
