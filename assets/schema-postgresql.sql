@@ -308,6 +308,9 @@ CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2);
 CREATE INDEX ix_reporte_producto_sumas ON Reporte (P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE);
 CREATE INDEX ix_reporte_cliente ON Reporte (C_NOMBRE, FECHA_2);
 CREATE INDEX ix_reporte_patente ON Reporte (PATENTE);
+-- The browsers walk the report in ticket order by its keys alone to reach a page far into it
+-- (SQLite's index of the unique ticket holds the row key already).
+CREATE INDEX ix_reporte_ticket_id ON Reporte (TICKET, ID);
 -- The browser filters these columns by a text pattern without regard to case and lists the rows
 -- in the Spanish order of the column: each index holds that order's key, then the column in
 -- capitals, so that a pattern that starts with text reads a range of it in the list's order.

@@ -295,12 +295,13 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
 // or columns as they are.
 enum class Clave { Mayusculas, Filtro, Columnas };
 
-// Indexes that the schema gained after databases were made with it.
+// Indexes that the schema gained after databases were made with it; some on one engine only.
 struct IndiceNuevo {
     QString nombre;
     QString tabla;
     Clave clave;
     QString columnas;
+    Motor solo = Motor::Ninguno;
 };
 
 const QList<IndiceNuevo> &Indices_Nuevos()
@@ -311,6 +312,9 @@ const QList<IndiceNuevo> &Indices_Nuevos()
              QStringLiteral("PATENTE")},
             {QStringLiteral("ix_reporte_producto_sumas"), QStringLiteral("Reporte"), Clave::Columnas,
              QStringLiteral("P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE")},
+            // SQLite's index of the unique ticket holds the row key already.
+            {QStringLiteral("ix_reporte_ticket_id"), QStringLiteral("Reporte"), Clave::Columnas,
+             QStringLiteral("TICKET, ID"), Motor::PostgreSQL},
         };
         // The columns the report browser filters by text.
         for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER",
@@ -355,7 +359,7 @@ void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &in
             return indice.tabla.compare(nuevo.tabla, Qt::CaseInsensitive) == 0;
         });
         // IF NOT EXISTS: another workstation opening at once may make it first.
-        if (suya != indices.cend() && !hay(nuevo.nombre))
+        if (suya != indices.cend() && !hay(nuevo.nombre) && (nuevo.solo == Motor::Ninguno || nuevo.solo == motor))
             Ejecutar_Texto(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
                                    .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor)));
     }

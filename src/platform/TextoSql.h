@@ -71,8 +71,8 @@ class QSqlDatabase;
 // or stay plain where stored names already clash without regard to case. Each index is
 // changed in a transaction of its own, so that two workstations opening at once do it once.
 // Indexes the schema gained since (the pending rows' plate, the report's columns the browser
-// filters by text, its sums by product) are made where missing, and the product index that the
-// sums' index starts with is dropped.
+// filters by text, its sums by product, on PostgreSQL its tickets with their row keys) are made
+// where missing, and the product index that the sums' index starts with is dropped.
 // Runs when a connection opens; with nothing to change it only reads the catalogue. Failures
 // are logged: the database stays usable as it is.
 void Alinear_Indices(const QSqlDatabase &db, Motor motor);
