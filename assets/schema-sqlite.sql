@@ -1,4 +1,5 @@
--- SQLite form of the schema (the PostgreSQL form differs only in the ID column).
+-- SQLite form of the schema (the PostgreSQL form differs in the ID column and in the collation of
+-- the indexes of the text filters).
 -- Database of the weighbridge program, one table per table word of the settings file.
 --
 -- Every table has the surrogate key ID, by which the program changes or deletes exactly the
@@ -304,9 +305,64 @@ CREATE TABLE Reporte (
 );
 CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1);
 CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2);
-CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO);
+-- The totals by product read the sums from the index alone.
+CREATE INDEX ix_reporte_producto_sumas ON Reporte (P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE);
 CREATE INDEX ix_reporte_cliente ON Reporte (C_NOMBRE, FECHA_2);
 CREATE INDEX ix_reporte_patente ON Reporte (PATENTE);
+-- The browser filters these columns by a text pattern without regard to case and lists the rows
+-- in the Spanish order of the column: each index holds that order's key, then the column in
+-- capitals, so that a pattern that starts with text reads a range of it in the list's order.
+CREATE INDEX ix_reporte_patente_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_acoplado_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ACOPLADO), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ACOPLADO), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_t_nombre_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(T_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(T_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_r_nombre_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(R_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(R_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_d_nombre_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(D_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(D_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_p_nombre_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(P_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(P_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_chofer_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(CHOFER), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(CHOFER), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_aux1_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX1), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX1), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_aux2_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX2), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX2), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_aux3_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX3), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX3), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_aux4_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX4), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX4), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_aux5_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX5), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX5), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_aux6_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX6), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX6), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_ing_egr_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ING_EGR), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ING_EGR), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_planta_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PLANTA), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PLANTA), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_balpas1_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS1), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS1), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
+CREATE INDEX ix_reporte_balpas2_ci ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS2), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'),
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS2), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'));
 
 -- ---------------------------------------------------------------- product detail of a load
 CREATE TABLE Detalles (

@@ -6,6 +6,7 @@
 #include "platform/Conexion.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -86,6 +87,34 @@ public:
             filas[i].reserve(n);
             for (int f = 0; f < n; ++f)
                 filas[i] << QString::fromUtf8(PQgetvalue(r, f, i), PQgetlength(r, f, i));
+        }
+        PQclear(r);
+        return filas;
+    }
+
+    // Runs `sql` and gives every row, each field as the library gives its text.
+    QList<QByteArrayList> filas(const QString &sql)
+    {
+        QList<QByteArrayList> filas;
+        if (lite_) {
+            sqlite3_stmt *&st = lites_[sql];
+            if (!st)
+                sqlite3_prepare_v3(lite_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QByteArrayList fila;
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    fila << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                filas << fila;
+            }
+            sqlite3_reset(st);
+            return filas;
+        }
+        PGresult *r = PQexec(pg_, sql.toUtf8().constData());
+        for (int f = 0; f < PQntuples(r); ++f) {
+            QByteArrayList fila;
+            for (int c = 0; c < PQnfields(r); ++c)
+                fila << QByteArray(PQgetvalue(r, f, c), PQgetlength(r, f, c));
+            filas << fila;
         }
         PQclear(r);
         return filas;

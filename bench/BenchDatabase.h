@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <mutex>
 
 // The connection string of a new database `nombre` of that engine made from the schema (on
@@ -96,6 +100,37 @@ private:
 inline const char *nombreMotor(Motor motor)
 {
     return motor == Motor::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+// How durable the commits of the database of `cs` are, as its engine says: SQLite's
+// synchronous level and journal, PostgreSQL's fsync and synchronous_commit.
+inline std::string durabilidad(const QString &cs)
+{
+    Conexion c;
+    c.Open(cs);
+    const bool lite = c.motor() == Motor::SQLite;
+    QString texto;
+    for (const auto &[ajuste, consulta] : {std::pair{lite ? "synchronous" : "fsync",
+                                                     lite ? "PRAGMA synchronous" : "SELECT current_setting('fsync')"},
+                                           std::pair{lite ? "journal" : "synchronous_commit",
+                                                     lite ? "PRAGMA journal_mode" : "SELECT current_setting('synchronous_commit')"}}) {
+        QSqlQuery &q = c.Consultar(QString::fromLatin1(consulta), {});
+        texto += QStringLiteral(" %1=%2").arg(QLatin1String(ajuste), q.next() ? q.value(0).toString() : QStringLiteral("?"));
+        q.finish();
+    }
+    return texto.trimmed().toStdString();
+}
+
+// What a benchmark's figures are read beside: the engine and the durability of the database of
+// `cs` in the label, the rows it holds and the machine's load average over the last minute.
+inline void describirBench(benchmark::State &state, const QString &cs, int filas, const std::string &que = {})
+{
+    const std::string motor = nombreMotor(CadenaConexion::leer(cs).motor);
+    state.SetLabel(motor + " " + durabilidad(cs) + (que.empty() ? std::string() : " " + que));
+    state.counters["filas"] = filas;
+    double carga[1] = {0};
+    getloadavg(carga, 1);
+    state.counters["load1"] = carga[0];
 }
 
 // Runs the benchmarks of a program that needs Qt's application object (the pool's timer, drivers).

@@ -1,8 +1,12 @@
 // The report browser's list on a table of a million weighings: the time to the first record
-// shown with the count of its list, beside the bare queries with the same condition (the
-// count and the one row) in the same iterations, and the peak memory of the process.
+// shown with the count of its list, beside the bare statements with the same condition and
+// order (the count and the one row) through the engine's own library in the same iterations,
+// and the peak memory of the process. Its text filter ("p12*" on the plates, sorted by plate)
+// reads a range of the plates' index on both sides.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/report_bench
+#include "BenchBare.h"
 #include "BenchDatabase.h"
+#include "BenchReportes.h"
 #include "EnTurnos.h"
 
 #include "foundation/Globals.h"
@@ -18,31 +22,12 @@ constexpr int kFilas = 1000000;
 
 void Sembrar(Conexion &c)
 {
-    const QString columnas = QStringLiteral(
-        "INSERT INTO reporte (TICKET, PATENTE, R_NOMBRE, P_NOMBRE, FECHA_1, HORA_1, FECHA_2, HORA_2, BRUTO, TARA, NETO, "
-        "ING_EGR, INFO) ");
-    if (c.motor() == Motor::SQLite) {
-        c.Execute(columnas
-                  + QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                                   "SELECT x, 'P' || (x % 5000), 'CLIENTE ' || (x % 300), 'PRODUCTO ' || (x % 40), "
-                                   "date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', "
-                                   "date('2020-01-01', '+' || (x / 1000) || ' days'), '09:30:00', 45000, 15000, 30000, "
-                                   "'E', 'observaciones de la pesada' FROM n")
-                        .arg(kFilas));
-    } else {
-        c.Execute(columnas
-                  + QStringLiteral("SELECT g, 'P' || (g % 5000), 'CLIENTE ' || (g % 300), 'PRODUCTO ' || (g % 40), "
-                                   "DATE '2020-01-01' + (g / 1000), TIME '08:00:00', DATE '2020-01-01' + (g / 1000), "
-                                   "TIME '09:30:00', 45000, 15000, 30000, 'E', 'observaciones de la pesada' "
-                                   "FROM generate_series(1, %1) g")
-                        .arg(kFilas));
-        c.Execute(QStringLiteral("ANALYZE reporte"));
-    }
+    sembrarReportes(c, kFilas);
 }
 
 enum Caso { RangoDeCarga, TablaEnteraUltimo, FiltroTexto, FiltroFechas };
 
-ListaReporte Lista_De(Caso caso)
+ListaReporte Lista_De(Caso caso, Motor motor)
 {
     ListaReporte lista;
     switch (caso) {
@@ -53,7 +38,7 @@ ListaReporte Lista_De(Caso caso)
         lista.Iniciar(1);
         break;
     case FiltroTexto:
-        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*")), 10, QStringLiteral("Patente:"),
+        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*"), motor), 10, QStringLiteral("Patente:"),
                       false);
         lista.Campo_Orden = QStringLiteral("PATENTE");
         break;
@@ -85,38 +70,44 @@ bool Al_Final(Caso caso)
     return caso == RangoDeCarga || caso == TablaEnteraUltimo;
 }
 
-// The browser's path (count, then the first record shown: the last one for the lists opened
-// on their last record) beside the same condition by hand (its count and its one row, each
-// statement prepared once), in turns on one connection held for the run, as the browser holds
-// its own while it is open.
+// A value of a list's condition as the engine's own library is given it: text.
+QByteArray Texto_Valor(const QVariant &valor)
+{
+    return valor.typeId() == QMetaType::QDate ? valor.toDate().toString(Qt::ISODate).toUtf8() : valor.toString().toUtf8();
+}
+
+// The browser's path (the terms of its order, the count, then the first record shown: the last
+// one for the lists opened on their last record) beside the same statements through the
+// engine's own library (the count and the one row in the list's order, each prepared once), in
+// turns on connections held for the run, as the browser holds its own while it is open.
 void BM_Lista(benchmark::State &state, Motor motor, Caso caso)
 {
     const QString cs = Preparar(state, motor);
     if (cs.isEmpty())
         return;
-    const ListaReporte lista = Lista_De(caso);
+    const ListaReporte lista = Lista_De(caso, motor);
     const bool alFinal = Al_Final(caso);
     Conexion c;
     c.Open(cs);
 
     QString orden;
-    for (const QString &termino : lista.Columnas_Orden())
+    for (const QString &termino : lista.Terminos_Orden())
         orden += termino + (alFinal ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, "));
     orden += alFinal ? QStringLiteral("ID DESC") : QStringLiteral("ID ASC");
-    QSqlQuery cuenta(c.db());
-    QSqlQuery fila(c.db());
-    for (QSqlQuery *q : {&cuenta, &fila})
-        q->setForwardOnly(true);
-    cuenta.prepare(QStringLiteral("SELECT COUNT(*) FROM reporte") + lista.Filtro_SQL());
-    fila.prepare(QStringLiteral("SELECT * FROM reporte") + lista.Filtro_SQL() + QStringLiteral(" ORDER BY ") + orden
-                 + QStringLiteral(" LIMIT 1"));
+    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM reporte") + lista.Filtro_SQL();
+    const QString fila =
+        QStringLiteral("SELECT * FROM reporte") + lista.Filtro_SQL() + QStringLiteral(" ORDER BY ") + orden + QStringLiteral(" LIMIT 1");
+    QList<QByteArray> valores;
+    for (const QVariant &valor : lista.Valores())
+        valores << Texto_Valor(valor);
+    ConexionDesnuda desnuda(cs);
 
     int cantidad = 0;
     EnTurnos(
         state,
         [&] {
             ListaPaginada filas;
-            filas.Abrir(c, lista.Seleccion(), lista.Columnas_Orden(), lista.Valores());
+            filas.Abrir(c, lista.Seleccion(), lista.Terminos_Orden(), lista.Valores());
             if (alFinal)
                 filas.MoveLast();
             cantidad = filas.RecordCount();
@@ -125,10 +116,11 @@ void BM_Lista(benchmark::State &state, Motor motor, Caso caso)
             filas.Close();
         },
         [&] {
-            correrBase(cuenta, lista.Valores());
-            correrBase(fila, lista.Valores());
+            if (!desnuda.ejecutar(cuenta, valores).second || !desnuda.ejecutar(fila, valores).second)
+                state.SkipWithError("the bare statements failed");
         });
-    state.counters["filas"] = cantidad;
+    describirBench(state, cs, kFilas);
+    state.counters["filas_lista"] = cantidad;
     state.counters["pico_kB"] = double(PicoMemoriaKb());
 }
 

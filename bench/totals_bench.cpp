@@ -4,7 +4,9 @@
 // connection that each of the windows' queries opens.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/totals_bench
 #include "VentanaBench.h"
+#include "BenchBare.h"
 #include "BenchDatabase.h"
+#include "EnTurnos.h"
 #include "foundation/Globals.h"
 #include "foundation/Filtros.h"
 #include "platform/Conexion.h"
@@ -66,9 +68,9 @@ bool Preparar(benchmark::State &state, Motor &motor)
     return true;
 }
 
-void Etiquetar(benchmark::State &state, Motor motor, const char *que)
+void Etiquetar(benchmark::State &state, Motor, const char *que)
 {
-    state.SetLabel(std::string(motor == Motor::SQLite ? "SQLite " : "PostgreSQL ") + que);
+    describirBench(state, DataCS(QStringLiteral("Reporte")), FILAS, que);
 }
 
 // What the windows run: their own connection per query, rows sorted for both engines.
@@ -137,20 +139,33 @@ void BareQuery(benchmark::State &state)
     Etiquetar(state, motor, NOMBRES[consulta]);
 }
 
-// Opening the totals-by-product window: its product list and all-time totals into the grid.
+// Opening the totals-by-product window: its product list and all-time totals into the grid,
+// beside the window's two statements through the engine's own library on a held connection
+// (the products named in the report, found one after another through the sums' index, and the
+// sums by product), in turns.
 void OpenProductWindow(benchmark::State &state)
 {
     Motor motor;
     if (!Preparar(state, motor))
         return;
-    for (auto _ : state) {
-        frmTotProducto ventana;
-        if (!ventana.Form_Load()) {
-            state.SkipWithError("the window could not load");
-            break;
-        }
-        benchmark::DoNotOptimize(ventana.Tabla->Rows());
-    }
+    ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
+    const QString productos = QStringLiteral(
+        "WITH RECURSIVE nombres(nombre) AS (SELECT MIN(P_NOMBRE) FROM Reporte UNION ALL SELECT (SELECT MIN(P_NOMBRE) "
+        "FROM Reporte WHERE P_NOMBRE > nombre) FROM nombres WHERE nombre IS NOT NULL) SELECT nombre, nombre FROM nombres");
+    const QString sumas = QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO), SUM(EGRESO), SUM(BALANCE) FROM Reporte "
+                                         "GROUP BY P_NOMBRE, P_CODIGO");
+    EnTurnos(
+        state,
+        [&] {
+            frmTotProducto ventana;
+            if (!ventana.Form_Load())
+                state.SkipWithError("the window could not load");
+            benchmark::DoNotOptimize(ventana.Tabla->Rows());
+        },
+        [&] {
+            benchmark::DoNotOptimize(desnuda.filas(productos));
+            benchmark::DoNotOptimize(desnuda.filas(sumas));
+        });
     Etiquetar(state, motor, "window load");
 }
 
@@ -175,7 +190,7 @@ void OpenConnection(benchmark::State &state)
 BENCHMARK(OpenConnection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BareQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OpenProductWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OpenProductWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QGroupBox;
 class QPushButton;
 
@@ -34,13 +36,16 @@ private:
     bool loaded_ = false;
 };
 
-// Shows a new dialog D of the kind for the column modally and gives back its result member.
+// Shows a new dialog D of the kind for the column modally and gives back its result member;
+// `preparar` sets what else the dialog needs before it shows.
 template <class D, class R>
-R Pedir_Dato(const QString &campo, int tipo, R D::*resultado)
+R Pedir_Dato(const QString &campo, int tipo, R D::*resultado, const std::function<void(D &)> &preparar = {})
 {
     QPointer<D> dialog = new D(QApplication::activeWindow());
     dialog->Tipo = tipo;
     dialog->Campo = campo;
+    if (preparar)
+        preparar(*dialog);
     dialog->exec();
     R valor{};
     if (dialog) {

@@ -42,12 +42,38 @@ QString patronLike(const QString &dato)
 
 } // namespace
 
-Condicion Filtro_Texto(const QString &campo, const QString &dato)
+Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
 {
+    const QString like =
+        QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Mayusculas_SQL(campo), Mayusculas_SQL(QStringLiteral("?")));
     Condicion c;
-    c.sql = QStringLiteral("(%1 LIKE %2 ESCAPE '\\')").arg(Mayusculas_SQL(campo), Mayusculas_SQL(QStringLiteral("?")));
-    c.valores = {patronLike(dato)};
     c.texto = QStringLiteral(" = ") + dato;
+    const QString literal = dato.section(QLatin1Char('*'), 0, 0);
+    const QString capitales = motor == Motor::Ninguno ? QString() : Mayusculas_Comunes(literal);
+    if (capitales.isEmpty()) {
+        c.sql = QLatin1Char('(') + like + QLatin1Char(')');
+        c.valores = {patronLike(dato)};
+        return c;
+    }
+    // The rows whose capitals start with the literal part are a range of the column's index:
+    // of its Spanish key first, in whose order the list is read, then of its capitals.
+    QStringList partes;
+    const auto rango = [&](const QString &clave, const QString &inicio) {
+        if (inicio.isEmpty())
+            return;
+        QString siguiente = inicio;
+        siguiente.back() = QChar(siguiente.back().unicode() + 1);
+        partes << QStringLiteral("%1 >= ? AND %1 < ?").arg(clave);
+        c.valores << inicio << siguiente;
+    };
+    rango(Orden_Espaniol_SQL(campo, motor), Orden_Espaniol_Comun(literal));
+    rango(Clave_Filtro_SQL(campo, motor), capitales);
+    // The pattern decides among them unless it is that literal part and one "*" after it.
+    if (capitales.size() != literal.size() || dato.size() != literal.size() + 1) {
+        partes << like;
+        c.valores << patronLike(dato);
+    }
+    c.sql = QLatin1Char('(') + partes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     return c;
 }
 

@@ -25,7 +25,9 @@ struct Condicion {
 
 // Text pattern: "*" stands for any run of characters and every other character for itself;
 // the comparison ignores case. An empty pattern matches every row where the column has a value.
-Condicion Filtro_Texto(const QString &campo, const QString &dato);
+// On the engine `motor` a pattern that starts with text is also a range of the column's
+// Clave_Filtro_SQL, which its index serves; with Motor::Ninguno every row is compared.
+Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor);
 
 // Inclusive number range from the texts of the "Desde:" and "Hasta:" boxes. An empty "Hasta:"
 // takes the "Desde:" text and a text that reads as 0 becomes "0"; both boxes are given back as

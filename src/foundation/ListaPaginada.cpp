@@ -263,6 +263,37 @@ QString ListaPaginada::Consulta() const
     return seleccion_ + QStringLiteral(" ORDER BY ") + ordenSql(orden_, false);
 }
 
+QStringList ListaPaginada::Campos()
+{
+    exigirAbierta();
+    if (!pagina_.IsOpen())
+        leer(0, 0);
+    QStringList campos;
+    for (int c = 0; c < pagina_.FieldCount(); ++c)
+        campos << pagina_.FieldName(c);
+    return campos;
+}
+
+QList<QVariantList> ListaPaginada::Filas(int inicio, int fin)
+{
+    exigirAbierta();
+    inicio = qBound(0, inicio, cantidad_);
+    fin = qBound(inicio, fin, cantidad_);
+    leer(inicio, fin);
+    QList<QVariantList> filas;
+    filas.reserve(fin - inicio);
+    const int columnas = pagina_.FieldCount();
+    for (int i = 0; i < pagina_.RecordCount(); ++i) {
+        pagina_.SetAbsolutePosition(paginaInvertida_ ? pagina_.RecordCount() - i : i + 1);
+        QVariantList fila;
+        fila.reserve(columnas);
+        for (int c = 0; c < columnas; ++c)
+            fila << pagina_.Fields(c);
+        filas << fila;
+    }
+    return filas;
+}
+
 QVariant ListaPaginada::Fields(const QString &nombre)
 {
     return Fila().Fields(nombre);
@@ -274,12 +305,22 @@ void ListaPaginada::leer(int inicio, int fin)
     // A page nearer the end is read from the end, so its OFFSET stays small.
     const bool invertida = inicio > cantidad_ - fin;
     const int desde = invertida ? cantidad_ - fin : inicio;
-    QString sql = QStringLiteral("%1 ORDER BY %2").arg(seleccion_, ordenSql(orden_, invertida));
+    const QString orden = ordenSql(orden_, invertida);
+    QString sql = QStringLiteral("%1 ORDER BY %2").arg(seleccion_, orden);
     QVariantList valores = valores_;
     // A read from either end, as the opening's, has its LIMIT written in: PostgreSQL plans a
     // LIMIT given as a value anew at every run, where this one keeps a plan.
     if (desde == 0) {
         sql += QStringLiteral(" LIMIT %1").arg(fin - inicio);
+    } else if (const QString tabla = Tabla_De_Consulta(seleccion_);
+               !tabla.isEmpty() && seleccion_.startsWith(QLatin1String("SELECT * FROM "), Qt::CaseInsensitive)) {
+        // The rows skipped are walked by their keys alone, which an index of the order holds;
+        // only the page's rows are then read whole.
+        const QString clave = Identificador(QStringLiteral("ID"));
+        sql = QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT %2 FROM (%3) lista ORDER BY %4 LIMIT ? OFFSET ?) "
+                             "ORDER BY %4")
+                  .arg(Identificador(tabla), clave, seleccion_, orden);
+        valores << (fin - inicio) << desde;
     } else {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         valores << (fin - inicio) << desde;

@@ -52,6 +52,12 @@ public:
     QString Consulta() const;
     const QVariantList &Valores() const { return valores_; }
 
+    // The names of the list's fields, in order; read with no row when no page was read yet.
+    QStringList Campos();
+    // The values of the rows of 0-based places [inicio, fin), in the list's order, read as one
+    // page. The current row stays where it is; its page is read again when it is not among them.
+    QList<QVariantList> Filas(int inicio, int fin);
+
     // The page that holds the current row, standing on it; fails with no current row.
     Recordset &Fila();
     QVariant Fields(const QString &nombre);

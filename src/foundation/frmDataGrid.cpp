@@ -1,5 +1,7 @@
 #include "foundation/frmDataGrid.h"
 
+#include "foundation/ListaPaginada.h"
+#include "foundation/ModeloPaginado.h"
 #include "platform/Recordset.h"
 
 #include <QHeaderView>
@@ -52,10 +54,12 @@ void frmDataGrid::Ajustar_A_La_Tabla()
 void frmDataGrid::Asignar_Registros(Recordset &registros)
 {
     registros_ = nullptr;
+    lista_ = nullptr;
     delete filas_;
-    filas_ = new QStandardItemModel(0, registros.FieldCount(), this);
+    auto *filas = new QStandardItemModel(0, registros.FieldCount(), this);
+    filas_ = filas;
     for (int c = 0; c < registros.FieldCount(); ++c)
-        filas_->setHeaderData(c, Qt::Horizontal, registros.FieldName(c));
+        filas->setHeaderData(c, Qt::Horizontal, registros.FieldName(c));
 
     const int posicion = registros.AbsolutePosition();
     if (registros.RecordCount() > 0) {
@@ -66,7 +70,7 @@ void frmDataGrid::Asignar_Registros(Recordset &registros)
                 celda->setData(registros.Fields(c), Qt::DisplayRole);
                 fila << celda;
             }
-            filas_->appendRow(fila);
+            filas->appendRow(fila);
         }
         // Reading the rows must not move the caller's recordset.
         if (posicion > 0) {
@@ -80,9 +84,21 @@ void frmDataGrid::Asignar_Registros(Recordset &registros)
     registros_ = &registros;
 }
 
+void frmDataGrid::Asignar_Registros(ListaPaginada &lista)
+{
+    registros_ = nullptr;
+    lista_ = nullptr;
+    delete filas_;
+    filas_ = new ModeloPaginado(lista, this);
+    const int posicion = lista.AbsolutePosition();
+    Asignar_Registros(filas_, posicion > 0 ? posicion - 1 : -1);
+    lista_ = &lista;
+}
+
 void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
 {
     registros_ = nullptr;
+    lista_ = nullptr;
     grdDataGrid->setModel(model);
     if (!model)
         return;
@@ -111,6 +127,8 @@ void frmDataGrid::Data1_MoveComplete()
 {
     if (registros_ && Fila() >= 0)
         registros_->SetAbsolutePosition(Fila() + 1);
+    if (lista_ && Fila() >= 0)
+        lista_->SetAbsolutePosition(Fila() + 1);
     const int count = grdDataGrid->model() ? grdDataGrid->model()->rowCount() : 0;
     Data1->setText(QStringLiteral("Dato: %1/%2").arg(Fila() + 1).arg(count));
 }

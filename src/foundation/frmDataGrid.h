@@ -4,7 +4,7 @@
 
 class QAbstractItemModel;
 class QLabel;
-class QStandardItemModel;
+class ListaPaginada;
 class QTableView;
 class Recordset;
 
@@ -25,6 +25,9 @@ public:
     // follows the grid, so the row current in the grid when it closes is the caller's current
     // row; it must stay open while the window lives. A closed recordset throws RuntimeError.
     void Asignar_Registros(Recordset &registros);
+    // The same for a paged list, read a page at a time as the grid shows its rows, so that a
+    // long list opens at once; the list follows the grid and must stay open while the window lives.
+    void Asignar_Registros(ListaPaginada &lista);
     // Shows every column of `model`'s rows but ID (not owned; it must outlive the window), starting
     // on `fila`; Fila() gives back the row current in the grid.
     void Asignar_Registros(QAbstractItemModel *model, int fila = 0);
@@ -40,6 +43,7 @@ private:
     void Data1_MoveComplete();
     void Ajustar_A_La_Tabla();
 
-    QStandardItemModel *filas_ = nullptr; // the rows of a recordset handed in
+    QAbstractItemModel *filas_ = nullptr; // the rows of a recordset or list handed in
     Recordset *registros_ = nullptr;
+    ListaPaginada *lista_ = nullptr;
 };

@@ -27,9 +27,9 @@ Box *conEtiqueta(QGroupBox *marco, const char *name, const QString &text, int y,
 
 } // namespace
 
-Condicion Arma_Filtro(const QString &campo, int tipo)
+Condicion Arma_Filtro(const QString &campo, int tipo, Motor motor)
 {
-    return Pedir_Dato(campo, tipo, &frmFiltro::Filtro);
+    return Pedir_Dato<frmFiltro>(campo, tipo, &frmFiltro::Filtro, [motor](frmFiltro &d) { d.motor = motor; });
 }
 
 frmFiltro::frmFiltro(QWidget *parent) : DialogoCampo(QStringLiteral("frmFiltro"), QStringLiteral("Filtro de datos"), parent)
@@ -95,7 +95,7 @@ void frmFiltro::aceptar(const Condicion &condicion)
 
 void frmFiltro::CmdOkDato_Click()
 {
-    aceptar(Filtro_Texto(Campo, TxtDato->text()));
+    aceptar(Filtro_Texto(Campo, TxtDato->text(), motor));
 }
 
 void frmFiltro::CmdCancelDato_Click()

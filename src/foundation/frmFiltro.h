@@ -16,9 +16,10 @@ extern QDate Fecha_Desde;
 extern QDate Fecha_Hasta;
 
 // Asks the operator for one condition on `campo` (0 a text pattern, 1 a range of numbers,
-// 3 a range of dates) in the filter dialog. Gives an empty condition when he cancels; an
-// accepted date range is also left in Fecha_Desde and Fecha_Hasta.
-Condicion Arma_Filtro(const QString &campo, int tipo);
+// 3 a range of dates) in the filter dialog. A text pattern is written for the engine `motor`
+// (Filtro_Texto). Gives an empty condition when he cancels; an accepted date range is also left
+// in Fecha_Desde and Fecha_Hasta.
+Condicion Arma_Filtro(const QString &campo, int tipo, Motor motor = Motor::Ninguno);
 
 // The filter dialog "Filtro de datos": one frame per kind of condition.
 class frmFiltro : public DialogoCampo
@@ -29,7 +30,8 @@ public:
 
     explicit frmFiltro(QWidget *parent = nullptr);
 
-    Condicion Filtro; // the accepted condition; empty when cancelled
+    Motor motor = Motor::Ninguno; // the engine the condition runs on, set before the dialog shows
+    Condicion Filtro;             // the accepted condition; empty when cancelled
     QString strTexto; // its readable description; empty when cancelled
 
     QGroupBox *FrmTipo_0;

@@ -81,6 +81,48 @@ QString Igual_Sin_Caso(const QString &columna)
     return Mayusculas_SQL(columna) + QStringLiteral(" = ") + Mayusculas_SQL(QStringLiteral("?"));
 }
 
+QString Clave_Filtro_SQL(const QString &expresion, Motor motor)
+{
+    const QString mayusculas = Mayusculas_SQL(expresion);
+    return motor == Motor::PostgreSQL ? QStringLiteral("(%1) COLLATE \"C\"").arg(mayusculas) : mayusculas;
+}
+
+QString Mayusculas_Comunes(const QString &texto)
+{
+    QString comunes;
+    comunes.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80) {
+            comunes += c.toUpper();
+            continue;
+        }
+        const auto cambio = std::find_if(Capitales().cbegin(), Capitales().cend(), [c](const auto &par) {
+            return par.first.front() == c || par.second.front() == c;
+        });
+        if (cambio == Capitales().cend())
+            break;
+        comunes += cambio->second;
+    }
+    return comunes;
+}
+
+QString Orden_Espaniol_Comun(const QString &texto)
+{
+    QString clave;
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80) {
+            clave += c.toUpper();
+            continue;
+        }
+        const auto llana = std::find_if(Letras_Llanas().cbegin(), Letras_Llanas().cend(),
+                                        [c](const auto &par) { return par.first.front() == c; });
+        if (llana == Letras_Llanas().cend())
+            break;
+        clave += llana->second;
+    }
+    return clave;
+}
+
 QString Orden_Espaniol_SQL(const QString &expresion, Motor motor)
 {
     const QString clave = Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Letras_Llanas());
@@ -93,6 +135,11 @@ QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
     if (!texto)
         return {nombre};
     return {Orden_Espaniol_SQL(nombre, motor), nombre};
+}
+
+QString Indice_Filtro_SQL(const QString &columna, Motor motor)
+{
+    return Orden_Espaniol_SQL(columna, motor) + QStringLiteral(", ") + Clave_Filtro_SQL(columna, motor);
 }
 
 QString Clave_Espaniol(const QString &texto)
@@ -246,34 +293,81 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
     }
 }
 
-// Indexes on Mayusculas_SQL of a column that the schema gained after databases were made with it.
+// What an index the schema gained is made on: Mayusculas_SQL of a column, its Indice_Filtro_SQL,
+// or columns as they are.
+enum class Clave { Mayusculas, Filtro, Columnas };
+
+// Indexes that the schema gained after databases were made with it; some on one engine only.
 struct IndiceNuevo {
-    QLatin1StringView nombre;
-    QLatin1StringView tabla;
-    QLatin1StringView columna;
-};
-constexpr IndiceNuevo kIndicesNuevos[] = {
-    {QLatin1StringView("ix_pendientes_patente_ci"), QLatin1StringView("Pendientes"), QLatin1StringView("PATENTE")},
+    QString nombre;
+    QString tabla;
+    Clave clave;
+    QString columnas;
+    Motor solo = Motor::Ninguno;
 };
 
-// Makes each new index that `indices` lacks where its table is in this database (its table has
-// indexes of its own: every table of the schema has).
-void Agregar_Nuevos(const QSqlDatabase &db, const QList<Indice> &indices)
+const QList<IndiceNuevo> &Indices_Nuevos()
 {
-    for (const IndiceNuevo &nuevo : kIndicesNuevos) {
-        QString tabla;
-        bool falta = true;
-        for (const Indice &indice : indices) {
-            if (indice.tabla.compare(nuevo.tabla, Qt::CaseInsensitive) == 0)
-                tabla = indice.tabla;
-            if (indice.nombre.compare(nuevo.nombre, Qt::CaseInsensitive) == 0)
-                falta = false;
+    static const QList<IndiceNuevo> nuevos = [] {
+        QList<IndiceNuevo> lista = {
+            {QStringLiteral("ix_pendientes_patente_ci"), QStringLiteral("Pendientes"), Clave::Mayusculas,
+             QStringLiteral("PATENTE")},
+            {QStringLiteral("ix_reporte_producto_sumas"), QStringLiteral("Reporte"), Clave::Columnas,
+             QStringLiteral("P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE")},
+            // SQLite's index of the unique ticket holds the row key already.
+            {QStringLiteral("ix_reporte_ticket_id"), QStringLiteral("Reporte"), Clave::Columnas,
+             QStringLiteral("TICKET, ID"), Motor::PostgreSQL},
+        };
+        // The columns the report browser filters by text.
+        for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER",
+                                    "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1",
+                                    "BALPAS2"}) {
+            const QString nombre = QString::fromLatin1(columna);
+            lista.append({QStringLiteral("ix_reporte_%1_ci").arg(nombre.toLower()), QStringLiteral("Reporte"),
+                          Clave::Filtro, nombre});
         }
-        // IF NOT EXISTS: another workstation opening at once may make it first.
-        if (falta && !tabla.isEmpty())
-            Ejecutar_Texto(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
-                                   .arg(nuevo.nombre, tabla, Mayusculas_SQL(nuevo.columna)));
+        return lista;
+    }();
+    return nuevos;
+}
+
+// Indexes that a new one above made redundant: the product index, the start of the sums'.
+const QString kIndicesQuitados[] = {QStringLiteral("ix_reporte_producto")};
+
+QString Definicion(const IndiceNuevo &nuevo, Motor motor)
+{
+    switch (nuevo.clave) {
+    case Clave::Mayusculas:
+        return Mayusculas_SQL(nuevo.columnas);
+    case Clave::Filtro:
+        return Indice_Filtro_SQL(nuevo.columnas, motor);
+    case Clave::Columnas:
+        break;
     }
+    return nuevo.columnas;
+}
+
+// Makes each new index that `indices` lacks where its table is in this database (its table has
+// indexes of its own: every table of the schema has), then drops the indexes they replace.
+void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &indices)
+{
+    const auto hay = [&indices](const QString &nombre) {
+        return std::any_of(indices.cbegin(), indices.cend(), [nombre](const Indice &indice) {
+            return indice.nombre.compare(nombre, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const IndiceNuevo &nuevo : Indices_Nuevos()) {
+        const auto suya = std::find_if(indices.cbegin(), indices.cend(), [&nuevo](const Indice &indice) {
+            return indice.tabla.compare(nuevo.tabla, Qt::CaseInsensitive) == 0;
+        });
+        // IF NOT EXISTS: another workstation opening at once may make it first.
+        if (suya != indices.cend() && !hay(nuevo.nombre) && (nuevo.solo == Motor::Ninguno || nuevo.solo == motor))
+            Ejecutar_Texto(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
+                                   .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor)));
+    }
+    for (const QString &quitado : kIndicesQuitados)
+        if (hay(quitado))
+            Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(quitado));
 }
 
 } // namespace
@@ -292,7 +386,7 @@ void Alinear_Indices(const QSqlDatabase &db, Motor motor)
                         QStringLiteral("Rutina: Alinear_Indices"));
             Rehacer(db, motor, indice, false);
         }
-        Agregar_Nuevos(db, indices);
+        Agregar_Nuevos(db, motor, indices);
     } catch (const std::exception &e) {
         Avisar_Base(QStringLiteral("No se pudieron actualizar los índices de nombres: ") + Causa_Fallo(e),
                     QStringLiteral("Rutina: Alinear_Indices"));

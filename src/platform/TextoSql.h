@@ -25,6 +25,22 @@ QString Mayusculas_SQL_Para(const QString &expresion, const QString &buscado);
 // column's index.
 QString Igual_Sin_Caso(const QString &columna);
 
+// Mayusculas_SQL of `expresion` as the text filters compare it with a range of keys: byte by
+// byte, so that the keys that start with a text lie between that text and the text whose last
+// character comes next. SQLite compares texts so already; on PostgreSQL it carries the
+// collation "C", so that the database's locale does not reorder it.
+QString Clave_Filtro_SQL(const QString &expresion, Motor motor);
+// The capitals Mayusculas_SQL gives of the longest start of `texto` that every engine turns
+// into capitals alike, whatever its locale: the characters of ASCII and the letters
+// Mayusculas_SQL names. The first character past them (a Greek letter, say, which one engine
+// turns into a capital and the other leaves) ends it.
+QString Mayusculas_Comunes(const QString &texto);
+// The key Orden_Espaniol_SQL gives of the longest start of `texto` whose every text of the same
+// Mayusculas_SQL has that key on every engine: the characters of ASCII and the letters of
+// Spanish (á é í ó ú ü ñ in either case). A letter that one engine's upper() leaves small (ç, à)
+// ends it. So a text whose capitals start with those of `texto` has a key that starts with this.
+QString Orden_Espaniol_Comun(const QString &texto);
+
 // An expression that sorts texts in Spanish order when its values are compared byte by byte:
 // without regard to case, accented letters beside their plain letter, Ñ after N and before O.
 // On PostgreSQL it carries the collation "C", so that the database's locale does not reorder it.
@@ -34,6 +50,10 @@ QString Orden_Espaniol_SQL(const QString &expresion, Motor motor);
 // The terms of an ORDER BY on a column (checked and quoted): a text column by its Spanish key
 // and then as stored, so that one order holds for every text; any other column as it is.
 QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor);
+// What the index of a column that a browser filters by text is made on: its Spanish key
+// (Orden_Espaniol_SQL), which the browser's list is sorted by, then its Clave_Filtro_SQL. A
+// pattern is a range of the first, which the list is read in the order of, and of the second.
+QString Indice_Filtro_SQL(const QString &columna, Motor motor);
 
 // The same order for lists sorted in the program: every accent beside its letter, Ñ after N,
 // without regard to case; texts with one key keep their order by code points.
@@ -50,7 +70,9 @@ class QSqlDatabase;
 // that must be unique (products, clients, transport companies) become unique,
 // or stay plain where stored names already clash without regard to case. Each index is
 // changed in a transaction of its own, so that two workstations opening at once do it once.
-// Indexes on names the schema gained since (the pending rows' plate) are made where missing.
+// Indexes the schema gained since (the pending rows' plate, the report's columns the browser
+// filters by text, its sums by product, on PostgreSQL its tickets with their row keys) are made
+// where missing, and the product index that the sums' index starts with is dropped.
 // Runs when a connection opens; with nothing to change it only reads the catalogue. Failures
 // are logged: the database stays usable as it is.
 void Alinear_Indices(const QSqlDatabase &db, Motor motor);

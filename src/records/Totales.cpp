@@ -31,12 +31,12 @@ void Cerrar(CDatos &datos)
     datos.CerrarBase();
 }
 
-// The names of `columna`, Null and empty ones left out, one per value of `clave` (an
-// expression of the column): the first spelling in the order of Nombre_Antes.
-QStringList Nombres(const QString &columna, const QString &clave)
+// The names that `sql` gives with their keys (rows of a name and its key), Null and empty ones
+// left out, one per key: the first spelling in the order of Nombre_Antes.
+QStringList Nombres(const QString &sql)
 {
     CDatos datos;
-    Abrir(datos, QStringLiteral("SELECT %1, %2 FROM %3 GROUP BY %1").arg(columna, clave, Tabla_SQL(REPORTE)), {});
+    Abrir(datos, sql, {});
     QHash<QString, QString> porClave;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
         const QString nombre = datos.registro.Fields(0).toString();
@@ -104,14 +104,20 @@ Totales Leer_Totales(const QString &condicion, const QVariantList &valores, bool
 
 QStringList Productos_Del_Reporte()
 {
-    return Nombres(QStringLiteral("P_NOMBRE"), QStringLiteral("P_NOMBRE"));
+    // Each name found as the least one after the last found, through the index the products'
+    // sums are read from: a few look-ups per product, not a walk of every weighing.
+    return Nombres(QStringLiteral("WITH RECURSIVE nombres(nombre) AS (SELECT MIN(P_NOMBRE) FROM %1 UNION ALL "
+                                  "SELECT (SELECT MIN(P_NOMBRE) FROM %1 WHERE P_NOMBRE > nombre) FROM nombres "
+                                  "WHERE nombre IS NOT NULL) SELECT nombre, nombre FROM nombres")
+                       .arg(Tabla_SQL(REPORTE)));
 }
 
 QStringList Clientes_Del_Reporte()
 {
     // Grouped by the expression the client totals match on, so that each entry's totals are
     // exactly its own rows and the entries add up to what is stored.
-    return Nombres(QStringLiteral("C_NOMBRE"), Mayusculas_SQL(QStringLiteral("C_NOMBRE")));
+    return Nombres(QStringLiteral("SELECT C_NOMBRE, %1 FROM %2 GROUP BY C_NOMBRE")
+                       .arg(Mayusculas_SQL(QStringLiteral("C_NOMBRE")), Tabla_SQL(REPORTE)));
 }
 
 Totales Totales_Por_Producto(const Condicion &rango)

@@ -602,7 +602,7 @@ void frmPLANILLA::Lbl_Dato_DblClick(int index)
     if (!d || d->filtro == kSinFiltro || !Terminar_Edicion())
         return;
     Lista.Campo_Orden = Orden_De(*d);
-    const Condicion condicion = Arma_Filtro(Columna_Filtro(*d), d->filtro);
+    const Condicion condicion = Arma_Filtro(Columna_Filtro(*d), d->filtro, Data1->Conexion_Datos().motor());
     Lista.Filtrar(condicion, index, Lbl_Campo.value(index)->text(), Tecla_Shift);
     Leer_Lista();
     Pintar_Filtrados();

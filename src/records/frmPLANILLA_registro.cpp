@@ -111,8 +111,10 @@ void frmPLANILLA::cmdDetalle_Click()
 void frmPLANILLA::cmdGrid_Click()
 {
     try {
-        Recordset lista; // outlives the grid that moves through it
-        lista.Open(Lista.Consulta(), Data1->Conexion_Datos(), Lista.Valores());
+        // The browser's list as the browser reads it, a page at a time: the grid shows what it
+        // scrolls to of a list of any length. It outlives the grid that moves through it.
+        ListaPaginada lista;
+        lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), Lista.Terminos_Orden(), Lista.Valores());
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());

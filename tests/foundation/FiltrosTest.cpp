@@ -41,12 +41,17 @@ TEST(Filtro_Numero, RewritesEmptyAndUnreadableBoxes)
 
 TEST(Filtro_Texto, KeepsTheTypedTextOutOfTheSql)
 {
-    const Condicion cond = Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("O'B%_\\*"));
-    EXPECT_FALSE(cond.sql.contains(QStringLiteral("O'B")));
-    EXPECT_EQ(cond.sql.count(QLatin1Char('?')), 1);
-    EXPECT_EQ(cond.valores, QVariantList{QStringLiteral("O'B\\%\\_\\\\%")});
-    EXPECT_EQ(cond.texto, QStringLiteral(" = O'B%_\\*"));
-    EXPECT_EQ(Filtro_Texto(QStringLiteral("PATENTE"), QString()).valores, QVariantList{QStringLiteral("%")});
+    for (const Motor motor : {Motor::Ninguno, Motor::SQLite, Motor::PostgreSQL}) {
+        for (const QString &tecleado : {QStringLiteral("O'B%_\\*"), QStringLiteral("O'B%_\\*'*")}) {
+            const Condicion cond = Filtro_Texto(QStringLiteral("PATENTE"), tecleado, motor);
+            EXPECT_FALSE(cond.sql.contains(QStringLiteral("O'B"))) << int(motor);
+            EXPECT_EQ(cond.sql.count(QLatin1Char('?')), cond.valores.size()) << int(motor);
+            EXPECT_EQ(cond.texto, QStringLiteral(" = ") + tecleado);
+        }
+    }
+    EXPECT_EQ(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("O'B%_\\*"), Motor::Ninguno).valores,
+              QVariantList{QStringLiteral("O'B\\%\\_\\\\%")});
+    EXPECT_EQ(Filtro_Texto(QStringLiteral("PATENTE"), QString(), Motor::SQLite).valores, QVariantList{QStringLiteral("%")});
 }
 
 TEST(Filtro_Fechas, BindsDatesAndDescribesThemInTheSettingsFormat)

@@ -7,6 +7,8 @@
 #include "platform/TextoSql.h"
 
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <sqlite3.h>
@@ -197,6 +199,54 @@ TEST_P(NombresSinCasoTest, OnlyTheFirstConnectionOfARunToADatabaseLooksAtItsInde
     EXPECT_FALSE(indicePatentes(*base).isEmpty()) << "a file put in place of the database was not looked at";
 }
 
+// The indexes of the report table by name, each with what it is made on (the text from its
+// first "(" on, without spaces), as the engine's catalogue holds them.
+QMap<QString, QString> indicesDelReporte(const QString &cadena, Motor motor)
+{
+    Conexion conexion;
+    conexion.Open(cadena);
+    Recordset r;
+    r.Open(motor == Motor::SQLite
+               ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Reporte' "
+                                "AND sql IS NOT NULL")
+               : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'reporte'"),
+           conexion);
+    QMap<QString, QString> indices;
+    for (; !r.Eof(); r.MoveNext()) {
+        const QString definicion = r.Fields(1).toString();
+        indices.insert(r.Fields(0).toString(), definicion.mid(definicion.indexOf(QLatin1Char('('))).remove(QLatin1Char(' ')).remove(QLatin1Char('\n')));
+    }
+    return indices;
+}
+
+TEST_P(NombresSinCasoTest, TheReportIndexesTheSchemaGainedAreMadeWhenAConnectionOpens)
+{
+    const QMap<QString, QString> esquema = indicesDelReporte(base->cadena(), base->motor());
+    // A database made before the report's text filters and sums had indexes of their own.
+    QStringList nuevos = {QStringLiteral("ix_reporte_producto_sumas")};
+    if (base->motor() == Motor::PostgreSQL)
+        nuevos << QStringLiteral("ix_reporte_ticket_id");
+    for (const QString &nombre : esquema.keys())
+        if (nombre.startsWith(QLatin1String("ix_reporte_")) && nombre.endsWith(QLatin1String("_ci")))
+            nuevos << nombre;
+    ASSERT_EQ(nuevos.size(), base->motor() == Motor::PostgreSQL ? 19 : 18);
+    for (const QString &nombre : nuevos)
+        Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
+    Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO)"));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, P_NOMBRE) VALUES (1, 'ñu 4', 'Maíz')"));
+
+    nuevaCorrida();
+    EXPECT_EQ(indicesDelReporte(base->cadena(), base->motor()), esquema);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    Recordset r;
+    r.Open(QStringLiteral("SELECT TICKET FROM Reporte WHERE ") + Clave_Filtro_SQL(QStringLiteral("PATENTE"), base->motor())
+               + QStringLiteral(" = ?"),
+           conexion, {QStringLiteral("ÑU 4")});
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r.Fields(0).toInt(), 1);
+}
+
 // Texts in Spanish order: without regard to case, accents beside their letter, Ñ after N.
 const QStringList kEspaniol = {QStringLiteral("Aceite"), QStringLiteral("ALIMENTO"), QStringLiteral("Álvarez Íñigo"),
                                QStringLiteral("árbol"),  QStringLiteral("Nube"),     QStringLiteral("NÚÑEZ"),
@@ -307,12 +357,11 @@ TEST_F(NombresBaseAjenaTest, ADatabaseMadeBeforeGetsIndexesEveryToolKeysAlike)
         Sqlite3_Columna(archivo(), QStringLiteral("SELECT name || ' ' || sql FROM sqlite_master WHERE type = 'index' "
                                                   "AND sql LIKE '%upper(%' ORDER BY name"));
     QStringList nombres;
+    static const QRegularExpression columna(QStringLiteral(R"(upper\((\w+)\))"));
     for (const QString &i : indices) {
-        EXPECT_TRUE(i.contains(Mayusculas_SQL(QStringLiteral("NOMBRE")))
-                    || i.contains(Mayusculas_SQL(QStringLiteral("VARIABLE")))
-                    || i.contains(Mayusculas_SQL(QStringLiteral("OPERADOR")))
-                    || i.contains(Mayusculas_SQL(QStringLiteral("PATENTE"))))
-            << i.toStdString();
+        // Every index on capitals holds them as every tool computes them.
+        const QString nombre = columna.match(i).captured(1);
+        EXPECT_TRUE(!nombre.isEmpty() && i.contains(Mayusculas_SQL(nombre))) << i.toStdString();
         nombres << i.section(QLatin1Char(' '), 0, 0) + (i.contains(QLatin1String("UNIQUE")) ? " unique" : "");
     }
     // The products already hold a name twice without regard to case: their index stays plain.

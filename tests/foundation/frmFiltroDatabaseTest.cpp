@@ -2,13 +2,19 @@
 #include "foundation/Globals.h"
 
 #include "common/ModalDialogs.h"
+#include "common/OtraHerramienta.h"
 #include "common/TestDatabase.h"
 #include "platform/Clock.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -60,13 +66,13 @@ protected:
         return found;
     }
 
-    static Condicion texto(const QString &typed)
+    Condicion texto(const QString &typed) const
     {
         whenModal<frmFiltro>([typed](frmFiltro &d) {
             d.TxtDato->setText(typed);
             QTest::keyClick(d.TxtDato, Qt::Key_Return);
         });
-        return Arma_Filtro(QStringLiteral("PATENTE"), 0);
+        return Arma_Filtro(QStringLiteral("PATENTE"), 0, base->motor());
     }
     static Condicion numeros(const QString &desde, const QString &hasta)
     {
@@ -157,6 +163,121 @@ TEST_P(FiltroDatabase, ConditionsJoinWithTheirValuesInOrder)
     all.sql = a.sql + QStringLiteral(" AND ") + b.sql + QStringLiteral(" AND ") + c.sql;
     all.valores = a.valores + b.valores + c.valores;
     EXPECT_EQ(tickets(all), (QList<int>{4}));
+}
+
+// The tickets of the rows each pattern picks out through the range of the index, beside those the
+// plain comparison of every row picks out, on plates another tool wrote: the two must agree.
+TEST_P(FiltroDatabase, APatternThatStartsWithTextPicksTheRowsEveryRowComparedWouldPick)
+{
+    base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+    const QStringList patentes = {
+        "p12",  "P12", "P120", "p12x", "P1",  "P13", "P12~", "P12ÿ", "peña", "PEÑA", "PENA", "Peñb", "ñu",
+        "ÑU",   "ñ",   "Ábc",  "ábc",  "abc", "a%b", "a_b",  "axb",  "a\\b", "ßa",   "ÿz",   "Ÿz",   "µm",
+        "z",    "~",   "~x",   "",     "Öoa", "öoa", "i1",   "I2",   "úa",  "Úb",   "Ç1",   "ç2",
+    };
+    for (int i = 0; i < patentes.size(); ++i)
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (%1, '%2')").arg(i).arg(patentes[i]));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET) VALUES (999)"));
+    const auto patentesDe = [&](const QList<int> &filas) {
+        QStringList halladas;
+        for (const int ticket : filas)
+            halladas << patentes.value(ticket);
+        return halladas.join(QLatin1Char(' '));
+    };
+
+    const struct {
+        const char *tecleado;
+        const char *esperadas; // "": compared only with every row compared
+    } casos[] = {
+        {"p12*", "p12 P12 P120 p12x P12~ P12ÿ"}, {"P12", "p12 P12"},      {"peñ*", "peña PEÑA Peñb"},
+        {"PEÑ*", "peña PEÑA Peñb"},               {"pe*", ""},             {"ñ*", "ñu ÑU ñ"},
+        {"Ñ*", "ñu ÑU ñ"},                        {"á*", "Ábc ábc"},       {"a%*", "a%b"},
+        {"a_*", "a_b"},                           {"a\\*", "a\\b"},    {"a*b", ""},
+        {"~*", "~ ~x"},                           {"z*", "z"},             {"p*2*", ""},
+        {"i*", "i1 I2"},                          {"ú*", "úa Úb"},         {"ç*", "Ç1 ç2"},
+        {"ö*", ""},                               {"ÿ*", ""},              {"ß*", ""},
+        {"µ*", ""},                               {"*b", ""},              {"", ""},
+    };
+    for (const auto &caso : casos) {
+        const QString tecleado = QString::fromUtf8(caso.tecleado);
+        const Condicion rango = Filtro_Texto(QStringLiteral("PATENTE"), tecleado, base->motor());
+        const QString halladas = patentesDe(tickets(rango));
+        EXPECT_EQ(halladas, patentesDe(tickets(Filtro_Texto(QStringLiteral("PATENTE"), tecleado, Motor::Ninguno))))
+            << caso.tecleado;
+        if (*caso.esperadas) {
+            EXPECT_EQ(halladas, QString::fromUtf8(caso.esperadas)) << caso.tecleado;
+            EXPECT_TRUE(rango.sql.contains(QLatin1String(">="))) << caso.tecleado << ": read as a range";
+        }
+    }
+}
+
+// The plan of `sql` with its "?" bound to `valores`; on PostgreSQL the plan made without the
+// values, as a statement kept prepared may run, with every way the index can serve preferred
+// (a small table is otherwise read whole and sorted).
+QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &valores)
+{
+    Conexion conexion;
+    conexion.Open(base.cadena());
+    QSqlQuery q(conexion.db());
+    QString texto = sql;
+    QStringList literales;
+    for (int i = 1; texto.contains(QLatin1Char('?')); ++i) {
+        texto.replace(texto.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i));
+        literales << QLatin1Char('\'') + valores.value(i - 1).toString().replace(QLatin1Char('\''), QStringLiteral("''"))
+                         + QLatin1Char('\'');
+    }
+    if (base.motor() == Motor::SQLite) {
+        q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (const QVariant &valor : valores)
+            q.addBindValue(valor);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    } else {
+        for (const QString &paso :
+             {QStringLiteral("SET enable_seqscan = off"), QStringLiteral("SET enable_sort = off"),
+              QStringLiteral("SET plan_cache_mode = force_generic_plan"), QStringLiteral("PREPARE plan_filtro AS ") + texto})
+            EXPECT_TRUE(q.exec(paso)) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN EXECUTE plan_filtro(%1)").arg(literales.join(QStringLiteral(", ")))))
+            << q.lastError().text().toStdString();
+    }
+    QStringList plan;
+    while (q.next())
+        plan << q.value(q.record().count() - 1).toString();
+    if (base.motor() == Motor::PostgreSQL) {
+        q.exec(QStringLiteral("DEALLOCATE plan_filtro"));
+        q.exec(QStringLiteral("RESET ALL"));
+    }
+    return plan.join(QLatin1Char('\n'));
+}
+
+// Whether the plan sorts every row it reads (beyond ordering rows of one key among themselves).
+bool OrdenaTodo(const QString &plan)
+{
+    static const QRegularExpression ordena(QStringLiteral("FOR ORDER BY|(^|->)\\s*Sort\\s+\\(cost"),
+                                           QRegularExpression::MultilineOption);
+    return ordena.match(plan).hasMatch();
+}
+
+TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexInTheListsOrder)
+{
+    for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER", "AUX1",
+                                "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1", "BALPAS2"}) {
+        const QString campo = QString::fromLatin1(columna);
+        const QString indice = QStringLiteral("ix_reporte_%1_ci").arg(campo.toLower());
+        for (const char *tecleado : {"ñu 4*", "ñu*4"}) {
+            const Condicion c = Filtro_Texto(campo, QString::fromUtf8(tecleado), base->motor());
+            const QString seleccion = QStringLiteral("SELECT * FROM Reporte WHERE ") + c.sql;
+            const QString cuenta = Plan(*base, seleccion, c.valores);
+            EXPECT_TRUE(cuenta.contains(indice)) << columna << " " << tecleado << "\n" << cuenta.toStdString();
+            const QString primera =
+                Plan(*base,
+                     seleccion + QStringLiteral(" ORDER BY ")
+                         + (Terminos_Orden(campo, true, base->motor()) << QStringLiteral("ID")).join(QStringLiteral(", "))
+                         + QStringLiteral(" LIMIT 1"),
+                     c.valores);
+            EXPECT_TRUE(primera.contains(indice) && !OrdenaTodo(primera))
+                << columna << " " << tecleado << "\n" << primera.toStdString();
+        }
+    }
 }
 
 VORTA_ON_BOTH_ENGINES(FiltroDatabase);

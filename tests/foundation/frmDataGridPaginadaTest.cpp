@@ -1,0 +1,132 @@
+#include "foundation/ListaPaginada.h"
+#include "foundation/frmDataGrid.h"
+
+#include "common/ModalDialogs.h"
+#include "common/OtraHerramienta.h"
+#include "common/Teclado.h"
+#include "common/TestDatabase.h"
+#include "platform/Recordset.h"
+
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+// The grid of a long list read a page at a time, beside the grid of the same rows read whole.
+class GrillaPaginada : public BothEnginesTest
+{
+protected:
+    static constexpr int kFilas = 4 * ListaPaginada::kTamanioPagina + 9;
+
+    void SetUp() override
+    {
+        BothEnginesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Written by another tool, as an import would: dates, times, flags and weights with
+        // fractions, and empty values, which the grid shows as the program reads them.
+        QStringList filas;
+        for (int t = 1; t <= kFilas; ++t)
+            filas << QStringLiteral("(%1, %2, '2024-03-%3', '08:%4:00', %5, %6, %7)")
+                         .arg(t)
+                         .arg(t % 9 == 0 ? QStringLiteral("NULL") : QStringLiteral("'AB%1'").arg(t % 13))
+                         .arg(t % 28 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(t % 60, 2, 10, QLatin1Char('0'))
+                         .arg(t % 2 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
+                         .arg(30000.3 + t)
+                         .arg(t % 5 ? QStringLiteral("0.6") : QStringLiteral("NULL"));
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, FECHA_1, HORA_1, TM, BRUTO, NETO) "
+                                               "VALUES ")
+                                    + filas.join(QStringLiteral(", ")));
+        conexion.Open(base->cadena());
+    }
+
+    // The grid's own texts of a row: what its cells show, hidden columns left out.
+    static QStringList textos(const frmDataGrid &grid, int fila)
+    {
+        const QAbstractItemModel *m = grid.grdDataGrid->model();
+        const auto *delegado = qobject_cast<QStyledItemDelegate *>(grid.grdDataGrid->itemDelegate());
+        QStringList celdas;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!grid.grdDataGrid->isColumnHidden(c))
+                celdas << m->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=')
+                              + delegado->displayText(m->index(fila, c).data(), QLocale());
+        return celdas;
+    }
+
+    Conexion conexion;
+};
+
+TEST_P(GrillaPaginada, ShowsWhatTheGridOfTheWholeRowsShows)
+{
+    Recordset todas;
+    todas.Open(QStringLiteral("SELECT * FROM Reporte ORDER BY PATENTE ASC, ID ASC"), conexion);
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("PATENTE")});
+    frmDataGrid entera;
+    entera.Asignar_Registros(todas);
+    frmDataGrid paginada;
+    paginada.Asignar_Registros(lista);
+
+    ASSERT_EQ(paginada.grdDataGrid->model()->rowCount(), kFilas);
+    EXPECT_EQ(paginada.Data1->text(), entera.Data1->text());
+    for (const int fila : {0, 1, ListaPaginada::kTamanioPagina, 2 * ListaPaginada::kTamanioPagina + 3, kFilas - 1, 5})
+        EXPECT_EQ(textos(paginada, fila), textos(entera, fila)) << fila;
+    EXPECT_EQ(paginada.grdDataGrid->verticalHeader()->model()->headerData(kFilas - 1, Qt::Vertical),
+              entera.grdDataGrid->model()->headerData(kFilas - 1, Qt::Vertical));
+    EXPECT_EQ(paginada.size(), entera.size());
+}
+
+TEST_P(GrillaPaginada, TheListFollowsTheGridFromItsCurrentRow)
+{
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
+    lista.SetAbsolutePosition(70);
+    frmDataGrid grid;
+    grid.Asignar_Registros(lista);
+    whenModal<frmDataGrid>([&lista](frmDataGrid &g) {
+        EXPECT_EQ(g.Data1->text(), QStringLiteral("Dato: 70/%1").arg(kFilas));
+        Enfocar(g.grdDataGrid);
+        Pulsar_Foco(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(lista.AbsolutePosition(), kFilas);
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), kFilas);
+        Pulsar_Foco(Qt::Key_Up);
+        g.close();
+    });
+    grid.exec();
+    EXPECT_EQ(lista.AbsolutePosition(), kFilas - 1);
+    EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), kFilas - 1);
+}
+
+TEST_P(GrillaPaginada, ReadsTheRowsWhenItShowsThem)
+{
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
+    frmDataGrid grid;
+    grid.Asignar_Registros(lista);
+    grid.resize(600, 300);
+    grid.show();
+    grid.grab();
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    int ticket = 0;
+    while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString().toUpper() != "TICKET")
+        ++ticket;
+    EXPECT_EQ(m->index(0, ticket).data().toInt(), 1);
+
+    // Rows gone since the grid opened: those shown keep what was read, those not yet shown are
+    // read when the grid scrolls to them.
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte"));
+    Enfocar(grid.grdDataGrid);
+    Pulsar_Foco(Qt::Key_End, Qt::ControlModifier);
+    grid.grab();
+    EXPECT_EQ(grid.Data1->text(), QStringLiteral("Dato: %1/%1").arg(kFilas));
+    EXPECT_FALSE(m->index(kFilas - 1, ticket).data().isValid());
+    EXPECT_EQ(m->index(0, ticket).data().toInt(), 1);
+}
+
+VORTA_ON_BOTH_ENGINES(GrillaPaginada);
+
+} // namespace
