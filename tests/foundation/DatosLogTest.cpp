@@ -51,6 +51,7 @@ TEST_P(AvisosBaseTest, ANameIndexThatCannotBeUniqueIsToldInTheLog)
     Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_productos_nombre_ci ON Productos (UPPER(NOMBRE))"));
     Otra_Herramienta(*base, QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'Maíz'), (2, 'MAÍZ')"));
     Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Conexion::OlvidarIndicesAlineados(); // as a new run of the program
     CDatos datos;
     datos.AbrirBase(base->cadena());
     datos.CerrarBase();
