@@ -41,6 +41,18 @@ void Ubicar_Boton(QPushButton *boton, QRect twips)
     Ajustar_Fuente_Al_Ancho(boton);
 }
 
+void Ubicar_Fila_Botones(const QList<QPushButton *> &fila, int ancho, int derecha, int arriba, int alto, int separacion)
+{
+    int anchoPx = px(ancho);
+    for (const QPushButton *boton : fila)
+        anchoPx = std::max(anchoPx, Ancho_Necesario(boton));
+    int derechaPx = px(derecha);
+    for (auto boton = fila.rbegin(); boton != fila.rend(); ++boton) {
+        (*boton)->setGeometry(derechaPx - anchoPx, px(arriba), anchoPx, px(alto));
+        derechaPx -= anchoPx + px(separacion);
+    }
+}
+
 QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma)
 {
     auto *regla = new QFrame(parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -64,6 +65,9 @@ QLabel *Texto_Fijo(QWidget *parent, const QString &name, const QString &text, QP
 QPushButton *Boton(QWidget *parent, const char *name, const QString &caption, const QString &tip, QRect twips);
 // Places a button; its font shrinks when its caption would not fit whole.
 void Ubicar_Boton(QPushButton *boton, QRect twips);
+// Places a row of buttons that ends at `derecha` (twips), each `separacion` apart: they share one
+// width, the design's `ancho` or more when a caption needs it whole, so they share one font too.
+void Ubicar_Fila_Botones(const QList<QPushButton *> &fila, int ancho, int derecha, int arriba, int alto, int separacion);
 // A sunken line across or down the window.
 QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma);
 

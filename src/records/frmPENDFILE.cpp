@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include <algorithm>
-
 using namespace Disenio::Truncado;
 
 namespace {
@@ -117,17 +115,7 @@ void frmPENDFILE::Crear_Controles()
     cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir Pendientes"), {});
     cmdGrid->setToolTip(QStringLiteral("Tabla de Pendientes"));
     Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QString(), {});
-    // The buttons of the last row share one width, at least the one the longest caption needs
-    // whole in the window's font, and stand apart in a row that ends where the remarks box does.
-    const QList<QPushButton *> fila = {Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar};
-    int ancho = px(1020);
-    for (const QPushButton *boton : fila)
-        ancho = std::max(ancho, Ancho_Necesario(boton));
-    int derecha = px(kAncho - 120);
-    for (auto boton = fila.rbegin(); boton != fila.rend(); ++boton) {
-        (*boton)->setGeometry(derecha - ancho, px(kFilaBotones), ancho, px(alto));
-        derecha -= ancho + px(60);
-    }
+    Ubicar_Fila_Botones({Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar}, 1020, kAncho - 120, kFilaBotones, alto, 60);
     cmdDelete->setToolTip(QStringLiteral("Eliminar Pendiente"));
     Ubicar_Boton(cmdDelete, {7440, kFila11 - 45, 1140, alto});
     cmdDelete->hide();

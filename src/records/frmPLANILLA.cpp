@@ -379,14 +379,11 @@ void frmPLANILLA::Crear_Controles()
 
     constexpr int ancho = 1080;
     constexpr int alto = 375;
-    Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"),
-                       {6780, kFilaBotones, ancho, alto});
-    cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los reporte"),
-                         {7890, kFilaBotones, ancho, alto});
-    cmdGrid = Boton(this, "cmdGrid", QStringLiteral("Cua&drícula"), QStringLiteral("Tabla de reportes"),
-                    {9000, kFilaBotones, ancho, alto});
-    Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar a formato texto"),
-                         {10110, kFilaBotones, ancho, alto});
+    Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"), {});
+    cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los reporte"), {});
+    cmdGrid = Boton(this, "cmdGrid", QStringLiteral("Cua&drícula"), QStringLiteral("Tabla de reportes"), {});
+    Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar a formato texto"), {});
+    Ubicar_Fila_Botones({Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar}, ancho, kAncho - 120, kFilaBotones, alto, 30);
     cmdDetalle = Boton(this, "cmdDetalle", QStringLiteral("Detalle"), QString(), {6300, kFila4 - 30, 1000, 330});
     cmdDelete = Boton(this, "cmdDelete", QStringLiteral("E&liminar"), QStringLiteral("Eliminar hasta este reporte"),
                       {9780, kFilaOperador - 45, 1320, alto});

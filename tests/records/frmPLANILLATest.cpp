@@ -109,6 +109,21 @@ TEST_F(ReporteTest, CaptionsComeFromTheActiveTicketModel)
     EXPECT_EQ(w->Lbl_Campo.value(17)->text(), "Bruto:");
 }
 
+// The buttons of the last row are drawn in the window's font, each its caption whole, apart from
+// each other.
+TEST_F(ReporteTest, TheLastRowsButtonsShowTheirCaptionsWholeInTheWindowsFont)
+{
+    auto w = abrir();
+    const QList<QPushButton *> fila = {w->Cmd_Ticket, w->cmd_Imprimir, w->cmdGrid, w->Cmd_Exportar};
+    for (qsizetype i = 0; i < fila.size(); ++i) {
+        EXPECT_TRUE(fila[i]->font() == w->font()) << fila[i]->text().toStdString();
+        EXPECT_LE(Ancho_Necesario(fila[i]), fila[i]->width()) << fila[i]->text().toStdString();
+        if (i > 0)
+            EXPECT_GT(fila[i]->x(), fila[i - 1]->geometry().right() + 1) << fila[i]->text().toStdString();
+    }
+    EXPECT_LE(fila.last()->geometry().right(), w->width());
+}
+
 TEST_F(ReporteTest, EmptyListShowsNothingAndDetailButtonFollowsTheDetailTable)
 {
     {
