@@ -23,6 +23,7 @@
 //   RelayOfAFrame: one frame of a network scale written to "Tx.txt".
 //   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
 #include "BenchMain.h"
+#include "Condiciones.h"
 #include "VentanaBench.h"
 #include "common/Indicador.h"
 #include "foundation/Globals.h"
@@ -181,6 +182,7 @@ void FramesThroughTheReadingUpdate(benchmark::State &state)
         }
         frames += batch;
     }
+    describirBench(state, frames, "frames");
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_us_per_frame"] = cpu * 1e6 / double(frames);
 }
@@ -361,9 +363,7 @@ void Streaming(benchmark::State &state, bool tcp2)
             if (cpu[0] > 0 && cpu[1] > 0)
                 razones.push_back(cpu[0] / cpu[1]);
         }
-        double load[1] = {0};
-        getloadavg(load, 1);
-        carga += load[0];
+        carga += CargaUnMinuto();
     }
     const double n = double(state.iterations());
     // What was streamed: the frames of a turn at their pace.
@@ -377,6 +377,7 @@ void Streaming(benchmark::State &state, bool tcp2)
         std::nth_element(r.begin(), r.begin() + ptrdiff_t(k), r.end());
         return r[k];
     };
+    describirBench(state, qint64(n) * pares * 2 * 2 * perScale, "frames, both sides");
     state.counters["frames_per_s_per_scale"] = 1e6 / double(interval.count());
     state.counters["program_ms_per_s"] = 1000 * cpuPrograma / streamed;
     state.counters["bare_ms_per_s"] = 1000 * cpuDesnudo / streamed;
@@ -431,6 +432,7 @@ void ExchangeFilePoll(benchmark::State &state)
         }
         files.Timer_Rx_Timer();
     }
+    describirBench(state, state.iterations(), changed ? "polls, file changed" : "polls, file unchanged");
 }
 BENCHMARK(ExchangeFilePoll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -446,6 +448,7 @@ void RelayOfAFrame(benchmark::State &state)
     int i = 0;
     for (auto _ : state)
         files.Rx(frames[++i % 2]);
+    describirBench(state, state.iterations(), "frames");
 }
 BENCHMARK(RelayOfAFrame)->Unit(benchmark::kMicrosecond);
 

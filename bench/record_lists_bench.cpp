@@ -164,7 +164,7 @@ void BM_ExportaReporte(benchmark::State &state)
     Dialogs::install(nullptr);
     if (!convertido)
         state.SkipWithError("soffice failed");
-    state.counters["filas"] = kFilas;
+    describirBench(state, carpeta().cs, kFilas);
     state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
     state.counters["archivo_MB"] = double(QFileInfo(dialogos.destino).size()) / (1024 * 1024);
     state.counters["soffice_MB"] =
@@ -200,7 +200,7 @@ void BM_ExportaPendientes(benchmark::State &state)
             lista.finish();
         });
     Dialogs::install(nullptr);
-    state.counters["filas"] = kFilas;
+    describirBench(state, carpeta().cs, kFilas);
     state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
 }
 
@@ -227,7 +227,7 @@ void BM_ListadoReporte(benchmark::State &state)
         Imprimir_Listado(Armar_Listado_Reporte(QStringLiteral("Reporte General de Pesadas realizadas"), lista, filas),
                          impresora, formato);
     }
-    state.counters["filas"] = kFilas;
+    describirBench(state, carpeta().cs, kFilas);
     state.counters["paginas"] = paginas;
 }
 
@@ -250,7 +250,7 @@ void BM_ListadoPendientesPdf(benchmark::State &state)
         formato.grosorRegla = 2;
         Imprimir_Listado(Armar_Listado_Pendientes(filas), *impresora, formato);
     }
-    state.counters["filas"] = 10000;
+    describirBench(state, carpeta().cs, 10000);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Filling a copy of the pending-list template with 100,000 and 300,000 rows of nine columns
 // (numbers, texts, dates, times) and saving it; reports the process's peak memory.
+#include "Condiciones.h"
 #include "platform/Spreadsheet.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ void FillAndSave(benchmark::State &state)
     getrusage(RUSAGE_SELF, &uso);
     state.counters["peak_MB"] = double(uso.ru_maxrss) / 1024.0;
     state.SetItemsProcessed(state.iterations() * filas);
+    describirBench(state, filas);
 }
 BENCHMARK(FillAndSave)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
