@@ -1,6 +1,9 @@
 #pragma once
 // A database made from the schema for a benchmark run: on SQLite a file in a temporary folder,
-// on PostgreSQL a database on the server named by VORTA_TEST_PG (scripts/with-postgres).
+// on PostgreSQL a database on the server named by VORTA_TEST_PG (scripts/with-postgres). The
+// set-up the benchmarks share goes through here: the engine of a benchmark's argument, its
+// database made once a run (or the benchmark skipped), tables filled from a series, a program
+// folder.
 #include "BenchMain.h"
 #include "Condiciones.h"
 #include "platform/Conexion.h"
