@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -118,6 +119,38 @@ public:
         }
         PQclear(r);
         return filas;
+    }
+
+    // Runs `sql` (no parameters) and hands each row to `porFila` as it is read: its fields as
+    // the library gives their text, a null field as a null view.
+    template <typename PorFila>
+    void recorrer(const QString &sql, PorFila porFila)
+    {
+        std::vector<QByteArrayView> campos;
+        if (lite_) {
+            sqlite3_stmt *&st = lites_[sql];
+            if (!st)
+                sqlite3_prepare_v3(lite_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            campos.resize(size_t(sqlite3_column_count(st)));
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < int(campos.size()); ++c) {
+                    const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                    campos[size_t(c)] = texto ? QByteArrayView(texto, sqlite3_column_bytes(st, c)) : QByteArrayView();
+                }
+                porFila(std::as_const(campos));
+            }
+            sqlite3_reset(st);
+            return;
+        }
+        PGresult *r = PQexec(pg_, sql.toUtf8().constData());
+        campos.resize(size_t(PQnfields(r)));
+        for (int f = 0; f < PQntuples(r); ++f) {
+            for (int c = 0; c < int(campos.size()); ++c)
+                campos[size_t(c)] = PQgetisnull(r, f, c) ? QByteArrayView()
+                                                         : QByteArrayView(PQgetvalue(r, f, c), PQgetlength(r, f, c));
+            porFila(std::as_const(campos));
+        }
+        PQclear(r);
     }
 
 private:

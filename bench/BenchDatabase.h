@@ -1,7 +1,11 @@
 #pragma once
 // A database made from the schema for a benchmark run: on SQLite a file in a temporary folder,
-// on PostgreSQL a database on the server named by VORTA_TEST_PG (scripts/with-postgres).
+// on PostgreSQL a database on the server named by VORTA_TEST_PG (scripts/with-postgres). The
+// set-up the benchmarks share goes through here: the engine of a benchmark's argument, its
+// database made once a run (or the benchmark skipped), tables filled from a series, a program
+// folder.
 #include "BenchMain.h"
+#include "Condiciones.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -76,6 +80,41 @@ QString benchDatabase(Motor motor, const QString &nombre, Preparar preparar)
     return hechas.value(clave);
 }
 
+// The engine a benchmark's argument `argumento` names: 0 SQLite, 1 PostgreSQL.
+inline Motor motorDelBench(const benchmark::State &state, int argumento = 0)
+{
+    return state.range(argumento) == 0 ? Motor::SQLite : Motor::PostgreSQL;
+}
+
+// The database `nombre` of a benchmark on `motor`, made once a run by `preparar`; empty text,
+// and the benchmark marked skipped, when it cannot be made.
+template <typename Preparar>
+QString baseDelBench(benchmark::State &state, Motor motor, const QString &nombre, Preparar preparar)
+{
+    const QString cs = benchDatabase(motor, nombre, preparar);
+    if (cs.isEmpty())
+        state.SkipWithError(motor == Motor::PostgreSQL ? "no database (PostgreSQL needs VORTA_TEST_PG)"
+                                                       : "no database");
+    return cs;
+}
+
+// `n` statements' worth of rows in one: `insert` reads the numbers 1 to n from a series n(i).
+inline void insertarSerie(Conexion &c, int n, const QString &insert)
+{
+    if (n > 0)
+        c.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n)
+                  + insert);
+}
+
+// Clients 1 to n: code i, name "CLIENTE " followed by `desde` + i, tax number "30-" and i.
+inline void llenarClientes(Conexion &c, int n, int desde = 0)
+{
+    insertarSerie(c, n,
+                  QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || (%1 + i), '30-' || i "
+                                 "FROM n")
+                      .arg(desde));
+}
+
 // A fresh program folder that is also the working directory while the object lives; the
 // working directory before it comes back at its end.
 class CarpetaBench
@@ -96,42 +135,6 @@ private:
     QString anterior_;
     QTemporaryDir carpeta_;
 };
-
-inline const char *nombreMotor(Motor motor)
-{
-    return motor == Motor::SQLite ? "SQLite" : "PostgreSQL";
-}
-
-// How durable the commits of the database of `cs` are, as its engine says: SQLite's
-// synchronous level and journal, PostgreSQL's fsync and synchronous_commit.
-inline std::string durabilidad(const QString &cs)
-{
-    Conexion c;
-    c.Open(cs);
-    const bool lite = c.motor() == Motor::SQLite;
-    QString texto;
-    for (const auto &[ajuste, consulta] : {std::pair{lite ? "synchronous" : "fsync",
-                                                     lite ? "PRAGMA synchronous" : "SELECT current_setting('fsync')"},
-                                           std::pair{lite ? "journal" : "synchronous_commit",
-                                                     lite ? "PRAGMA journal_mode" : "SELECT current_setting('synchronous_commit')"}}) {
-        QSqlQuery &q = c.Consultar(QString::fromLatin1(consulta), {});
-        texto += QStringLiteral(" %1=%2").arg(QLatin1String(ajuste), q.next() ? q.value(0).toString() : QStringLiteral("?"));
-        q.finish();
-    }
-    return texto.trimmed().toStdString();
-}
-
-// What a benchmark's figures are read beside: the engine and the durability of the database of
-// `cs` in the label, the rows it holds and the machine's load average over the last minute.
-inline void describirBench(benchmark::State &state, const QString &cs, int filas, const std::string &que = {})
-{
-    const std::string motor = nombreMotor(CadenaConexion::leer(cs).motor);
-    state.SetLabel(motor + " " + durabilidad(cs) + (que.empty() ? std::string() : " " + que));
-    state.counters["filas"] = filas;
-    double carga[1] = {0};
-    getloadavg(carga, 1);
-    state.counters["load1"] = carga[0];
-}
 
 // Runs the benchmarks of a program that needs Qt's application object (the pool's timer, drivers).
 inline int benchMain(int argc, char **argv)

@@ -2,6 +2,7 @@
 // A program's operation and its bare baseline timed in turns within every iteration of one
 // run, so that both see the same machine: the report gives each one's mean time, their ratio
 // (program / bare) and the machine's load average over the last minute.
+#include "Condiciones.h"
 #include "platform/RuntimeError.h"
 
 #include <QSqlError>
@@ -41,9 +42,7 @@ public:
         state.counters["program_us"] = programa_ / n * 1e6;
         state.counters["bare_us"] = desnudo_ / n * 1e6;
         state.counters["ratio"] = desnudo_ > 0 ? programa_ / desnudo_ : 0;
-        double carga[1] = {0};
-        getloadavg(carga, 1);
-        state.counters["load1"] = carga[0];
+        state.counters["load1"] = CargaUnMinuto();
     }
 
 private:

@@ -20,26 +20,14 @@ namespace {
 
 constexpr int kClientes = 20000;
 
-QString base(Motor motor)
-{
-    return benchDatabase(motor, QStringLiteral("vorta_bench_busqueda"), [](Conexion &c) {
-        c.Execute(QStringLiteral(
-                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                      "INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || (100000 + i), '30-' || i FROM n")
-                      .arg(kClientes));
-    });
-}
-
 // range(0): engine (0 SQLite, 1 PostgreSQL); range(1): 0 by code, 1 by name.
 void Busqueda(benchmark::State &state)
 {
-    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     const bool porNombre = state.range(1) == 1;
-    const QString cs = base(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    const QString cs = baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_bench_busqueda"),
+                                    [](Conexion &c) { llenarClientes(c, kClientes, 100000); });
+    if (cs.isEmpty())
         return;
-    }
     const CarpetaBench carpeta;
     Fijar_Tabla(QStringLiteral("Clientes"), cs, QStringLiteral("Clientes"));
 
@@ -66,7 +54,7 @@ void Busqueda(benchmark::State &state)
     if (!bien)
         state.SkipWithError("a look-up found the wrong row");
     turnos.informar(state);
-    state.SetLabel(std::string(nombreMotor(motor)) + (porNombre ? " by name" : " by code"));
+    describirBench(state, cs, kClientes, porNombre ? "by name" : "by code");
 }
 BENCHMARK(Busqueda)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"postgres", "name"})->UseManualTime()->MinTime(2.0);
 

@@ -17,28 +17,14 @@ namespace {
 
 constexpr int kClientes = 10000;
 
-QString database(Motor motor)
-{
-    return benchDatabase(motor, QStringLiteral("vorta_bench_control"), [](Conexion &c) {
-        c.BeginTrans();
-        for (int i = 1; i <= kClientes; ++i)
-            c.Execute(QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) VALUES (?, ?, ?)"),
-                      {i, QStringLiteral("CLIENTE %1").arg(i), QStringLiteral("30-%1").arg(i)});
-        c.CommitTrans();
-    });
-}
-
 void SenderCodeKeystroke(benchmark::State &state)
 {
-    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
-    const QString cs = database(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    const QString cs = baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_bench_control"),
+                                    [](Conexion &c) { llenarClientes(c, kClientes); });
+    if (cs.isEmpty())
         return;
-    }
     const CarpetaBench carpeta;
-    for (const QString &palabra : Palabras_Tabla())
-        Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
+    Direccionar_Tablas(cs);
     Guardar_Config(SECCION_CONTROL, QStringLiteral("OcultarDatos"), 0);
     {
         frmControl w;
@@ -57,7 +43,7 @@ void SenderCodeKeystroke(benchmark::State &state)
         if (!bien)
             state.SkipWithError("the chain did not bring the plant as recipient");
     }
-    state.SetLabel(nombreMotor(motor));
+    describirBench(state, cs, kClientes);
 }
 BENCHMARK(SenderCodeKeystroke)
     ->Arg(0)

@@ -13,13 +13,6 @@
 
 namespace {
 
-QString database(Motor motor)
-{
-    return benchDatabase(motor, QStringLiteral("vorta_bench_counter"), [](Conexion &c) {
-        c.Execute(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Base', '1', '-')"));
-    });
-}
-
 // The least a take can be: one statement, no checks.
 void bareTake(Conexion &c)
 {
@@ -39,14 +32,13 @@ void bareTake(Conexion &c)
 // range(0): engine (0 SQLite, 1 PostgreSQL); range(1): 0 held, 1 fresh; range(2): 0 Tomar_Numero, 1 bare.
 void TakeNumbers(benchmark::State &state)
 {
-    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     const bool fresh = state.range(1) != 0;
     const bool bare = state.range(2) != 0;
-    const QString cs = database(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    const QString cs = baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_bench_counter"), [](Conexion &c) {
+        c.Execute(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Base', '1', '-')"));
+    });
+    if (cs.isEmpty())
         return;
-    }
     // The other threads read the address only inside the timed loop, which they all enter together.
     if (state.thread_index() == 0)
         Fijar_Tabla(QStringLiteral("Global"), cs, QStringLiteral("Tabla_Global"));
@@ -73,7 +65,9 @@ void TakeNumbers(benchmark::State &state)
         state.SkipWithError(qPrintable(e.description()));
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(std::string(nombreMotor(motor)) + (fresh ? " fresh" : " held") + (bare ? " bare" : ""));
+    // One counter row, taken over and over.
+    if (state.thread_index() == 0)
+        describirBench(state, cs, 1, std::string(fresh ? "fresh" : "held") + (bare ? " bare" : ""));
 }
 BENCHMARK(TakeNumbers)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Threads(1)->Threads(8)->UseRealTime()->MinTime(2.0);
 

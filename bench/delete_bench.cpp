@@ -39,13 +39,9 @@ void Sembrar(Conexion &c)
 
 void BM_BorrarLosMasAntiguos(benchmark::State &state)
 {
-    const Motor motor = Motor(state.range(0));
-    state.SetLabel(nombreMotor(motor));
-    const QString cs = benchDatabase(motor, QStringLiteral("bench_borrado"), Sembrar);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database");
+    const QString cs = baseDelBench(state, motorDelBench(state), QStringLiteral("bench_borrado"), Sembrar);
+    if (cs.isEmpty())
         return;
-    }
     Fijar_Tabla(QStringLiteral("Reporte"), cs, QStringLiteral("reporte"));
     Fijar_Tabla(QStringLiteral("Detalles"), cs, QStringLiteral("detalles"));
     for (auto _ : state)
@@ -56,13 +52,15 @@ void BM_BorrarLosMasAntiguos(benchmark::State &state)
     Consultar(q, QStringLiteral("SELECT COUNT(*) FROM reporte"), {});
     q.next();
     state.counters["reportes_restantes"] = q.value(0).toDouble();
+    describirBench(state, cs, kReportes, std::to_string(kBorrados) + " deleted");
 }
 
 } // namespace
 
 BENCHMARK(BM_BorrarLosMasAntiguos)
-    ->Arg(int(Motor::SQLite))
-    ->Arg(int(Motor::PostgreSQL))
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("postgres")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

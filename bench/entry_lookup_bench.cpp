@@ -19,35 +19,28 @@ namespace {
 
 constexpr int kFilas = 100000;
 
-QString baseCon100000(Motor motor)
+// Numbers 1 to kFilas; names "CLIENTE 100001" and "CHOFER 100001", the first client the default one.
+void Llenar(Conexion &c)
 {
-    return benchDatabase(motor, QStringLiteral("vorta_bench_busquedas"), [](Conexion &c) {
-        // Numbers 1 to kFilas; names "CLIENTE 100001" and "CHOFER 100001", the first client the default one.
-        const QString serie =
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(kFilas);
-        const QString relleno = QStringLiteral("(100000 + i)");
-        c.Execute(serie + QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE, CUIT) SELECT i, 'CLIENTE ' || ") + relleno
-                  + QStringLiteral(", '30-' || i FROM n"));
-        c.Execute(serie + QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE, INFO) SELECT 20000000 + i, 'CHOFER ' || ")
-                  + relleno + QStringLiteral(", 'DNI-ARG' FROM n"));
-        c.Execute(QStringLiteral("INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (1, 'RUTA')"));
-        c.Execute(QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'MAIZ')"));
-    });
+    llenarClientes(c, kFilas, 100000);
+    insertarSerie(c, kFilas,
+                  QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE, INFO) SELECT 20000000 + i, 'CHOFER ' || (100000 + i), "
+                                 "'DNI-ARG' FROM n"));
+    c.Execute(QStringLiteral("INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (1, 'RUTA')"));
+    c.Execute(QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'MAIZ')"));
 }
 
 // A weighing window over the database of the engine in range(0).
 struct Ventana {
     std::optional<CarpetaPesaje> carpeta;
     std::unique_ptr<frmPeso> w;
+    QString cs;
 
     bool abrir(benchmark::State &state)
     {
-        const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
-        const QString cs = baseCon100000(motor);
-        if (cs.isEmpty()) {
-            state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+        cs = baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_bench_busquedas"), Llenar);
+        if (cs.isEmpty())
             return false;
-        }
         carpeta.emplace(cs);
         w = std::make_unique<frmPeso>();
         w->Form_Load();
@@ -75,7 +68,8 @@ void KeyToSettledChain(benchmark::State &state)
         QKeyEvent pulsada(QEvent::KeyPress, ultima, Qt::NoModifier, QString(QChar(ultima)));
         QCoreApplication::sendEvent(box->lineEdit(), &pulsada);
     }
-    state.SetLabel(chofer ? (coincide ? "driver, found" : "driver, not found")
+    describirBench(state, v.cs, 2 * kFilas,
+                   chofer ? (coincide ? "driver, found" : "driver, not found")
                           : (coincide ? "client, found" : "client, not found"));
 }
 
@@ -93,6 +87,7 @@ void RefillFiveLists(benchmark::State &state)
         v.w->Llena_Lista_Choferes();
         v.w->Llena_Lista_Productos();
     }
+    describirBench(state, v.cs, 2 * kFilas);
 }
 
 } // namespace

@@ -18,25 +18,22 @@
 
 namespace {
 
-QString baseGrande(Motor motor)
-{
-    return benchDatabase(motor, QStringLiteral("vorta_bench_listas"), [](Conexion &c) { Llenar_Planta(c, kPlantaGrande); });
-}
+// The rows of the lists the window fills: every master table of the plant.
+constexpr int kFilasPlanta = kPlantaGrande.clientes + kPlantaGrande.transportes + kPlantaGrande.choferes
+                             + kPlantaGrande.acoplados + kPlantaGrande.productos + kPlantaGrande.combinaciones;
 
 // A program folder whose tables all lie in the database of the engine in range(0).
 struct Carpeta {
     std::optional<CarpetaPesaje> carpeta;
+    QString cs;
 
     bool preparar(benchmark::State &state)
     {
-        const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
-        const QString cs = baseGrande(motor);
-        if (cs.isEmpty()) {
-            state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+        cs = baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_bench_listas"),
+                          [](Conexion &c) { Llenar_Planta(c, kPlantaGrande); });
+        if (cs.isEmpty())
             return false;
-        }
         carpeta.emplace(cs);
-        state.SetLabel(nombreMotor(motor));
         return true;
     }
 };
@@ -61,6 +58,7 @@ void WindowShows(benchmark::State &state)
         w.reset();
         state.ResumeTiming();
     }
+    describirBench(state, c.cs, kFilasPlanta, "large plant");
 }
 
 void FillLists(benchmark::State &state)
@@ -74,6 +72,7 @@ void FillLists(benchmark::State &state)
     w.DBCombo_DNI->setEditText(QStringLiteral("20000020"));
     for (auto _ : state)
         w.Llena_Listas();
+    describirBench(state, c.cs, kFilasPlanta, "large plant");
 }
 
 } // namespace

@@ -38,11 +38,9 @@ constexpr int kPasos = 200;
 QString Preparar(benchmark::State &state, Motor motor)
 {
     static const CarpetaBench carpeta;
-    const QString cs = benchDatabase(motor, QStringLiteral("vorta_bench_cuadricula"),
-                                     [](Conexion &c) { sembrarReportes(c, kFilas); });
-    if (cs.isEmpty())
-        state.SkipWithError("no database");
-    else
+    const QString cs = baseDelBench(state, motor, QStringLiteral("vorta_bench_cuadricula"),
+                                    [](Conexion &c) { sembrarReportes(c, kFilas); });
+    if (!cs.isEmpty())
         Fijar_Tabla(QStringLiteral("Reporte"), cs, QStringLiteral("reporte"));
     return cs;
 }

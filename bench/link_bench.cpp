@@ -7,8 +7,9 @@
 //     scale; frames per second and CPU time of the window's thread per frame.
 //   TwoIndicatorsAt115200: both scales streaming at once, each paced as a 115200-baud line
 //     (303 fixed frames a second), in short alternating turns (0.5 s) to the window and to a
-//     bare reader of two serial ports on the same thread; CPU of the thread per second of
-//     stream for each, and the ratio.
+//     bare reader of two serial ports on the same thread that shows each weight on a minimal
+//     display of its own, repainted at the window's pace (at most one repaint a display every
+//     16 ms); CPU of the thread per second of stream for each, and the ratio.
 //   SerialAndTcpAt115200: the same, scale 2 over loopback TCP (every fixed frame of it also
 //     relayed to "Tx.txt" by the window), the window shown.
 //     Counters of both: program_ms_per_s and bare_ms_per_s (CPU milliseconds of the thread per
@@ -23,6 +24,7 @@
 //   RelayOfAFrame: one frame of a network scale written to "Tx.txt".
 //   ExchangeFilePoll/0 and /1: one poll of "Rx.txt" unchanged, and changed (read and shown).
 #include "BenchMain.h"
+#include "Condiciones.h"
 #include "VentanaBench.h"
 #include "common/Indicador.h"
 #include "foundation/Globals.h"
@@ -34,9 +36,11 @@
 #include "link/PuertoSerie.h"
 
 #include <QApplication>
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPainter>
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -44,9 +48,11 @@
 #include <functional>
 #include <sys/socket.h>
 #include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -181,22 +187,103 @@ void FramesThroughTheReadingUpdate(benchmark::State &state)
         }
         frames += batch;
     }
+    describirBench(state, frames, "frames");
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["cpu_us_per_frame"] = cpu * 1e6 / double(frames);
 }
 BENCHMARK(FramesThroughTheReadingUpdate)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Two minimal weight displays in a window of their own, each the size and font of the
+// window's: the last weight drawn as text on its background, in the colour of its status. They
+// are repainted at the program's pace: a change at once when none was shown within the last
+// Etiqueta::kRepintado milliseconds, else at the end of that period, one period for both.
+class PantallasDesnudas : public QWidget
+{
+public:
+    explicit PantallasDesnudas(const std::array<const QWidget *, 2> &modelos)
+    {
+        int y = 0;
+        for (size_t i = 0; i < pantallas_.size(); ++i) {
+            pantallas_[i] = new Cifras(this);
+            pantallas_[i]->setGeometry(0, y, modelos[i]->width(), modelos[i]->height());
+            pantallas_[i]->setFont(modelos[i]->font());
+            y += modelos[i]->height();
+        }
+        resize(std::max(modelos[0]->width(), modelos[1]->width()), y);
+    }
+
+    void poner(int pantalla, double peso, bool estable)
+    {
+        Cifras &p = *pantallas_[size_t(pantalla)];
+        p.texto = QString::number(qint64(peso));
+        p.color = estable ? Qt::darkGreen : Qt::red;
+        p.atrasada = true;
+        if (!tick_.isActive()) {
+            ponerAlDia();
+            tick_.start(Etiqueta::kRepintado, this);
+        }
+    }
+
+    // How many times the displays were painted.
+    int pinturas() const { return pantallas_[0]->pinturas + pantallas_[1]->pinturas; }
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        if (!ponerAlDia())
+            tick_.stop();
+    }
+
+private:
+    struct Cifras : QWidget {
+        using QWidget::QWidget;
+        QString texto;
+        QColor color;
+        bool atrasada = false;
+        int pinturas = 0;
+        void paintEvent(QPaintEvent *) override
+        {
+            ++pinturas;
+            QPainter pintor(this);
+            pintor.fillRect(rect(), Qt::white);
+            pintor.setPen(color);
+            pintor.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, texto);
+        }
+    };
+
+    // Repaints the displays whose weight changed; false when none had.
+    bool ponerAlDia()
+    {
+        bool alguna = false;
+        for (Cifras *p : pantallas_) {
+            if (p->atrasada) {
+                p->atrasada = false;
+                p->update();
+                alguna = true;
+            }
+        }
+        return alguna;
+    }
+
+    std::array<Cifras *, 2> pantallas_{};
+    QBasicTimer tick_;
+};
+
 // A bare reader of two indicators on the same thread and event loop as the window: each port
-// read as its data comes, each fixed frame cut out and its weight and status parsed, nothing
-// more. What reading two lines costs without the program.
+// read as its data comes, each fixed frame cut out and its weight and status parsed, and the
+// last weight of what came shown on that indicator's minimal display. What reading and showing
+// two lines costs without the program.
 class LectorDesnudo
 {
 public:
-    void leer(QIODevice *canal)
+    explicit LectorDesnudo(PantallasDesnudas &pantallas) : pantallas_(pantallas) {}
+
+    void leer(QIODevice *canal, int pantalla)
     {
         QByteArray &pendiente = pendientes_[canal];
         pendiente += canal->readAll();
         qsizetype i = 0;
+        const int antes = tramas;
         for (;;) {
             const char *datos = pendiente.constData();
             const void *stx = std::memchr(datos + i, 2, size_t(pendiente.size() - i));
@@ -220,6 +307,8 @@ public:
             ++tramas;
         }
         pendiente.remove(0, i);
+        if (tramas != antes)
+            pantallas_.poner(pantalla, ultimoPeso, verde);
     }
 
     std::atomic<int> tramas{0};
@@ -241,6 +330,7 @@ private:
     }
 
     QHash<QIODevice *, QByteArray> pendientes_;
+    PantallasDesnudas &pantallas_;
 };
 
 // Both scales streaming at once, each paced as a 115200-baud line, to the window and to the
@@ -260,14 +350,19 @@ void Streaming(benchmark::State &state, bool tcp2)
     QTcpServer servidor;
     QTcpSocket red;
     QTcpSocket *redLejana = nullptr;
-    LectorDesnudo desnudo;
+    PantallasDesnudas pantallas({b.window->Label_Peso_1, b.window->Label_Peso_2});
+    if (!qEnvironmentVariableIsSet("BENCH_HIDDEN"))
+        pantallas.show();
+    LectorDesnudo desnudo(pantallas);
+    int indice = 0;
     for (auto [puerto, linea] : {std::pair{&puerto1, &bare1}, std::pair{&puerto2, &bare2}}) {
         puerto->setPortName(linea->device());
         puerto->setBaudRate(115200);
         puerto->open(QIODevice::ReadOnly);
-        QObject::connect(puerto, &QSerialPort::readyRead, [&desnudo, puerto] { desnudo.leer(puerto); });
+        QObject::connect(puerto, &QSerialPort::readyRead, [&desnudo, puerto, indice] { desnudo.leer(puerto, indice); });
+        ++indice;
     }
-    QObject::connect(&red, &QTcpSocket::readyRead, [&desnudo, &red] { desnudo.leer(&red); });
+    QObject::connect(&red, &QTcpSocket::readyRead, [&desnudo, &red] { desnudo.leer(&red, 1); });
     if (tcp2) {
         servidor.listen(QHostAddress::LocalHost);
         red.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
@@ -361,9 +456,7 @@ void Streaming(benchmark::State &state, bool tcp2)
             if (cpu[0] > 0 && cpu[1] > 0)
                 razones.push_back(cpu[0] / cpu[1]);
         }
-        double load[1] = {0};
-        getloadavg(load, 1);
-        carga += load[0];
+        carga += CargaUnMinuto();
     }
     const double n = double(state.iterations());
     // What was streamed: the frames of a turn at their pace.
@@ -377,6 +470,7 @@ void Streaming(benchmark::State &state, bool tcp2)
         std::nth_element(r.begin(), r.begin() + ptrdiff_t(k), r.end());
         return r[k];
     };
+    describirBench(state, qint64(n) * pares * 2 * 2 * perScale, "frames, both sides");
     state.counters["frames_per_s_per_scale"] = 1e6 / double(interval.count());
     state.counters["program_ms_per_s"] = 1000 * cpuPrograma / streamed;
     state.counters["bare_ms_per_s"] = 1000 * cpuDesnudo / streamed;
@@ -389,6 +483,8 @@ void Streaming(benchmark::State &state, bool tcp2)
     // The window shows one frame per TCP packet; frames that came together are dropped.
     state.counters["frames_not_shown"] = noMostradas;
     state.counters["frames_not_read_bare"] = noLeidas;
+    // Of both bare displays together, per second of stream: about 2 x 60 when they keep pace.
+    state.counters["bare_repaints_per_s"] = pantallas.pinturas() / streamed;
 }
 
 void TwoIndicatorsAt115200(benchmark::State &state)
@@ -431,6 +527,7 @@ void ExchangeFilePoll(benchmark::State &state)
         }
         files.Timer_Rx_Timer();
     }
+    describirBench(state, state.iterations(), changed ? "polls, file changed" : "polls, file unchanged");
 }
 BENCHMARK(ExchangeFilePoll)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -446,6 +543,7 @@ void RelayOfAFrame(benchmark::State &state)
     int i = 0;
     for (auto _ : state)
         files.Rx(frames[++i % 2]);
+    describirBench(state, state.iterations(), "frames");
 }
 BENCHMARK(RelayOfAFrame)->Unit(benchmark::kMicrosecond);
 

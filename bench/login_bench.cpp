@@ -36,9 +36,9 @@ const QString &hashDeLaClave()
     return hash;
 }
 
-QString database(Motor motor)
+QString database(benchmark::State &state)
 {
-    return benchDatabase(motor, QStringLiteral("vorta_bench_login"), [](Conexion &c) {
+    return baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_bench_login"), [](Conexion &c) {
         c.BeginTrans();
         for (int i = 1; i <= kCuentas; ++i)
             c.Execute(QStringLiteral("INSERT INTO Operarios (OPERADOR, PASSWORD, JERARQUIA) VALUES (?, ?, 'Operador')"),
@@ -72,13 +72,10 @@ bool derivaIgual(const QByteArray &texto, const Hash &h)
 // range(0): engine (0 SQLite, 1 PostgreSQL); range(1): 0 an account's password, 1 a master password.
 void Login(benchmark::State &state)
 {
-    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     const bool maestra = state.range(1) != 0;
-    const QString cs = database(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    const QString cs = database(state);
+    if (cs.isEmpty())
         return;
-    }
     CarpetaPesaje carpeta(cs);
     for (const QString &palabra : Palabras_Tabla()) {
         Guardar_Config(SECCION_BASE_DATOS, QStringLiteral("DataCS") + palabra, cs, true);
@@ -164,7 +161,7 @@ void Login(benchmark::State &state)
         return;
     }
     turnos.informar(state);
-    state.SetLabel(Condiciones(motor, cs, kCuentas) + (maestra ? ", master password" : ", account"));
+    describirBench(state, cs, kCuentas, maestra ? "master password" : "account");
 }
 BENCHMARK(Login)
     ->Args({0, 0})

@@ -20,15 +20,10 @@ namespace {
 
 constexpr int kClientes = 2000;
 
-QString database(Motor motor)
+QString database(benchmark::State &state)
 {
-    return benchDatabase(motor, QStringLiteral("vorta_bench_lookup"), [](Conexion &c) {
-        c.BeginTrans();
-        for (int i = 1; i <= kClientes; ++i)
-            c.Execute(QStringLiteral("INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (?, ?)"),
-                      {i, QStringLiteral("CLIENTE %1").arg(i)});
-        c.CommitTrans();
-    });
+    return baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_bench_lookup"),
+                        [](Conexion &c) { llenarClientes(c, kClientes); });
 }
 
 const QString kConsulta = QStringLiteral("SELECT * FROM Clientes WHERE CODIGO = ?");
@@ -52,13 +47,10 @@ QString nombreDe(const QString &cs, int codigo)
 // 2 open-query-close with no idle connection to take.
 void Lookup(benchmark::State &state)
 {
-    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     const int modo = int(state.range(1));
-    const QString cs = database(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    const QString cs = database(state);
+    if (cs.isEmpty())
         return;
-    }
     Conexion held;
     held.Open(cs);
     int codigo = 0;
@@ -79,8 +71,8 @@ void Lookup(benchmark::State &state)
     if (nombre != QStringLiteral("CLIENTE %1").arg(codigo))
         state.SkipWithError("the lookup found the wrong row");
     state.SetItemsProcessed(state.iterations());
-    static const char *const modos[] = {" kept open", " open-query-close", " new connection each"};
-    state.SetLabel(std::string(nombreMotor(motor)) + modos[modo]);
+    static const char *const modos[] = {"kept open", "open-query-close", "new connection each"};
+    describirBench(state, cs, kClientes, modos[modo]);
 }
 BENCHMARK(Lookup)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseRealTime()->MinTime(2.0);
 
@@ -88,13 +80,10 @@ BENCHMARK(Lookup)->ArgsProduct({{0, 1}, {0, 1, 2}})->UseRealTime()->MinTime(2.0)
 // minutes since the last look-up.
 void FirstLookup(benchmark::State &state)
 {
-    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     const bool pausa = state.range(1) != 0;
-    const QString cs = database(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    const QString cs = database(state);
+    if (cs.isEmpty())
         return;
-    }
     // The pause passes on the program's clock, not in the benchmark's time.
     qint64 reloj = Clock::elapsedMs();
     Clock::setElapsed([&reloj] { return reloj; });
@@ -128,7 +117,7 @@ void FirstLookup(benchmark::State &state)
     Conexion::CerrarInactivas(std::chrono::milliseconds(0));
     if (nombre != QStringLiteral("CLIENTE %1").arg(codigo) || nombreDesnudo.isEmpty())
         state.SkipWithError("a look-up found the wrong row");
-    state.SetLabel(Condiciones(motor, cs, kClientes) + (pausa ? ", after 5 minutes" : ", no idle connection"));
+    describirBench(state, cs, kClientes, pausa ? "after 5 minutes" : "no idle connection");
 }
 BENCHMARK(FirstLookup)
     ->ArgsProduct({{0, 1}, {0, 1}})

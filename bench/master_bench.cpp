@@ -61,21 +61,19 @@ void llenar(Conexion &c)
     c.CommitTrans();
 }
 
-// One database per engine for the whole run, with its rows; empty text when it cannot be made.
-QString database(Motor motor)
+// One database per engine for the whole run, with its rows; empty text (the benchmark skipped)
+// when it cannot be made.
+QString database(benchmark::State &state)
 {
-    return benchDatabase(motor, QStringLiteral("vorta_master_bench"), llenar);
+    return baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_master_bench"), llenar);
 }
 
 // The products window opened on the engine's database, or nullptr after marking the run skipped.
 std::unique_ptr<frmPRODUCTO> abrir(benchmark::State &state)
 {
-    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
-    const QString cs = database(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    const QString cs = database(state);
+    if (cs.isEmpty())
         return nullptr;
-    }
     Fijar_Tabla(QStringLiteral("Productos"), cs, QStringLiteral("productos"));
     auto w = std::make_unique<frmPRODUCTO>();
     if (!w->Form_Load()) {
@@ -128,7 +126,7 @@ void Abrir(benchmark::State &state)
     auto w = abrir(state);
     if (!w)
         return;
-    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    Pantalla pantalla(database(state));
     QSqlQuery primera = pantalla.primera(QStringLiteral("CODIGO"));
     EnTurnos(
         state,
@@ -137,6 +135,7 @@ void Abrir(benchmark::State &state)
             w->Form_Load();
         },
         [&] { pantalla.mostrar(primera); });
+    describirBench(state, database(state), kFilas);
     if (w->Data1->Caption() != QStringLiteral("Producto: 1/%1").arg(kFilas))
         state.SkipWithError("wrong record counter");
 }
@@ -146,7 +145,7 @@ void Ordenar(benchmark::State &state)
     auto w = abrir(state);
     if (!w)
         return;
-    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    Pantalla pantalla(database(state));
     QSqlQuery primeras[] = {pantalla.primera(QStringLiteral("CODIGO")), pantalla.primera(QStringLiteral("NOMBRE"))};
     int etiqueta = 0;
     int base = 0;
@@ -160,6 +159,7 @@ void Ordenar(benchmark::State &state)
             base = base == 1 ? 0 : 1;
             pantalla.mostrar(primeras[base]);
         });
+    describirBench(state, database(state), kFilas);
 }
 
 void Buscar(benchmark::State &state)
@@ -169,7 +169,7 @@ void Buscar(benchmark::State &state)
         return;
     // A name that the code order reaches near its end.
     const Criterio criterio = Criterio_Busqueda(QStringLiteral("NOMBRE"), 1, QStringLiteral("PRODUCTO 092081"));
-    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    Pantalla pantalla(database(state));
     // The row found and its place in the code order.
     QSqlQuery hallada =
         pantalla.preparar(QStringLiteral("SELECT * FROM productos WHERE NOMBRE LIKE ? ORDER BY CODIGO, ID LIMIT 1"));
@@ -180,6 +180,7 @@ void Buscar(benchmark::State &state)
             pantalla.mostrar(hallada, {QStringLiteral("PRODUCTO 092081%")});
             correrBase(lugar, {92081});
         });
+    describirBench(state, database(state), kFilas);
     if (w->Data1->Posicion() < kFilas / 2)
         state.SkipWithError("the search did not find the row");
 }
@@ -190,7 +191,7 @@ void Guardar(benchmark::State &state)
     if (!w)
         return;
     w->Data1->SetAbsolutePosition(kFilas / 2);
-    Pantalla pantalla(database(state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL));
+    Pantalla pantalla(database(state));
     QSqlQuery cambio = pantalla.preparar(QStringLiteral("UPDATE productos SET INFO = ?, OPERADOR = ? WHERE CODIGO = ?"));
     QSqlQuery fila = pantalla.preparar(QStringLiteral("SELECT * FROM productos WHERE CODIGO = ?"));
     QSqlQuery lugar = pantalla.preparar(QStringLiteral("SELECT COUNT(*) FROM productos WHERE CODIGO < ?"));
@@ -208,6 +209,7 @@ void Guardar(benchmark::State &state)
             pantalla.mostrar(fila, {codigo});
             correrBase(lugar, {codigo});
         });
+    describirBench(state, database(state), kFilas);
     if (!mensajes().mensajes.isEmpty()) {
         static std::string mensaje;
         mensaje = mensajes().mensajes.first().toStdString();

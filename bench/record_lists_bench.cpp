@@ -2,14 +2,18 @@
 // fixed layout and the pending export of 100,000 records through the spreadsheet filler (time
 // and the peak memory of the process), the printed report list of 100,000 weighings built and
 // rendered on a page in memory, and the printed pending list of 10,000 records to PDF.
-// The report export is timed in turns with an office suite converting the same report rows
+// The report export is timed in turns with a bare writer of the same rows (read forward through
+// the engine's library, written as the sheet's XML and deflated at the program's level:
+// HojaDesnuda.h) and, as a second line, with an office suite converting the same report rows
 // from a CSV file to a workbook (`soffice --headless --convert-to xlsx`; skipped where soffice
 // is not installed). Run each export in a process of its own for its peak memory:
 //   build/bench/record_lists_bench --benchmark_filter=ExportaPendientes
 // VORTA_BENCH_FILAS sets the number of rows, e.g. for the memory of a million-row export:
 //   VORTA_BENCH_FILAS=1000000 build/bench/record_lists_bench --benchmark_filter=ExportaReporte
+#include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "EnTurnos.h"
+#include "HojaDesnuda.h"
 
 #include "foundation/Globals.h"
 #include "foundation/ListaPaginada.h"
@@ -30,6 +34,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
+
+#include <charconv>
+#include <vector>
 
 namespace {
 
@@ -129,7 +136,98 @@ bool Convertir_Con_Soffice(const QString &soffice, const QString &perfil, const 
     return proceso.waitForFinished(-1) && proceso.exitCode() == 0;
 }
 
+// The browser's export as the operator runs it: every question answered yes, the workbook saved
+// as `nombre` in the program folder, the progress box on a window of its own.
+struct Exportacion {
+    explicit Exportacion(const QString &nombre)
+    {
+        dialogos.destino = carpeta().dir.filePath(nombre);
+        Dialogs::install(&dialogos);
+    }
+    ~Exportacion() { Dialogs::install(nullptr); }
+    Exportacion(const Exportacion &) = delete;
+    Exportacion &operator=(const Exportacion &) = delete;
+
+    Exportar dialogos;
+    QWidget ventana;
+    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
+};
+
+// The fixed layout's fields (the program's query) and what each is: a number, a text, a date or a time.
+const QString kCamposFijos = QStringLiteral(
+    "TICKET, PATENTE, FECHA_2, HORA_2, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, BRUTO, TARA, NETO, AUX4, AUX5, "
+    "AUX6, PESOTEORICO, DIFIEREPT, BALANCE, FECHA_1, HORA_1, INFO");
+enum Tipo { N, T, F, H };
+constexpr Tipo kTipos[20] = {N, T, F, H, T, T, T, T, N, N, N, T, T, T, N, N, N, F, H, T};
+
+double Numero(QByteArrayView campo)
+{
+    double valor = 0;
+    std::from_chars(campo.data(), campo.data() + campo.size(), valor);
+    return valor;
+}
+
+// The report export at its least: the fixed layout's rows read forward through the engine's
+// library and written as a sheet from row 8, the 22 columns as the program fills them (Q the
+// plan less the net, U empty).
+void Exportar_Desnudo(ConexionDesnuda &conexion, const QString &consulta, const QString &archivo)
+{
+    static constexpr int campo[22] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1, 16, 17, 18, -1, 19};
+    HojaDesnuda hoja(archivo);
+    int fila = 8;
+    conexion.recorrer(consulta, [&](const std::vector<QByteArrayView> &campos) {
+        hoja.fila(fila++);
+        for (int columna = 1; columna <= 22; ++columna) {
+            if (columna == 17) {
+                hoja.numero(17, Numero(campos[14]) - Numero(campos[10]));
+                continue;
+            }
+            const int i = campo[columna - 1];
+            if (i < 0 || campos[size_t(i)].isNull())
+                continue;
+            const QByteArrayView valor = campos[size_t(i)];
+            switch (kTipos[i]) {
+            case N:
+                hoja.numero(columna, Numero(valor));
+                break;
+            case T:
+                hoja.texto(columna, QString::fromUtf8(valor));
+                break;
+            case F:
+                hoja.fecha(columna, QDate::fromString(QString::fromLatin1(valor), Qt::ISODate));
+                break;
+            case H:
+                hoja.hora(columna, QTime::fromString(QString::fromLatin1(valor), Qt::ISODate));
+                break;
+            }
+        }
+    });
+    hoja.cerrar();
+}
+
+// The report export (every weighing in ticket order, the fixed layout) in turns with the bare
+// writer of the same rows.
 void BM_ExportaReporte(benchmark::State &state)
+{
+    if (carpeta().cs.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    Exportacion exportacion(QStringLiteral("reporte-salida.xlsx"));
+    ListaReporte lista; // every row in ticket order
+    ConexionDesnuda desnuda(carpeta().cs);
+    const QString hoja = carpeta().dir.filePath(QStringLiteral("reporte-desnudo.xml.deflate"));
+    EnTurnos(
+        state, [&] { Exportar_Reporte(lista, exportacion.cuadro); },
+        [&] { Exportar_Desnudo(desnuda, lista.Consulta(kCamposFijos), hoja); });
+    describirBench(state, carpeta().cs, kFilas, "bare writer");
+    state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
+    state.counters["archivo_MB"] = double(QFileInfo(exportacion.dialogos.destino).size()) / (1024 * 1024);
+    state.counters["desnudo_MB"] = double(QFileInfo(hoja).size()) / (1024 * 1024);
+}
+
+// The same export in turns with an office suite converting the same rows from a CSV file.
+void BM_ExportaReporteOficina(benchmark::State &state)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
@@ -140,11 +238,7 @@ void BM_ExportaReporte(benchmark::State &state)
         state.SkipWithError("no database");
         return;
     }
-    Exportar dialogos;
-    dialogos.destino = carpeta().dir.filePath(QStringLiteral("reporte-salida.xlsx"));
-    Dialogs::install(&dialogos);
-    QWidget ventana;
-    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
+    Exportacion exportacion(QStringLiteral("reporte-salida.xlsx"));
     ListaReporte lista; // every row in ticket order
 
     QTemporaryDir trabajo;
@@ -159,14 +253,13 @@ void BM_ExportaReporte(benchmark::State &state)
     Convertir_Con_Soffice(soffice, perfil, prueba.fileName(), trabajo.path());
     bool convertido = true;
     EnTurnos(
-        state, [&] { Exportar_Reporte(lista, cuadro); },
+        state, [&] { Exportar_Reporte(lista, exportacion.cuadro); },
         [&] { convertido = Convertir_Con_Soffice(soffice, perfil, csv, trabajo.path()) && convertido; });
-    Dialogs::install(nullptr);
     if (!convertido)
         state.SkipWithError("soffice failed");
-    state.counters["filas"] = kFilas;
+    describirBench(state, carpeta().cs, kFilas, "office suite");
     state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
-    state.counters["archivo_MB"] = double(QFileInfo(dialogos.destino).size()) / (1024 * 1024);
+    state.counters["archivo_MB"] = double(QFileInfo(exportacion.dialogos.destino).size()) / (1024 * 1024);
     state.counters["soffice_MB"] =
         double(QFileInfo(trabajo.filePath(QStringLiteral("reporte.xlsx"))).size()) / (1024 * 1024);
 }
@@ -177,11 +270,7 @@ void BM_ExportaPendientes(benchmark::State &state)
         state.SkipWithError("no database");
         return;
     }
-    Exportar dialogos;
-    dialogos.destino = carpeta().dir.filePath(QStringLiteral("pendientes-salida.xlsx"));
-    Dialogs::install(&dialogos);
-    QWidget ventana;
-    const CuadroExportacion cuadro = Crear_Cuadro_Navegador(&ventana, {0, 0, 300, 40});
+    Exportacion exportacion(QStringLiteral("pendientes-salida.xlsx"));
     // The bare baseline: the same list read forward through the driver.
     Conexion conexion;
     conexion.Open(carpeta().cs);
@@ -190,7 +279,7 @@ void BM_ExportaPendientes(benchmark::State &state)
     lista.prepare(QStringLiteral("SELECT TICKET, PATENTE, FECHA_1, HORA_1, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, PESO "
                                  "FROM pendientes ORDER BY TICKET ASC, ID ASC"));
     EnTurnos(
-        state, [&] { Exportar_Pendientes(cuadro); },
+        state, [&] { Exportar_Pendientes(exportacion.cuadro); },
         [&] {
             if (!lista.exec())
                 throw RuntimeError(lista.lastError().text());
@@ -199,8 +288,7 @@ void BM_ExportaPendientes(benchmark::State &state)
                     benchmark::DoNotOptimize(lista.value(c));
             lista.finish();
         });
-    Dialogs::install(nullptr);
-    state.counters["filas"] = kFilas;
+    describirBench(state, carpeta().cs, kFilas);
     state.counters["pico_MB"] = double(PicoMemoriaKb()) / 1024;
 }
 
@@ -227,7 +315,7 @@ void BM_ListadoReporte(benchmark::State &state)
         Imprimir_Listado(Armar_Listado_Reporte(QStringLiteral("Reporte General de Pesadas realizadas"), lista, filas),
                          impresora, formato);
     }
-    state.counters["filas"] = kFilas;
+    describirBench(state, carpeta().cs, kFilas);
     state.counters["paginas"] = paginas;
 }
 
@@ -250,12 +338,13 @@ void BM_ListadoPendientesPdf(benchmark::State &state)
         formato.grosorRegla = 2;
         Imprimir_Listado(Armar_Listado_Pendientes(filas), *impresora, formato);
     }
-    state.counters["filas"] = 10000;
+    describirBench(state, carpeta().cs, 10000);
 }
 
 } // namespace
 
-BENCHMARK(BM_ExportaReporte)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportaReporte)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_ExportaReporteOficina)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_ExportaPendientes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListadoReporte)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ListadoPendientesPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -56,10 +56,8 @@ ListaReporte Lista_De(Caso caso, Motor motor)
 QString Preparar(benchmark::State &state, Motor motor)
 {
     static const CarpetaBench carpeta;
-    const QString cs = benchDatabase(motor, QStringLiteral("vorta_bench_reporte"), Sembrar);
-    if (cs.isEmpty())
-        state.SkipWithError("no database");
-    else
+    const QString cs = baseDelBench(state, motor, QStringLiteral("vorta_bench_reporte"), Sembrar);
+    if (!cs.isEmpty())
         Fijar_Tabla(QStringLiteral("Reporte"), cs, QStringLiteral("reporte"));
     return cs;
 }

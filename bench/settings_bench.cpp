@@ -2,6 +2,7 @@
 // the same file with a linear scan for the key. The weighing window reads dozens of settings
 // when it loads and one at every indicator reading.
 #include "BenchMain.h"
+#include "Condiciones.h"
 #include "foundation/Settings.h"
 #include "platform/HuellaArchivo.h"
 #include "platform/Paths.h"
@@ -20,12 +21,16 @@ QByteArray valueLine(int s, int k, int version)
     return QStringLiteral("Key%1_%2=value number %2 of section %1 v%3.\r\n").arg(s).arg(k).arg(version).toLatin1();
 }
 
+constexpr int kSecciones = 10;
+constexpr int kClavesPorSeccion = 30;
+constexpr int kClaves = kSecciones * kClavesPorSeccion;
+
 QByteArray settingsText(int version)
 {
     QByteArray text;
-    for (int s = 0; s < 10; ++s) {
+    for (int s = 0; s < kSecciones; ++s) {
         text += QStringLiteral("[Section%1]\r\n").arg(s).toLatin1();
-        for (int k = 0; k < 30; ++k)
+        for (int k = 0; k < kClavesPorSeccion; ++k)
             text += valueLine(s, k, version);
     }
     return text;
@@ -97,6 +102,7 @@ void BareReadScan(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(bareReadScan(path, lookup));
     state.SetItemsProcessed(state.iterations());
+    describirBench(state, kClaves, "bare");
 }
 BENCHMARK(BareReadScan)->ArgName("first_last_missing")->DenseRange(0, 2);
 
@@ -108,6 +114,7 @@ void LeerConfig(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(Leer_Config(section, key, 0));
     state.SetItemsProcessed(state.iterations());
+    describirBench(state, kClaves);
 }
 BENCHMARK(LeerConfig)->ArgName("first_last_missing")->DenseRange(0, 2);
 
@@ -131,6 +138,7 @@ void LeerConfigChangedFile(benchmark::State &state)
     }
     f.write(0);
     state.SetItemsProcessed(state.iterations());
+    describirBench(state, kClaves, "changed between reads");
 }
 BENCHMARK(LeerConfigChangedFile);
 

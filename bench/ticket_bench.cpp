@@ -1,6 +1,7 @@
 // Time from the print call to the end of the document for a five-copy ticket of a full model
 // printed to PDF, every key read from the settings file for every copy: the operator waits for
 // this after every pass.
+#include "Condiciones.h"
 #include "VentanaBench.h"
 #include "foundation/Settings.h"
 #include "platform/Paths.h"
@@ -30,6 +31,7 @@ struct TicketFolder {
         }
         for (EtiquetaModelo &e : modelo.lineas)
             e.top = 200 * row++ % 16800;
+        elementos = row;
         modelo.guardar(1);
         QImage logo(300, 150, QImage::Format_Indexed8);
         logo.setColorCount(2);
@@ -47,6 +49,7 @@ struct TicketFolder {
 
     QTemporaryDir dir;
     ValoresTicket valores;
+    int elementos = 0; // texts and lines of the model, each on a row of its own
 };
 
 void FiveCopyTicketToPdf(benchmark::State &state)
@@ -55,6 +58,7 @@ void FiveCopyTicketToPdf(benchmark::State &state)
     for (auto _ : state)
         Imprime_Ticket(0, 5, folder.valores, 1);
     state.SetItemsProcessed(state.iterations());
+    describirBench(state, folder.elementos, "items of the model, five copies");
 }
 BENCHMARK(FiveCopyTicketToPdf)->Unit(benchmark::kMillisecond);
 

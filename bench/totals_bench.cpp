@@ -39,15 +39,6 @@ QString relleno(Motor motor)
     return columnas + valores + QStringLiteral("DATE '2023-01-01' + (i % 730) FROM generate_series(1, %1) AS i").arg(FILAS);
 }
 
-// One filled database per engine for the whole run; empty text when it cannot be made.
-QString database(Motor motor)
-{
-    return benchDatabase(motor, QStringLiteral("vorta_totals_bench"), [motor](Conexion &c) {
-        c.Execute(relleno(motor));
-        c.Execute(QStringLiteral("ANALYZE"));
-    });
-}
-
 enum Consulta { TodosLosProductos, UnMesPorProducto, UnCliente, UnClienteUnMes };
 const char *const NOMBRES[] = {"all products", "one month by product", "one client", "one client in one month"};
 
@@ -58,12 +49,14 @@ Condicion Un_Mes()
 
 bool Preparar(benchmark::State &state, Motor &motor)
 {
-    motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
-    const QString cs = database(motor);
-    if (cs.isEmpty()) {
-        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+    motor = motorDelBench(state);
+    // One filled database per engine for the whole run.
+    const QString cs = baseDelBench(state, motor, QStringLiteral("vorta_totals_bench"), [motor](Conexion &c) {
+        c.Execute(relleno(motor));
+        c.Execute(QStringLiteral("ANALYZE"));
+    });
+    if (cs.isEmpty())
         return false;
-    }
     Fijar_Tabla(QStringLiteral("Reporte"), cs, QStringLiteral("Reporte"));
     return true;
 }
