@@ -1,8 +1,9 @@
 // Opening the weighing window on large master lists, what the operator waits for at every
-// opening, against a bare side that reads each list once from the engine (through its own
-// library, on a connection held open) and shows it through one model that every box showing the
-// list shares. Two plants: 100,000 products with a few rows in every other table, and the large
-// plant of PlantaBench.h. Besides both sides' times and their ratio (EnTurnos.h), the memory each
+// opening (until the window is shown and usable; closing it is not timed), against a bare side
+// that reads each list once from the engine (through its own library, on a connection held
+// open) and shows it through one model that every box showing the list shares. Two plants:
+// 100,000 products with a few rows in every other table, and the large plant of PlantaBench.h.
+// Besides both sides' times and their ratio (EnTurnos.h), the memory each
 // side takes to open, in MB: its peak over what was resident before, and what stays resident
 // while it is open.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/open_weighing_bench
@@ -115,13 +116,35 @@ void WindowOpens(benchmark::State &state)
     const Memoria base = MedirMemoria([&] { desnuda = abrirDesnuda(conexion); });
     desnuda.reset();
 
-    EnTurnos(state, [] { abrirVentana().reset(); }, [&conexion] { abrirDesnuda(conexion).reset(); });
+    // Each side is timed until its window is shown and usable, what the operator waits for;
+    // closing it is not, and happens outside both times.
+    Turnos turnos;
+    bool programaPrimero = true;
+    for (auto _ : state) {
+        const auto turnoPrograma = [&] {
+            turnos.programa(state, [&w] { w = abrirVentana(); });
+            w.reset();
+        };
+        const auto turnoBase = [&] {
+            turnos.desnudo([&] { desnuda = abrirDesnuda(conexion); });
+            desnuda.reset();
+        };
+        if (programaPrimero)
+            turnoPrograma();
+        turnoBase();
+        if (!programaPrimero)
+            turnoPrograma();
+        programaPrimero = !programaPrimero;
+    }
+    turnos.informar(state);
     state.counters["program_peak_MB"] = double(programa.picoKb) / 1024;
     state.counters["program_kept_MB"] = double(programa.quedaKb) / 1024;
     state.counters["bare_peak_MB"] = double(base.picoKb) / 1024;
     state.counters["bare_kept_MB"] = double(base.quedaKb) / 1024;
-    state.SetLabel(QStringLiteral("%1, %2 clients, %3 drivers, %4 trailers, %5 products, %6 combinations")
-                       .arg(QLatin1String(nombreMotor(motor)))
+    describirBench(state, cs,
+                   planta.clientes + planta.transportes + planta.choferes + planta.acoplados + planta.productos
+                       + planta.combinaciones,
+                   QStringLiteral("%1 clients, %2 drivers, %3 trailers, %4 products, %5 combinations")
                        .arg(planta.clientes)
                        .arg(planta.choferes)
                        .arg(planta.acoplados)

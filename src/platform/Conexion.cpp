@@ -843,6 +843,88 @@ QSqlQuery &Conexion::Consultar(const QString &sql, const QVariantList &valores) 
     return consultarEn(*enlace_, sql, valores);
 }
 
+namespace {
+
+void agregarNumero(Textos &textos, double valor)
+{
+    textos.Agregar(QString::number(valor, 'g', 15));
+}
+
+void leerPg(const PGresult *r, QList<Textos> &textos, qsizetype maximo)
+{
+    const int filas = maximo > 0 ? int(std::min<qsizetype>(PQntuples(r), maximo)) : PQntuples(r);
+    for (int c = 0; c < textos.size(); ++c) {
+        Textos &columna = textos[c];
+        columna.reserve(filas);
+        const Oid tipo = PQftype(r, c);
+        const bool logico = tipo == 16;                                  // bool
+        const bool decimal = tipo == 700 || tipo == 701 || tipo == 1700; // float4, float8, numeric
+        for (int f = 0; f < filas; ++f) {
+            const char *valor = PQgetvalue(r, f, c);
+            if (PQgetisnull(r, f, c))
+                columna.Agregar({});
+            else if (logico)
+                columna.Agregar(*valor == 't' ? u"True" : u"False");
+            else if (decimal)
+                agregarNumero(columna, QByteArray(valor).toDouble());
+            else
+                columna.Agregar_Utf8(valor, PQgetlength(r, f, c));
+        }
+    }
+}
+
+// Qt's exec has already stepped the statement to its first row, which is current when the
+// statement is still running.
+void leerSqlite(sqlite3_stmt *st, QList<Textos> &textos, qsizetype maximo)
+{
+    if (!sqlite3_stmt_busy(st))
+        return;
+    qsizetype leidas = 0;
+    int paso = SQLITE_ROW;
+    while (paso == SQLITE_ROW && (maximo == 0 || leidas < maximo)) {
+        for (int c = 0; c < textos.size(); ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL:
+                textos[c].Agregar({});
+                break;
+            case SQLITE_FLOAT:
+                agregarNumero(textos[c], sqlite3_column_double(st, c));
+                break;
+            default:
+                textos[c].Agregar_Utf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                       sqlite3_column_bytes(st, c));
+            }
+        }
+        ++leidas;
+        paso = sqlite3_step(st);
+    }
+    if (paso != SQLITE_ROW && paso != SQLITE_DONE)
+        fallar(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
+}
+
+} // namespace
+
+QList<Textos> Conexion::Leer_Textos(const QString &sql, int columnas, qsizetype maximo) const
+{
+    QSqlQuery &q = Consultar(sql, {});
+    QList<Textos> textos(columnas);
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    const char *tipo = h.isValid() ? h.typeName() : "";
+    try {
+        if (qstrcmp(tipo, "sqlite3_stmt*") == 0)
+            leerSqlite(*static_cast<sqlite3_stmt *const *>(h.data()), textos, maximo);
+        else if (qstrcmp(tipo, "PGresult*") == 0 || qstrcmp(tipo, "pg_result*") == 0)
+            leerPg(*static_cast<PGresult *const *>(h.data()), textos, maximo);
+        else
+            fallar(QStringLiteral("El controlador no entrega el resultado de la consulta"));
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    q.finish();
+    return textos;
+}
+
 QSqlQuery &Conexion::Sesion::Consultar(const QString &sql, const QVariantList &valores) const
 {
     db(); // fails unless the opening lasts

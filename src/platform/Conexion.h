@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Textos.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -86,6 +88,13 @@ public:
     // connection's: read its rows and finish it before the next statement runs on the
     // connection. Recordset::OpenForwardOnly reads a long list without holding it.
     QSqlQuery &Consultar(const QString &sql, const QVariantList &valores) const;
+    // The first `columnas` columns of the rows of `sql` (no parameters), run as Consultar runs
+    // it, each column as one list of texts: a Null as the empty text, a number with a fraction
+    // as QString::number(valor, 'g', 15), a PostgreSQL boolean as "True" or "False". With
+    // `maximo` (not 0) no more rows than that are read. The rows go straight from the engine's
+    // own result into the lists, without a QVariant per value: a list of a hundred thousand
+    // names is read at the engine's pace.
+    QList<Textos> Leer_Textos(const QString &sql, int columnas, qsizetype maximo = 0) const;
     // What a caller keeps beside the statement `sql` that Consultar keeps prepared on the
     // underlying connection (what it learned of the statement's columns, say), null when no
     // such statement is kept. Empty at first and again whenever the statement is prepared anew

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -166,22 +167,54 @@ bool Antes_Espaniol(const QString &a, const QString &b)
     return orden != 0 ? orden < 0 : QString::compare(a, b) < 0;
 }
 
+namespace {
+
+// The Spanish order of the `n` texts that `texto` gives by their position: the positions from
+// first to last. Each text's key is made once, all keys in one buffer; texts with one key keep
+// their order by code points, and equal texts the order they came in.
+template <typename Texto>
+std::vector<int> ordenEspaniol(qsizetype n, Texto texto)
+{
+    Textos claves;
+    claves.reserve(n);
+    QString clave;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QStringView t = texto(i);
+        if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            clave.resize(t.size());
+            std::transform(t.cbegin(), t.cend(), clave.begin(), [](QChar c) { return c.toUpper(); });
+            claves.Agregar(clave);
+        } else {
+            claves.Agregar(Clave_Espaniol(t.toString()));
+        }
+    }
+    std::vector<int> orden(static_cast<size_t>(n));
+    std::iota(orden.begin(), orden.end(), 0);
+    std::sort(orden.begin(), orden.end(), [&claves, &texto](int a, int b) {
+        int c = claves.at(a).compare(claves.at(b));
+        if (c == 0)
+            c = texto(a).compare(texto(b));
+        return c != 0 ? c < 0 : a < b;
+    });
+    return orden;
+}
+
+} // namespace
+
 void Ordenar_Espaniol(QStringList &textos)
 {
-    // Each text's key made once, not at every comparison.
-    std::vector<std::pair<QString, qsizetype>> claves;
-    claves.reserve(size_t(textos.size()));
-    for (qsizetype i = 0; i < textos.size(); ++i)
-        claves.emplace_back(Clave_Espaniol(textos.at(i)), i);
-    std::stable_sort(claves.begin(), claves.end(), [&textos](const auto &a, const auto &b) {
-        const int orden = QString::compare(a.first, b.first);
-        return orden != 0 ? orden < 0 : QString::compare(textos.at(a.second), textos.at(b.second)) < 0;
-    });
+    const std::vector<int> orden =
+        ordenEspaniol(textos.size(), [&textos](qsizetype i) { return QStringView(textos.at(i)); });
     QStringList ordenados;
     ordenados.reserve(textos.size());
-    for (const auto &clave : claves)
-        ordenados << textos.at(clave.second);
+    for (const int i : orden)
+        ordenados << textos.at(i);
     textos = std::move(ordenados);
+}
+
+std::vector<int> Orden_Espaniol(const Textos &textos)
+{
+    return ordenEspaniol(textos.size(), [&textos](qsizetype i) { return textos.at(i); });
 }
 
 namespace {

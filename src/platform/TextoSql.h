@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/Conexion.h"
+#include "platform/Textos.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // Text compared and sorted in SQL alike on both engines and by every SQLite tool.
 //
@@ -60,6 +63,8 @@ QString Indice_Filtro_SQL(const QString &columna, Motor motor);
 QString Clave_Espaniol(const QString &texto);
 bool Antes_Espaniol(const QString &a, const QString &b);
 void Ordenar_Espaniol(QStringList &textos);
+// The positions of `textos` in that order, first to last.
+std::vector<int> Orden_Espaniol(const Textos &textos);
 
 class QSqlDatabase;
 

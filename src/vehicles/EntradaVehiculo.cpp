@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <memory>
@@ -93,31 +92,33 @@ void Entrada_Vehiculo::Poner(QComboBox *field, const QString &text)
     field->setEditText(text);
 }
 
-QList<QStringList> Entrada_Vehiculo::Leer_Columnas(const QString &word, const QString &sql, int columns, int limit)
+QList<Textos> Entrada_Vehiculo::Leer_Textos(const QString &word, const QString &sql, int columns, int limit)
 {
-    QList<QStringList> result(columns);
     Conexion conexion;
     conexion.Open(DataCS(word));
-    int leidas = 0;
-    {
-        // A list is read once from first to last row: no copy of the rows is kept on the way,
-        // which at a hundred thousand drivers saves most of the reading.
-        QSqlQuery &q = conexion.Consultar(sql, {});
-        while ((limit == 0 || leidas <= limit) && q.next()) {
-            for (int i = 0; i < columns; ++i)
-                result[i] << Texto_Valor(q.value(i));
-            ++leidas;
-        }
-        q.finish();
-    }
+    // One row past the limit tells that the table holds more.
+    const QList<Textos> result = conexion.Leer_Textos(sql, columns, limit == 0 ? 0 : limit + 1);
     conexion.Close();
-    if (limit != 0 && leidas > limit)
-        return QList<QStringList>(columns);
+    if (limit != 0 && !result.isEmpty() && result.first().size() > limit)
+        return QList<Textos>(columns);
+    return result;
+}
+
+QList<QStringList> Entrada_Vehiculo::Leer_Columnas(const QString &word, const QString &sql, int columns, int limit)
+{
+    QList<QStringList> result;
+    for (const Textos &columna : Leer_Textos(word, sql, columns, limit)) {
+        QStringList textos;
+        textos.reserve(columna.size());
+        for (qsizetype i = 0; i < columna.size(); ++i)
+            textos << columna.at(i).toString();
+        result << textos;
+    }
     return result;
 }
 
 void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes,
-                                     const QStringList &leidas, bool ordenar)
+                                     Textos leidas, bool ordenar)
 {
     std::unique_ptr<Lista_Compartida> &lista = compartidas_[word + QLatin1Char('.') + columna];
     if (!lista)
@@ -129,7 +130,7 @@ void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna
     std::vector<std::unique_ptr<QSignalBlocker>> quietas;
     for (QComboBox *box : boxes)
         quietas.push_back(std::make_unique<QSignalBlocker>(box));
-    lista->Poner(leidas, ordenar);
+    lista->Poner(std::move(leidas), ordenar);
     for (QComboBox *box : boxes) {
         if (box->model() != lista.get())
             box->setModel(lista.get());
@@ -208,7 +209,7 @@ void Entrada_Vehiculo::Llena_Lista_Acoplados()
     }
     const QString word = QStringLiteral("Acoplados");
     Llenar_Listas(word, QStringLiteral("PATENTE"), boxes,
-                  Leer_Columnas(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word), 1, reglas_.Limite).value(0),
+                  Leer_Textos(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word), 1, reglas_.Limite).value(0),
                   true);
     // Written back as the program writes a field: the trailer's picture follows.
     for (int i = 0; i < boxes.size(); ++i)
@@ -228,8 +229,8 @@ void Entrada_Vehiculo::Llena_Lista_Choferes()
     // The boxes put the entries in order themselves: an order in the query would only make
     // the engine walk the name index row by row.
     const QString word = QStringLiteral("Choferes");
-    const QList<QStringList> rows =
-        Leer_Columnas(word, QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(word), 2, reglas_.Limite);
+    const QList<Textos> rows =
+        Leer_Textos(word, QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(word), 2, reglas_.Limite);
     Llenar_Listas(word, QStringLiteral("NOMBRE"), nombreBoxes, rows.value(1), true);
     Llenar_Listas(word, QStringLiteral("DNI"), dniBoxes, rows.value(0), true);
     // A known DNI brings its driver's name back through its lookup; a name it did not bring
@@ -305,7 +306,7 @@ void Entrada_Vehiculo::Llena_Nombres_Codigos(const QString &word, const QList<Ro
             }
         }
     }
-    const QList<QStringList> rows = Leer_Columnas(
+    const QList<Textos> rows = Leer_Textos(
         word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
     Llenar_Listas(word, QStringLiteral("NOMBRE"), Cajas(nombres, false), rows.value(1), true);
     Llenar_Listas(word, QStringLiteral("CODIGO"), Cajas(codigos, true), rows.value(0), false);

@@ -101,6 +101,8 @@ public:
     // texts (a Null as the empty text); more rows than `limit` (when not 0) give empty lists.
     // Failures reach the caller.
     static QList<QStringList> Leer_Columnas(const QString &word, const QString &sql, int columns, int limit = 0);
+    // The same, each column's texts in one buffer (see Textos).
+    static QList<Textos> Leer_Textos(const QString &word, const QString &sql, int columns, int limit = 0);
 
 protected:
     explicit Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) { }
@@ -185,8 +187,8 @@ private:
     // Shows the rows read from column `columna` of the table of `word` in `boxes`, through the
     // one model all boxes of that column share (put in Spanish order when `ordenar`), and leaves
     // each box on its first entry with its text empty.
-    void Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes,
-                       const QStringList &leidas, bool ordenar);
+    void Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes, Textos leidas,
+                       bool ordenar);
 
     Reglas_Entrada reglas_;
     QList<Campos_Entrada> pestanias_;

@@ -2,29 +2,27 @@
 
 #include "platform/TextoSql.h"
 
-void Lista_Compartida::Poner(const QStringList &leidas, bool ordenar)
+void Lista_Compartida::Poner(Textos leidas, bool ordenar)
 {
     if (leidas == leidas_)
         return;
-    QStringList entradas = leidas;
-    if (ordenar)
-        Ordenar_Espaniol(entradas);
+    std::vector<int> orden = ordenar ? Orden_Espaniol(leidas) : std::vector<int>();
     beginResetModel();
-    leidas_ = leidas;
-    entradas_ = std::move(entradas);
+    leidas_ = std::move(leidas);
+    orden_ = std::move(orden);
     endResetModel();
 }
 
 int Lista_Compartida::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(entradas_.size());
+    return parent.isValid() ? 0 : int(leidas_.size());
 }
 
 QVariant Lista_Compartida::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= entradas_.size())
+    if (!index.isValid() || index.row() >= leidas_.size())
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    return entradas_.at(index.row());
+    return Entrada(index.row()).toString();
 }

@@ -262,6 +262,25 @@ TEST(OrdenEspaniol, ListsSortedInTheProgram)
     EXPECT_FALSE(Antes_Espaniol(QStringLiteral("acme"), QStringLiteral("ACME")));
 }
 
+// Texts held in one buffer sort the same, their positions given: equal texts keep the order
+// they came in.
+TEST(OrdenEspaniol, PositionsOfTextsHeldInOneBuffer)
+{
+    const QStringList leidas = {kEspaniol[8], kEspaniol[6], QStringLiteral("acme"), kEspaniol[1],
+                                kEspaniol[3], kEspaniol[0], QStringLiteral("ACME"), kEspaniol[7],
+                                kEspaniol[2], kEspaniol[5], QStringLiteral("acme"), kEspaniol[4]};
+    Textos textos;
+    for (const QString &t : leidas)
+        textos.Agregar(t);
+    const std::vector<int> orden = Orden_Espaniol(textos);
+    QStringList ordenadas;
+    for (const int i : orden)
+        ordenadas << textos.at(i).toString();
+    const QStringList esperadas = kEspaniol.mid(0, 1) + QStringList{"ACME", "acme", "acme"} + kEspaniol.mid(1);
+    EXPECT_EQ(ordenadas, esperadas);
+    EXPECT_LT(std::find(orden.cbegin(), orden.cend(), 2), std::find(orden.cbegin(), orden.cend(), 10));
+}
+
 TEST_P(NombresSinCasoTest, TextColumnsSortInSpanishOrderNumbersAsNumbers)
 {
     for (int i = 0; i < kEspaniol.size(); ++i)

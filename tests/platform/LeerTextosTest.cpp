@@ -1,0 +1,47 @@
+#include "common/EngineDatabase.h"
+#include "common/OtraHerramienta.h"
+#include "platform/Conexion.h"
+
+#include <QStringList>
+
+namespace {
+
+using LeerTextosTest = OnBothEngines<EngineDatabaseTest>;
+VORTA_ON_BOTH_ENGINES(LeerTextosTest);
+
+QStringList Lista(const Textos &textos)
+{
+    QStringList lista;
+    for (qsizetype i = 0; i < textos.size(); ++i)
+        lista << textos.at(i).toString();
+    return lista;
+}
+
+// Rows another tool wrote, read straight from the engine's result: texts with accents as
+// written, a Null as the empty text, whole numbers as they are and a fraction as the program
+// writes a number, on either engine; a limit stops the read.
+TEST_P(LeerTextosTest, GivesEveryValueAsTheProgramWritesIt)
+{
+    if (HasFatalFailure())
+        return;
+    const QString tabla = TestDatabase::tablaDe("Productos");
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES (5, 'Ñandú'), (12, NULL), "
+                                           "(30, 'MAIZ 2,6 t')")
+                                .arg(tabla));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const QString sql = QStringLiteral("SELECT CODIGO, NOMBRE, CODIGO / 4.0 FROM %1 ORDER BY CODIGO").arg(tabla);
+
+    const QList<Textos> columnas = conexion.Leer_Textos(sql, 3);
+    ASSERT_EQ(columnas.size(), 3);
+    EXPECT_EQ(Lista(columnas[0]), (QStringList{"5", "12", "30"}));
+    EXPECT_EQ(Lista(columnas[1]), (QStringList{QStringLiteral("Ñandú"), QString(), QStringLiteral("MAIZ 2,6 t")}));
+    EXPECT_EQ(Lista(columnas[2]), (QStringList{"1.25", "3", "7.5"}));
+
+    const QList<Textos> primeras = conexion.Leer_Textos(sql, 1, 2);
+    EXPECT_EQ(Lista(primeras.value(0)), (QStringList{"5", "12"}));
+    // The statement was finished: the connection runs the next one.
+    EXPECT_EQ(Lista(conexion.Leer_Textos(sql, 1).value(0)).size(), 3);
+}
+
+} // namespace
