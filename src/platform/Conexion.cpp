@@ -1132,6 +1132,9 @@ QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencia
             }
         } else if (estado != PGRES_PIPELINE_ABORTED && resultado.error.isEmpty()) {
             resultado.error = textoResultado(r, pg);
+            // Its table changed shape under it (another tool altered it): prepared anew next time.
+            if (qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0)
+                enlace_->canalizadas.erase(s.sql);
         }
         PQclear(r);
         if (PQstatus(pg) != CONNECTION_OK)

@@ -481,3 +481,21 @@ TEST_F(PoolPostgresTest, StatementsSentTogetherTakeOneExchangeAndStopAtTheFirstR
     EXPECT_EQ(Conexion::Vueltas_Del_Hilo() - antes, 3) << "a prepare, then one exchange a run";
     EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos").toString(), "TRIGO");
 }
+
+// A statement kept prepared whose table another tool changed in shape is refused once, and
+// prepared anew the next time.
+TEST_F(PoolPostgresTest, AStatementSentTogetherIsPreparedAnewOnceItsTableChangedShape)
+{
+    Conexion a;
+    a.Open(base->cadena());
+    base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'MAÍZ')");
+    const QList<Conexion::Sentencia> lectura = {{"SELECT * FROM Productos WHERE CODIGO = ?", {1}}};
+    const Conexion::Resultado antes = a.Canalizar(lectura).value(0);
+    ASSERT_EQ(antes.filas.size(), 1);
+    base->ejecutar("ALTER TABLE Productos ADD COLUMN ORIGEN VARCHAR(10)");
+    EXPECT_FALSE(a.Canalizar(lectura).value(0).hecho);
+    const Conexion::Resultado r = a.Canalizar(lectura).value(0);
+    ASSERT_TRUE(r.hecho) << r.error.toStdString();
+    ASSERT_EQ(r.filas.size(), 1);
+    EXPECT_EQ(r.filas[0].size(), antes.filas[0].size() + 1);
+}
