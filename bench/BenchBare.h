@@ -153,7 +153,66 @@ public:
         PQclear(r);
     }
 
+    // Runs `sentencias` in order, each with its values, as one exchange with a PostgreSQL server
+    // (a pipeline; SQLite has no exchanges and runs them one by one); gives the first column of
+    // each one's first row and whether every one ran.
+    std::pair<QByteArrayList, bool> juntas(const QList<std::pair<QString, QList<QByteArray>>> &sentencias)
+    {
+        QByteArrayList primeras;
+        bool bien = true;
+        if (lite_) {
+            for (const auto &[sql, valores] : sentencias) {
+                const auto [primera, hecho] = ejecutarLite(sql, valores);
+                primeras << primera;
+                bien = bien && hecho;
+            }
+            return {primeras, bien};
+        }
+        PQenterPipelineMode(pg_);
+        std::vector<bool> nuevas;
+        for (const auto &[sql, valores] : sentencias) {
+            const bool nueva = prepararPg(sql, true);
+            nuevas.push_back(nueva);
+            std::vector<const char *> p;
+            for (const QByteArray &v : valores)
+                p.push_back(v.constData());
+            PQsendQueryPrepared(pg_, nombresPg_[sql].constData(), int(p.size()), p.data(), nullptr, nullptr, 0);
+        }
+        PQpipelineSync(pg_);
+        for (bool nueva : nuevas) {
+            for (int resultado = nueva ? 0 : 1; resultado < 2; ++resultado) {
+                PGresult *r = PQgetResult(pg_);
+                const ExecStatusType estado = PQresultStatus(r);
+                bien = bien && (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK);
+                if (resultado == 1)
+                    primeras << (estado == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray());
+                PQclear(r);
+                PQclear(PQgetResult(pg_)); // the end of the statement's results
+            }
+        }
+        PQclear(PQgetResult(pg_)); // the sync
+        PQexitPipelineMode(pg_);
+        return {primeras, bien};
+    }
+
 private:
+    // Prepares `sql` once under a name of its own, at once or, `enviar`, sent with the next
+    // exchange; gives whether it was new.
+    bool prepararPg(const QString &sql, bool enviar)
+    {
+        auto [it, nueva] = nombresPg_.try_emplace(sql, "d" + QByteArray::number(qulonglong(nombresPg_.size())));
+        if (!nueva)
+            return false;
+        QString texto = sql;
+        for (int i = 1; texto.contains(QLatin1Char('?')); ++i)
+            texto.replace(texto.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i));
+        if (enviar)
+            PQsendPrepare(pg_, it->second.constData(), texto.toUtf8().constData(), 0, nullptr);
+        else
+            PQclear(PQprepare(pg_, it->second.constData(), texto.toUtf8().constData(), 0, nullptr));
+        return true;
+    }
+
     std::pair<QByteArray, bool> ejecutarLite(const QString &sql, const QList<QByteArray> &valores)
     {
         sqlite3_stmt *&st = lites_[sql];

@@ -1,12 +1,18 @@
 // A complete first pass, from the press of "Actualizar" to the committed pending record, the tab
 // cleared and the lists refilled: time per pass on SQLite and on PostgreSQL, with a settled
 // settings file. Every question is answered Yes but the one to print the ticket (ticket_bench
-// times the print apart). Beside it, in turns within every iteration, the bare statements the
-// pass implies on a connection held open through the engine's own library: the take of the
-// ticket number and the pending row's insert in a write transaction; the ratio program / bare
-// is printed with the load average. The pending table is emptied every 50 passes, so it holds
+// times the print apart). Beside it, in turns within every iteration, a bare pass through the
+// engine's own library that does every check the pass requires, as few exchanges as it can
+// take: before the question the counter and the plate's pending row read by one statement;
+// after it, in one exchange (one pipeline), the write transaction with the pending table locked,
+// the number taken only when no report or pending row holds it and no pending row has the
+// plate, the row stored, the commit, the plate's control-station row removed and both lists
+// read. The counters give both times, their ratio, the program's exchanges with the server in
+// one pass (counted apart from the timing), the bare pass's, the durability, the engine, the
+// pending rows at most and the load. The pending table is emptied every 50 passes, so it holds
 // what a plant's gate holds at a time.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/first_pass_bench
+// (VORTA_PG_FSYNC=on for commits that wait for the disk).
 #include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "VentanaBench.h"
@@ -73,37 +79,89 @@ void FirstPass(benchmark::State &state)
         limpieza.Open(cs);
         const QString global = Tabla_SQL(QStringLiteral("Global"));
         const QString pendientes = Tabla_SQL(QStringLiteral("Pendientes"));
+        const QString reporte = Tabla_SQL(QStringLiteral("Reporte"));
+        const QString controlados = Tabla_SQL(QStringLiteral("Controlados"));
         limpieza.Execute(
             QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '1000000', '-')").arg(global));
         ConexionDesnuda desnuda(cs);
-        const QString toma = tomaDesnuda(motor, global, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+        const bool lite = motor == Motor::SQLite;
+        const QString variable = Igual_Sin_Caso(QStringLiteral("VARIABLE"));
+        const QString patente = Igual_Sin_Caso(QStringLiteral("PATENTE"));
+        const QString antes =
+            QStringLiteral("SELECT (SELECT VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1), EXISTS (SELECT 1 FROM %3 WHERE %4)")
+                .arg(global, variable, pendientes, patente);
+        // The take, only of a free number for a plate without a pending row.
+        const QString toma =
+            QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS %2) + 1 AS TEXT) WHERE ID = (SELECT ID FROM %1 WHERE %3 "
+                           "ORDER BY ID LIMIT 1) AND NOT EXISTS (SELECT 1 FROM %4 WHERE TICKET = CAST(%1.VALOR AS %2)) "
+                           "AND NOT EXISTS (SELECT 1 FROM %5 WHERE TICKET = CAST(%1.VALOR AS %2)) "
+                           "AND NOT EXISTS (SELECT 1 FROM %5 WHERE UPPER(PATENTE) = UPPER(?)) RETURNING VALOR")
+                .arg(global, lite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), variable, reporte, pendientes);
+        const QString columnas = QStringLiteral("PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, VALOR3, "
+                                                "BALPAS1, OPERADOR, PM, CONTROLV, TICKET");
+        const QString valores = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+        // SQLite has no writing WITH: the take gives the number to the insert.
         const QString alta =
-            QStringLiteral("INSERT INTO %1 (PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, VALOR3, "
-                           "TICKET, BALPAS1, OPERADOR, PM, CONTROLV) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(pendientes);
+            lite ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3, ? - 1)").arg(pendientes, columnas, valores)
+                 : QStringLiteral("WITH toma AS (%1) INSERT INTO %2 (%3) SELECT %4, CAST(VALOR AS INTEGER) - 1 FROM toma "
+                                  "RETURNING TICKET")
+                       .arg(toma, pendientes, columnas, valores);
+        const QString borrado = QStringLiteral("DELETE FROM %1 WHERE ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)")
+                                    .arg(controlados, patente);
+        const QString listas = QStringLiteral("SELECT 0, PATENTE FROM %1 UNION ALL SELECT 1, PATENTE FROM "
+                                              "(SELECT DISTINCT PATENTE FROM %2) AS patentes")
+                                   .arg(pendientes, Tabla_SQL(QStringLiteral("Vehiculos")));
+        auto pasada = [&](int n) {
+            w.Lectura_Balanza(1, Lectura{QStringLiteral("12000.3"), true, 12000.3});
+            w.DBCombo_Patente->setEditText(QStringLiteral("B%1").arg(n));
+            w.cmdActualizar1_Click();
+        };
+        // The program's exchanges in one pass, counted apart from the timed ones once a first
+        // pass has prepared its statements and added the counter's row.
+        pasada(-1);
+        Conexion::Contar_Vueltas(true);
+        const qint64 inicio = Conexion::Vueltas_Del_Hilo();
+        pasada(0);
+        state.counters["exchanges"] = double(Conexion::Vueltas_Del_Hilo() - inicio);
+        Conexion::Contar_Vueltas(false);
+        state.counters["bare_exchanges"] = lite ? 0 : 2;
         Turnos turnos;
         bool bien = true;
         for (auto _ : state) {
             if (++n % 50 == 0)
-                limpieza.Execute(QStringLiteral("DELETE FROM Pendientes"));
-            turnos.programa(state, [&] {
-                w.Lectura_Balanza(1, Lectura{QStringLiteral("12000"), true, 12000});
-                w.DBCombo_Patente->setEditText(QStringLiteral("B%1").arg(n));
-                w.cmdActualizar1_Click();
-            });
+                limpieza.Execute(QStringLiteral("DELETE FROM ") + pendientes);
+            turnos.programa(state, [&] { pasada(n); });
             turnos.desnudo([&] {
-                const auto [ticket, tomado] = desnuda.ejecutar(toma, {"DESNUDO"});
-                bien = bien && tomado && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
-                       && desnuda
-                              .ejecutar(alta, {"D" + QByteArray::number(n), "TRANSPORTES SUR", "MAIZ", "12000", "I",
-                                               "2026-12-13", "08:00:00", "480", ticket, "B1", "BENCH", "0", "0"})
-                              .second
-                       && desnuda.ejecutar(QStringLiteral("COMMIT")).second;
+                const QByteArray placa = "D" + QByteArray::number(n);
+                const auto [leido, hecho] = desnuda.ejecutar(antes, {"DESNUDO", placa});
+                QList<QByteArray> fila = {placa, "TRANSPORTES SUR", "MAIZ", "12000.3", "I", "2026-12-13", "08:00:00", "480",
+                                          "B1", "BENCH", "0", "0"};
+                QList<std::pair<QString, QList<QByteArray>>> sentencias = {
+                    {empiezaEscrituraDesnuda(motor), {}}};
+                if (lite) {
+                    sentencias.append({toma, {"DESNUDO", placa}});
+                } else {
+                    sentencias.append({Bloqueo_Escritura(pendientes), {}});
+                    sentencias.append({alta, QList<QByteArray>{"DESNUDO", placa} + fila});
+                }
+                if (lite) {
+                    // The number the take gave goes into the insert: a second step on SQLite.
+                    const auto [tomado, bienToma] = desnuda.juntas(sentencias);
+                    bien = bien && bienToma && !tomado.last().isEmpty()
+                           && desnuda.ejecutar(alta, fila + QList<QByteArray>{tomado.last()}).second;
+                    sentencias.clear();
+                }
+                sentencias.append({QStringLiteral("COMMIT"), {}});
+                sentencias.append({borrado, {placa}});
+                sentencias.append({listas, {}});
+                const auto [primeras, juntas] = desnuda.juntas(sentencias);
+                bien = bien && hecho && !leido.isEmpty() && juntas && (lite || !primeras.value(2).isEmpty());
             });
         }
         if (!bien)
             state.SkipWithError("a bare statement failed");
         turnos.informar(state);
+        describirBench(state, cs, 50);
         state.counters["pasadas"] = n;
     }
 

@@ -2,13 +2,18 @@
 // SecondPass times a whole pass from the plate typed into the second-pass tab (the pending record
 // loaded, the vehicle's maximum weight) to the report row stored with its pending row removed,
 // the tab reset and both lists refilled, with a settled settings file. Beside it, in turns
-// within every iteration, the bare statements the pass implies on a connection held open through
-// the engine's own library: the report row's insert and the pending row's delete in one
-// transaction (the ticket number came with the pending row); the ratio program / bare is printed with the load
-// average. PlateLoad times the plate alone. Every question is answered Yes but the one to print
-// the ticket (ticket_bench times the print apart). A new truck joins the pending table after
-// each pass (outside the timing), so it keeps its 1,000 rows.
+// within every iteration, a bare pass through the engine's own library that does what the pass
+// requires in as few exchanges as it can take: when the plate is typed the pending row and the
+// chassis tare read by one statement; after the answer, in one exchange (one pipeline), the
+// transaction, the report row's insert (its ticket unique), the pending row's delete by its row
+// and ticket, the commit and both lists read. The counters give both times, their ratio, the
+// program's exchanges with the server in one pass (counted apart from the timing), the bare
+// pass's, the durability, the engine, the rows and the load. PlateLoad times the plate alone.
+// Every question is answered Yes but the one to print the ticket (ticket_bench times the print
+// apart). A new truck joins the pending table after each pass (outside the timing), so it keeps
+// its 1,000 rows.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/second_pass_bench
+// (VORTA_PG_FSYNC=on for commits that wait for the disk).
 #include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "VentanaBench.h"
@@ -21,6 +26,7 @@
 #include "platform/Paths.h"
 #include "platform/Printer.h"
 #include "platform/Recordset.h"
+#include "platform/TextoSql.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
@@ -141,34 +147,61 @@ void SecondPass(benchmark::State &state)
         QStringLiteral("INSERT INTO %1 (TICKET, PATENTE, T_NOMBRE, P_NOMBRE, BRUTO, TARA, NETO, FECHA_1, HORA_1, "
                        "FECHA_2, HORA_2, TM, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(reporte);
-    const QString baja = QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(pendientes);
+    const QString baja = QStringLiteral("DELETE FROM %1 WHERE ID = ? AND TICKET = ?").arg(pendientes);
+    const QString patenteIgual = Igual_Sin_Caso(QStringLiteral("PATENTE"));
+    // The row key and ticket come as one text, the first column the bare connection gives.
+    const QString carga = QStringLiteral("SELECT CAST(p.ID AS TEXT) || ' ' || CAST(p.TICKET AS TEXT), p.PESO, "
+                                         "(SELECT TARA FROM %1 WHERE %2 ORDER BY ID LIMIT 1) "
+                                         "FROM %3 AS p WHERE %4 ORDER BY p.ID LIMIT 1")
+                              .arg(Tabla_SQL(QStringLiteral("Chasis")), patenteIgual, pendientes,
+                                   QString(patenteIgual).replace(QStringLiteral("PATENTE"), QStringLiteral("p.PATENTE")));
+    const QString listas = QStringLiteral("SELECT 0, PATENTE FROM %1 UNION ALL SELECT 1, PATENTE FROM "
+                                          "(SELECT DISTINCT PATENTE FROM %2) AS patentes")
+                               .arg(pendientes, Tabla_SQL(QStringLiteral("Vehiculos")));
+    auto pasada = [&](int truck) {
+        w.Lectura_Balanza(1, Lectura{QStringLiteral("42000.6"), true, 42000.6});
+        w.DBCombo_Patente_2->setEditText(patente(truck));
+        w.cmdActualizar2_Click();
+    };
+    // The program's exchanges in one settled pass, counted apart from the timed ones.
+    pendiente(altas, kPendientes + ++atendido);
+    pasada(atendido);
+    pendiente(altas, kPendientes + ++atendido);
+    Conexion::Contar_Vueltas(true);
+    const qint64 inicio = Conexion::Vueltas_Del_Hilo();
+    pasada(atendido);
+    state.counters["exchanges"] = double(Conexion::Vueltas_Del_Hilo() - inicio);
+    Conexion::Contar_Vueltas(false);
+    state.counters["bare_exchanges"] = motor == Motor::SQLite ? 0 : 2;
     Turnos turnos;
     bool bien = true;
     for (auto _ : state) {
         ++atendido;
         pendiente(altas, kPendientes + atendido);
-        const QByteArray idDesnudo = desnuda.ejecutar(pendienteDesnudo, {"D" + QByteArray::number(atendido)}).first;
-        turnos.programa(state, [&] {
-            w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
-            w.DBCombo_Patente_2->setEditText(patente(atendido));
-            w.cmdActualizar2_Click();
-        });
+        const QByteArray placa = "D" + QByteArray::number(atendido);
+        desnuda.ejecutar(pendienteDesnudo, {placa});
+        turnos.programa(state, [&] { pasada(atendido); });
         turnos.desnudo([&] {
+            const auto [leida, cargada] = desnuda.ejecutar(carga, {placa, placa});
+            const QByteArrayList fila = leida.split(' ');
             // The bare part's ticket numbers lie far above the program's.
             const QByteArray ticket = QByteArray::number(kTicketsDesnudos + atendido);
-            bien =
-                bien && desnuda.ejecutar(empiezaEscrituraDesnuda(motor)).second
-                && desnuda
-                       .ejecutar(alta, {ticket, "D" + QByteArray::number(atendido), "TRANSPORTES SUR", "MAIZ", "42000",
-                                        "15000", "27000", "2026-12-13", "08:00:00", "2026-12-13", "09:00:00", "0", "BENCH"})
-                       .second
-                && desnuda.ejecutar(baja, {idDesnudo}).second && desnuda.ejecutar(QStringLiteral("COMMIT")).second;
+            const auto [primeras, juntas] = desnuda.juntas(
+                {{empiezaEscrituraDesnuda(motor), {}},
+                 {alta,
+                  {ticket, placa, "TRANSPORTES SUR", "MAIZ", "42000.6", "15000", "27000.6", "2026-12-13", "08:00:00",
+                   "2026-12-13", "09:00:00", "0", "BENCH"}},
+                 {baja, {fila.value(0), fila.value(1)}},
+                 {QStringLiteral("COMMIT"), {}},
+                 {listas, {}}});
+            bien = bien && cargada && fila.size() == 2 && juntas;
         });
         ++n;
     }
     if (!bien)
         state.SkipWithError("a bare statement failed");
     turnos.informar(state);
+    describirBench(state, puesto.cs, kReportes + kPendientes);
     state.counters["pasadas"] = n;
     // Every pass must have stored its weighing, or the figure times failures.
     Recordset cuenta;

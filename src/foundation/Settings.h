@@ -73,6 +73,14 @@ qint32 Tomar_Numero(const QString &contador);
 // The same on a connection the caller keeps open to the database of the settings table.
 qint32 Tomar_Numero(class Conexion &conexion, const QString &contador);
 
+// The statement of the common take of Tomar_Numero on `motor`: one UPDATE of the settings
+// table that advances the counter named by its "?" when it holds a plain whole number below the
+// largest 32-bit one, and gives the stored value (the number taken plus one) as its only
+// column; it changes nothing otherwise. `ademas` is a further condition of the take, in which
+// "%1" stands for the number that would be taken; its own "?" come after the counter's.
+enum class Motor;
+QString Sentencia_Toma_Directa(Motor motor, const QString &ademas = QString());
+
 // A take of Tomar_Numero that also gives `junto`, an SQL expression over the tables of the
 // settings table's database in which "%1" stands for the number taken, from the same statement
 // (one exchange with the server). A counter the one-statement take cannot advance (a missing

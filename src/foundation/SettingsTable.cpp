@@ -45,6 +45,14 @@ bool esClaveRepetida(const QSqlError &error)
            || error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
 }
 
+// The number a take gives, from the value the settings table's row holds after it.
+QString numeroTomado(Motor motor)
+{
+    return QStringLiteral("(CAST(%1.VALOR AS %2) - 1)")
+        .arg(Tabla_SQL(QStringLiteral("Global")),
+             motor == Motor::SQLite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"));
+}
+
 // The common take in one statement: a counter that holds a plain whole number below the
 // largest 32-bit one is advanced where it lies and gives its new value, in one round trip
 // with no lock held between statements. Gives nothing when the counter is missing or holds
@@ -53,26 +61,10 @@ bool esClaveRepetida(const QSqlError &error)
 std::optional<qint32> tomarDirecto(Conexion &conexion, const QString &contador, const QString &junto = {},
                                    QVariant *valorJunto = nullptr)
 {
-    const QString tabla = Tabla_SQL(QStringLiteral("Global"));
-    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)")
-                             .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
-    // The number check comes first in CASE, so no text that is not a number is ever cast.
-    const QString sql =
-        conexion.motor() == Motor::SQLite
-            ? QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS INTEGER) + 1 AS TEXT) WHERE %2 AND "
-                             "CASE WHEN length(VALOR) BETWEEN 1 AND 10 AND VALOR NOT GLOB '*[^0-9]*' "
-                             "THEN CAST(VALOR AS INTEGER) < 2147483647 ELSE 0 END RETURNING VALOR")
-            : QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS BIGINT) + 1 AS TEXT) WHERE %2 AND "
-                             "CASE WHEN VALOR ~ '^[0-9]{1,10}$' THEN CAST(VALOR AS BIGINT) < 2147483647 ELSE FALSE END "
-                             "RETURNING VALOR");
-    QString texto = sql.arg(tabla, fila);
-    if (!junto.isEmpty()) {
-        // The stored value is the number taken plus one.
-        const QString tomado = QStringLiteral("(CAST(%1.VALOR AS %2) - 1)")
-                                   .arg(tabla, conexion.motor() == Motor::SQLite ? QStringLiteral("INTEGER")
-                                                                                 : QStringLiteral("BIGINT"));
-        texto += QStringLiteral(", (") + QString(junto).replace(QStringLiteral("%1"), tomado) + QLatin1Char(')');
-    }
+    QString texto = Sentencia_Toma_Directa(conexion.motor());
+    if (!junto.isEmpty())
+        texto += QStringLiteral(", (") + QString(junto).replace(QStringLiteral("%1"), numeroTomado(conexion.motor()))
+                 + QLatin1Char(')');
     QSqlQuery &q = conexion.Preparada(texto);
     Ejecutar(q, {contador});
     std::optional<qint32> numero;
@@ -143,6 +135,28 @@ std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
 }
 
 } // namespace
+
+QString Sentencia_Toma_Directa(Motor motor, const QString &ademas)
+{
+    const QString tabla = Tabla_SQL(QStringLiteral("Global"));
+    const QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)")
+                             .arg(tabla, Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+    // The number check comes first in CASE, so no text that is not a number is ever cast.
+    const QString tomado = QStringLiteral("CAST(%1.VALOR AS %2)")
+                               .arg(tabla, motor == Motor::SQLite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"));
+    const QString condicion =
+        tomado + QStringLiteral(" < 2147483647")
+        + (ademas.isEmpty() ? QString() : QStringLiteral(" AND (") + QString(ademas).replace(QStringLiteral("%1"), tomado)
+                                              + QLatin1Char(')'));
+    const QString sql =
+        motor == Motor::SQLite
+            ? QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS INTEGER) + 1 AS TEXT) WHERE %2 AND "
+                             "CASE WHEN length(VALOR) BETWEEN 1 AND 10 AND VALOR NOT GLOB '*[^0-9]*' "
+                             "THEN %3 ELSE 0 END RETURNING VALOR")
+            : QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS BIGINT) + 1 AS TEXT) WHERE %2 AND "
+                             "CASE WHEN VALOR ~ '^[0-9]{1,10}$' THEN %3 ELSE FALSE END RETURNING VALOR");
+    return sql.arg(tabla, fila, condicion);
+}
 
 QVariant Leer_Config_Tabla(const QString &key, const QVariant &defaultValue)
 {

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 #include <libpq-fe.h>
@@ -325,6 +326,22 @@ public:
     // SQLite: the statement that reads the schema version, kept through the engine's own
     // library (it runs before every statement outside a transaction).
     sqlite3_stmt *version = nullptr;
+    // PostgreSQL: the names under which Conexion::Canalizar keeps its statements prepared, by
+    // their text.
+    std::map<QString, QByteArray> canalizadas;
+    quint64 nombradas = 0;
+
+    // PostgreSQL: counts the exchanges with the server while `contar`, from libpq's trace.
+    void contarVueltas(bool contar);
+    // The counted exchanges so far.
+    qint64 vueltas() const;
+
+private:
+    static ssize_t anotarTraza(void *enlace, const char *datos, size_t largo);
+    FILE *traza_ = nullptr;
+    qint64 vueltas_ = 0;
+    bool enviado_ = false;     // the last message traced went to the server
+    bool inicioLinea_ = true;
 };
 
 namespace {
@@ -473,6 +490,7 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
 
 Enlace::~Enlace()
 {
+    contarVueltas(false);
     sqlite3_finalize(version); // before the connection closes: it would not close with it
     preparadas.clear();
     consultas.clear();
@@ -480,6 +498,54 @@ Enlace::~Enlace()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(nombre);
+}
+
+namespace {
+thread_local qint64 vueltasDelHilo = 0;
+std::atomic<bool> contandoVueltas{false};
+} // namespace
+
+void Enlace::contarVueltas(bool contar)
+{
+    PGconn *pg = motor == Motor::PostgreSQL && db.isOpen() ? conexionPg(db) : nullptr;
+    if (contar == (traza_ != nullptr) || (contar && !pg))
+        return;
+    if (!contar) {
+        if (pg)
+            PQuntrace(pg);
+        fclose(traza_); // writes out what is left, counted
+        traza_ = nullptr;
+        return;
+    }
+    traza_ = fopencookie(this, "w", cookie_io_functions_t{nullptr, &Enlace::anotarTraza, nullptr, nullptr});
+    if (!traza_)
+        return;
+    setvbuf(traza_, nullptr, _IONBF, 0); // counted as it is written
+    PQtrace(pg, traza_);
+    PQsetTraceFlags(pg, PQTRACE_SUPPRESS_TIMESTAMPS);
+}
+
+qint64 Enlace::vueltas() const
+{
+    return vueltas_;
+}
+
+// libpq writes a line of its trace for every message, beginning with "F" for one sent to the
+// server and "B" for one received: the first received after one sent ends an exchange.
+ssize_t Enlace::anotarTraza(void *enlace, const char *datos, size_t largo)
+{
+    auto *e = static_cast<Enlace *>(enlace);
+    for (size_t i = 0; i < largo; ++i) {
+        if (e->inicioLinea_ && datos[i] == 'F') {
+            e->enviado_ = true;
+        } else if (e->inicioLinea_ && datos[i] == 'B' && e->enviado_) {
+            e->enviado_ = false;
+            ++e->vueltas_;
+            ++vueltasDelHilo;
+        }
+        e->inicioLinea_ = datos[i] == '\n';
+    }
+    return ssize_t(largo);
 }
 
 bool Enlace::vivo(const Identidad &actual) const
@@ -616,6 +682,7 @@ void Conexion::abrir(const QString &cadena)
     }
     if (!enlace)
         enlace = std::make_shared<Enlace>(clave, c, archivo, identidad);
+    enlace->contarVueltas(contandoVueltas);
     enlace->sesion = ++numeroSesion;
     enlace_ = std::move(enlace);
     sesion_ = enlace_->sesion;
@@ -973,14 +1040,10 @@ QHash<QString, QString> Conexion::TiposDeclarados(const QString &tabla) const
     return tipos;
 }
 
-namespace {
-
-QString sentenciaBloqueo(const QString &tabla)
+QString Bloqueo_Escritura(const QString &tabla)
 {
     return QStringLiteral("LOCK TABLE ") + tabla + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE");
 }
-
-} // namespace
 
 void Conexion::BeginTrans()
 {
@@ -1009,7 +1072,7 @@ void Conexion::BeginTransEscritura(const QString &bloquear)
     if (!pg)
         fallar(QStringLiteral("El controlador PostgreSQL no entrega su conexión"));
     leerPendiente(pg);
-    PGresult *r = PQexec(pg, (QStringLiteral("BEGIN; ") + sentenciaBloqueo(bloquear)).toUtf8().constData());
+    PGresult *r = PQexec(pg, (QStringLiteral("BEGIN; ") + Bloqueo_Escritura(bloquear)).toUtf8().constData());
     const bool hecho = PQresultStatus(r) == PGRES_COMMAND_OK;
     const QString error = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).trimmed();
     PQclear(r);
@@ -1017,6 +1080,183 @@ void Conexion::BeginTransEscritura(const QString &bloquear)
     enTransaccion_ = PQtransactionStatus(pg) != PQTRANS_IDLE;
     if (!hecho)
         fallar(error.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : error);
+}
+
+namespace {
+
+// The text of a statement with libpq's "$1", "$2" ... where it has "?" outside quotes.
+QByteArray conNumerales(const QString &sql)
+{
+    QString texto;
+    texto.reserve(sql.size() + 16);
+    QChar comilla;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (!comilla.isNull()) {
+            if (c == comilla)
+                comilla = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            comilla = c;
+        } else if (c == QLatin1Char('?')) {
+            texto += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        texto += c;
+    }
+    return texto.toUtf8();
+}
+
+// A bound value as the server reads it in text form; null for NULL.
+QByteArray textoParametro(const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return QByteArray();
+    switch (valor.typeId()) {
+    case QMetaType::Bool:
+        return valor.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(valor.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return valor.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime:
+        return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    default:
+        return valor.toString().toUtf8();
+    }
+}
+
+QString textoResultado(const PGresult *r, PGconn *pg)
+{
+    const QString texto = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
+    return texto.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : texto;
+}
+
+} // namespace
+
+QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencias)
+{
+    QSqlDatabase base = db();
+    PGconn *pg = motor() == Motor::PostgreSQL ? conexionPg(base) : nullptr;
+    if (!pg)
+        fallar(QStringLiteral("El controlador PostgreSQL no entrega su conexión"));
+    for (const Sentencia &s : sentencias) {
+        Rechazar_Nulo(s.sql);
+        Rechazar_Nulos(s.valores);
+    }
+    leerPendiente(pg);
+    if (!PQenterPipelineMode(pg))
+        fallar(QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+    struct Enviada {
+        QByteArray nombre;
+        bool nueva = false;
+    };
+    std::vector<Enviada> enviadas;
+    bool enviado = true;
+    for (const Sentencia &s : sentencias) {
+        Enviada e;
+        const auto it = enlace_->canalizadas.find(s.sql);
+        e.nueva = it == enlace_->canalizadas.end();
+        e.nombre = e.nueva ? QByteArrayLiteral("vorta_c") + QByteArray::number(++enlace_->nombradas) : it->second;
+        if (e.nueva)
+            enviado = enviado && PQsendPrepare(pg, e.nombre.constData(), conNumerales(s.sql).constData(), 0, nullptr);
+        std::vector<QByteArray> textos;
+        std::vector<const char *> valores;
+        for (const QVariant &v : s.valores)
+            textos.push_back(textoParametro(v));
+        for (qsizetype i = 0; i < s.valores.size(); ++i)
+            valores.push_back(textos[size_t(i)].isNull() ? nullptr : textos[size_t(i)].constData());
+        enviado = enviado
+                  && PQsendQueryPrepared(pg, e.nombre.constData(), int(valores.size()), valores.data(), nullptr, nullptr, 0);
+        enviadas.push_back(e);
+    }
+    enviado = enviado && PQpipelineSync(pg);
+
+    QList<Resultado> resultados;
+    QString roto;
+    QStringList errores; // every error the server sent: a broken connection's cause among them
+    // Each command's results end with a null; the sync's own result ends the exchange.
+    auto tomar = [&]() -> PGresult * {
+        PGresult *r = PQgetResult(pg);
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR)
+            errores << textoResultado(r, pg);
+        if (r)
+            while (PGresult *resto = PQgetResult(pg)) {
+                if (PQresultStatus(resto) == PGRES_FATAL_ERROR)
+                    errores << textoResultado(resto, pg);
+                PQclear(resto);
+            }
+        return r;
+    };
+    for (size_t i = 0; enviado && i < enviadas.size() && roto.isEmpty(); ++i) {
+        const Sentencia &s = sentencias[qsizetype(i)];
+        Resultado resultado;
+        if (enviadas[i].nueva) {
+            PGresult *r = tomar();
+            if (PQresultStatus(r) == PGRES_COMMAND_OK)
+                enlace_->canalizadas.emplace(s.sql, enviadas[i].nombre);
+            else if (PQresultStatus(r) != PGRES_PIPELINE_ABORTED)
+                resultado.error = textoResultado(r, pg);
+            PQclear(r);
+        }
+        PGresult *r = tomar();
+        const ExecStatusType estado = PQresultStatus(r);
+        if (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK) {
+            resultado.hecho = true;
+            resultado.cambiadas = QByteArray(PQcmdTuples(r)).toInt();
+            for (int f = 0; f < PQntuples(r); ++f) {
+                QVariantList fila;
+                for (int c = 0; c < PQnfields(r); ++c)
+                    fila << (PQgetisnull(r, f, c) ? QVariant() : QVariant(QString::fromUtf8(PQgetvalue(r, f, c), PQgetlength(r, f, c))));
+                resultado.filas << fila;
+            }
+        } else if (estado != PGRES_PIPELINE_ABORTED && resultado.error.isEmpty()) {
+            resultado.error = textoResultado(r, pg);
+            // Its table changed shape under it (another tool altered it): prepared anew next time.
+            if (qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0)
+                enlace_->canalizadas.erase(s.sql);
+        }
+        PQclear(r);
+        if (PQstatus(pg) != CONNECTION_OK)
+            roto = textoResultado(nullptr, pg);
+        resultados << resultado;
+    }
+    if (enviado && roto.isEmpty()) {
+        PGresult *r = PQgetResult(pg);
+        if (PQresultStatus(r) != PGRES_PIPELINE_SYNC)
+            roto = textoResultado(r, pg);
+        PQclear(r);
+    }
+    if (!enviado && roto.isEmpty())
+        roto = textoResultado(nullptr, pg);
+    PQexitPipelineMode(pg);
+    enTransaccion_ = PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) != PQTRANS_IDLE;
+    if (!roto.isEmpty()) {
+        // What the server said before it went tells why.
+        errores << roto;
+        errores.removeDuplicates();
+        fallar(errores.join(QLatin1Char('\n')));
+    }
+    return resultados;
+}
+
+qint64 Conexion::Vueltas() const
+{
+    return enlace_ ? enlace_->vueltas() : 0;
+}
+
+qint64 Conexion::Vueltas_Del_Hilo()
+{
+    return vueltasDelHilo;
+}
+
+void Conexion::Contar_Vueltas(bool contar)
+{
+    contandoVueltas = contar;
+    for (const std::shared_ptr<Enlace> &e : pool.libres)
+        e->contarVueltas(contar);
 }
 
 void Conexion::CommitTrans()

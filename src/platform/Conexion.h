@@ -106,6 +106,37 @@ public:
     // connection changed the schema.
     QHash<QString, QString> TiposDeclarados(const QString &tabla) const;
 
+    // One statement of Canalizar: its text with "?" placeholders and the values bound to them.
+    struct Sentencia {
+        QString sql;
+        QVariantList valores;
+    };
+    // What one statement of Canalizar gave: its rows, each field as the server's text (null
+    // for NULL), the rows it changed, or the engine's text when it failed. A statement after a
+    // failed one of the same call is not run (`hecho` false, no error of its own).
+    struct Resultado {
+        bool hecho = false;
+        QString error;
+        QList<QVariantList> filas;
+        int cambiadas = 0;
+    };
+    // PostgreSQL: sends `sentencias` to the server at once and reads their outcomes, one
+    // exchange with it for all of them (a libpq pipeline); each is kept prepared on the
+    // connection by its text, so a statement new to the connection is prepared in the same
+    // exchange. A transaction the statements begin stays open when they do not end it
+    // (EnTransaccion). A statement the server refuses does not throw: its Resultado says why;
+    // a connection that breaks on the way throws RuntimeError with the engine's text.
+    QList<Resultado> Canalizar(const QList<Sentencia> &sentencias);
+
+    // Exchanges with the server (a request answered: a round trip) of the underlying
+    // PostgreSQL connection, counted while Contar_Vueltas is on; 0 on SQLite, which has none.
+    qint64 Vueltas() const;
+    // All the counted exchanges of the calling thread's connections.
+    static qint64 Vueltas_Del_Hilo();
+    // Counting watches every message to and from the server: it is for tests and benches,
+    // off unless they turn it on. It applies to each connection from its next opening on.
+    static void Contar_Vueltas(bool contar);
+
     Motor motor() const;
     // The Qt connection; valid while open. Callers must not keep copies past Close.
     QSqlDatabase db() const;
@@ -155,6 +186,10 @@ private:
     bool enTransaccion_ = false;
     QString motivoCierre_; // why the last opening failed
 };
+
+// The statement with which BeginTransEscritura keeps other PostgreSQL connections from writing
+// `tabla` (a quoted name) until the transaction ends, for a caller that begins it in a pipeline.
+QString Bloqueo_Escritura(const QString &tabla);
 
 // Error numbers of the recordset and connection operations, as callers' messages show them.
 namespace ErrorDatos {

@@ -53,6 +53,11 @@ void Deshacer_Alta(Recordset &registro, Conexion &conexion)
     }
 }
 
+QString Condicion_Una_Por_Patente()
+{
+    return QStringLiteral("UPPER(PATENTE) = UPPER(?)");
+}
+
 void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente)
 {
     const QString palabra = QStringLiteral("Pendientes");
@@ -65,7 +70,7 @@ void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente)
     conexion.BeginTransEscritura(unaPorPatente ? tabla : QString());
     Recordset registro;
     try {
-        registro.Open(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE UPPER(PATENTE) = UPPER(?)"),
+        registro.Open(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + Condicion_Una_Por_Patente(),
                       conexion, {patente});
         if (unaPorPatente && !registro.Eof())
             throw Patente_Pendiente();
@@ -83,24 +88,47 @@ void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente)
     conexion.Close();
 }
 
+namespace {
+
+// The steps of Eliminar_Controlado as its trace names them.
+enum PasoControlado { AbroBase, AbroRegistro, Verifico, Elimino, CierroRegistro, CierroBase };
+const char *const kPasosControlado[] = {
+    "Abro la base para eliminar controlado.", "Abro el registro para eliminar controlado.",
+    "Verifico que el registro no este vacio.", "Elimino el registro controlado.",
+    "Cierro el registro de controlados.",      "Cierro la base de controlados.",
+};
+
+void anotarPaso(QString &traza, PasoControlado paso)
+{
+    traza += QStringLiteral("\r\n") + QLatin1String(kPasosControlado[paso]);
+}
+
+} // namespace
+
 void Eliminar_Controlado(const QString &patente, QString &traza)
 {
-    auto paso = [&traza](const char *linea) { traza += QStringLiteral("\r\n") + QLatin1String(linea); };
     const QString palabra = QStringLiteral("Controlados");
     CDatos datos;
-    paso("Abro la base para eliminar controlado.");
+    anotarPaso(traza, AbroBase);
     datos.AbrirBase(DataCS(palabra));
-    paso("Abro el registro para eliminar controlado.");
+    anotarPaso(traza, AbroRegistro);
     datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
                            + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
                        {patente});
-    paso("Verifico que el registro no este vacio.");
+    anotarPaso(traza, Verifico);
     if (!datos.registro.Eof()) {
-        paso("Elimino el registro controlado.");
+        anotarPaso(traza, Elimino);
         datos.Eliminar_Registro();
     }
-    paso("Cierro el registro de controlados.");
+    anotarPaso(traza, CierroRegistro);
     datos.CierraRegistro();
-    paso("Cierro la base de controlados.");
+    anotarPaso(traza, CierroBase);
     datos.CerrarBase();
+}
+
+void Traza_Controlado_Eliminado(QString &traza, bool hallado)
+{
+    for (PasoControlado paso : {AbroBase, AbroRegistro, Verifico, Elimino, CierroRegistro, CierroBase})
+        if (paso != Elimino || hallado)
+            anotarPaso(traza, paso);
 }

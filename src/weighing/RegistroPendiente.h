@@ -32,6 +32,10 @@ public:
     Patente_Pendiente() : RuntimeError(QStringLiteral("¡Este vehiculo se encuentra pendiente!")) { }
 };
 
+// The condition by which a first pass finds a pending row of its plate ("?"): the first 8
+// characters, any case.
+QString Condicion_Una_Por_Patente();
+
 // Adds one row to the pending table in one transaction. With `unaPorPatente` (a first pass) the
 // look for a pending row of the plate (first 8 characters, any case) and the insert are one step
 // against other workstations, and a plate found refuses the row with Patente_Pendiente; an
@@ -43,3 +47,7 @@ void Guardar_Pendiente(const QList<CampoValor> &campos, bool unaPorPatente);
 // step (a CR LF and the step), so a failure shows how far it got. A plate without a row is no
 // error. Failures reach the caller.
 void Eliminar_Controlado(const QString &patente, QString &traza);
+
+// The lines Eliminar_Controlado appends to `traza` when it completes, for a removal done
+// another way: with the removal's line when the plate had a row (`hallado`).
+void Traza_Controlado_Eliminado(QString &traza, bool hallado);

@@ -268,11 +268,9 @@ bool Existe_Ticket(qint32 ticket)
     return existe;
 }
 
-namespace {
-
 // The largest ticket from the number %1 on of the tables of `palabras` (one database) that
 // hold that number; 0 (or Null) when it is free in all of them.
-QString consultaTomado(const QStringList &palabras)
+QString Consulta_Ticket_Tomado(const QStringList &palabras)
 {
     QStringList partes;
     for (const QString &palabra : palabras) {
@@ -286,10 +284,12 @@ QString consultaTomado(const QStringList &palabras)
                                     + QStringLiteral(") AS tomados");
 }
 
+namespace {
+
 // The same asked for `numero` on its own.
 qint64 ticketTomado(const QStringList &palabras, qint32 numero)
 {
-    const QString sql = consultaTomado(palabras);
+    const QString sql = Consulta_Ticket_Tomado(palabras);
     Conexion conexion;
     conexion.Open(DataCS(palabras.first()));
     QSqlQuery &q = conexion.Consultar(QString(sql).replace(QStringLiteral("%1"), QStringLiteral("?")),
@@ -311,7 +311,7 @@ qint32 Tomar_Ticket_Libre()
     const bool juntas = DataCS(reporte) == DataCS(pendientes);
     // With the counter beside both tables the take and the check are one statement.
     const bool conContador = juntas && DataCS(reporte) == global;
-    const QString tomado = consultaTomado({reporte, pendientes});
+    const QString tomado = Consulta_Ticket_Tomado({reporte, pendientes});
     for (int intento = 0; intento < 100; ++intento) {
         qint32 numero = 0;
         std::optional<qint64> mayor;

@@ -117,6 +117,10 @@ struct Pendiente_Cargado {
 // workstation took a number meanwhile), so a pass never stores a ticket that is already used.
 qint32 Tomar_Ticket_Libre();
 
+// A statement over the tables of `palabras` (one database) whose one value is 0 or Null when
+// the ticket number "%1" stands for is free in all of them: Tomar_Ticket_Libre's check.
+QString Consulta_Ticket_Tomado(const QStringList &palabras);
+
 // The error text of a ticket already stored.
 QString Mensaje_Ticket_Duplicado(const QString &ticket);
 // True when the report table holds `ticket`.

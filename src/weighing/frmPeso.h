@@ -415,6 +415,13 @@ private:
     QString Consulta_Pendientes() const;
     // Both plate lists of Llena_Listas_Pasada read by one query; none when the query fails.
     std::optional<std::pair<QStringList, QStringList>> Leer_Listas_Juntas();
+    // That query; empty where the lists are read apart (their tables in two databases, a
+    // limit on the plate list).
+    QString Consulta_Listas_Juntas() const;
+    // Its rows as the two lists: the pending plates, then the plates of the list.
+    static std::pair<QStringList, QStringList> Repartir_Listas(const QList<QVariantList> &filas);
+    // The rows of that query when a pass's writes brought them: the next refill uses them.
+    std::optional<QList<QVariantList>> listasLeidas_;
 
     // The plates of the control station's records while the window takes its vehicles from
     // the station.

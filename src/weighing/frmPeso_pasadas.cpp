@@ -95,7 +95,11 @@ void frmPeso::Poner_Pendientes(const QStringList &leidas)
 void frmPeso::Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes)
 {
     Msg_Error = std::move(errorPendientes);
-    const std::optional<std::pair<QStringList, QStringList>> juntas = Leer_Listas_Juntas();
+    std::optional<std::pair<QStringList, QStringList>> juntas;
+    if (const std::optional<QList<QVariantList>> leidas = std::exchange(listasLeidas_, std::nullopt))
+        juntas = Repartir_Listas(*leidas);
+    else
+        juntas = Leer_Listas_Juntas();
     if (juntas)
         Poner_Pendientes(juntas->first);
     else
@@ -107,37 +111,51 @@ void frmPeso::Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes
         Llena_Lista_Patentes();
 }
 
+QString frmPeso::Consulta_Listas_Juntas() const
+{
+    // Anything that fails on the way leaves each list to its own read, whose failure then
+    // names its list.
+    try {
+        QString palabra;
+        const QString patentes = Consulta_Patentes(palabra);
+        if (Limite_Listas() != 0 || DataCS(palabra) != DataCS(QStringLiteral("Pendientes")))
+            return QString();
+        return QStringLiteral("SELECT 0, PATENTE FROM ") + Tabla_SQL(QStringLiteral("Pendientes"))
+               + QStringLiteral(" UNION ALL SELECT 1, PATENTE FROM (") + patentes + QStringLiteral(") AS patentes");
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+std::pair<QStringList, QStringList> frmPeso::Repartir_Listas(const QList<QVariantList> &filas)
+{
+    std::pair<QStringList, QStringList> listas;
+    for (const QVariantList &fila : filas)
+        (fila.value(0).toInt() == 0 ? listas.first : listas.second) << Texto_Valor(fila.value(1));
+    return listas;
+}
+
 std::optional<std::pair<QStringList, QStringList>> frmPeso::Leer_Listas_Juntas()
 {
-    // Where both tables are in one database both lists come in one exchange with it. Anything
-    // else that fails on the way leaves each list to its own read, whose failure then names its
-    // list; only a database that cannot be reached fails here, as the pending list's read would.
-    QString palabra, patentes, cadena;
-    try {
-        patentes = Consulta_Patentes(palabra);
-        cadena = DataCS(QStringLiteral("Pendientes"));
-        if (Limite_Listas() != 0 || DataCS(palabra) != cadena)
-            return std::nullopt;
-    } catch (const std::exception &) {
+    // Where both tables are in one database both lists come in one exchange with it. Only a
+    // database that cannot be reached fails here, as the pending list's read would.
+    const QString sql = Consulta_Listas_Juntas();
+    if (sql.isEmpty())
         return std::nullopt;
-    }
     Conexion conexion;
-    conexion.Open(cadena);
-    std::pair<QStringList, QStringList> listas;
+    conexion.Open(DataCS(QStringLiteral("Pendientes")));
+    QList<QVariantList> filas;
     try {
-        QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT 0, PATENTE FROM ") + Tabla_SQL(QStringLiteral("Pendientes"))
-                                              + QStringLiteral(" UNION ALL SELECT 1, PATENTE FROM (") + patentes
-                                              + QStringLiteral(") AS patentes"),
-                                          {});
+        QSqlQuery &q = conexion.Consultar(sql, {});
         while (q.next())
-            (q.value(0).toInt() == 0 ? listas.first : listas.second) << Texto_Valor(q.value(1));
+            filas.append({q.value(0), q.value(1)});
         q.finish();
     } catch (const std::exception &) {
         conexion.Close();
         return std::nullopt;
     }
     conexion.Close();
-    return listas;
+    return Repartir_Listas(filas);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/TextoSql.h"
 #include "vehicles/Combinaciones.h"
 #include "weighing/LineaAuditoria.h"
+#include "weighing/PrimeraJunta.h"
 #include "weighing/RegistroPendiente.h"
 
 #include <QCheckBox>
@@ -47,11 +48,17 @@ void frmPeso::cmdActualizar1_Click()
             Resultado_Control = false;
         }
 
+        // A press that goes on to weigh reads the counter for the capture line and looks for
+        // the plate's pending row in one statement where it can.
+        const bool pesa = !Sin_Lectura() && !DBCombo_Patente->currentText().trimmed().isEmpty();
+        const std::optional<Antes_De_Primera> antes =
+            pesa ? Leer_Antes_De_Primera(Patente_Registro(DBCombo_Patente->currentText())) : std::nullopt;
         try {
             Datos_Auditoria linea;
             try {
-                linea.Ticket = Texto_Valor(
-                    Leer_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), QStringLiteral("1"), false, true));
+                linea.Ticket = antes ? antes->contador
+                                     : Texto_Valor(Leer_Config(QStringLiteral("Global"), QStringLiteral("Ticket"),
+                                                               QStringLiteral("1"), false, true));
             } catch (const std::exception &) {
             }
             linea.Patente = DBCombo_Patente->currentText();
@@ -67,11 +74,9 @@ void frmPeso::cmdActualizar1_Click()
         }
 
         // A scale without a good reading, or no plate: the press does nothing.
-        if (Sin_Lectura())
+        if (!pesa)
             return;
         const int balanza = Shape_led_1->isHidden() ? 2 : 1;
-        if (DBCombo_Patente->currentText().trimmed().isEmpty())
-            return;
         const QString patente = Patente_Registro(DBCombo_Patente->currentText());
 
         Pausar_Enlaces();
@@ -79,32 +84,31 @@ void frmPeso::cmdActualizar1_Click()
         const Tara_Tecleada tecleada = Leer_Tara_Tecleada();
 
         {
-            const QString palabra = QStringLiteral("Pendientes");
-            CDatos datos;
-            Paso_Error = 1001;
-            Msg_Error = QStringLiteral("No se pudo verificar si la patente esta en pendientes.");
-            datos.AbrirBase(DataCS(palabra));
-            Paso_Error = 1002;
-            datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
-                                   + Igual_Sin_Caso(QStringLiteral("PATENTE")),
-                               {patente});
-            Paso_Error = 1003;
-            const bool pendiente = !datos.registro.Eof();
+            bool pendiente = antes && antes->pendiente;
+            if (!antes) {
+                const QString palabra = QStringLiteral("Pendientes");
+                CDatos datos;
+                Paso_Error = 1001;
+                Msg_Error = QStringLiteral("No se pudo verificar si la patente esta en pendientes.");
+                datos.AbrirBase(DataCS(palabra));
+                Paso_Error = 1002;
+                datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+                                       + Igual_Sin_Caso(QStringLiteral("PATENTE")),
+                                   {patente});
+                Paso_Error = 1003;
+                pendiente = !datos.registro.Eof();
+                Paso_Error = 1008;
+                datos.CierraRegistro();
+                Paso_Error = 1009;
+                datos.CerrarBase();
+            }
             if (!taraManual && pendiente) {
                 Paso_Error = 1004;
                 Rechazar(Patente_Pendiente().description());
                 Reanudar_Enlaces();
-                Paso_Error = 1005;
-                datos.CierraRegistro();
-                Paso_Error = 1006;
-                datos.CerrarBase();
                 Paso_Error = 1007;
                 return;
             }
-            Paso_Error = 1008;
-            datos.CierraRegistro();
-            Paso_Error = 1009;
-            datos.CerrarBase();
             Paso_Error = 10010;
         }
 
@@ -245,16 +249,30 @@ void frmPeso::savePendiente(double &peso)
                                 Captura.momento);
     };
     Rechazar_Textos(campos());
-    NroTicket = Tomar_Ticket_Libre();
-    Captura.ticket = NroTicket;
-    Guardar_Pendiente(campos(), true);
+    const QString patente = Patente_Registro(Captura.tab.Patente);
+    // On PostgreSQL the writes and the lists after them go in one exchange; anything they
+    // refused is done again the careful way below, which tells why it fails.
+    const std::optional<Primera_Junta> junta = Guardar_Primera_Junta(campos(), patente, Consulta_Listas_Juntas());
+    if (junta) {
+        NroTicket = junta->ticket;
+        Captura.ticket = NroTicket;
+        listasLeidas_ = junta->listas;
+    } else {
+        NroTicket = Tomar_Ticket_Libre();
+        Captura.ticket = NroTicket;
+        Guardar_Pendiente(campos(), true);
+    }
     // The flag goes with the row once it is stored, as in the manual-tare writer.
     PesadaMultiple1 = false;
 
     Msg_Error = QStringLiteral("No se pude eliminar el vehiculo de la tabla de Controlados.");
     Rutina_Error = QStringLiteral("Rutina: SavePendiente (Eliminando Controlado)");
+    if (junta && junta->controlados) {
+        Traza_Controlado_Eliminado(Rutina_Error, *junta->controlados > 0);
+        return;
+    }
     try {
-        Eliminar_Controlado(Patente_Registro(Captura.tab.Patente), Rutina_Error);
+        Eliminar_Controlado(patente, Rutina_Error);
     } catch (const std::exception &) {
         // The pending row is committed: the truck is weighed and the pass must end with its
         // ticket, so this failure is logged and shown without stopping the pass.

@@ -432,3 +432,70 @@ TEST_F(PoolSQLiteTest, ARelativeFileIsFoundAgainInAnotherFolderOrUnderANameOfAno
 }
 
 } // namespace
+
+// Counts the exchanges of the test's connections while it lives.
+struct Contando {
+    Contando() { Conexion::Contar_Vueltas(true); }
+    ~Contando() { Conexion::Contar_Vueltas(false); }
+};
+
+// Statements sent together cost one exchange with the server, new ones prepared in it; the
+// first one the server refuses stops the rest without a throw, and its transaction is left
+// for the caller to roll back. Statements Qt runs are counted as well.
+TEST_F(PoolPostgresTest, StatementsSentTogetherTakeOneExchangeAndStopAtTheFirstRefused)
+{
+    const Contando contando;
+    Conexion a;
+    a.Open(base->cadena());
+    const QList<Conexion::Sentencia> alta = {
+        {"BEGIN", {}},
+        {"INSERT INTO Productos (CODIGO, NOMBRE, INFO) VALUES (?, ?, ?)", {1, "MAÍZ", QVariant()}},
+        {"SELECT NOMBRE, INFO, CODIGO + 0.3 FROM Productos WHERE CODIGO = ?", {1}},
+        {"COMMIT", {}},
+    };
+    qint64 antes = a.Vueltas();
+    QList<Conexion::Resultado> r = a.Canalizar(alta);
+    EXPECT_EQ(a.Vueltas() - antes, 1);
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[1].cambiadas, 1);
+    ASSERT_EQ(r[2].filas.size(), 1);
+    EXPECT_EQ(r[2].filas[0], (QVariantList{"MAÍZ", QVariant(), "1.3"}));
+    EXPECT_FALSE(a.EnTransaccion());
+
+    // Kept prepared: the same statements again, the insert refused by the unique code.
+    antes = a.Vueltas();
+    r = a.Canalizar(alta);
+    EXPECT_EQ(a.Vueltas() - antes, 1);
+    EXPECT_TRUE(r[0].hecho);
+    EXPECT_FALSE(r[1].hecho);
+    EXPECT_TRUE(r[1].error.contains("uq_productos_codigo")) << r[1].error.toStdString();
+    EXPECT_FALSE(r[2].hecho);
+    EXPECT_TRUE(r[2].error.isEmpty());
+    EXPECT_FALSE(r[3].hecho);
+    EXPECT_TRUE(a.EnTransaccion());
+    a.RollbackTrans();
+
+    antes = Conexion::Vueltas_Del_Hilo();
+    EXPECT_EQ(a.Execute("UPDATE Productos SET NOMBRE = ? WHERE CODIGO = ?", {"SOJA", 1}), 1);
+    EXPECT_EQ(a.Execute("UPDATE Productos SET NOMBRE = ? WHERE CODIGO = ?", {"TRIGO", 1}), 1);
+    EXPECT_EQ(Conexion::Vueltas_Del_Hilo() - antes, 3) << "a prepare, then one exchange a run";
+    EXPECT_EQ(base->valor("SELECT NOMBRE FROM Productos").toString(), "TRIGO");
+}
+
+// A statement kept prepared whose table another tool changed in shape is refused once, and
+// prepared anew the next time.
+TEST_F(PoolPostgresTest, AStatementSentTogetherIsPreparedAnewOnceItsTableChangedShape)
+{
+    Conexion a;
+    a.Open(base->cadena());
+    base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE) VALUES (1, 'MAÍZ')");
+    const QList<Conexion::Sentencia> lectura = {{"SELECT * FROM Productos WHERE CODIGO = ?", {1}}};
+    const Conexion::Resultado antes = a.Canalizar(lectura).value(0);
+    ASSERT_EQ(antes.filas.size(), 1);
+    base->ejecutar("ALTER TABLE Productos ADD COLUMN ORIGEN VARCHAR(10)");
+    EXPECT_FALSE(a.Canalizar(lectura).value(0).hecho);
+    const Conexion::Resultado r = a.Canalizar(lectura).value(0);
+    ASSERT_TRUE(r.hecho) << r.error.toStdString();
+    ASSERT_EQ(r.filas.size(), 1);
+    EXPECT_EQ(r.filas[0].size(), antes.filas[0].size() + 1);
+}
