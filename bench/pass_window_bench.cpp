@@ -1,11 +1,12 @@
 // The weighing window's own work in a pass: a truck's first pass (the plate typed, "Actualizar"
 // pressed, the pending row stored, the tab cleared and the lists refilled) and its second pass
 // (the plate typed into the second-pass tab, the pending row loaded, the report row stored, the
-// tab reset and the lists refilled) through the real window, on a database whose commits cost
-// little (SQLite in a folder in memory when the system has one), so that what is left is the
-// window's. Beside them, in turns within every iteration, the same statements the two passes run,
-// on a connection held open through the engine's own library. The figures are per pass: the
-// program's time, the bare statements' and their difference, the window's own work, with the
+// tab reset and the lists refilled) through the real window, shown as the operator sees it and
+// painted after each pass, with the operator's switch of tab before each. The database's commits
+// cost little (SQLite in a folder in memory when the system has one), so that what is left is
+// the window's. Beside them, in turns within every iteration, the same statements the two passes
+// run, on a connection held open through the engine's own library. The figures are per pass:
+// the program's time, the bare statements' and their difference, the window's own work, with the
 // engine, the rows and the load. The gate holds 1,000 trucks pending all along.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/pass_window_bench
 #include "BenchBare.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 
@@ -151,6 +153,10 @@ void Pasadas(benchmark::State &state)
         frmPeso w;
         w.Form_Load();
         w.Form_Activate();
+        w.show();
+        while (!w.windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         PasadasDesnudas desnudas(motor, cs);
         Turnos turnos;
         bool bien = true;
@@ -163,10 +169,12 @@ void Pasadas(benchmark::State &state)
                 w.Lectura_Balanza(1, Lectura{QStringLiteral("12000"), true, 12000});
                 w.DBCombo_Patente->setEditText(patente);
                 w.cmdActualizar1_Click();
+                QCoreApplication::sendPostedEvents();
                 w.tbsOptions->setCurrentIndex(1);
                 w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
                 w.DBCombo_Patente_2->setEditText(patente);
                 w.cmdActualizar2_Click();
+                QCoreApplication::sendPostedEvents();
             });
             turnos.desnudo([&] { bien = desnudas.pasadas(n) && bien; });
         }
