@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -493,6 +494,32 @@ void Tomar_Como_Tecleado(QComboBox *box)
     box->setCompleter(nullptr);
     if (QLineEdit *edit = box->lineEdit())
         QObject::disconnect(edit, &QLineEdit::editingFinished, box, nullptr);
+}
+
+namespace {
+
+// Enables the pick list it watches as it shows and disables it as it closes.
+class Estado_De_Lista : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            static_cast<QWidget *>(watched)->setEnabled(event->type() == QEvent::Show);
+        return false;
+    }
+};
+
+} // namespace
+
+void Lista_Aparte(QComboBox *box)
+{
+    QWidget *lista = box->view()->parentWidget();
+    lista->installEventFilter(new Estado_De_Lista(lista));
+    lista->setEnabled(lista->isVisible());
 }
 
 void Bloquear(QWidget *box, bool locked)

@@ -70,6 +70,7 @@ QComboBox *combo(QWidget *parent, const QString &name, const QRect &place)
     auto *c = make<QComboBox>(parent, name, place);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    Lista_Aparte(c);
     return c;
 }
 
