@@ -565,9 +565,14 @@ void Fijar_Fondo(QWidget *box, const QColor &color)
 {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, color);
-    box->setPalette(p);
+    // A new palette goes down to every widget under the box: one it already has is not set again.
+    auto poner = [&p](QWidget *w) {
+        if (!w->palette().isBrushSet(QPalette::Active, QPalette::Base) || w->palette() != p)
+            w->setPalette(p);
+    };
+    poner(box);
     if (QLineEdit *edit = editorOf(box))
-        edit->setPalette(p);
+        poner(edit);
 }
 
 QColor Fondo(const QWidget *box)
