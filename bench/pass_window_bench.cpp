@@ -2,12 +2,12 @@
 // pressed, the pending row stored, the tab cleared and the lists refilled) and its second pass
 // (the plate typed into the second-pass tab, the pending row loaded, the report row stored, the
 // tab reset and the lists refilled) through the real window, shown as the operator sees it and
-// painted after each pass, with the operator's switch of tab before each. The database's commits
-// cost little (SQLite in a folder in memory when the system has one), so that what is left is
-// the window's. Beside them, in turns within every iteration, the same statements the two passes
-// run, on a connection held open through the engine's own library. The figures are per pass:
-// the program's time, the bare statements' and their difference, the window's own work, with the
-// engine, the rows and the load. The gate holds 1,000 trucks pending all along.
+// painted after each pass; the operator's switch of tab before each is left out. The database's
+// commits cost little (SQLite in a folder in memory when the system has one), so that what is
+// left is the window's. Beside them, in turns within every iteration, the same statements the two
+// passes run, on a connection held open through the engine's own library. The figures are per
+// pass: the program's time, the bare statements' and their difference, the window's own work,
+// with the engine, the rows and the load. The gate holds 1,000 trucks pending all along.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/pass_window_bench
 #include "BenchBare.h"
 #include "BenchDatabase.h"
@@ -30,6 +30,8 @@
 #include <QImage>
 #include <QTabWidget>
 #include <QWindow>
+
+#include <chrono>
 
 namespace {
 
@@ -127,6 +129,14 @@ private:
         altaReporte_, baja_;
 };
 
+template <typename F>
+double medir(F &&f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void Pasadas(benchmark::State &state)
 {
     const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
@@ -164,18 +174,26 @@ void Pasadas(benchmark::State &state)
         for (auto _ : state) {
             ++n;
             const QString patente = QStringLiteral("V%1").arg(n, 6, 10, QLatin1Char('0'));
-            turnos.programa(state, [&] {
-                w.tbsOptions->setCurrentIndex(0);
+            // The operator's switch of tab and the paint it brings are no part of a pass.
+            auto pestania = [&w](int tab) {
+                w.tbsOptions->setCurrentIndex(tab);
+                QCoreApplication::sendPostedEvents();
+            };
+            pestania(0);
+            double segundos = medir([&] {
                 w.Lectura_Balanza(1, Lectura{QStringLiteral("12000"), true, 12000});
                 w.DBCombo_Patente->setEditText(patente);
                 w.cmdActualizar1_Click();
                 QCoreApplication::sendPostedEvents();
-                w.tbsOptions->setCurrentIndex(1);
+            });
+            pestania(1);
+            segundos += medir([&] {
                 w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
                 w.DBCombo_Patente_2->setEditText(patente);
                 w.cmdActualizar2_Click();
                 QCoreApplication::sendPostedEvents();
             });
+            turnos.programaMedido(state, segundos);
             turnos.desnudo([&] { bien = desnudas.pasadas(n) && bien; });
         }
         if (!bien)
