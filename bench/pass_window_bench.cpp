@@ -55,7 +55,7 @@ void Sembrar(Conexion &c)
     Serie(c, kPendientes,
           QStringLiteral("INSERT INTO Pendientes (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, "
                          "CONTROLV) SELECT 'Q' || CAST(i AS VARCHAR(10)), 'TRANSPORTES SUR', 'MAIZ', 15000, "
-                         "'2026-12-13', '08:00:00', 900000 + i, 'B1', 1 FROM n"));
+                         "'2026-12-13', '08:00:00', 900000 + i, 'B1', TRUE FROM n"));
 }
 
 // A folder whose files live in memory where the system has one: commits there wait on no disk.
@@ -79,7 +79,7 @@ public:
         libre_ = QStringLiteral("SELECT * FROM %1 WHERE UPPER(PATENTE) = UPPER(?)").arg(tabla("Pendientes"));
         altaPendiente_ = QStringLiteral("INSERT INTO %1 (PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, "
                                         "VALOR3, TICKET, BALPAS1, OPERADOR, PM, CONTROLV) VALUES (?, '', '', ?, '-', "
-                                        "'2026-12-15', '08:00:00', 480, ?, '1', 'BENCH', 0, 0) RETURNING *")
+                                        "'2026-12-15', '08:00:00', 480, ?, '1', 'BENCH', FALSE, FALSE) RETURNING *")
                              .arg(tabla("Pendientes"));
         controlado_ = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ID").arg(tabla("Controlados"), patente);
         listas_ = QStringLiteral("SELECT 0, PATENTE FROM %1 UNION ALL SELECT 1, PATENTE FROM (SELECT DISTINCT PATENTE "
@@ -90,7 +90,7 @@ public:
         ticket_ = QStringLiteral("SELECT * FROM %1 WHERE TICKET = ?").arg(tabla("Reporte"));
         altaReporte_ = QStringLiteral("INSERT INTO %1 (PATENTE, FECHA_1, HORA_1, BALPAS1, FECHA_2, HORA_2, TICKET, TM, "
                                       "ING_EGR, BRUTO, TARA, NETO, OPERADOR) VALUES (?, '2026-12-15', '08:00:00', '1', "
-                                      "'2026-12-15', '09:00:00', ?, 0, '-', 42000, 12000, 30000, 'BENCH') RETURNING *")
+                                      "'2026-12-15', '09:00:00', ?, FALSE, '-', 42000, 12000, 30000, 'BENCH') RETURNING *")
                            .arg(tabla("Reporte"));
         baja_ = QStringLiteral("DELETE FROM %1 WHERE ID = ? AND TICKET = ?").arg(tabla("Pendientes"));
         c_.ejecutar(QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '100000000', '-')")
