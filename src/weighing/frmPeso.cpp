@@ -798,6 +798,14 @@ void frmPeso::focoCambiado(QWindow *window)
     origen_ = Ventana_De_Qt(window) ? Origen::Dialogo : Origen::Programa;
 }
 
+bool frmPeso::event(QEvent *event)
+{
+    // A dialog over the window: the window as it stands is what the operator sees under it.
+    if (event->type() == QEvent::WindowBlocked)
+        Ocultar_Pestania_Pendiente();
+    return QWidget::event(event);
+}
+
 void frmPeso::closeEvent(QCloseEvent *event)
 {
     if (Cierre_Aceptado())
