@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -495,6 +496,32 @@ void Tomar_Como_Tecleado(QComboBox *box)
         QObject::disconnect(edit, &QLineEdit::editingFinished, box, nullptr);
 }
 
+namespace {
+
+// Enables the pick list it watches as it shows and disables it as it closes.
+class Estado_De_Lista : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            static_cast<QWidget *>(watched)->setEnabled(event->type() == QEvent::Show);
+        return false;
+    }
+};
+
+} // namespace
+
+void Lista_Aparte(QComboBox *box)
+{
+    QWidget *lista = box->view()->parentWidget();
+    lista->installEventFilter(new Estado_De_Lista(lista));
+    lista->setEnabled(lista->isVisible());
+}
+
 void Bloquear(QWidget *box, bool locked)
 {
     if (QLineEdit *edit = editorOf(box))
@@ -538,9 +565,14 @@ void Fijar_Fondo(QWidget *box, const QColor &color)
 {
     QPalette p = box->palette();
     p.setColor(QPalette::Base, color);
-    box->setPalette(p);
+    // A new palette goes down to every widget under the box: one it already has is not set again.
+    auto poner = [&p](QWidget *w) {
+        if (!w->palette().isBrushSet(QPalette::Active, QPalette::Base) || w->palette() != p)
+            w->setPalette(p);
+    };
+    poner(box);
     if (QLineEdit *edit = editorOf(box))
-        edit->setPalette(p);
+        poner(edit);
 }
 
 QColor Fondo(const QWidget *box)

@@ -129,6 +129,10 @@ void Reenviar_Tecla(QObject *watched, const QKeyEvent &tecla, const QString &tex
 // and no list entry picked (with the box's choice signal) when a typed text that matches one is
 // left: only the operator chooses from the list.
 void Tomar_Como_Tecleado(QComboBox *box);
+// The pick list of a combo box is enabled only while it shows. Closed, it stays out of every
+// enabling and disabling of the panels that hold the box: Qt walks every widget under a panel,
+// and a closed list's nine inner widgets would be most of what a panel of such boxes holds.
+void Lista_Aparte(QComboBox *box);
 
 // Locks a text box or an editable combo box against typing; it still shows its text.
 void Bloquear(QWidget *box, bool locked);

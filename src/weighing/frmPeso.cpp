@@ -70,6 +70,7 @@ QComboBox *combo(QWidget *parent, const QString &name, const QRect &place)
     auto *c = make<QComboBox>(parent, name, place);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    Lista_Aparte(c);
     return c;
 }
 
@@ -795,6 +796,14 @@ void frmPeso::focoCambiado(QWindow *window)
         return;
     }
     origen_ = Ventana_De_Qt(window) ? Origen::Dialogo : Origen::Programa;
+}
+
+bool frmPeso::event(QEvent *event)
+{
+    // A dialog over the window: the window as it stands is what the operator sees under it.
+    if (event->type() == QEvent::WindowBlocked)
+        Ocultar_Pestania_Pendiente();
+    return QWidget::event(event);
 }
 
 void frmPeso::closeEvent(QCloseEvent *event)

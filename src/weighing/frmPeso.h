@@ -407,6 +407,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -515,6 +516,14 @@ private:
     // The same for the gross, tare and net a pass is about to store.
     bool Pesos_Exceden_Ticket(const Pesos_Pasada &pesos);
     void Limpiar_Primera();
+    // The other pass tab, hidden while a pass runs. Hiding a tab and showing it again makes the
+    // tab control repaint all it holds; so the tab goes off the screen only once something can
+    // show the window in between (a dialog over it, or the press ending with the tab still
+    // hidden), and a pass that shows nothing before the tab comes back leaves it alone.
+    void Ocultar_Pestania(int tab);
+    void Mostrar_Pestania(int tab);
+    void Ocultar_Pestania_Pendiente();
+    int pestaniaPorOcultar_ = -1;
     void Salida_Vehiculo(int tab = 0);
     // The pass tab read once, with the weights, the ticket and the moment of the capture.
     Pesada Capturar(bool segunda, const Pesos_Pasada &pesos, qint32 ticket) const;

@@ -213,11 +213,11 @@ void frmPeso::Agregar_Causa(const std::exception &e)
 void frmPeso::Abandonar_Pasada(bool segunda)
 {
     if (segunda) {
-        tbsOptions->setTabVisible(0, true);
+        Mostrar_Pestania(0);
         picSegunda[0]->setEnabled(true);
     } else {
         if (BzaFiscal != 2)
-            tbsOptions->setTabVisible(1, true);
+            Mostrar_Pestania(1);
         picPrimera[0]->setEnabled(true);
     }
     cmdActualizar1->setEnabled(true);
@@ -229,6 +229,29 @@ void frmPeso::Abandonar_Pasada(bool segunda)
     Chk_PMultiples_1->setEnabled(true);
     Chk_PMultiples_2->setEnabled(true);
     Reanudar_Enlaces();
+}
+
+void frmPeso::Ocultar_Pestania(int tab)
+{
+    Ocultar_Pestania_Pendiente();
+    pestaniaPorOcultar_ = tab;
+}
+
+void frmPeso::Mostrar_Pestania(int tab)
+{
+    if (pestaniaPorOcultar_ == tab)
+        pestaniaPorOcultar_ = -1;
+    // A press of a multiple weighing that waits for the next one left it hidden.
+    if (!tbsOptions->isTabVisible(tab))
+        tbsOptions->setTabVisible(tab, true);
+}
+
+void frmPeso::Ocultar_Pestania_Pendiente()
+{
+    if (pestaniaPorOcultar_ < 0)
+        return;
+    tbsOptions->setTabVisible(pestaniaPorOcultar_, false);
+    pestaniaPorOcultar_ = -1;
 }
 
 void frmPeso::Rechazar(const QString &mensaje)

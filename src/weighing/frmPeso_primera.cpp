@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -33,6 +34,7 @@ void frmPeso::Chk_PMultiples_1_Click()
 
 void frmPeso::cmdActualizar1_Click()
 {
+    const auto alTerminar = qScopeGuard([this] { Ocultar_Pestania_Pendiente(); });
     Paso_Error = 100;
     bool guardado = false;
     // Once the pending record is stored, a later failure is logged and shown as a warning and
@@ -135,7 +137,7 @@ void frmPeso::cmdActualizar1_Click()
         }
 
         Paso_Error = 101;
-        tbsOptions->setTabVisible(1, false);
+        Ocultar_Pestania(1);
         picPrimera[0]->setEnabled(false);
         cmdActualizar1->setEnabled(false);
         cmdActualizar2->setEnabled(false);
@@ -231,7 +233,7 @@ void frmPeso::Limpiar_Primera()
         box->clear();
     if (BzaFiscal != 2) {
         Check_tara->setChecked(false);
-        tbsOptions->setTabVisible(1, true);
+        Mostrar_Pestania(1);
     }
     picPrimera[0]->setEnabled(true);
     TotalMultiple = 0;

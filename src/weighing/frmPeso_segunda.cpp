@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -339,6 +340,7 @@ void frmPeso::Actualiza_Pendientes(double &neto, QString &patente)
 
 void frmPeso::cmdActualizar2_Click()
 {
+    const auto alTerminar = qScopeGuard([this] { Ocultar_Pestania_Pendiente(); });
     PlanCarga = 0;
     Dentro_Plan = false;
     Difiere_Plan = false;
@@ -381,7 +383,7 @@ void frmPeso::cmdActualizar2_Click()
 
         Paso_Error = 202;
         Msg_Error = QStringLiteral("No se pudo setear las solapas de 1º y 2º pasada.");
-        tbsOptions->setTabVisible(0, false);
+        Ocultar_Pestania(0);
         picSegunda[0]->setEnabled(false);
         cmdActualizar2->setEnabled(false);
         cmdActualizar1->setEnabled(false);
@@ -457,7 +459,7 @@ void frmPeso::Reinicio_Segunda()
     Paso_Error = 207;
     Msg_Error = QStringLiteral("No se pudo actualizar la ventana para un nueva pesada.");
     Reanudar_Enlaces();
-    tbsOptions->setTabVisible(0, true);
+    Mostrar_Pestania(0);
     picSegunda[0]->setEnabled(true);
     TotalMultiple = 0;
     Paso_Error = 208;

@@ -1,5 +1,8 @@
 #include "foundation/Controles.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTimerEvent>
@@ -127,6 +130,60 @@ TEST(Etiqueta, ClicksAnywhereOnItRaiseClick)
     QTest::mouseClick(&etiqueta, Qt::LeftButton, {}, QPoint(60, 15));
     QTest::mouseClick(&etiqueta, Qt::RightButton, {}, QPoint(60, 15));
     EXPECT_EQ(clics.count(), 1);
+}
+
+// Counts the events of one type that reach a widget.
+class Contador : public QObject
+{
+public:
+    Contador(QWidget *widget, QEvent::Type tipo) : tipo_(tipo) { widget->installEventFilter(this); }
+    int veces = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        veces += event->type() == tipo_;
+        return false;
+    }
+
+private:
+    QEvent::Type tipo_;
+};
+
+// A panel of boxes switched off and on again does not walk their closed pick lists; a list
+// opened from the panel on again is live: the operator picks from it with the keyboard.
+TEST(ListaAparte, APanelSwitchedOffAndOnSkipsTheClosedListAndAnOpenedListTakesKeys)
+{
+    QWidget panel;
+    auto *box = new QComboBox(&panel);
+    box->setEditable(true);
+    box->addItems({QStringLiteral("AB123CD"), QStringLiteral("AC456EF"), QStringLiteral("AD789GH")});
+    Lista_Aparte(box);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    Contador cambios(box->view(), QEvent::EnabledChange);
+
+    panel.setEnabled(false);
+    EXPECT_FALSE(box->isEnabled());
+    panel.setEnabled(true);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(cambios.veces, 0) << "the closed list is left out";
+
+    box->showPopup();
+    ASSERT_TRUE(box->view()->isVisible());
+    QWidget *foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(foco->isEnabled());
+    QTest::keyClick(foco, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_EQ(box->currentText(), QStringLiteral("AC456EF"));
+
+    // Closed again, it is out again.
+    cambios.veces = 0;
+    panel.setEnabled(false);
+    panel.setEnabled(true);
+    EXPECT_EQ(cambios.veces, 0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QApplication>
@@ -607,6 +608,55 @@ TEST_F(SegundaTest, TheProductDetailOpensWithTheTicketAndTheNet)
     EXPECT_EQ(dialogos.messages().at(1).title, QStringLiteral("Detalle de Productos"));
     EXPECT_EQ(t.at(4), QStringLiteral("¿Desea imprimir Ticket? ")) << "the ticket comes after the detail";
     EXPECT_EQ(reportes(), 1);
+}
+
+// The other pass tab goes off the tab bar while a pass runs only where the operator can see it:
+// under a dialog the pass opens. A pass that opens none leaves the tab bar as it was, unpainted,
+// rather than taking the tab off and putting it back, which repaints the whole tab control.
+TEST_F(SegundaTest, TheOtherTabLeavesTheTabBarOnlyUnderADialogOfThePass)
+{
+    ajuste(QStringLiteral("PDetalle"), 1);
+    pendiente(QStringLiteral("ABC123"), 41);
+    abrirConLectura(12000.3);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+    QCoreApplication::sendPostedEvents();
+    int pintadas = 0;
+    QTabBar *barra = w->tbsOptions->tabBar();
+    struct Contar : QObject {
+        int &n;
+        explicit Contar(int &veces) : n(veces) { }
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } contar(pintadas);
+    barra->installEventFilter(&contar);
+
+    describir(QStringLiteral("CDE456"));
+    dialogos.answer(Msg::Yes); // accept the weight
+    w->cmdActualizar1->click();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(pendientes(), 2);
+    EXPECT_TRUE(w->tbsOptions->isTabVisible(1));
+    EXPECT_EQ(pintadas, 0) << "the tab bar was never touched";
+
+    elegir(QStringLiteral("ABC123"));
+    leer(42000.6);
+    bool ocultaBajoElDetalle = false;
+    whenModal<frmDetalle>([&](frmDetalle &d) {
+        ocultaBajoElDetalle = !w->tbsOptions->isTabVisible(0);
+        d.Command1->click();
+    });
+    dialogos.answer(Msg::Yes); // accept the weight
+    dialogos.answer(Msg::Yes); // detail the products
+    dialogos.answer(Msg::Yes); // finish
+    dialogos.answer(Msg::Yes); // go on with 0 kg entered
+    w->cmdActualizar2->click();
+    EXPECT_EQ(reportes(), 1);
+    EXPECT_TRUE(ocultaBajoElDetalle) << "the first-pass tab is off while the detail shows";
+    EXPECT_TRUE(w->tbsOptions->isTabVisible(0));
 }
 
 TEST_F(SegundaTest, RefusingTheRecordedRefusalLeavesTheTruckAsItWas)

@@ -1,0 +1,230 @@
+// The weighing window's own work in a pass: a truck's first pass (the plate typed, "Actualizar"
+// pressed, the pending row stored, the tab cleared and the lists refilled) and its second pass
+// (the plate typed into the second-pass tab, the pending row loaded, the report row stored, the
+// tab reset and the lists refilled) through the real window, shown as the operator sees it and
+// painted after each pass; the operator's switch of tab before each is left out. The database's
+// commits cost little (SQLite in a folder in memory when the system has one), so that what is
+// left is the window's. Beside them, in turns within every iteration, the same statements the two
+// passes run, on a connection held open through the engine's own library. The figures are per
+// pass: the program's time, the bare statements' and their difference, the window's own work,
+// with the engine, the rows and the load. The gate holds 1,000 trucks pending all along.
+// PostgreSQL runs need a server: scripts/with-postgres build/bench/pass_window_bench
+#include "BenchBare.h"
+#include "BenchDatabase.h"
+#include "PlantaBench.h"
+#include "VentanaBench.h"
+
+#include "foundation/CDatos.h"
+#include "foundation/Globals.h"
+#include "foundation/Settings.h"
+#include "link/Tramas.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
+#include "platform/Recordset.h"
+#include "platform/TextoSql.h"
+#include "weighing/frmPeso.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QTabWidget>
+#include <QWindow>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kPendientes = 1000;
+constexpr Planta kPlanta{1000, 100, 1000, 500, 100, 2000};
+
+class SiATodo : public ScreenDialogs
+{
+public:
+    int msgBox(const QString &texto, int style, const QString &) override
+    {
+        if (texto.startsWith(QStringLiteral("¿Desea imprimir")))
+            return Msg::No;
+        return Msg::buttons(style) == Msg::OKOnly ? Msg::OK : Msg::Yes;
+    }
+};
+
+void Sembrar(Conexion &c)
+{
+    Llenar_Planta(c, kPlanta);
+    Serie(c, kPendientes,
+          QStringLiteral("INSERT INTO Pendientes (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, "
+                         "CONTROLV) SELECT 'Q' || CAST(i AS VARCHAR(10)), 'TRANSPORTES SUR', 'MAIZ', 15000, "
+                         "'2026-12-13', '08:00:00', 900000 + i, 'B1', TRUE FROM n"));
+}
+
+// A folder whose files live in memory where the system has one: commits there wait on no disk.
+QString CarpetaRapida()
+{
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/vorta-bench-XXXXXX")
+                                                     : QDir::temp().filePath(QStringLiteral("vorta-bench-XXXXXX"));
+}
+
+// The statements of one truck's two passes as the window runs them today, in their order.
+class PasadasDesnudas
+{
+public:
+    PasadasDesnudas(Motor motor, const QString &cs) : motor_(motor), c_(cs)
+    {
+        auto tabla = [](const char *palabra) { return Tabla_SQL(QString::fromLatin1(palabra)); };
+        const QString patente = Igual_Sin_Caso(QStringLiteral("PATENTE"));
+        global_ = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla("Global"), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+        toma_ = tomaDesnuda(motor, tabla("Global"), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+        pendiente_ = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla("Pendientes"), patente);
+        libre_ = QStringLiteral("SELECT * FROM %1 WHERE UPPER(PATENTE) = UPPER(?)").arg(tabla("Pendientes"));
+        altaPendiente_ = QStringLiteral("INSERT INTO %1 (PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, "
+                                        "VALOR3, TICKET, BALPAS1, OPERADOR, PM, CONTROLV) VALUES (?, '', '', ?, '-', "
+                                        "'2026-12-15', '08:00:00', 480, ?, '1', 'BENCH', FALSE, FALSE) RETURNING *")
+                             .arg(tabla("Pendientes"));
+        controlado_ = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ID").arg(tabla("Controlados"), patente);
+        listas_ = QStringLiteral("SELECT 0, PATENTE FROM %1 UNION ALL SELECT 1, PATENTE FROM (SELECT DISTINCT PATENTE "
+                                 "FROM %2) AS patentes")
+                      .arg(tabla("Pendientes"), tabla("Vehiculos"));
+        cargada_ = pendiente_ + QStringLiteral(" ORDER BY ID");
+        chasis_ = QStringLiteral("SELECT TARA, TIPO FROM %1 WHERE %2 ORDER BY ID").arg(tabla("Chasis"), patente);
+        ticket_ = QStringLiteral("SELECT * FROM %1 WHERE TICKET = ?").arg(tabla("Reporte"));
+        altaReporte_ = QStringLiteral("INSERT INTO %1 (PATENTE, FECHA_1, HORA_1, BALPAS1, FECHA_2, HORA_2, TICKET, TM, "
+                                      "ING_EGR, BRUTO, TARA, NETO, OPERADOR) VALUES (?, '2026-12-15', '08:00:00', '1', "
+                                      "'2026-12-15', '09:00:00', ?, FALSE, '-', 42000, 12000, 30000, 'BENCH') RETURNING *")
+                           .arg(tabla("Reporte"));
+        baja_ = QStringLiteral("DELETE FROM %1 WHERE ID = ? AND TICKET = ?").arg(tabla("Pendientes"));
+        c_.ejecutar(QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '100000000', '-')")
+                        .arg(tabla("Global")));
+    }
+
+    // Both passes of truck `n`; false when a statement failed.
+    bool pasadas(int n)
+    {
+        const QByteArray patente = "D" + QByteArray::number(n);
+        bool bien = ejecutar(global_, {"Ticket"}) && ejecutar(pendiente_, {patente});
+        const QByteArray ticket = c_.ejecutar(toma_, {"DESNUDO"}).first;
+        bien = bien && !ticket.isEmpty() && ejecutar(empiezaEscrituraDesnuda(motor_)) && ejecutar(libre_, {patente});
+        const QByteArray id = c_.ejecutar(altaPendiente_, {patente, "12000", ticket}).first;
+        bien = bien && !id.isEmpty() && ejecutar(QStringLiteral("COMMIT")) && ejecutar(controlado_, {patente})
+               && leerListas();
+        bien = bien && ejecutar(cargada_, {patente}) && ejecutar(chasis_, {patente}) && ejecutar(ticket_, {ticket})
+               && ejecutar(empiezaEscrituraDesnuda(motor_)) && ejecutar(altaReporte_, {patente, ticket})
+               && ejecutar(baja_, {id, ticket}) && ejecutar(QStringLiteral("COMMIT")) && leerListas();
+        return bien;
+    }
+
+private:
+    bool ejecutar(const QString &sql, const QList<QByteArray> &valores = {})
+    {
+        return c_.ejecutar(sql, valores).second;
+    }
+    bool leerListas()
+    {
+        return !c_.leer(listas_, 2).value(1).isEmpty();
+    }
+
+    Motor motor_;
+    ConexionDesnuda c_;
+    QString global_, toma_, pendiente_, libre_, altaPendiente_, controlado_, listas_, cargada_, chasis_, ticket_,
+        altaReporte_, baja_;
+};
+
+template <typename F>
+double medir(F &&f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Pasadas(benchmark::State &state)
+{
+    const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
+    QTemporaryDir carpeta(CarpetaRapida());
+    const QString cs = nuevaBaseBench(motor, carpeta.path(), QStringLiteral("vorta_bench_ventana"), Sembrar);
+    if (cs.isEmpty()) {
+        state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
+        return;
+    }
+    const QString anterior = Paths::currentDir();
+    Paths::setCurrentDir(carpeta.path());
+    Paths::setProgramFolder(carpeta.path());
+    Direccionar_Tablas(cs);
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
+    Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
+    Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("EncuestarPT"), 0);
+    SiATodo dialogos;
+    Dialogs::install(&dialogos);
+    QImage hoja(800, 1100, QImage::Format_RGB32);
+    Printer::instalar([&hoja] { return std::make_unique<Printer>(&hoja, [] { return true; }); });
+    Usuario_Actual = QStringLiteral("BENCH");
+
+    {
+        frmPeso w;
+        w.Form_Load();
+        w.Form_Activate();
+        w.show();
+        while (!w.windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        PasadasDesnudas desnudas(motor, cs);
+        Turnos turnos;
+        bool bien = true;
+        int n = 0;
+        for (auto _ : state) {
+            ++n;
+            const QString patente = QStringLiteral("V%1").arg(n, 6, 10, QLatin1Char('0'));
+            // The operator's switch of tab and the paint it brings are no part of a pass.
+            auto pestania = [&w](int tab) {
+                w.tbsOptions->setCurrentIndex(tab);
+                QCoreApplication::sendPostedEvents();
+            };
+            pestania(0);
+            double segundos = medir([&] {
+                w.Lectura_Balanza(1, Lectura{QStringLiteral("12000"), true, 12000});
+                w.DBCombo_Patente->setEditText(patente);
+                w.cmdActualizar1_Click();
+                QCoreApplication::sendPostedEvents();
+            });
+            pestania(1);
+            segundos += medir([&] {
+                w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
+                w.DBCombo_Patente_2->setEditText(patente);
+                w.cmdActualizar2_Click();
+                QCoreApplication::sendPostedEvents();
+            });
+            turnos.programaMedido(state, segundos);
+            turnos.desnudo([&] { bien = desnudas.pasadas(n) && bien; });
+        }
+        if (!bien)
+            state.SkipWithError("a bare statement failed");
+        // Every truck must have left with its report row, or the figure times failures.
+        Recordset cuenta;
+        Conexion c;
+        c.Open(cs);
+        cuenta.Open(QStringLiteral("SELECT COUNT(*) AS N FROM Reporte WHERE PATENTE LIKE 'V%'"), c);
+        if (cuenta.Fields(QStringLiteral("N")).toInt() != n)
+            state.SkipWithError("a pass did not store its weighing");
+        turnos.informar(state);
+        describirBench(state, cs, kPendientes);
+        const double programa = state.counters["program_us"].value / 2;
+        const double desnudo = state.counters["bare_us"].value / 2;
+        state.counters["program_us"] = programa;
+        state.counters["bare_us"] = desnudo;
+        state.counters["window_us"] = programa - desnudo;
+        state.counters["pasadas"] = 2 * n;
+    }
+
+    Printer::instalar({});
+    Dialogs::install(nullptr);
+    Paths::setCurrentDir(anterior);
+}
+
+} // namespace
+
+BENCHMARK(Pasadas)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+int main(int argc, char **argv)
+{
+    return benchWidgetsMain(argc, argv);
+}
