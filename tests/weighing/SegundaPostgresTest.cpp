@@ -55,22 +55,12 @@ protected:
     qint64 pasar(const std::function<void()> &alPreguntar = {}, const QList<int> &respuestas = {})
     {
         leer(42000.6);
-        qint64 pregunta = -1;
-        dialogos.estado = [&] {
-            if (pregunta < 0) {
-                if (alPreguntar)
-                    alPreguntar();
-                pregunta = Conexion::Vueltas_Del_Hilo();
-            }
-            return QString();
-        };
         dialogos.answer(Msg::Yes);
         for (int respuesta : respuestas)
             dialogos.answer(respuesta);
-        w->cmdActualizar2->click();
-        dialogos.estado = {};
+        const Vueltas vueltas = contarVueltas([this] { w->cmdActualizar2->click(); }, alPreguntar);
         EXPECT_EQ(dialogos.pending(), 0);
-        return Conexion::Vueltas_Del_Hilo() - pregunta;
+        return vueltas.despues;
     }
 };
 
