@@ -97,19 +97,34 @@ thread_local Unidades_Leidas *unidadesLeidas = nullptr;
 
 Unidad Leer_Unidad_De_La_Base(const QString &palabra, const QString &patente)
 {
-    Unidad unidad;
-    Consultar(palabra,
-              QStringLiteral("SELECT TARA, TIPO FROM %1 WHERE ") + Igual_Sin_Caso(QStringLiteral("PATENTE"))
-                  + QStringLiteral(" ORDER BY ID"),
-              {patente}, [&](const Recordset &r) {
-                  unidad.Tara = Numero(r.Fields(0));
-                  unidad.Tipo = r.Fields(1).isNull() ? 0 : CInt(r.Fields(1));
-                  return false;
-              });
+    CDatos datos;
+    datos.AbrirBase(DataCS(palabra));
+    datos.AbreRegistro(Consulta_Unidad(palabra), {patente});
+    const Unidad unidad = datos.registro.Eof() ? Unidad{} : Unidad_Leida(datos.registro.Fields(0), datos.registro.Fields(1));
+    datos.CierraRegistro();
+    datos.CerrarBase();
     return unidad;
 }
 
 } // namespace
+
+QString Consulta_Unidad(const QString &palabra, const QString &patente)
+{
+    return QStringLiteral("SELECT TARA, TIPO FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+           + Mayusculas_SQL(QStringLiteral("PATENTE")) + QStringLiteral(" = ") + Mayusculas_SQL(patente)
+           + QStringLiteral(" ORDER BY ID");
+}
+
+Unidad Unidad_Leida(const QVariant &tara, const QVariant &tipo)
+{
+    return {Numero(tara), qint16(tipo.isNull() ? 0 : CInt(tipo))};
+}
+
+void Recordar_Unidad(const QString &palabra, const QString &patente, const Unidad &unidad)
+{
+    if (unidadesLeidas)
+        unidadesLeidas->respuestas_.insert(palabra + QChar(0) + patente, {unidad, nullptr});
+}
 
 Unidades_Leidas::Unidades_Leidas() : anterior_(unidadesLeidas)
 {

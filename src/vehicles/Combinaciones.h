@@ -47,6 +47,16 @@ struct Unidad {
 };
 Unidad Leer_Unidad(const QString &palabra, const QString &patente);
 
+// The statement Leer_Unidad reads a unit with, the plate the expression `patente` (by default
+// its one bound value): its first row is the unit. A caller that reads it inside another
+// statement gives the columns to Unidad_Leida and the unit to Recordar_Unidad.
+QString Consulta_Unidad(const QString &palabra, const QString &patente = QStringLiteral("?"));
+// A unit from its TARA and TIPO as the statement gives them (no row: both Null).
+Unidad Unidad_Leida(const QVariant &tara, const QVariant &tipo);
+// Keeps `unidad` as the answer of table `palabra` and plate `patente` for the Unidades_Leidas
+// that lives on this thread, when one lives.
+void Recordar_Unidad(const QString &palabra, const QString &patente, const Unidad &unidad);
+
 // While one lives on a thread, Leer_Unidad gives a table and plate it was asked for before the
 // answer it had then, or throws the failure it had then: the steps of one plate load (type
 // pictures, maximum weight) see one reading of each unit instead of reading it each.
@@ -60,6 +70,7 @@ public:
 
 private:
     friend Unidad Leer_Unidad(const QString &palabra, const QString &patente);
+    friend void Recordar_Unidad(const QString &palabra, const QString &patente, const Unidad &unidad);
     struct Respuesta {
         Unidad unidad;
         std::exception_ptr fallo;

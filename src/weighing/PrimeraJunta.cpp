@@ -13,9 +13,14 @@ namespace {
 
 const QString kContador = QStringLiteral("Ticket");
 
-// The database of every table of `palabras` when they share one on PostgreSQL, open on
-// `conexion`; false otherwise.
-bool abrirJuntas(Conexion &conexion, const QStringList &palabras)
+bool verdadero(const QVariant &texto)
+{
+    return texto.toString() == QLatin1String("t");
+}
+
+} // namespace
+
+bool Abrir_Juntas(Conexion &conexion, const QStringList &palabras)
 {
     const QString cadena = DataCS(palabras.first());
     for (const QString &palabra : palabras)
@@ -27,18 +32,11 @@ bool abrirJuntas(Conexion &conexion, const QStringList &palabras)
     return true;
 }
 
-bool verdadero(const QVariant &texto)
-{
-    return texto.toString() == QLatin1String("t");
-}
-
-} // namespace
-
 std::optional<Antes_De_Primera> Leer_Antes_De_Primera(const QString &patente)
 {
     try {
         Conexion conexion;
-        if (!abrirJuntas(conexion, {QStringLiteral("Global"), QStringLiteral("Pendientes")}))
+        if (!Abrir_Juntas(conexion, {QStringLiteral("Global"), QStringLiteral("Pendientes")}))
             return std::nullopt;
         // The counter's row as Leer_Config_Tabla finds it, and whether it was found.
         const QString sql =
@@ -65,7 +63,7 @@ std::optional<Primera_Junta> Guardar_Primera_Junta(const QList<CampoValor> &camp
 {
     const QString pendientes = Tabla_SQL(QStringLiteral("Pendientes"));
     Conexion conexion;
-    if (!abrirJuntas(conexion, {QStringLiteral("Pendientes"), QStringLiteral("Global"), QStringLiteral("Reporte")}))
+    if (!Abrir_Juntas(conexion, {QStringLiteral("Pendientes"), QStringLiteral("Global"), QStringLiteral("Reporte")}))
         return std::nullopt;
 
     // The take advances the counter only when the row can be stored under its number.

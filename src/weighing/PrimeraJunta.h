@@ -13,6 +13,10 @@
 // pipeline. Both give nothing where they do not apply or the server refused them; the caller
 // then takes the careful path, whose checks and failures give the pass's messages.
 
+// The database of every table of `palabras` when they share one on PostgreSQL, open on
+// `conexion`; false otherwise.
+bool Abrir_Juntas(Conexion &conexion, const QStringList &palabras);
+
 // What the pass reads before asking: the counter Ticket as the capture line shows it, and
 // whether the plate has a pending row.
 struct Antes_De_Primera {

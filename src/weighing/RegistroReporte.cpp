@@ -8,6 +8,7 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 #include "vehicles/ColumnasPartes.h"
+#include "weighing/PrimeraJunta.h"
 
 #include <QSqlQuery>
 
@@ -368,6 +369,27 @@ const QString kLineaVerifico = QStringLiteral("Verifico que el recorset venga va
     throw RuntimeError(mensaje);
 }
 
+// The trace lines of Eliminar_Pendiente before its delete, and after it deleted `borradas` rows.
+void lineasAntesDeEliminar(QString &traza)
+{
+    agregarLinea(traza, QStringLiteral("Abro la base para eliminar pendientes."));
+    agregarLinea(traza, QStringLiteral("Abro el registro para eliminar pendientes."));
+}
+void lineasTrasEliminar(QString &traza, int borradas)
+{
+    agregarLinea(traza, QStringLiteral("Verifico que el registro no este vacio."));
+    if (borradas > 0)
+        agregarLinea(traza, QStringLiteral("Elimino el registro  pendiente."));
+    agregarLinea(traza, QStringLiteral("Cierro el registro de pendientes."));
+    agregarLinea(traza, QStringLiteral("Cierro la base de pendientes."));
+}
+
+QString sentenciaEliminarPendiente()
+{
+    return QStringLiteral("DELETE FROM ") + Tabla_SQL(QStringLiteral("Pendientes"))
+           + QStringLiteral(" WHERE ID = ? AND TICKET = ?");
+}
+
 // The insert through `registro`, open on the ticket's rows and found empty, on `conexion`.
 bool insertarEn(Conexion &conexion, Recordset &registro, const Datos_Reporte &d, const Pendiente_Cargado *pendiente,
                 QString &mensaje, QString &traza)
@@ -464,19 +486,56 @@ void Eliminar_Pendiente_Aparte(const Pendiente_Cargado &pendiente, QString &mens
 
 void Eliminar_Pendiente(Conexion &conexion, const Pendiente_Cargado &pendiente, QString &traza)
 {
-    auto linea = [&traza](const char *texto) { traza += QStringLiteral("\r\n") + QString::fromUtf8(texto); };
-    const QString tabla = Tabla_SQL(QStringLiteral("Pendientes"));
-    linea("Abro la base para eliminar pendientes.");
-    linea("Abro el registro para eliminar pendientes.");
+    lineasAntesDeEliminar(traza);
     // The row of that row key and ticket is looked for and deleted by one statement.
-    const int borradas =
-        conexion.Execute(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ID = ? AND TICKET = ?"),
-                         {pendiente.id, pendiente.ticket});
-    linea("Verifico que el registro no este vacio.");
-    if (borradas > 0)
-        linea("Elimino el registro  pendiente.");
-    linea("Cierro el registro de pendientes.");
-    linea("Cierro la base de pendientes.");
+    const int borradas = conexion.Execute(sentenciaEliminarPendiente(), {pendiente.id, pendiente.ticket});
+    lineasTrasEliminar(traza, borradas);
+}
+
+std::optional<Reporte_Junto> Guardar_Reporte_Junto(const Datos_Reporte &d, const Pendiente_Cargado &pendiente,
+                                                   QString &mensaje, QString &traza, const QString &listas)
+{
+    Conexion conexion;
+    if (!Abrir_Juntas(conexion, {QStringLiteral("Reporte"), QStringLiteral("Pendientes")}))
+        return std::nullopt;
+    QStringList columnas, marcas;
+    QVariantList valores;
+    for (const Grupo_Reporte &g : Campos_Reporte(d))
+        for (const CampoValor &campo : g.campos) {
+            columnas << Identificador(campo.first);
+            marcas << QStringLiteral("?");
+            valores << campo.second;
+        }
+    // The unique ticket refuses a row another workstation stored: then nothing after the
+    // insert runs, and the careful path tells why.
+    QList<Conexion::Sentencia> sentencias = {
+        {QStringLiteral("BEGIN"), {}},
+        {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(Tabla_SQL(QStringLiteral("Reporte")), columnas.join(QStringLiteral(", ")),
+                  marcas.join(QStringLiteral(", "))),
+         valores},
+        {sentenciaEliminarPendiente(), {pendiente.id, pendiente.ticket}},
+        {QStringLiteral("COMMIT"), {}}};
+    if (!listas.isEmpty())
+        sentencias.append({listas, {}});
+
+    const QList<Conexion::Resultado> r = conexion.Canalizar(sentencias);
+    if (!r.value(3).hecho) {
+        // A refused statement leaves the transaction to be rolled back.
+        if (conexion.EnTransaccion())
+            conexion.RollbackTrans();
+        conexion.Close();
+        return std::nullopt;
+    }
+    conexion.Close();
+    // The trace the careful path leaves once the pending row is removed with the report row.
+    trazaEliminarPendiente(mensaje, traza);
+    lineasAntesDeEliminar(traza);
+    lineasTrasEliminar(traza, r.value(2).cambiadas);
+    Reporte_Junto junto;
+    if (!listas.isEmpty() && r.value(4).hecho)
+        junto.listas = r.value(4).filas;
+    return junto;
 }
 
 qint32 PlanCarga = 0;

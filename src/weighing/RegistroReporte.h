@@ -149,5 +149,20 @@ void Eliminar_Pendiente_Aparte(const Pendiente_Cargado &pendiente, QString &mens
 // (inside the caller's transaction), appending the trace lines. A row already gone is no error.
 void Eliminar_Pendiente(class Conexion &conexion, const Pendiente_Cargado &pendiente, QString &traza);
 
+// What Guardar_Reporte_Junto gave: the rows of its `listas`, when they came.
+struct Reporte_Junto {
+    std::optional<QList<QVariantList>> listas;
+};
+
+// Guardar_Reporte of a second pass in one exchange with the server, where the report and
+// pending tables share a PostgreSQL database: in one transaction the report row inserted (its
+// ticket unique) and `pendiente` deleted, then the statement `listas` read, when there is one;
+// `mensaje` and `traza` end as Guardar_Reporte leaves them. Gives nothing, with neither table,
+// `mensaje` nor `traza` changed, where it does not apply or when the server refused a
+// statement: the caller then stores through Guardar_Reporte, whose checks give the messages.
+// A connection that breaks throws RuntimeError.
+std::optional<Reporte_Junto> Guardar_Reporte_Junto(const Datos_Reporte &datos, const Pendiente_Cargado &pendiente,
+                                                   QString &mensaje, QString &traza, const QString &listas);
+
 // The load-plan weight of the pass being stored, 0 when no plan was compared.
 extern qint32 PlanCarga;

@@ -164,6 +164,41 @@ Pendiente_Leido Leer_Pendiente(const Recordset &r)
     return p;
 }
 
+// Where the chassis and trailer tables lie beside the pending table on PostgreSQL: opens on
+// `datos` the pending rows of the plate `texto`, each with the plate's chassis and the row's
+// trailer, which it keeps for the steps of the plate load (Leer_Unidad), so that the plate
+// loads in one exchange. False, nothing opened, elsewhere or when the statement fails: the
+// rows are then read alone.
+bool Abrir_Con_Unidades(CDatos &datos, const QString &texto)
+{
+    const QString chasis = QStringLiteral("Chasis");
+    const QString acoplados = QStringLiteral("Acoplados");
+    const QString pendientes = QStringLiteral("Pendientes");
+    const QString cadena = DataCS(pendientes);
+    if (DataCS(chasis) != cadena || DataCS(acoplados) != cadena || CadenaConexion::leer(cadena).motor != Motor::PostgreSQL)
+        return false;
+    try {
+        datos.registro.Open(
+            QStringLiteral("SELECT p.*, chasis.TARA AS CHASIS_TARA, chasis.TIPO AS CHASIS_TIPO, acoplado.TARA AS "
+                           "ACOPLADO_TARA, acoplado.TIPO AS ACOPLADO_TIPO FROM %1 AS p LEFT JOIN (%2 LIMIT 1) AS chasis "
+                           "ON TRUE LEFT JOIN LATERAL (%3 LIMIT 1) AS acoplado ON TRUE WHERE %4 ORDER BY p.ID")
+                .arg(Tabla_SQL(pendientes), Consulta_Unidad(chasis),
+                     Consulta_Unidad(acoplados, QStringLiteral("p.ACOPLADO")), Igual_Sin_Caso(QStringLiteral("p.PATENTE"))),
+            datos.conexion, {texto, Patente_Registro(texto)});
+    } catch (const std::exception &) {
+        return false;
+    }
+    if (datos.registro.Eof())
+        return true;
+    const Recordset &r = datos.registro;
+    Recordar_Unidad(chasis, texto,
+                    Unidad_Leida(r.Fields(QStringLiteral("CHASIS_TARA")), r.Fields(QStringLiteral("CHASIS_TIPO"))));
+    // The trailer box shows the row's trailer as it stands.
+    Recordar_Unidad(acoplados, textoCampo(r.Fields(QStringLiteral("ACOPLADO"))),
+                    Unidad_Leida(r.Fields(QStringLiteral("ACOPLADO_TARA")), r.Fields(QStringLiteral("ACOPLADO_TIPO"))));
+    return true;
+}
+
 } // namespace
 
 void frmPeso::Cambia_Patente_2()
@@ -175,9 +210,10 @@ void frmPeso::Cambia_Patente_2()
         const QString palabra = QStringLiteral("Pendientes");
         CDatos datos;
         datos.AbrirBase(DataCS(palabra));
-        datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
-                               + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
-                           {Patente_Registro(DBCombo_Patente_2->currentText())});
+        if (!Abrir_Con_Unidades(datos, DBCombo_Patente_2->currentText()))
+            datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+                                   + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+                               {Patente_Registro(DBCombo_Patente_2->currentText())});
         if (datos.registro.Eof()) {
             Datos_2(false);
             datos.CierraRegistro();
@@ -497,7 +533,13 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
     // The pending row's ticket, checked for its range after the trace names it.
     Captura.ticket = d.ticket = CLng(Ticket_Pendiente);
     const Pendiente_Cargado pendiente{ID_Pendiente, d.ticket};
-    const bool completo = Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
+    // On PostgreSQL the row, the pending row's removal and the lists after them go in one
+    // exchange; what it refused is stored again the careful way, which tells why it fails.
+    const std::optional<Reporte_Junto> junto =
+        Guardar_Reporte_Junto(d, pendiente, Msg_Error, Rutina_Error, Consulta_Listas_Juntas());
+    const bool completo = junto || Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
+    if (junto)
+        listasLeidas_ = junto->listas;
     indice = ticket;
     PesadaIntermedia = false;
     if (!completo) {
@@ -522,6 +564,8 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
                       Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, QStringLiteral("Pesada Intermedia"))
                    == Msg::Yes) {
             Msg_Error = QStringLiteral("No se pude guardar la pesada intermadia.");
+            // The truck stays pending: the lists read with the report row miss it.
+            listasLeidas_.reset();
             savePendiente_2(PesoCapturado);
         }
     } catch (const std::exception &) {
@@ -532,6 +576,8 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
     if (transporte != 0) {
         Msg_Error = QStringLiteral("No se pudo dar de alta la nueva combianacin del vehiculo.");
         Rutina_Error = QStringLiteral("Rutina: SaveReporte (Guardando nuevo vehiculo)");
+        // A new combination may bring a plate the lists read with the report row miss.
+        listasLeidas_.reset();
         // The weighing is stored: a registration that fails is reported and the pass goes on
         // to its ticket.
         try {

@@ -7,10 +7,14 @@
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "platform/Clock.h"
+#include "platform/Conexion.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <functional>
+#include <utility>
 
 namespace pasadas {
 
@@ -111,6 +115,28 @@ protected:
             {patente, true});
     }
     QString linkState() { return dialogos.estado(); }
+
+    // Exchanges with the server of `pulsar` (Conexion::Contar_Vueltas on) before its first
+    // question and after it; `alPreguntar` runs while that question is open.
+    struct Vueltas {
+        qint64 antes = 0, despues = 0;
+    };
+    Vueltas contarVueltas(const std::function<void()> &pulsar, const std::function<void()> &alPreguntar)
+    {
+        const qint64 inicio = Conexion::Vueltas_Del_Hilo();
+        qint64 pregunta = -1;
+        const auto anterior = std::exchange(dialogos.estado, [&] {
+            if (pregunta < 0) {
+                if (alPreguntar)
+                    alPreguntar();
+                pregunta = Conexion::Vueltas_Del_Hilo();
+            }
+            return QString();
+        });
+        pulsar();
+        dialogos.estado = anterior;
+        return {pregunta - inicio, Conexion::Vueltas_Del_Hilo() - pregunta};
+    }
 
     DialogosObservados dialogos;
     Pty pty;

@@ -39,29 +39,16 @@ protected:
     // Exchanges with the server of one press of the first-pass button, the weight accepted
     // (and the refusal after it acknowledged when `rechazada`): before the question and after
     // it. `alPreguntar` runs while the question is open.
-    struct Vueltas {
-        qint64 antes = 0, despues = 0;
-    };
     Vueltas pasar(const QString &patente, const std::function<void()> &alPreguntar = {}, bool rechazada = false)
     {
         describir(patente);
         leer(12000.3);
-        const qint64 inicio = Conexion::Vueltas_Del_Hilo();
-        qint64 pregunta = -1;
-        dialogos.estado = [&] {
-            if (pregunta < 0) {
-                if (alPreguntar)
-                    alPreguntar();
-                pregunta = Conexion::Vueltas_Del_Hilo();
-            }
-            return QString();
-        };
         dialogos.answer(Msg::Yes);
         if (rechazada)
             dialogos.answer(Msg::OK);
-        w->cmdActualizar1->click();
+        const Vueltas vueltas = contarVueltas([this] { w->cmdActualizar1->click(); }, alPreguntar);
         EXPECT_EQ(dialogos.pending(), 0);
-        return {pregunta - inicio, Conexion::Vueltas_Del_Hilo() - pregunta};
+        return vueltas;
     }
 };
 
