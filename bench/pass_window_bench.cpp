@@ -27,6 +27,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTabWidget>
 #include <QWindow>
@@ -149,6 +151,10 @@ void Pasadas(benchmark::State &state)
     const QString anterior = Paths::currentDir();
     Paths::setCurrentDir(carpeta.path());
     Paths::setProgramFolder(carpeta.path());
+    // The type pictures of a plant's folder: the window shows them at every plate.
+    QDir(carpeta.path()).mkdir(QStringLiteral("Gif"));
+    for (const QFileInfo &gif : QDir(QStringLiteral(VORTA_SOURCE_DIR "/assets/Gif")).entryInfoList(QDir::Files))
+        QFile::copy(gif.filePath(), carpeta.filePath(QStringLiteral("Gif/") + gif.fileName()));
     Direccionar_Tablas(cs);
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
     Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);

@@ -9,7 +9,10 @@
 #include "vehicles/EstadoControl.h"
 #include "platform/TextoSql.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -279,14 +282,33 @@ std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    QPixmap picture;
-    if (!picture.load(Archivo_Imagen_Tipo(chasis, tipo)))
+    return Imagen_Archivo(Archivo_Imagen_Tipo(chasis, tipo));
+}
+
+std::optional<QPixmap> Imagen_Archivo(const QString &archivo)
+{
+    // A plate change shows one of a few pictures again and again: each is decoded once while its
+    // file stays as it was, and read anew when someone replaces it.
+    const QFileInfo info(archivo);
+    if (!info.isFile())
         return std::nullopt;
+    const QString clave = QStringLiteral("tipo:%1:%2:%3")
+                              .arg(info.absoluteFilePath())
+                              .arg(info.lastModified().toMSecsSinceEpoch())
+                              .arg(info.size());
+    QPixmap picture;
+    if (QPixmapCache::find(clave, &picture))
+        return picture;
+    if (!picture.load(archivo))
+        return std::nullopt;
+    QPixmapCache::insert(clave, picture);
     return picture;
 }
 
 void Mostrar_Imagen_Tipo(QLabel *imagen, bool chasis, const QString &patente)
 {
-    if (const std::optional<QPixmap> picture = Imagen_Tipo(chasis, patente))
+    const std::optional<QPixmap> picture = Imagen_Tipo(chasis, patente);
+    // The same picture again repaints nothing.
+    if (picture && imagen->pixmap().cacheKey() != picture->cacheKey())
         imagen->setPixmap(*picture);
 }

@@ -127,5 +127,7 @@ Limites_Vehiculo Leer_Limites(const QString &patente, const QString &acoplado);
 // (type 0 when it has no row); none when its table cannot be read or the file is missing or
 // cannot be loaded, so the caller keeps the picture it shows.
 std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente);
+// The picture in `archivo`, decoded once while the file stays unchanged; nothing when it cannot be read.
+std::optional<QPixmap> Imagen_Archivo(const QString &archivo);
 // Shows that picture in `imagen`; a picture that cannot be had keeps the picture shown.
 void Mostrar_Imagen_Tipo(QLabel *imagen, bool chasis, const QString &patente);
