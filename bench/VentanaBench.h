@@ -7,8 +7,11 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Printer.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
@@ -47,6 +50,52 @@ public:
 private:
     CarpetaBench carpeta_; // made first: the settings above are written in it
     SinPreguntas dialogos_;
+};
+
+// Messages answered as the operator of a bench's passes does: no ticket printed, yes to the rest.
+class SiATodo : public ScreenDialogs
+{
+public:
+    int msgBox(const QString &texto, int style, const QString &) override
+    {
+        if (texto.startsWith(QStringLiteral("¿Desea imprimir")))
+            return Msg::No;
+        return Msg::buttons(style) == Msg::OKOnly ? Msg::OK : Msg::Yes;
+    }
+};
+
+// The program folder `carpeta` (the working directory while this lives) set for whole passes
+// through the weighing window on the database of `cs`: one indicator, the plate list from the
+// vehicle combinations, no theoretical weight asked, tickets printed to an image, messages
+// answered by SiATodo.
+class EntornoPasadas
+{
+public:
+    EntornoPasadas(const QString &carpeta, const QString &cs) : anterior_(Paths::currentDir())
+    {
+        Paths::setCurrentDir(carpeta);
+        Paths::setProgramFolder(carpeta);
+        Direccionar_Tablas(cs);
+        Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
+        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
+        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("EncuestarPT"), 0);
+        Dialogs::install(&dialogos_);
+        Printer::instalar([this] { return std::make_unique<Printer>(&hoja_, [] { return true; }); });
+        Usuario_Actual = QStringLiteral("BENCH");
+    }
+    ~EntornoPasadas()
+    {
+        Printer::instalar({});
+        Dialogs::install(nullptr);
+        Paths::setCurrentDir(anterior_);
+    }
+    EntornoPasadas(const EntornoPasadas &) = delete;
+    EntornoPasadas &operator=(const EntornoPasadas &) = delete;
+
+private:
+    QString anterior_;
+    SiATodo dialogos_;
+    QImage hoja_{800, 1100, QImage::Format_RGB32};
 };
 
 inline int benchWidgetsMain(int argc, char **argv)

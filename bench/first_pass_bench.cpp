@@ -38,17 +38,6 @@
 
 namespace {
 
-class SiATodo : public ScreenDialogs
-{
-public:
-    int msgBox(const QString &texto, int style, const QString &) override
-    {
-        if (texto.startsWith(QStringLiteral("¿Desea imprimir")))
-            return Msg::No;
-        return Msg::buttons(style) == Msg::OKOnly ? Msg::OK : Msg::Yes;
-    }
-};
-
 void FirstPass(benchmark::State &state)
 {
     const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
@@ -58,17 +47,7 @@ void FirstPass(benchmark::State &state)
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    const QString anterior = Paths::currentDir();
-    Paths::setCurrentDir(carpeta.path());
-    Paths::setProgramFolder(carpeta.path());
-    Direccionar_Tablas(cs);
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
-    Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
-    SiATodo dialogos;
-    Dialogs::install(&dialogos);
-    QImage hoja(800, 1100, QImage::Format_RGB32);
-    Printer::instalar([&hoja] { return std::make_unique<Printer>(&hoja, [] { return true; }); });
-    Usuario_Actual = QStringLiteral("BENCH");
+    const EntornoPasadas entorno(carpeta.path(), cs);
 
     {
         frmPeso w;
@@ -164,10 +143,6 @@ void FirstPass(benchmark::State &state)
         describirBench(state, cs, 50);
         state.counters["pasadas"] = n;
     }
-
-    Printer::instalar({});
-    Dialogs::install(nullptr);
-    Paths::setCurrentDir(anterior);
 }
 
 } // namespace

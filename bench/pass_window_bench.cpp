@@ -40,17 +40,6 @@ namespace {
 constexpr int kPendientes = 1000;
 constexpr Planta kPlanta{1000, 100, 1000, 500, 100, 2000};
 
-class SiATodo : public ScreenDialogs
-{
-public:
-    int msgBox(const QString &texto, int style, const QString &) override
-    {
-        if (texto.startsWith(QStringLiteral("¿Desea imprimir")))
-            return Msg::No;
-        return Msg::buttons(style) == Msg::OKOnly ? Msg::OK : Msg::Yes;
-    }
-};
-
 void Sembrar(Conexion &c)
 {
     Llenar_Planta(c, kPlanta);
@@ -148,22 +137,11 @@ void Pasadas(benchmark::State &state)
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    const QString anterior = Paths::currentDir();
-    Paths::setCurrentDir(carpeta.path());
-    Paths::setProgramFolder(carpeta.path());
     // The type pictures of a plant's folder: the window shows them at every plate.
     QDir(carpeta.path()).mkdir(QStringLiteral("Gif"));
     for (const QFileInfo &gif : QDir(QStringLiteral(VORTA_SOURCE_DIR "/assets/Gif")).entryInfoList(QDir::Files))
         QFile::copy(gif.filePath(), carpeta.filePath(QStringLiteral("Gif/") + gif.fileName()));
-    Direccionar_Tablas(cs);
-    Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
-    Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
-    Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("EncuestarPT"), 0);
-    SiATodo dialogos;
-    Dialogs::install(&dialogos);
-    QImage hoja(800, 1100, QImage::Format_RGB32);
-    Printer::instalar([&hoja] { return std::make_unique<Printer>(&hoja, [] { return true; }); });
-    Usuario_Actual = QStringLiteral("BENCH");
+    const EntornoPasadas entorno(carpeta.path(), cs);
 
     {
         frmPeso w;
@@ -220,10 +198,6 @@ void Pasadas(benchmark::State &state)
         state.counters["window_us"] = programa - desnudo;
         state.counters["pasadas"] = 2 * n;
     }
-
-    Printer::instalar({});
-    Dialogs::install(nullptr);
-    Paths::setCurrentDir(anterior);
 }
 
 } // namespace

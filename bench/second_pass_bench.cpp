@@ -35,23 +35,13 @@
 #include <QTabWidget>
 
 #include <map>
+#include <optional>
 
 namespace {
 
 constexpr int kReportes = 100000;
 constexpr int kPendientes = 1000;
 constexpr int kTicketsDesnudos = 100000000;
-
-class SiATodo : public ScreenDialogs
-{
-public:
-    int msgBox(const QString &texto, int style, const QString &) override
-    {
-        if (texto.startsWith(QStringLiteral("¿Desea imprimir")))
-            return Msg::No;
-        return Msg::buttons(style) == Msg::OKOnly ? Msg::OK : Msg::Yes;
-    }
-};
 
 QString patente(int n)
 {
@@ -85,35 +75,17 @@ struct Puesto {
         cs = benchDatabase(motor, QString::fromLatin1(nombre), Sembrar);
         if (cs.isEmpty())
             return;
-        anterior = Paths::currentDir();
-        Paths::setCurrentDir(carpeta.path());
-        Paths::setProgramFolder(carpeta.path());
-        Direccionar_Tablas(cs);
-        Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
-        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);
-        Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("EncuestarPT"), 0);
-        Dialogs::install(&dialogos);
-        Printer::instalar([this] { return std::make_unique<Printer>(&hoja, [] { return true; }); });
-        Usuario_Actual = QStringLiteral("BENCH");
+        entorno.emplace(carpeta.path(), cs);
         w = std::make_unique<frmPeso>();
         w->Form_Load();
         w->Form_Activate();
         w->tbsOptions->setCurrentIndex(1);
     }
-    ~Puesto()
-    {
-        w.reset();
-        Printer::instalar({});
-        Dialogs::install(nullptr);
-        if (!anterior.isEmpty())
-            Paths::setCurrentDir(anterior);
-    }
-
-    QString cs, anterior;
+    QString cs;
     QTemporaryDir carpeta;
-    SiATodo dialogos;
-    QImage hoja{800, 1100, QImage::Format_RGB32};
-    std::unique_ptr<frmPeso> w;
+    std::optional<EntornoPasadas> entorno;
+    std::unique_ptr<frmPeso> w; // closed before the folder's settings go
+
 };
 
 Motor motorDe(const benchmark::State &state)
