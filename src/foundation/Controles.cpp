@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOption>
+#include <QPaintEvent>
+#include <QDataStream>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimerEvent>
@@ -53,6 +55,38 @@ void Lampara::paintEvent(QPaintEvent *)
     painter.setPen(QPen(palette().color(QPalette::WindowText)));
     painter.setBrush(fill_);
     painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
+}
+
+void CajaPestanias::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionTabWidgetFrame opcion;
+    initStyleOption(&opcion);
+    // The pane the frame surrounds, as the tab widget lays it out.
+    opcion.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &opcion, this);
+    if (documentMode()) {
+        QTabWidget::paintEvent(event); // draws more than the frame
+        return;
+    }
+    const qreal escala = devicePixelRatio();
+    QByteArray clave;
+    {
+        QDataStream s(&clave, QIODevice::WriteOnly);
+        s << opcion.rect << opcion.tabBarRect << opcion.selectedTabRect << opcion.tabBarSize
+          << opcion.leftCornerWidgetSize << opcion.rightCornerWidgetSize << int(opcion.shape) << opcion.lineWidth
+          << opcion.midLineWidth << int(opcion.state) << int(opcion.direction) << opcion.palette.cacheKey()
+          << opcion.fontMetrics.height() << escala << quintptr(style());
+    }
+    if (clave != claveMarco_ || marco_.isNull()) {
+        marco_ = QPixmap(size() * escala);
+        marco_.setDevicePixelRatio(escala);
+        marco_.fill(Qt::transparent);
+        QPainter pintor(&marco_);
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opcion, &pintor, this);
+        claveMarco_ = clave;
+    }
+    QPainter pintor(this);
+    for (const QRect &parte : event->region())
+        pintor.drawPixmap(parte, marco_, QRectF(QPointF(parte.topLeft()) * escala, QSizeF(parte.size()) * escala));
 }
 
 // The one period of every caption whose screen is behind or was just brought up to date: at

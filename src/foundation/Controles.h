@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QTabWidget>
 #include <QWidget>
 
 class QAbstractButton;
@@ -27,6 +29,24 @@ protected:
 
 private:
     QColor fill_;
+};
+
+// A tab widget that draws its frame once into a picture and then copies only the parts a
+// paint asks for. The style draws the whole frame at every paint, however small the part
+// that changed: clearing a few boxes on a page cost a full frame, filled by Qt's painting
+// threads. The picture is drawn again whenever anything the frame depends on changes.
+class CajaPestanias : public QTabWidget
+{
+    Q_OBJECT
+public:
+    using QTabWidget::QTabWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap marco_;
+    QByteArray claveMarco_; // what the picture was drawn from
 };
 
 // A caption label whose caption changes raise `Change` (whether the program or a link sets it,

@@ -237,7 +237,7 @@ void frmPeso::crearPanel()
 
 void frmPeso::crearPestanias()
 {
-    tbsOptions = make<QTabWidget>(this, QStringLiteral("tbsOptions"), tw(120, 1080, 8895, 7095));
+    tbsOptions = make<CajaPestanias>(this, QStringLiteral("tbsOptions"), tw(120, 1080, 8895, 7095));
     for (int i = 0; i < 2; ++i) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("tbsOptions_%1").arg(i));

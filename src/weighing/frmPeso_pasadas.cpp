@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QThread>
 
@@ -144,18 +143,21 @@ std::optional<std::pair<QStringList, QStringList>> frmPeso::Leer_Listas_Juntas()
         return std::nullopt;
     Conexion conexion;
     conexion.Open(DataCS(QStringLiteral("Pendientes")));
-    QList<QVariantList> filas;
+    QList<Textos> columnas;
     try {
-        QSqlQuery &q = conexion.Consultar(sql, {});
-        while (q.next())
-            filas.append({q.value(0), q.value(1)});
-        q.finish();
+        // Straight from the engine's rows: a pass reads both whole lists again.
+        columnas = conexion.Leer_Textos(sql, 2);
     } catch (const std::exception &) {
         conexion.Close();
         return std::nullopt;
     }
     conexion.Close();
-    return Repartir_Listas(filas);
+    std::pair<QStringList, QStringList> listas;
+    const Textos &lista = columnas.at(0);
+    const Textos &patente = columnas.at(1);
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        (lista.at(i) == u"0" ? listas.first : listas.second) << patente.at(i).toString();
+    return listas;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,9 +7,12 @@
 #include <QImage>
 #include <QTimerEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -118,6 +121,71 @@ TEST(Etiqueta, TheScreenLooksAsALabelDoes)
             EXPECT_EQ(visto, esperado) << qPrintable(texto) << " in " << qPrintable(forma.font.toString()) << " at "
                                        << forma.alignment.toInt();
         }
+    }
+}
+
+// Two tabs with a box on each page, as the weighing window holds them.
+template <typename Tabs>
+struct DosPaginas {
+    Tabs tabs;
+    QLineEdit *cajas[2];
+    DosPaginas()
+    {
+        for (int i = 0; i < 2; ++i) {
+            auto *pagina = new QWidget;
+            cajas[i] = new QLineEdit(pagina);
+            cajas[i]->setGeometry(40, 60 + 30 * i, 150, 22);
+            tabs.addTab(pagina, i == 0 ? QStringLiteral("Primera Pasada") : QStringLiteral("Segunda Pasada"));
+        }
+        // A tab widget lays its pane out only once shown.
+        tabs.resize(400, 300);
+        tabs.show();
+    }
+};
+
+// The frame comes from a picture: whole, in part, and after whatever it depends on changed, it
+// must show what the plain tab widget shows.
+TEST(CajaPestanias, TheFrameLooksAsThePlainTabWidgetsDoes)
+{
+    DosPaginas<CajaPestanias> vista;
+    DosPaginas<QTabWidget> modelo;
+    QImage visto, esperado;
+    auto pintarTodo = [&] {
+        visto = vista.tabs.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        esperado = modelo.tabs.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    // Only the part a changed box covers, over what was shown before.
+    auto pintarCaja = [&](int i) {
+        const QRegion parte(vista.cajas[i]->geometry().translated(vista.cajas[i]->parentWidget()->pos()));
+        vista.tabs.render(&visto, parte.boundingRect().topLeft(), parte);
+        modelo.tabs.render(&esperado, parte.boundingRect().topLeft(), parte);
+    };
+    const struct {
+        const char *caso;
+        std::function<void(QTabWidget &)> cambio;
+    } casos[] = {
+        {"first shown", [](QTabWidget &) {}},
+        {"second tab current", [](QTabWidget &t) { t.setCurrentIndex(1); }},
+        {"resized", [](QTabWidget &t) { t.resize(593, 473); }},
+        {"second tab hidden", [](QTabWidget &t) { t.setTabVisible(1, false); }},
+        {"disabled", [](QTabWidget &t) { t.setEnabled(false); }},
+        {"other colours", [](QTabWidget &t) {
+             QPalette p = t.palette();
+             p.setColor(QPalette::Button, QColor(200, 80, 80));
+             p.setColor(QPalette::Window, QColor(90, 160, 90));
+             t.setPalette(p);
+         }},
+    };
+    for (const auto &caso : casos) {
+        caso.cambio(vista.tabs);
+        caso.cambio(modelo.tabs);
+        pintarTodo();
+        ASSERT_EQ(visto, esperado) << caso.caso;
+        const int actual = qMax(0, vista.tabs.currentIndex());
+        vista.cajas[actual]->setText(QStringLiteral("AB123CD"));
+        modelo.cajas[actual]->setText(QStringLiteral("AB123CD"));
+        pintarCaja(actual);
+        EXPECT_EQ(visto, esperado) << caso.caso << ", a box repainted";
     }
 }
 
