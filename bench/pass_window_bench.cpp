@@ -26,6 +26,7 @@
 #include "weighing/frmPeso.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,9 +159,11 @@ void Pasadas(benchmark::State &state)
         for (auto _ : state) {
             ++n;
             const QString patente = QStringLiteral("V%1").arg(n, 6, 10, QLatin1Char('0'));
-            // The operator's switch of tab and the paint it brings are no part of a pass.
+            // The operator's switch of tab and the paint it brings are no part of a pass, nor is
+            // the focus the press of "Actualizar" gives its button.
             auto pestania = [&w](int tab) {
                 w.tbsOptions->setCurrentIndex(tab);
+                (tab == 0 ? w.cmdActualizar1 : w.cmdActualizar2)->setFocus();
                 QCoreApplication::sendPostedEvents();
             };
             pestania(0);

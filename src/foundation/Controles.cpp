@@ -84,9 +84,16 @@ void CajaPestanias::paintEvent(QPaintEvent *event)
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opcion, &pintor, this);
         claveMarco_ = clave;
     }
+    // In bands low enough that the copy stays on this thread: waking Qt's painting threads for
+    // a taller one costs more than the copy.
+    const int banda = qMax(1, int(64 / escala));
     QPainter pintor(this);
-    for (const QRect &parte : event->region())
-        pintor.drawPixmap(parte, marco_, QRectF(QPointF(parte.topLeft()) * escala, QSizeF(parte.size()) * escala));
+    for (const QRect &parte : event->region()) {
+        for (int y = parte.top(); y <= parte.bottom(); y += banda) {
+            const QRect tira(parte.left(), y, parte.width(), qMin(banda, parte.bottom() + 1 - y));
+            pintor.drawPixmap(tira, marco_, QRectF(QPointF(tira.topLeft()) * escala, QSizeF(tira.size()) * escala));
+        }
+    }
 }
 
 // The one period of every caption whose screen is behind or was just brought up to date: at

@@ -802,7 +802,7 @@ bool frmPeso::event(QEvent *event)
 {
     // A dialog over the window: the window as it stands is what the operator sees under it.
     if (event->type() == QEvent::WindowBlocked)
-        Ocultar_Pestania_Pendiente();
+        Aplicar_Aspecto_Pendiente();
     return QWidget::event(event);
 }
 

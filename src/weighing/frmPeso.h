@@ -516,14 +516,19 @@ private:
     // The same for the gross, tare and net a pass is about to store.
     bool Pesos_Exceden_Ticket(const Pesos_Pasada &pesos);
     void Limpiar_Primera();
-    // The other pass tab, hidden while a pass runs. Hiding a tab and showing it again makes the
-    // tab control repaint all it holds; so the tab goes off the screen only once something can
-    // show the window in between (a dialog over it, or the press ending with the tab still
-    // hidden), and a pass that shows nothing before the tab comes back leaves it alone.
+    // The other pass tab, hidden while a pass runs, and the pass's panel, off while it stores.
+    // Hiding a tab or switching a panel off and on again makes the window repaint all they hold
+    // and tell every control inside; so they change only once something can show the window in
+    // between (a dialog over it, or the press ending with them still off), and a pass that shows
+    // nothing before they come back leaves them alone. A panel that holds the focus goes off at
+    // once, so that the focus leaves it as it always did.
     void Ocultar_Pestania(int tab);
     void Mostrar_Pestania(int tab);
-    void Ocultar_Pestania_Pendiente();
+    void Bloquear_Panel(QWidget *panel);
+    void Desbloquear_Panel(QWidget *panel);
+    void Aplicar_Aspecto_Pendiente();
     int pestaniaPorOcultar_ = -1;
+    QWidget *panelPorBloquear_ = nullptr;
     void Salida_Vehiculo(int tab = 0);
     // The pass tab read once, with the weights, the ticket and the moment of the capture.
     Pesada Capturar(bool segunda, const Pesos_Pasada &pesos, qint32 ticket) const;

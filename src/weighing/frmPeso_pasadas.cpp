@@ -216,11 +216,11 @@ void frmPeso::Abandonar_Pasada(bool segunda)
 {
     if (segunda) {
         Mostrar_Pestania(0);
-        picSegunda[0]->setEnabled(true);
+        Desbloquear_Panel(picSegunda[0]);
     } else {
         if (BzaFiscal != 2)
             Mostrar_Pestania(1);
-        picPrimera[0]->setEnabled(true);
+        Desbloquear_Panel(picPrimera[0]);
     }
     cmdActualizar1->setEnabled(true);
     cmdActualizar2->setEnabled(true);
@@ -235,7 +235,7 @@ void frmPeso::Abandonar_Pasada(bool segunda)
 
 void frmPeso::Ocultar_Pestania(int tab)
 {
-    Ocultar_Pestania_Pendiente();
+    Aplicar_Aspecto_Pendiente();
     pestaniaPorOcultar_ = tab;
 }
 
@@ -248,12 +248,32 @@ void frmPeso::Mostrar_Pestania(int tab)
         tbsOptions->setTabVisible(tab, true);
 }
 
-void frmPeso::Ocultar_Pestania_Pendiente()
+void frmPeso::Bloquear_Panel(QWidget *panel)
 {
-    if (pestaniaPorOcultar_ < 0)
-        return;
-    tbsOptions->setTabVisible(pestaniaPorOcultar_, false);
-    pestaniaPorOcultar_ = -1;
+    if (panelPorBloquear_ && panelPorBloquear_ != panel)
+        Aplicar_Aspecto_Pendiente();
+    panelPorBloquear_ = panel;
+    if (panel->isAncestorOf(panel->window()->focusWidget()))
+        Aplicar_Aspecto_Pendiente();
+}
+
+void frmPeso::Desbloquear_Panel(QWidget *panel)
+{
+    if (panelPorBloquear_ == panel)
+        panelPorBloquear_ = nullptr;
+    // Off already when an earlier press left it so (a multiple weighing waiting for more).
+    panel->setEnabled(true);
+}
+
+void frmPeso::Aplicar_Aspecto_Pendiente()
+{
+    // In the order a pass asks for them: the tab first, then the panel.
+    if (pestaniaPorOcultar_ >= 0) {
+        tbsOptions->setTabVisible(pestaniaPorOcultar_, false);
+        pestaniaPorOcultar_ = -1;
+    }
+    if (QWidget *panel = std::exchange(panelPorBloquear_, nullptr))
+        panel->setEnabled(false);
 }
 
 void frmPeso::Rechazar(const QString &mensaje)

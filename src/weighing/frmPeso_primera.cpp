@@ -34,7 +34,7 @@ void frmPeso::Chk_PMultiples_1_Click()
 
 void frmPeso::cmdActualizar1_Click()
 {
-    const auto alTerminar = qScopeGuard([this] { Ocultar_Pestania_Pendiente(); });
+    const auto alTerminar = qScopeGuard([this] { Aplicar_Aspecto_Pendiente(); });
     Paso_Error = 100;
     bool guardado = false;
     // Once the pending record is stored, a later failure is logged and shown as a warning and
@@ -138,7 +138,7 @@ void frmPeso::cmdActualizar1_Click()
 
         Paso_Error = 101;
         Ocultar_Pestania(1);
-        picPrimera[0]->setEnabled(false);
+        Bloquear_Panel(picPrimera[0]);
         cmdActualizar1->setEnabled(false);
         cmdActualizar2->setEnabled(false);
 
@@ -235,7 +235,7 @@ void frmPeso::Limpiar_Primera()
         Check_tara->setChecked(false);
         Mostrar_Pestania(1);
     }
-    picPrimera[0]->setEnabled(true);
+    Desbloquear_Panel(picPrimera[0]);
     TotalMultiple = 0;
     CantMultiple = 0;
 }

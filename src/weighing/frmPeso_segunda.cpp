@@ -376,7 +376,7 @@ void frmPeso::Actualiza_Pendientes(double &neto, QString &patente)
 
 void frmPeso::cmdActualizar2_Click()
 {
-    const auto alTerminar = qScopeGuard([this] { Ocultar_Pestania_Pendiente(); });
+    const auto alTerminar = qScopeGuard([this] { Aplicar_Aspecto_Pendiente(); });
     PlanCarga = 0;
     Dentro_Plan = false;
     Difiere_Plan = false;
@@ -420,7 +420,7 @@ void frmPeso::cmdActualizar2_Click()
         Paso_Error = 202;
         Msg_Error = QStringLiteral("No se pudo setear las solapas de 1º y 2º pasada.");
         Ocultar_Pestania(0);
-        picSegunda[0]->setEnabled(false);
+        Bloquear_Panel(picSegunda[0]);
         cmdActualizar2->setEnabled(false);
         cmdActualizar1->setEnabled(false);
 
@@ -496,7 +496,7 @@ void frmPeso::Reinicio_Segunda()
     Msg_Error = QStringLiteral("No se pudo actualizar la ventana para un nueva pesada.");
     Reanudar_Enlaces();
     Mostrar_Pestania(0);
-    picSegunda[0]->setEnabled(true);
+    Desbloquear_Panel(picSegunda[0]);
     TotalMultiple = 0;
     Paso_Error = 208;
     Timer1->restart();

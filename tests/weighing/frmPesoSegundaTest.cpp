@@ -659,6 +659,65 @@ TEST_F(SegundaTest, TheOtherTabLeavesTheTabBarOnlyUnderADialogOfThePass)
     EXPECT_TRUE(w->tbsOptions->isTabVisible(0));
 }
 
+// The pass's panel goes off while the pass stores only where the operator can see it: under a
+// dialog of the pass. A pass that opens none tells no control inside it of a switch off and on.
+// The focus goes where it went with the panel off at once: off the panel, never into it.
+TEST_F(SegundaTest, ThePanelGoesOffOnlyUnderADialogOfThePassAndTheFocusStaysOffIt)
+{
+    ajuste(QStringLiteral("PDetalle"), 1);
+    pendiente(QStringLiteral("ABC123"), 41);
+    abrirConLectura(12000.3);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+    w->activateWindow();
+    QCoreApplication::sendPostedEvents();
+    struct Contar : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::EnabledChange;
+            return false;
+        }
+    } primera, segunda;
+    w->DBCombo_Producto->installEventFilter(&primera);
+    w->DBCombo_Producto_2->installEventFilter(&segunda);
+
+    for (QWidget *foco : {static_cast<QWidget *>(w->cmdActualizar1), static_cast<QWidget *>(w->DBCombo_Producto)}) {
+        SCOPED_TRACE(foco->objectName().toStdString());
+        leer(12000.3);
+        describir(QStringLiteral("CDE456"));
+        foco->setFocus();
+        ASSERT_EQ(w->focusWidget(), foco);
+        dialogos.answer(Msg::Yes); // accept the weight
+        w->cmdActualizar1->click();
+        EXPECT_TRUE(w->picPrimera[0]->isEnabled());
+        // Off the pressed button to the tab bar past the panel, or out of the panel to nothing.
+        EXPECT_EQ(w->focusWidget(), foco == w->cmdActualizar1 ? w->tbsOptions->tabBar() : nullptr);
+        sql(QStringLiteral("DELETE FROM ") + tabla("Pendientes") + QStringLiteral(" WHERE PATENTE = 'CDE456'"));
+    }
+    EXPECT_EQ(primera.n, 2) << "switched off and on only where the focus was inside";
+
+    elegir(QStringLiteral("ABC123"));
+    leer(42000.6);
+    bool apagadoBajoElDetalle = false;
+    whenModal<frmDetalle>([&](frmDetalle &d) {
+        apagadoBajoElDetalle = !w->picSegunda[0]->isEnabled();
+        d.Command1->click();
+    });
+    dialogos.answer(Msg::Yes); // accept the weight
+    dialogos.answer(Msg::Yes); // detail the products
+    dialogos.answer(Msg::Yes); // finish
+    dialogos.answer(Msg::Yes); // go on with 0 kg entered
+    w->cmdActualizar2->setFocus();
+    segunda.n = 0;
+    w->cmdActualizar2->click();
+    EXPECT_EQ(reportes(), 1);
+    EXPECT_TRUE(apagadoBajoElDetalle) << "the panel is off while the detail shows";
+    EXPECT_EQ(w->focusWidget(), w->tbsOptions->tabBar());
+    EXPECT_TRUE(w->picSegunda[0]->isEnabled());
+    EXPECT_EQ(segunda.n, 2) << "off under the detail and on again";
+}
+
 TEST_F(SegundaTest, RefusingTheRecordedRefusalLeavesTheTruckAsItWas)
 {
     ajuste(QStringLiteral("EncuestarPT"), 1, QStringLiteral("Control_Vehicular"));
