@@ -1206,7 +1206,11 @@ QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencia
         if (estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK) {
             resultado.hecho = true;
             resultado.cambiadas = QByteArray(PQcmdTuples(r)).toInt();
-            for (int f = 0; f < PQntuples(r); ++f) {
+            if (s.textos > 0) {
+                resultado.textos.resize(s.textos);
+                leerPg(r, resultado.textos, 0);
+            }
+            for (int f = 0; s.textos == 0 && f < PQntuples(r); ++f) {
                 QVariantList fila;
                 for (int c = 0; c < PQnfields(r); ++c)
                     fila << (PQgetisnull(r, f, c) ? QVariant() : QVariant(QString::fromUtf8(PQgetvalue(r, f, c), PQgetlength(r, f, c))));

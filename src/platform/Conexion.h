@@ -110,6 +110,7 @@ public:
     struct Sentencia {
         QString sql;
         QVariantList valores;
+        int textos = 0; // columns read straight into Resultado::textos, in place of its filas
     };
     // What one statement of Canalizar gave: its rows, each field as the server's text (null
     // for NULL), the rows it changed, or the engine's text when it failed. A statement after a
@@ -118,6 +119,7 @@ public:
         bool hecho = false;
         QString error;
         QList<QVariantList> filas;
+        QList<Textos> textos; // the columns of a statement read as texts (Sentencia::textos)
         int cambiadas = 0;
     };
     // PostgreSQL: sends `sentencias` to the server at once and reads their outcomes, one

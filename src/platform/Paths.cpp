@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
+#include <QHash>
 #include <QMutex>
+
+#include <filesystem>
 
 namespace {
 QString &programFolderOverride()
@@ -12,11 +16,42 @@ QString &programFolderOverride()
     return folder;
 }
 
+// The entries of a folder, listed again only when the folder's own time says something came,
+// went or was renamed in it: a name looked for and not there (a vehicle type without its
+// picture, at every plate) would otherwise read the whole folder every time.
+QStringList folderEntries(const QDir &dir)
+{
+    struct Listing {
+        std::filesystem::file_time_type changed;
+        QStringList entries;
+    };
+    static QMutex mutex;
+    static QHash<QString, Listing> listings;
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(QFile::encodeName(dir.path()).toStdString(), error);
+    const QMutexLocker lock(&mutex);
+    if (!error) {
+        const auto it = listings.constFind(dir.path());
+        if (it != listings.constEnd() && it->changed == changed)
+            return it->entries;
+    }
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    // A folder changed a moment ago may change again within the same tick of its clock, which
+    // its time would not show: such a listing is not kept.
+    using namespace std::chrono_literals;
+    if (!error && std::filesystem::file_time_type::clock::now() - changed > 2s) {
+        if (listings.size() >= 64)
+            listings.clear();
+        listings.insert(dir.path(), {changed, entries});
+    }
+    return entries;
+}
+
 QString matchEntry(const QDir &dir, const QString &part)
 {
     if (dir.exists(part))
         return part;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList entries = folderEntries(dir);
     for (const QString &entry : entries)
         if (entry.compare(part, Qt::CaseInsensitive) == 0)
             return entry;

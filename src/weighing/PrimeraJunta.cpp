@@ -100,7 +100,7 @@ std::optional<Primera_Junta> Guardar_Primera_Junta(const QList<CampoValor> &camp
                            {controlada}});
     }
     if (!listas.isEmpty())
-        sentencias.append({listas, {}});
+        sentencias.append({listas, {}, 2});
 
     const QList<Conexion::Resultado> r = conexion.Canalizar(sentencias);
     const bool guardado = r.value(2).filas.size() == 1 && r.value(3).hecho;
@@ -117,7 +117,7 @@ std::optional<Primera_Junta> Guardar_Primera_Junta(const QList<CampoValor> &camp
     if (conControlados && r.value(4).hecho)
         junta.controlados = r.value(4).cambiadas;
     if (!listas.isEmpty() && r.value(siguiente).hecho)
-        junta.listas = r.value(siguiente).filas;
+        junta.listas = r.value(siguiente).textos;
     conexion.Close();
     return junta;
 }

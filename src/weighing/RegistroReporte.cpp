@@ -517,7 +517,7 @@ std::optional<Reporte_Junto> Guardar_Reporte_Junto(const Datos_Reporte &d, const
         {sentenciaEliminarPendiente(), {pendiente.id, pendiente.ticket}},
         {QStringLiteral("COMMIT"), {}}};
     if (!listas.isEmpty())
-        sentencias.append({listas, {}});
+        sentencias.append({listas, {}, 2});
 
     const QList<Conexion::Resultado> r = conexion.Canalizar(sentencias);
     if (!r.value(3).hecho) {
@@ -534,7 +534,7 @@ std::optional<Reporte_Junto> Guardar_Reporte_Junto(const Datos_Reporte &d, const
     lineasTrasEliminar(traza, r.value(2).cambiadas);
     Reporte_Junto junto;
     if (!listas.isEmpty() && r.value(4).hecho)
-        junto.listas = r.value(4).filas;
+        junto.listas = r.value(4).textos;
     return junto;
 }
 

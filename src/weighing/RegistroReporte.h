@@ -151,7 +151,7 @@ void Eliminar_Pendiente(class Conexion &conexion, const Pendiente_Cargado &pendi
 
 // What Guardar_Reporte_Junto gave: the rows of its `listas`, when they came.
 struct Reporte_Junto {
-    std::optional<QList<QVariantList>> listas;
+    std::optional<QList<Textos>> listas;
 };
 
 // Guardar_Reporte of a second pass in one exchange with the server, where the report and

@@ -420,9 +420,9 @@ private:
     // limit on the plate list).
     QString Consulta_Listas_Juntas() const;
     // Its rows as the two lists: the pending plates, then the plates of the list.
-    static std::pair<QStringList, QStringList> Repartir_Listas(const QList<QVariantList> &filas);
+    static std::pair<QStringList, QStringList> Repartir_Listas(const QList<Textos> &columnas);
     // The rows of that query when a pass's writes brought them: the next refill uses them.
-    std::optional<QList<QVariantList>> listasLeidas_;
+    std::optional<QList<Textos>> listasLeidas_;
 
     // The plates of the control station's records while the window takes its vehicles from
     // the station.

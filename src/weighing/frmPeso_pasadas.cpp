@@ -95,7 +95,7 @@ void frmPeso::Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes
 {
     Msg_Error = std::move(errorPendientes);
     std::optional<std::pair<QStringList, QStringList>> juntas;
-    if (const std::optional<QList<QVariantList>> leidas = std::exchange(listasLeidas_, std::nullopt))
+    if (const std::optional<QList<Textos>> leidas = std::exchange(listasLeidas_, std::nullopt))
         juntas = Repartir_Listas(*leidas);
     else
         juntas = Leer_Listas_Juntas();
@@ -126,11 +126,16 @@ QString frmPeso::Consulta_Listas_Juntas() const
     }
 }
 
-std::pair<QStringList, QStringList> frmPeso::Repartir_Listas(const QList<QVariantList> &filas)
+std::pair<QStringList, QStringList> frmPeso::Repartir_Listas(const QList<Textos> &columnas)
 {
+    // The first column says the list: 0 the pending plates, 1 the plates of the vehicles.
     std::pair<QStringList, QStringList> listas;
-    for (const QVariantList &fila : filas)
-        (fila.value(0).toInt() == 0 ? listas.first : listas.second) << Texto_Valor(fila.value(1));
+    if (columnas.size() < 2)
+        return listas;
+    const Textos &lista = columnas.at(0);
+    const Textos &patente = columnas.at(1);
+    for (qsizetype i = 0; i < lista.size() && i < patente.size(); ++i)
+        (lista.at(i) == u"0" ? listas.first : listas.second) << patente.at(i).toString();
     return listas;
 }
 
@@ -152,12 +157,7 @@ std::optional<std::pair<QStringList, QStringList>> frmPeso::Leer_Listas_Juntas()
         return std::nullopt;
     }
     conexion.Close();
-    std::pair<QStringList, QStringList> listas;
-    const Textos &lista = columnas.at(0);
-    const Textos &patente = columnas.at(1);
-    for (qsizetype i = 0; i < lista.size(); ++i)
-        (lista.at(i) == u"0" ? listas.first : listas.second) << patente.at(i).toString();
-    return listas;
+    return Repartir_Listas(columnas);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,7 +2,11 @@
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -87,6 +91,27 @@ TEST_F(ProfileFileTest, FindsFileNamesWithoutCase)
     EXPECT_TRUE(Paths::fileExistsNoCase(folder.path(), "vorta.ini"));
     EXPECT_EQ(Paths::resolveNoCase(folder.path(), "Vorta.ini"), path("VORTA.INI"));
     EXPECT_FALSE(Paths::fileExistsNoCase(folder.path(), "other.ini"));
+}
+
+// A name looked for in a folder that has long been as it is, and not there; then the file comes,
+// named in other letters, and goes again: each look sees the folder as it is now.
+TEST_F(ProfileFileTest, AFileThatComesOrGoesAfterALookIsSeenWithoutCase)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Gif")));
+    writeFile("Gif/ACO01.GIF", "x");
+    const std::string gif = QFile::encodeName(path("Gif")).toStdString();
+    auto envejecer = [&] {
+        std::filesystem::last_write_time(gif, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    envejecer();
+    EXPECT_FALSE(Paths::fileExistsNoCase(folder.path(), "Gif/Cam01.gif"));
+    EXPECT_TRUE(Paths::fileExistsNoCase(folder.path(), "gif/aco01.gif"));
+    writeFile("Gif/CAM01.GIF", "x");
+    EXPECT_EQ(Paths::resolveNoCase(folder.path(), "Gif/Cam01.gif"), path("Gif/CAM01.GIF"));
+    envejecer();
+    EXPECT_TRUE(Paths::fileExistsNoCase(folder.path(), "Gif/Cam01.gif"));
+    ASSERT_TRUE(QFile::remove(path("Gif/CAM01.GIF")));
+    EXPECT_FALSE(Paths::fileExistsNoCase(folder.path(), "Gif/Cam01.gif"));
 }
 
 } // namespace
