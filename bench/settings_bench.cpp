@@ -90,9 +90,11 @@ public:
                 continue;
             }
             const qsizetype igual = texto.indexOf(QLatin1Char('='));
-            if (igual > 0)
-                valores_.insert(seccion + QLatin1Char('\n') + texto.left(igual).trimmed().toCaseFolded(),
-                                texto.mid(igual + 1).trimmed().chopped(1));
+            if (igual <= 0)
+                continue;
+            QString valor = texto.mid(igual + 1).trimmed();
+            valor.chop(1);
+            valores_.insert(seccion + QLatin1Char('\n') + texto.left(igual).trimmed().toCaseFolded(), valor);
         }
     }
     QString valor(const QString &seccion, const QString &clave) const
