@@ -63,7 +63,15 @@ public:
     // Runs `sql`; gives the first column of its first row (empty when none) and whether it ran.
     std::pair<QByteArray, bool> ejecutar(const QString &sql, const QList<QByteArray> &valores = {})
     {
-        return lite_ ? ejecutarLite(sql, valores) : ejecutarPg(sql, valores);
+        const auto [fila, hecho] = primeraFila(sql, valores);
+        return {fila.value(0), hecho};
+    }
+
+    // Runs `sql` to the end of its rows; gives its first row, each field as the library gives
+    // its text (no fields when it has none), and whether it ran: what a look-up costs.
+    std::pair<QByteArrayList, bool> primeraFila(const QString &sql, const QList<QByteArray> &valores = {})
+    {
+        return lite_ ? primeraLite(sql, valores) : primeraPg(sql, valores);
     }
 
     // Every row of `sql` (no parameters), as texts by column: what a list read costs.
@@ -126,11 +134,20 @@ public:
     template <typename PorFila>
     void recorrer(const QString &sql, PorFila porFila)
     {
+        recorrer(sql, {}, porFila);
+    }
+
+    // The same of a statement with parameters ("?", given as text).
+    template <typename PorFila>
+    void recorrer(const QString &sql, const QList<QByteArray> &valores, PorFila porFila)
+    {
         std::vector<QByteArrayView> campos;
         if (lite_) {
             sqlite3_stmt *&st = lites_[sql];
             if (!st)
                 sqlite3_prepare_v3(lite_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            for (int i = 0; i < int(valores.size()); ++i)
+                sqlite3_bind_text(st, i + 1, valores[i].constData(), int(valores[i].size()), SQLITE_STATIC);
             campos.resize(size_t(sqlite3_column_count(st)));
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int c = 0; c < int(campos.size()); ++c) {
@@ -142,7 +159,16 @@ public:
             sqlite3_reset(st);
             return;
         }
-        PGresult *r = PQexec(pg_, sql.toUtf8().constData());
+        PGresult *r = nullptr;
+        if (valores.isEmpty()) {
+            r = PQexec(pg_, sql.toUtf8().constData());
+        } else {
+            prepararPg(sql, false);
+            std::vector<const char *> p;
+            for (const QByteArray &v : valores)
+                p.push_back(v.constData());
+            r = PQexecPrepared(pg_, nombresPg_[sql].constData(), int(p.size()), p.data(), nullptr, nullptr, 0);
+        }
         campos.resize(size_t(PQnfields(r)));
         for (int f = 0; f < PQntuples(r); ++f) {
             for (int c = 0; c < int(campos.size()); ++c)
@@ -162,8 +188,8 @@ public:
         bool bien = true;
         if (lite_) {
             for (const auto &[sql, valores] : sentencias) {
-                const auto [primera, hecho] = ejecutarLite(sql, valores);
-                primeras << primera;
+                const auto [fila, hecho] = primeraLite(sql, valores);
+                primeras << fila.value(0);
                 bien = bien && hecho;
             }
             return {primeras, bien};
@@ -213,40 +239,39 @@ private:
         return true;
     }
 
-    std::pair<QByteArray, bool> ejecutarLite(const QString &sql, const QList<QByteArray> &valores)
+    std::pair<QByteArrayList, bool> primeraLite(const QString &sql, const QList<QByteArray> &valores)
     {
         sqlite3_stmt *&st = lites_[sql];
         if (!st)
             sqlite3_prepare_v3(lite_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
         for (int i = 0; i < int(valores.size()); ++i)
             sqlite3_bind_text(st, i + 1, valores[i].constData(), int(valores[i].size()), SQLITE_STATIC);
-        QByteArray primera;
+        QByteArrayList primera;
         int r = sqlite3_step(st);
-        if (r == SQLITE_ROW)
-            primera = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        if (r == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                primera << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                      sqlite3_column_bytes(st, c));
+        }
         while (r == SQLITE_ROW)
             r = sqlite3_step(st);
         sqlite3_reset(st);
         return {primera, r == SQLITE_DONE};
     }
 
-    std::pair<QByteArray, bool> ejecutarPg(const QString &sql, const QList<QByteArray> &valores)
+    std::pair<QByteArrayList, bool> primeraPg(const QString &sql, const QList<QByteArray> &valores)
     {
-        auto [it, nueva] = nombresPg_.try_emplace(sql, "d" + QByteArray::number(qulonglong(nombresPg_.size())));
-        if (nueva) {
-            QString texto = sql;
-            for (int i = 1; texto.contains(QLatin1Char('?')); ++i)
-                texto.replace(texto.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i));
-            PQclear(PQprepare(pg_, it->second.constData(), texto.toUtf8().constData(), 0, nullptr));
-        }
+        prepararPg(sql, false);
         std::vector<const char *> p;
         for (const QByteArray &v : valores)
             p.push_back(v.constData());
-        PGresult *r = PQexecPrepared(pg_, it->second.constData(), int(p.size()), p.data(), nullptr, nullptr, 0);
+        PGresult *r = PQexecPrepared(pg_, nombresPg_[sql].constData(), int(p.size()), p.data(), nullptr, nullptr, 0);
         const ExecStatusType estado = PQresultStatus(r);
-        QByteArray primera;
-        if (estado == PGRES_TUPLES_OK && PQntuples(r) > 0)
-            primera = QByteArray(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+        QByteArrayList primera;
+        if (estado == PGRES_TUPLES_OK && PQntuples(r) > 0) {
+            for (int c = 0; c < PQnfields(r); ++c)
+                primera << QByteArray(PQgetvalue(r, 0, c), PQgetlength(r, 0, c));
+        }
         PQclear(r);
         return {primera, estado == PGRES_TUPLES_OK || estado == PGRES_COMMAND_OK};
     }

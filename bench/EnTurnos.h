@@ -57,22 +57,40 @@ private:
     double desnudo_ = 0;
 };
 
-// Runs the benchmark's iterations, each timing `programa` and `base` in turns; each goes first
-// every other time, so neither always finds the caches warm.
-template <typename Programa, typename Base>
-void EnTurnos(benchmark::State &state, Programa programa, Base base)
+// Runs the benchmark's iterations, each timing the program's turn and the bare one; each goes
+// first every other time, so neither always finds the caches warm. An untimed step comes before
+// each turn, `antesPrograma` before the program's and `antesBase` before the bare one's: fields
+// emptied, what the last turn left undone.
+template <typename AntesPrograma, typename Programa, typename AntesBase, typename Base>
+void EnTurnos(benchmark::State &state, AntesPrograma antesPrograma, Programa programa, AntesBase antesBase, Base base)
 {
     Turnos turnos;
     bool programaPrimero = true;
+    const auto turnoPrograma = [&] {
+        antesPrograma();
+        turnos.programa(state, programa);
+    };
+    const auto turnoBase = [&] {
+        antesBase();
+        turnos.desnudo(base);
+    };
     for (auto _ : state) {
         if (programaPrimero)
-            turnos.programa(state, programa);
-        turnos.desnudo(base);
+            turnoPrograma();
+        turnoBase();
         if (!programaPrimero)
-            turnos.programa(state, programa);
+            turnoPrograma();
         programaPrimero = !programaPrimero;
     }
     turnos.informar(state);
+}
+
+// The same with nothing to do between turns.
+template <typename Programa, typename Base>
+void EnTurnos(benchmark::State &state, Programa programa, Base base)
+{
+    const auto nada = [] {};
+    EnTurnos(state, nada, programa, nada, base);
 }
 
 // A bare statement of a baseline, prepared once by the caller: runs it with `valores` and

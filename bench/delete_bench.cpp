@@ -1,7 +1,12 @@
 // Deleting the oldest 100,000 of 1,000,000 weighings, with their detail rows, from the report
-// browser: every tenth weighing has three detail rows (300,000 in all).
+// browser: every tenth weighing has three detail rows (300,000 in all). In turns with a bare
+// side that runs the program's transaction through the engine's own library on a held
+// connection (BEGIN, the two DELETEs, a durable COMMIT); each turn deletes the next 100,000.
+#include "BenchBare.h"
 #include "BenchDatabase.h"
+#include "EnTurnos.h"
 
+#include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "records/BorradoReportes.h"
 
@@ -44,15 +49,32 @@ void BM_BorrarLosMasAntiguos(benchmark::State &state)
         return;
     Fijar_Tabla(QStringLiteral("Reporte"), cs, QStringLiteral("reporte"));
     Fijar_Tabla(QStringLiteral("Detalles"), cs, QStringLiteral("detalles"));
-    for (auto _ : state)
-        Eliminar_Reportes_Hasta(kBorrados);
+    const QString reporte = Tabla_SQL(QStringLiteral("Reporte"));
+    const QString borraDetalles = QStringLiteral("DELETE FROM ") + Tabla_SQL(QStringLiteral("Detalles"))
+                                  + QStringLiteral(" WHERE TICKET IN (SELECT TICKET FROM ") + reporte
+                                  + QStringLiteral(" WHERE TICKET <= ?)");
+    const QString borraReportes = QStringLiteral("DELETE FROM ") + reporte + QStringLiteral(" WHERE TICKET <= ?");
+    ConexionDesnuda desnuda(cs);
+    qint64 hasta = 0;
+    bool bien = true;
+    EnTurnos(
+        state, [&] { Eliminar_Reportes_Hasta(hasta += kBorrados); },
+        [&] {
+            const QByteArray tope = QByteArray::number(hasta += kBorrados);
+            bien = desnuda.ejecutar(QStringLiteral("BEGIN")).second && bien;
+            bien = desnuda.ejecutar(borraDetalles, {tope}).second && bien;
+            bien = desnuda.ejecutar(borraReportes, {tope}).second && bien;
+            bien = desnuda.ejecutar(QStringLiteral("COMMIT")).second && bien;
+        });
+    if (!bien)
+        state.SkipWithError("the bare deletion failed");
     Conexion c;
     c.Open(cs);
     QSqlQuery q(c.db());
     Consultar(q, QStringLiteral("SELECT COUNT(*) FROM reporte"), {});
     q.next();
     state.counters["reportes_restantes"] = q.value(0).toDouble();
-    describirBench(state, cs, kReportes, std::to_string(kBorrados) + " deleted");
+    describirBench(state, cs, kReportes, std::to_string(kBorrados) + " deleted a turn");
 }
 
 } // namespace
@@ -61,9 +83,9 @@ BENCHMARK(BM_BorrarLosMasAntiguos)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("postgres")
-    ->Iterations(1)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 int main(int argc, char **argv)
 {

@@ -3,8 +3,13 @@
 // combinations of 50,000 trucks. WindowShows times what the operator waits for every time he
 // opens the weighing: the window made, loaded (lists, pending plates, captions) and shown;
 // FillLists times the list fill alone (Llena_Listas), as a caption double-click runs parts of it.
+// Each in turns with the bare lists of ListasDesnudas.h: opening reads every list once into
+// one model per column shared by its boxes; a refill reads the same lists again and resets
+// only a model whose rows changed.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/fill_lists_bench
 #include "BenchDatabase.h"
+#include "EnTurnos.h"
+#include "ListasDesnudas.h"
 #include "PlantaBench.h"
 #include "VentanaBench.h"
 
@@ -43,21 +48,25 @@ void WindowShows(benchmark::State &state)
     Carpeta c;
     if (!c.preparar(state))
         return;
+    ConexionDesnuda conexion(c.cs);
     // The first window of a run also pays for what the process sets up once (fonts, drivers).
     std::make_unique<frmPeso>()->show();
     QCoreApplication::processEvents();
-    for (auto _ : state) {
-        auto w = std::make_unique<frmPeso>();
-        w->show();
-        QCoreApplication::processEvents();
-        if (w->DBCombo_Chofer->count() != kPlantaGrande.choferes) {
-            state.SkipWithError("the lists were not filled");
-            break;
-        }
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
+    std::unique_ptr<frmPeso> w;
+    std::unique_ptr<VentanaListasDesnuda> desnuda;
+    // Each window is closed before the next turn, outside both times.
+    EnTurnos(
+        state, [&] { w.reset(); },
+        [&] {
+            w = std::make_unique<frmPeso>();
+            w->show();
+            QCoreApplication::processEvents();
+        },
+        [&] { desnuda.reset(); }, [&] { desnuda = std::make_unique<VentanaListasDesnuda>(conexion); });
+    const bool llenas =
+        w->DBCombo_Chofer->count() == kPlantaGrande.choferes && desnuda->cuantas("Choferes", 1) == kPlantaGrande.choferes;
+    if (!llenas)
+        state.SkipWithError("the lists were not filled");
     describirBench(state, c.cs, kFilasPlanta, "large plant");
 }
 
@@ -66,19 +75,23 @@ void FillLists(benchmark::State &state)
     Carpeta c;
     if (!c.preparar(state))
         return;
+    ConexionDesnuda conexion(c.cs);
     frmPeso w;
     w.show();
     QCoreApplication::processEvents();
     w.DBCombo_DNI->setEditText(QStringLiteral("20000020"));
-    for (auto _ : state)
-        w.Llena_Listas();
+    VentanaListasDesnuda desnuda(conexion);
+    const QStringList tablas{QStringLiteral("Vehiculos"), QStringLiteral("Clientes"), QStringLiteral("Transportes"),
+                             QStringLiteral("Acoplados"), QStringLiteral("Choferes"), QStringLiteral("Productos")};
+    EnTurnos(
+        state, [&] { w.Llena_Listas(); }, [&] { desnuda.rellenar(tablas); });
     describirBench(state, c.cs, kFilasPlanta, "large plant");
 }
 
 } // namespace
 
-BENCHMARK(WindowShows)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(FillLists)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WindowShows)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(FillLists)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 int main(int argc, char **argv)
 {

@@ -9,15 +9,14 @@
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/open_weighing_bench
 #include "BenchBare.h"
 #include "EnTurnos.h"
+#include "ListasDesnudas.h"
 #include "PlantaBench.h"
 #include "VentanaBench.h"
 
-#include "platform/TextoSql.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QStringListModel>
 
 #include <memory>
 #include <optional>
@@ -29,54 +28,6 @@ constexpr Planta kCienMilProductos{3, 2, 3, 3, 100000, 4};
 const Planta &plantaDe(benchmark::State &state)
 {
     return state.range(0) == 0 ? kCienMilProductos : kPlantaGrande;
-}
-
-// The window's lists: a statement, and for each column it reads whether the boxes show it in
-// Spanish order and how many boxes show it (both tabs, the two parties of the clients).
-struct Columna {
-    bool ordenar;
-    int cajas;
-};
-struct Lista {
-    const char *sql;
-    QList<Columna> columnas;
-};
-const Lista kListas[] = {
-    {"SELECT DISTINCT PATENTE FROM Vehiculos", {{true, 1}}},
-    {"SELECT PATENTE FROM Pendientes ORDER BY PATENTE", {{true, 1}}},
-    {"SELECT CODIGO, NOMBRE FROM Clientes ORDER BY CODIGO", {{false, 4}, {true, 4}}},
-    {"SELECT CODIGO, NOMBRE FROM Transportes ORDER BY CODIGO", {{false, 2}, {true, 2}}},
-    {"SELECT PATENTE FROM Acoplados", {{true, 2}}},
-    {"SELECT DNI, NOMBRE FROM Choferes", {{true, 2}, {true, 2}}},
-    {"SELECT CODIGO, NOMBRE FROM Productos ORDER BY CODIGO", {{false, 2}, {true, 2}}},
-};
-
-// The bare window: editable boxes set in place as the window's (a layout would measure every
-// entry of every box), each list read once and shown through one model per column.
-std::unique_ptr<QWidget> abrirDesnuda(ConexionDesnuda &conexion)
-{
-    auto ventana = std::make_unique<QWidget>();
-    int fila = 0;
-    for (const Lista &lista : kListas) {
-        const QList<QStringList> filas = conexion.leer(QString::fromLatin1(lista.sql), int(lista.columnas.size()));
-        for (int i = 0; i < lista.columnas.size(); ++i) {
-            QStringList entradas = filas.value(i);
-            if (lista.columnas[i].ordenar)
-                Ordenar_Espaniol(entradas);
-            auto *modelo = new QStringListModel(entradas, ventana.get());
-            for (int n = 0; n < lista.columnas[i].cajas; ++n) {
-                auto *caja = new QComboBox(ventana.get());
-                caja->setEditable(true);
-                caja->setInsertPolicy(QComboBox::NoInsert);
-                caja->setModel(modelo);
-                caja->setEditText(QString());
-                caja->setGeometry(10, 10 + 30 * fila++, 300, 25);
-            }
-        }
-    }
-    ventana->show();
-    QCoreApplication::processEvents();
-    return ventana;
 }
 
 std::unique_ptr<frmPeso> abrirVentana()
@@ -91,9 +42,9 @@ void WindowOpens(benchmark::State &state)
 {
     const Motor motor = state.range(1) == 0 ? Motor::SQLite : Motor::PostgreSQL;
     const Planta &planta = plantaDe(state);
-    const QString cs = benchDatabase(motor, state.range(0) == 0 ? QStringLiteral("vorta_bench_productos")
-                                                                : QStringLiteral("vorta_bench_listas"),
-                                     [&planta](Conexion &c) { Llenar_Planta(c, planta); });
+    const QString cs = benchDatabase(
+        motor, state.range(0) == 0 ? QStringLiteral("vorta_bench_productos") : QStringLiteral("vorta_bench_listas"),
+        [&planta](Conexion &c) { Llenar_Planta(c, planta); });
     if (cs.isEmpty()) {
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
@@ -102,7 +53,7 @@ void WindowOpens(benchmark::State &state)
     ConexionDesnuda conexion(cs);
     // The first window of a run also pays for what the process sets up once (fonts, drivers).
     abrirVentana().reset();
-    abrirDesnuda(conexion).reset();
+    std::make_unique<VentanaListasDesnuda>(conexion).reset();
 
     std::unique_ptr<frmPeso> w;
     const Memoria programa = MedirMemoria([&w] { w = abrirVentana(); });
@@ -112,8 +63,8 @@ void WindowOpens(benchmark::State &state)
         state.SkipWithError("the lists were not filled");
         return;
     }
-    std::unique_ptr<QWidget> desnuda;
-    const Memoria base = MedirMemoria([&] { desnuda = abrirDesnuda(conexion); });
+    std::unique_ptr<VentanaListasDesnuda> desnuda;
+    const Memoria base = MedirMemoria([&] { desnuda = std::make_unique<VentanaListasDesnuda>(conexion); });
     desnuda.reset();
 
     // Each side is timed until its window is shown and usable, what the operator waits for;
@@ -126,7 +77,7 @@ void WindowOpens(benchmark::State &state)
             w.reset();
         };
         const auto turnoBase = [&] {
-            turnos.desnudo([&] { desnuda = abrirDesnuda(conexion); });
+            turnos.desnudo([&] { desnuda = std::make_unique<VentanaListasDesnuda>(conexion); });
             desnuda.reset();
         };
         if (programaPrimero)

@@ -1,13 +1,16 @@
-// Reads of one setting from a settings file of 300 keys, each beside its floor: a bare read of
-// the same file with a linear scan for the key. The weighing window reads dozens of settings
-// when it loads and one at every indicator reading.
+// Reads of one setting from a settings file of 300 keys, in turns with a bare reader that does
+// what the program's reader does: it holds the file's values by section and key, case-folded,
+// and looks the key up; when the file changed it reads the file whole into them again. The
+// weighing window reads dozens of settings when it loads and one at every indicator reading.
 #include "BenchMain.h"
 #include "Condiciones.h"
+#include "EnTurnos.h"
 #include "foundation/Settings.h"
 #include "platform/HuellaArchivo.h"
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -67,80 +70,95 @@ struct Lookup {
 };
 constexpr Lookup kLookups[] = {{"section0", "key0_0"}, {"Section9", "Key9_29"}, {"Section9", "Nothing"}};
 
-// The floor: the file read whole and scanned line by line for the section, then the key.
-QByteArray bareReadScan(const QString &path, const Lookup &lookup)
+// The bare reader: the values of the file by section and key (case-folded, as the file's own
+// reader compares them), each without its blanks and its last character, read from the file at
+// once.
+class LectorDesnudo
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = file.readAll();
-    const QByteArray header = QByteArray("[") + lookup.section + "]";
-    const QByteArray key = QByteArray(lookup.key) + "=";
-    bool inSection = false;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = QByteArrayView(text).sliced(start, end - start);
-        if (line.startsWith('[')) {
-            if (inSection)
-                break;
-            inSection = qstrnicmp(line.data(), header.constData(), header.size()) == 0;
-        } else if (inSection && qstrnicmp(line.data(), key.constData(), key.size()) == 0) {
-            return line.sliced(key.size()).toByteArray();
+public:
+    void leer(const QString &path)
+    {
+        valores_.clear();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        QString seccion;
+        for (const QByteArray &linea : file.readAll().split('\n')) {
+            const QString texto = QString::fromUtf8(linea).trimmed();
+            if (texto.startsWith(QLatin1Char('['))) {
+                seccion = texto.mid(1, texto.indexOf(QLatin1Char(']')) - 1).toCaseFolded();
+                continue;
+            }
+            const qsizetype igual = texto.indexOf(QLatin1Char('='));
+            if (igual <= 0)
+                continue;
+            QString valor = texto.mid(igual + 1).trimmed();
+            valor.chop(1);
+            valores_.insert(seccion + QLatin1Char('\n') + texto.left(igual).trimmed().toCaseFolded(), valor);
         }
-        start = end + 1;
     }
-    return {};
-}
+    QString valor(const QString &seccion, const QString &clave) const
+    {
+        return valores_.value(seccion.toCaseFolded() + QLatin1Char('\n') + clave.toCaseFolded());
+    }
 
-void BareReadScan(benchmark::State &state)
-{
-    const Lookup &lookup = kLookups[state.range(0)];
-    const QString path = folder().path();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareReadScan(path, lookup));
-    state.SetItemsProcessed(state.iterations());
-    describirBench(state, kClaves, "bare");
-}
-BENCHMARK(BareReadScan)->ArgName("first_last_missing")->DenseRange(0, 2);
+private:
+    QHash<QString, QString> valores_;
+};
 
 void LeerConfig(benchmark::State &state)
 {
     const Lookup &lookup = kLookups[state.range(0)];
-    folder();
+    const QString path = folder().path();
     const QString section = QString::fromLatin1(lookup.section), key = QString::fromLatin1(lookup.key);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Leer_Config(section, key, 0));
+    LectorDesnudo desnudo;
+    desnudo.leer(path);
+    EnTurnos(
+        state, [&] { benchmark::DoNotOptimize(Leer_Config(section, key, 0)); },
+        [&] {
+            const QString valor = desnudo.valor(section, key);
+            benchmark::DoNotOptimize(valor.isEmpty() ? QVariant(0) : QVariant(valor));
+        });
+    // The missing key reads as the default in the program, as nothing in the bare reader.
+    const QString esperado = state.range(0) == 2 ? QString() : Leer_Config(section, key, 0).toString();
+    if (desnudo.valor(section, key) != esperado)
+        state.SkipWithError("the bare reader read another value");
     state.SetItemsProcessed(state.iterations());
     describirBench(state, kClaves);
 }
-BENCHMARK(LeerConfig)->ArgName("first_last_missing")->DenseRange(0, 2);
+BENCHMARK(LeerConfig)->ArgName("first_last_missing")->DenseRange(0, 2)->UseManualTime();
 
-// The file changes (same size, in place) between every two reads, and the event loop runs
-// between them: each read must give the new value. The writes are outside the timing.
+// The file changes (same size, in place) before every read, and the event loop runs between
+// them: each read must give the new value. The writes are outside the timing; the bare reader
+// reads the file again, as it knows it changed.
 void LeerConfigChangedFile(benchmark::State &state)
 {
     const SettingsFolder &f = folder();
+    LectorDesnudo desnudo;
     int version = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    QString expected;
+    bool bien = true;
+    const auto cambiar = [&] {
         version = (version + 1) % 10;
         f.write(version);
         QCoreApplication::processEvents(); // as the program's loop runs between two readings
-        const QString expected = QStringLiteral("value number 29 of section 9 v%1").arg(version);
-        state.ResumeTiming();
-        if (Leer_Config(QStringLiteral("Section9"), QStringLiteral("Key9_29"), 0).toString() != expected) {
-            state.SkipWithError("a changed file read its old value");
-            break;
-        }
-    }
+        expected = QStringLiteral("value number 29 of section 9 v%1").arg(version);
+    };
+    EnTurnos(
+        state, cambiar,
+        [&] { bien = Leer_Config(QStringLiteral("Section9"), QStringLiteral("Key9_29"), 0).toString() == expected && bien; },
+        cambiar,
+        [&] {
+            desnudo.leer(f.path());
+            bien = desnudo.valor(QStringLiteral("Section9"), QStringLiteral("Key9_29")) == expected && bien;
+        });
+    if (!bien)
+        state.SkipWithError("a changed file read its old value");
     f.write(0);
     state.SetItemsProcessed(state.iterations());
     describirBench(state, kClaves, "changed between reads");
 }
-BENCHMARK(LeerConfigChangedFile);
+BENCHMARK(LeerConfigChangedFile)->UseManualTime();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The totals over 1,000,000 report rows, on SQLite and on PostgreSQL: each query of the totals
-// windows beside the bare aggregate query with the same condition on a held connection, and
-// the opening of the totals-by-product window (its product list and its totals), and the
-// connection that each of the windows' queries opens.
+// windows in turns with the same statement through the engine's own library on a held
+// connection, the opening of the totals-by-product window (its product list and its totals),
+// and the connection that each of the windows' queries opens.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/totals_bench
 #include "VentanaBench.h"
 #include "BenchBare.h"
@@ -12,6 +12,8 @@
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextoSql.h"
+#include "foundation/CDatos.h"
 #include "records/Totales.h"
 #include "records/frmTotProducto.h"
 
@@ -19,6 +21,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,69 +70,72 @@ void Etiquetar(benchmark::State &state, Motor, const char *que)
     describirBench(state, DataCS(QStringLiteral("Reporte")), FILAS, que);
 }
 
-// What the windows run: their own connection per query, rows sorted for both engines.
+// A bare total row: what the windows show of it, the code as the number it is sorted by.
+struct FilaDesnuda {
+    double codigo;
+    QString nombre;
+    QByteArray ingreso, egreso, balance;
+};
+
+// What the windows run, their own connection per query and the rows sorted for both engines,
+// in turns with the same statement through the engine's own library on a held connection, the
+// rows without a product name left out and the rest sorted in the windows' order.
 void WindowQuery(benchmark::State &state)
 {
     Motor motor;
     if (!Preparar(state, motor))
         return;
     const auto consulta = Consulta(state.range(1));
-    try {
-        for (auto _ : state) {
-            switch (consulta) {
-            case TodosLosProductos:
-                benchmark::DoNotOptimize(Totales_Por_Producto({}));
-                break;
-            case UnMesPorProducto:
-                benchmark::DoNotOptimize(Totales_Por_Producto(Un_Mes()));
-                break;
-            case UnCliente:
-                benchmark::DoNotOptimize(Totales_Por_Cliente(QStringLiteral("CLIENTE 7"), {}));
-                break;
-            case UnClienteUnMes:
-                benchmark::DoNotOptimize(Totales_Por_Cliente(QStringLiteral("CLIENTE 7"), Un_Mes()));
-                break;
-            }
-        }
-    } catch (const RuntimeError &e) {
-        state.SkipWithError(qPrintable(e.description()));
-    }
-    Etiquetar(state, motor, NOMBRES[consulta]);
-}
+    const bool porMes = consulta == UnMesPorProducto || consulta == UnClienteUnMes;
+    const bool porCliente = consulta == UnCliente || consulta == UnClienteUnMes;
+    const Condicion rango = porMes ? Un_Mes() : Condicion();
+    const QString cliente = QStringLiteral("CLIENTE 7");
 
-// The bare aggregate query with the same condition on a connection held open.
-void BareQuery(benchmark::State &state)
-{
-    Motor motor;
-    if (!Preparar(state, motor))
-        return;
-    const auto consulta = Consulta(state.range(1));
-    QString condicion;
-    QVariantList valores;
-    const Condicion mes = Un_Mes();
-    if (consulta == UnMesPorProducto || consulta == UnClienteUnMes) {
-        condicion = mes.sql;
-        valores = mes.valores;
+    QStringList condiciones;
+    QList<QByteArray> valores;
+    if (porMes) {
+        condiciones << rango.sql;
+        for (const QVariant &v : rango.valores)
+            valores << v.toDate().toString(Qt::ISODate).toUtf8();
     }
-    if (consulta == UnCliente || consulta == UnClienteUnMes) {
-        condicion +=
-            (condicion.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("UPPER(C_NOMBRE) = UPPER(?)");
-        valores << QStringLiteral("CLIENTE 7");
+    if (porCliente) {
+        condiciones << Igual_Sin_Caso(QStringLiteral("C_NOMBRE"));
+        valores << cliente.toUtf8();
     }
-    const QString sql = QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO), SUM(EGRESO), SUM(BALANCE) FROM Reporte")
-                        + (condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion)
-                        + QStringLiteral(" GROUP BY P_NOMBRE, P_CODIGO");
+    const QString sql =
+        QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO) AS TOTAL_INGRESO, SUM(EGRESO) AS TOTAL_EGRESO, "
+                       "SUM(BALANCE) AS TOTAL_BALANCE FROM %1%2 GROUP BY P_NOMBRE, P_CODIGO")
+            .arg(Tabla_SQL(QStringLiteral("Reporte")),
+                 condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")));
+    ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
+    int filasPrograma = 0, filasDesnudas = 0;
     try {
-        Conexion c;
-        c.Open(DataCS(QStringLiteral("Reporte")));
-        for (auto _ : state) {
-            Recordset rs;
-            rs.Open(sql, c, valores);
-            benchmark::DoNotOptimize(rs.RecordCount());
-        }
+        EnTurnos(
+            state,
+            [&] {
+                const Totales t = porCliente ? Totales_Por_Cliente(cliente, rango) : Totales_Por_Producto(rango);
+                filasPrograma = int(t.filas.size());
+            },
+            [&] {
+                QList<FilaDesnuda> filas;
+                desnuda.recorrer(sql, valores, [&filas](const std::vector<QByteArrayView> &c) {
+                    if (!c[1].isNull())
+                        filas.append({c[0].toByteArray().toDouble(), QString::fromUtf8(c[1]), c[2].toByteArray(),
+                                      c[3].toByteArray(), c[4].toByteArray()});
+                });
+                std::stable_sort(filas.begin(), filas.end(), [porMes](const FilaDesnuda &a, const FilaDesnuda &b) {
+                    if (porMes)
+                        return Antes_Espaniol(a.nombre, b.nombre)
+                               || (!Antes_Espaniol(b.nombre, a.nombre) && a.codigo < b.codigo);
+                    return a.codigo < b.codigo || (!(b.codigo < a.codigo) && Antes_Espaniol(a.nombre, b.nombre));
+                });
+                filasDesnudas = int(filas.size());
+            });
     } catch (const RuntimeError &e) {
         state.SkipWithError(qPrintable(e.description()));
     }
+    if (filasPrograma != filasDesnudas)
+        state.SkipWithError("the bare side read other rows than the window");
     Etiquetar(state, motor, NOMBRES[consulta]);
 }
 
@@ -181,8 +188,7 @@ void OpenConnection(benchmark::State &state)
 }
 
 BENCHMARK(OpenConnection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(WindowQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WindowQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(OpenProductWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
