@@ -11,6 +11,9 @@
 #include "platform/Printer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -75,6 +78,10 @@ public:
     {
         Paths::setCurrentDir(carpeta);
         Paths::setProgramFolder(carpeta);
+        // The type pictures of a plant's folder: the window shows them at every plate.
+        QDir(carpeta).mkdir(QStringLiteral("Gif"));
+        for (const QFileInfo &gif : QDir(QStringLiteral(VORTA_SOURCE_DIR "/assets/Gif")).entryInfoList(QDir::Files))
+            QFile::copy(gif.filePath(), carpeta + QStringLiteral("/Gif/") + gif.fileName());
         Direccionar_Tablas(cs);
         Guardar_Config(QStringLiteral("Global"), QStringLiteral("indicador_1"), 3);
         Guardar_Config(QStringLiteral("Control_Vehicular"), QStringLiteral("CtrlModulo"), 0);

@@ -138,10 +138,6 @@ void Pasadas(benchmark::State &state)
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    // The type pictures of a plant's folder: the window shows them at every plate.
-    QDir(carpeta.path()).mkdir(QStringLiteral("Gif"));
-    for (const QFileInfo &gif : QDir(QStringLiteral(VORTA_SOURCE_DIR "/assets/Gif")).entryInfoList(QDir::Files))
-        QFile::copy(gif.filePath(), carpeta.filePath(QStringLiteral("Gif/") + gif.fileName()));
     const EntornoPasadas entorno(carpeta.path(), cs);
 
     {

@@ -140,7 +140,7 @@ void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna
     }
 }
 
-void Entrada_Vehiculo::Rellenar_Lista(QComboBox *box, const QStringList &leidas)
+void Entrada_Vehiculo::Rellenar_Lista(QComboBox *box, const Textos &leidas)
 {
     std::unique_ptr<Lista_Ordenada> &lista = listas_[box];
     if (!lista)
@@ -177,7 +177,7 @@ void Entrada_Vehiculo::Llena_Lista_Patentes()
 {
     QString word;
     const QString sql = Consulta_Patentes(word);
-    Poner_Patentes(Leer_Columnas(word, sql, 1, reglas_.Limite).value(0));
+    Poner_Patentes(Leer_Textos(word, sql, 1, reglas_.Limite).value(0));
 }
 
 QString Entrada_Vehiculo::Consulta_Patentes(QString &word) const
@@ -188,7 +188,7 @@ QString Entrada_Vehiculo::Consulta_Patentes(QString &word) const
            + Tabla_SQL(word);
 }
 
-void Entrada_Vehiculo::Poner_Patentes(const QStringList &leidas)
+void Entrada_Vehiculo::Poner_Patentes(const Textos &leidas)
 {
     // The plate box keeps its text through the refill: the truck is the same, and neither its
     // controlled state nor its limits go.

@@ -21,11 +21,36 @@ constexpr qsizetype kCambiosSueltos = 32;
 
 void Lista_Ordenada::Llenar(const QStringList &leidas)
 {
-    if (!vigente_ || modelo_ != box_->model() || box_->count() != ordenadas_.size())
+    textos_.reset();
+    if (!Vigente())
         Reconstruir(leidas);
     else if (leidas != leidas_ && !Cambiar(leidas))
         Reconstruir(leidas);
     leidas_ = leidas;
+    Dejar_Primera();
+}
+
+void Lista_Ordenada::Llenar(const Textos &leidas)
+{
+    if (textos_ && *textos_ == leidas && Vigente()) {
+        Dejar_Primera();
+        return;
+    }
+    QStringList lista;
+    lista.reserve(leidas.size());
+    for (qsizetype i = 0; i < leidas.size(); ++i)
+        lista << leidas.at(i).toString();
+    Llenar(lista);
+    textos_ = leidas;
+}
+
+bool Lista_Ordenada::Vigente() const
+{
+    return vigente_ && modelo_ == box_->model() && box_->count() == ordenadas_.size();
+}
+
+void Lista_Ordenada::Dejar_Primera()
+{
     if (box_->count() > 0 && box_->currentIndex() != 0)
         box_->setCurrentIndex(0);
     box_->setEditText(QString());

@@ -4,6 +4,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "platform/Textos.h"
+
+#include <optional>
+
 class QAbstractItemModel;
 class QComboBox;
 
@@ -18,8 +22,13 @@ class Lista_Ordenada
 public:
     explicit Lista_Ordenada(QComboBox *box) : box_(box) { }
     void Llenar(const QStringList &leidas);
+    // The same from the rows as the engine gave them: rows equal to the last refill's make no
+    // text of their own.
+    void Llenar(const Textos &leidas);
 
 private:
+    bool Vigente() const;
+    void Dejar_Primera();
     void Reconstruir(const QStringList &leidas);
     bool Cambiar(const QStringList &leidas);
     void Vigilar();
@@ -27,6 +36,7 @@ private:
     QComboBox *box_;
     QStringList leidas_;    // the rows of the last refill, as read
     QStringList ordenadas_; // the same in order: the box's entries
+    std::optional<Textos> textos_; // the same as the engine gave them, when they came so
     QPointer<QAbstractItemModel> modelo_;
     bool vigente_ = false; // the box's entries are still ordenadas_
     bool propio_ = false;  // this refill is changing the entries

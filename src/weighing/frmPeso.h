@@ -412,15 +412,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void Poner_Pendientes(const QStringList &leidas);
+    void Poner_Pendientes(const Textos &leidas);
     QString Consulta_Pendientes() const;
     // Both plate lists of Llena_Listas_Pasada read by one query; none when the query fails.
-    std::optional<std::pair<QStringList, QStringList>> Leer_Listas_Juntas();
+    std::optional<std::pair<Textos, Textos>> Leer_Listas_Juntas();
     // That query; empty where the lists are read apart (their tables in two databases, a
     // limit on the plate list).
     QString Consulta_Listas_Juntas() const;
     // Its rows as the two lists: the pending plates, then the plates of the list.
-    static std::pair<QStringList, QStringList> Repartir_Listas(const QList<Textos> &columnas);
+    static std::pair<Textos, Textos> Repartir_Listas(const QList<Textos> &columnas);
     // The rows of that query when a pass's writes brought them: the next refill uses them.
     std::optional<QList<Textos>> listasLeidas_;
 

@@ -72,7 +72,7 @@ void frmPeso::BloqueaCombos()
 
 void frmPeso::Llena_Lista_Pendientes()
 {
-    Poner_Pendientes(Leer_Columnas(QStringLiteral("Pendientes"), Consulta_Pendientes(), 1).value(0));
+    Poner_Pendientes(Leer_Textos(QStringLiteral("Pendientes"), Consulta_Pendientes(), 1).value(0));
 }
 
 QString frmPeso::Consulta_Pendientes() const
@@ -81,7 +81,7 @@ QString frmPeso::Consulta_Pendientes() const
            + QStringLiteral(" ORDER BY PATENTE");
 }
 
-void frmPeso::Poner_Pendientes(const QStringList &leidas)
+void frmPeso::Poner_Pendientes(const Textos &leidas)
 {
     {
         // Filling the list must not load its first plate on the way: only the emptied box counts.
@@ -94,7 +94,7 @@ void frmPeso::Poner_Pendientes(const QStringList &leidas)
 void frmPeso::Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes)
 {
     Msg_Error = std::move(errorPendientes);
-    std::optional<std::pair<QStringList, QStringList>> juntas;
+    std::optional<std::pair<Textos, Textos>> juntas;
     if (const std::optional<QList<Textos>> leidas = std::exchange(listasLeidas_, std::nullopt))
         juntas = Repartir_Listas(*leidas);
     else
@@ -126,20 +126,20 @@ QString frmPeso::Consulta_Listas_Juntas() const
     }
 }
 
-std::pair<QStringList, QStringList> frmPeso::Repartir_Listas(const QList<Textos> &columnas)
+std::pair<Textos, Textos> frmPeso::Repartir_Listas(const QList<Textos> &columnas)
 {
     // The first column says the list: 0 the pending plates, 1 the plates of the vehicles.
-    std::pair<QStringList, QStringList> listas;
+    std::pair<Textos, Textos> listas;
     if (columnas.size() < 2)
         return listas;
     const Textos &lista = columnas.at(0);
     const Textos &patente = columnas.at(1);
     for (qsizetype i = 0; i < lista.size() && i < patente.size(); ++i)
-        (lista.at(i) == u"0" ? listas.first : listas.second) << patente.at(i).toString();
+        (lista.at(i) == u"0" ? listas.first : listas.second).Agregar(patente.at(i));
     return listas;
 }
 
-std::optional<std::pair<QStringList, QStringList>> frmPeso::Leer_Listas_Juntas()
+std::optional<std::pair<Textos, Textos>> frmPeso::Leer_Listas_Juntas()
 {
     // Where both tables are in one database both lists come in one exchange with it. Only a
     // database that cannot be reached fails here, as the pending list's read would.

@@ -17,7 +17,28 @@ QStringList entradas(const QComboBox &box)
     return t;
 }
 
-TEST(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged)
+Textos comoTextos(const QStringList &leidas)
+{
+    Textos t;
+    for (const QString &leida : leidas)
+        t.Agregar(leida);
+    return t;
+}
+
+// The rows come as texts or as the engine gave them: both refill alike.
+class ListaOrdenadaTest : public testing::TestWithParam<bool>
+{
+protected:
+    void llenar(Lista_Ordenada &lista, const QStringList &leidas)
+    {
+        if (GetParam())
+            lista.Llenar(comoTextos(leidas));
+        else
+            lista.Llenar(leidas);
+    }
+};
+
+TEST_P(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged)
 {
     QComboBox box;
     box.setEditable(true);
@@ -62,7 +83,7 @@ TEST(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged
         SCOPED_TRACE(p.que);
         box.setEditText(QStringLiteral("TECLEADO"));
         puestas = quitadas = 0;
-        lista.Llenar(p.leidas);
+        llenar(lista, p.leidas);
         QStringList ordenadas = p.leidas;
         Ordenar_Espaniol(ordenadas);
         EXPECT_EQ(entradas(box), ordenadas);
@@ -75,13 +96,21 @@ TEST(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged
     }
 
     // An entry put in by anything else is gone at the next refill.
-    lista.Llenar({QStringLiteral("B2"), QStringLiteral("A1")});
+    llenar(lista, {QStringLiteral("B2"), QStringLiteral("A1")});
     box.addItem(QStringLiteral("AJENA"));
-    lista.Llenar({QStringLiteral("B2"), QStringLiteral("A1")});
+    llenar(lista, {QStringLiteral("B2"), QStringLiteral("A1")});
+    EXPECT_EQ(entradas(box), (QStringList{"A1", "B2"}));
+    box.setItemText(1, QStringLiteral("OTRA"));
+    llenar(lista, {QStringLiteral("B2"), QStringLiteral("A1")});
     EXPECT_EQ(entradas(box), (QStringList{"A1", "B2"}));
     box.removeItem(0);
-    lista.Llenar({QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3")});
+    llenar(lista, {QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3")});
     EXPECT_EQ(entradas(box), (QStringList{"A1", "B2", "C3"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lecturas, ListaOrdenadaTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Textos") : std::string("Lista");
+                         });
 
 } // namespace
