@@ -19,9 +19,8 @@ constexpr qsizetype kCambiosSueltos = 32;
 
 } // namespace
 
-void Lista_Ordenada::Llenar(const QStringList &leidas)
+void Lista_Ordenada::Llenar(const Textos &leidas)
 {
-    textos_.reset();
     if (!Vigente())
         Reconstruir(leidas);
     else if (leidas != leidas_ && !Cambiar(leidas))
@@ -30,18 +29,13 @@ void Lista_Ordenada::Llenar(const QStringList &leidas)
     Dejar_Primera();
 }
 
-void Lista_Ordenada::Llenar(const Textos &leidas)
+void Lista_Ordenada::Llenar(const QStringList &leidas)
 {
-    if (textos_ && *textos_ == leidas && Vigente()) {
-        Dejar_Primera();
-        return;
-    }
-    QStringList lista;
-    lista.reserve(leidas.size());
-    for (qsizetype i = 0; i < leidas.size(); ++i)
-        lista << leidas.at(i).toString();
-    Llenar(lista);
-    textos_ = leidas;
+    Textos textos;
+    textos.reserve(leidas.size());
+    for (const QString &leida : leidas)
+        textos.Agregar(leida);
+    Llenar(textos);
 }
 
 bool Lista_Ordenada::Vigente() const
@@ -56,10 +50,13 @@ void Lista_Ordenada::Dejar_Primera()
     box_->setEditText(QString());
 }
 
-void Lista_Ordenada::Reconstruir(const QStringList &leidas)
+void Lista_Ordenada::Reconstruir(const Textos &leidas)
 {
     Vigilar();
-    ordenadas_ = leidas;
+    ordenadas_.clear();
+    ordenadas_.reserve(leidas.size());
+    for (qsizetype i = 0; i < leidas.size(); ++i)
+        ordenadas_ << leidas.at(i).toString();
     Ordenar_Espaniol(ordenadas_);
     propio_ = true;
     box_->clear();
@@ -74,7 +71,14 @@ namespace {
 // into the other by at most `limite` rows added or gone, found walking both lists in their
 // order (the shortest edit script): a table read in its stored order comes back as before but
 // for the rows removed and the rows appended at its end. Empty past the limit.
-std::optional<QHash<QString, int>> Saldo_Corto(const QString *viejas, int n, const QString *nuevas, int m, int limite)
+// The rows of a read from one of them on.
+struct Tramo {
+    const Textos &filas;
+    qsizetype desde;
+    QStringView operator[](qsizetype i) const { return filas.at(desde + i); }
+};
+
+std::optional<QHash<QString, int>> Saldo_Corto(Tramo viejas, int n, Tramo nuevas, int m, int limite)
 {
     // x: rows of viejas passed on diagonal k (x - y = k); a furthest path per diagonal and step.
     constexpr int kFuera = std::numeric_limits<int>::min() / 2;
@@ -120,10 +124,10 @@ std::optional<QHash<QString, int>> Saldo_Corto(const QString *viejas, int n, con
                 const std::vector<int> &antes = pasos[paso - 1];
                 if (bajando[paso][centro + k]) {
                     const int x = antes[centro + k + 1];
-                    ++saldo[nuevas[x - (k + 1)]];
+                    ++saldo[nuevas[x - (k + 1)].toString()];
                     ++k;
                 } else {
-                    --saldo[viejas[antes[centro + k - 1]]];
+                    --saldo[viejas[antes[centro + k - 1]].toString()];
                     --k;
                 }
             }
@@ -135,7 +139,7 @@ std::optional<QHash<QString, int>> Saldo_Corto(const QString *viejas, int n, con
 
 } // namespace
 
-bool Lista_Ordenada::Cambiar(const QStringList &leidas)
+bool Lista_Ordenada::Cambiar(const Textos &leidas)
 {
     // Rows read in the same order as before differ only between their common ends; a table read
     // without an order may come back in another one, and then the whole lists are compared.
@@ -148,16 +152,16 @@ bool Lista_Ordenada::Cambiar(const QStringList &leidas)
         --finViejo;
     }
     std::optional<QHash<QString, int>> corto =
-        Saldo_Corto(leidas_.constData() + inicio, int(finViejo - inicio), leidas.constData() + inicio,
-                    int(finNuevo - inicio), int(kCambiosSueltos));
+        Saldo_Corto({leidas_, inicio}, int(finViejo - inicio), {leidas, inicio}, int(finNuevo - inicio),
+                    int(kCambiosSueltos));
     QHash<QString, int> saldo;
     if (corto) {
         saldo = std::move(*corto);
     } else {
         for (qsizetype i = inicio; i < finNuevo; ++i)
-            ++saldo[leidas.at(i)];
+            ++saldo[leidas.at(i).toString()];
         for (qsizetype i = inicio; i < finViejo; ++i)
-            --saldo[leidas_.at(i)];
+            --saldo[leidas_.at(i).toString()];
     }
     qsizetype cambios = 0;
     for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)

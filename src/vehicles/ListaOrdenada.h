@@ -6,7 +6,6 @@
 
 #include "platform/Textos.h"
 
-#include <optional>
 
 class QAbstractItemModel;
 class QComboBox;
@@ -21,22 +20,20 @@ class Lista_Ordenada
 {
 public:
     explicit Lista_Ordenada(QComboBox *box) : box_(box) { }
-    void Llenar(const QStringList &leidas);
-    // The same from the rows as the engine gave them: rows equal to the last refill's make no
-    // text of their own.
+    // The rows as the engine gave them: rows that stay make no text of their own.
     void Llenar(const Textos &leidas);
+    void Llenar(const QStringList &leidas);
 
 private:
     bool Vigente() const;
     void Dejar_Primera();
-    void Reconstruir(const QStringList &leidas);
-    bool Cambiar(const QStringList &leidas);
+    void Reconstruir(const Textos &leidas);
+    bool Cambiar(const Textos &leidas);
     void Vigilar();
 
     QComboBox *box_;
-    QStringList leidas_;    // the rows of the last refill, as read
+    Textos leidas_;         // the rows of the last refill, as read
     QStringList ordenadas_; // the same in order: the box's entries
-    std::optional<Textos> textos_; // the same as the engine gave them, when they came so
     QPointer<QAbstractItemModel> modelo_;
     bool vigente_ = false; // the box's entries are still ordenadas_
     bool propio_ = false;  // this refill is changing the entries
