@@ -10,11 +10,13 @@
 #include "platform/TextoSql.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmapCache>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -292,16 +294,20 @@ std::optional<QPixmap> Imagen_Archivo(const QString &archivo)
     const QFileInfo info(archivo);
     if (!info.isFile())
         return std::nullopt;
+    // The file's own time, with no time zone to work out at every plate.
+    std::error_code error;
+    const auto cambio = std::filesystem::last_write_time(QFile::encodeName(archivo).toStdString(), error);
     const QString clave = QStringLiteral("tipo:%1:%2:%3")
                               .arg(info.absoluteFilePath())
-                              .arg(info.lastModified().toMSecsSinceEpoch())
+                              .arg(qint64(cambio.time_since_epoch().count()))
                               .arg(info.size());
     QPixmap picture;
-    if (QPixmapCache::find(clave, &picture))
+    if (!error && QPixmapCache::find(clave, &picture))
         return picture;
     if (!picture.load(archivo))
         return std::nullopt;
-    QPixmapCache::insert(clave, picture);
+    if (!error)
+        QPixmapCache::insert(clave, picture);
     return picture;
 }
 

@@ -151,8 +151,10 @@ Pendiente_Leido Leer_Pendiente(const Recordset &r)
     p.ticket = requerido(r, QStringLiteral("TICKET")).toLongLong();
     for (const char *campo : {"ACOPLADO", "CHOFER", "DNI"})
         p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
-    p.hora = QDateTime(QDate(1899, 12, 30), requerido(r, QStringLiteral("HORA_1")).toTime());
-    p.fecha = QDateTime(requerido(r, QStringLiteral("FECHA_1")).toDate(), QTime(0, 0));
+    // Wall-clock values, as stored: no time zone of the day can move them (a zone whose clocks
+    // jump at midnight has no 00:00 that day), and working out one for 1899 is slow.
+    p.hora = QDateTime(QDate(1899, 12, 30), requerido(r, QStringLiteral("HORA_1")).toTime(), Qt::UTC);
+    p.fecha = QDateTime(requerido(r, QStringLiteral("FECHA_1")).toDate(), QTime(0, 0), Qt::UTC);
     p.balanza = requerido(r, QStringLiteral("BALPAS1")).toString();
     p.controlV = CDbl(requerido(r, QStringLiteral("CONTROLV"))) != 0;
     p.pasadasMalas = enteroONulo(r, QStringLiteral("CANTPASADASMALAS"));

@@ -390,6 +390,11 @@ TEST_F(PatenteTest, TypePicturesFromTheGifFolder)
     EXPECT_EQ(w->ImgChasis->pixmap().size(), QSize(10, 3)) << "no chassis row: type 0";
     escribirPatente(QStringLiteral("DOCE12B"));
     EXPECT_TRUE(w->ImgChasis->pixmap().isNull()) << "a vehicle entering for the first time shows no other truck";
+    // A picture someone replaces shows as it is now, not as it was decoded before.
+    ASSERT_TRUE(QFile::remove(path("gif/cam012.GIF")));
+    ASSERT_TRUE(writeGif(path("gif/cam012.GIF"), 7, 7));
+    escribirPatente(QStringLiteral("DOCE12"));
+    EXPECT_EQ(w->ImgChasis->pixmap().size(), QSize(7, 7));
 
     w->DBCombo_Acoplado->setEditText(QStringLiteral("TRL001"));
     w->Imagen_Acoplado();
