@@ -48,8 +48,10 @@ public:
         destinatario.otra = &remitente;
         chofer = caja();
         dni = caja();
-        QObject::connect(chofer, &QComboBox::editTextChanged, ventana, [this] { choferCambiado(); });
-        QObject::connect(dni, &QComboBox::editTextChanged, ventana, [this] { dniCambiado(); });
+        QObject::connect(chofer, &QComboBox::editTextChanged, ventana,
+                         [this] { choferCambiado(chofer, choferPorNombre_, dni, 0); });
+        QObject::connect(dni, &QComboBox::editTextChanged, ventana,
+                         [this] { choferCambiado(dni, choferPorDni_, chofer, 1); });
     }
 
     Parte remitente, destinatario;
@@ -114,28 +116,17 @@ private:
         color(p.codigo, true);
     }
 
-    void choferCambiado()
+    // A driver's name or DNI typed: the row it finds writes the other field (column `otra`).
+    void choferCambiado(QComboBox *tecleado, const QString &sql, QComboBox *otro, int otra)
     {
-        color(chofer, false);
-        if (chofer->currentText().trimmed().isEmpty())
+        color(tecleado, false);
+        if (tecleado->currentText().trimmed().isEmpty())
             return;
-        const QByteArrayList fila = buscar(choferPorNombre_, chofer->currentText());
+        const QByteArrayList fila = buscar(sql, tecleado->currentText());
         if (fila.isEmpty())
             return;
-        dni->setEditText(QString::fromUtf8(fila[0]));
-        color(chofer, true);
-    }
-
-    void dniCambiado()
-    {
-        color(dni, false);
-        if (dni->currentText().trimmed().isEmpty())
-            return;
-        const QByteArrayList fila = buscar(choferPorDni_, dni->currentText());
-        if (fila.isEmpty())
-            return;
-        chofer->setEditText(QString::fromUtf8(fila[1]));
-        color(dni, true);
+        otro->setEditText(QString::fromUtf8(fila[otra]));
+        color(tecleado, true);
     }
 
     ConexionDesnuda &conexion_;

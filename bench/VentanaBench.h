@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Printer.h"
+#include "weighing/frmPeso.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 // Points the address of every table word at the database of `cs` (the word Global at table
 // Tabla_Global).
@@ -103,6 +109,27 @@ private:
     QString anterior_;
     SiATodo dialogos_;
     QImage hoja_{800, 1100, QImage::Format_RGB32};
+};
+
+// The weighing window as the operator opens it, on a program folder of its own set up as a
+// plant's (EntornoPasadas), over the database `crear` makes for that folder (its connection
+// string; empty when there is none, and then no window either).
+struct PuestoPesaje {
+    explicit PuestoPesaje(const std::function<QString(const QString &carpeta)> &crear,
+                          const QString &plantilla = QDir::temp().filePath(QStringLiteral("vorta-bench-XXXXXX")))
+        : carpeta(plantilla), cs(crear(carpeta.path()))
+    {
+        if (cs.isEmpty())
+            return;
+        entorno.emplace(carpeta.path(), cs);
+        w = std::make_unique<frmPeso>();
+        w->Form_Load();
+        w->Form_Activate();
+    }
+    QTemporaryDir carpeta;
+    QString cs;
+    std::optional<EntornoPasadas> entorno;
+    std::unique_ptr<frmPeso> w; // closed before the folder's settings go
 };
 
 inline int benchWidgetsMain(int argc, char **argv)

@@ -41,18 +41,16 @@ namespace {
 void FirstPass(benchmark::State &state)
 {
     const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
-    QTemporaryDir carpeta;
-    const QString cs = nuevaBaseBench(motor, carpeta.path(), QStringLiteral("vorta_bench_pasada"));
-    if (cs.isEmpty()) {
+    PuestoPesaje puesto(
+        [motor](const QString &carpeta) { return nuevaBaseBench(motor, carpeta, QStringLiteral("vorta_bench_pasada")); });
+    if (puesto.cs.isEmpty()) {
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    const EntornoPasadas entorno(carpeta.path(), cs);
+    const QString &cs = puesto.cs;
 
     {
-        frmPeso w;
-        w.Form_Load();
-        w.Form_Activate();
+        frmPeso &w = *puesto.w;
         int n = 0;
         Conexion limpieza;
         limpieza.Open(cs);

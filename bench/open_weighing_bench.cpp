@@ -68,26 +68,15 @@ void WindowOpens(benchmark::State &state)
     desnuda.reset();
 
     // Each side is timed until its window is shown and usable, what the operator waits for;
-    // closing it is not, and happens outside both times.
-    Turnos turnos;
-    bool programaPrimero = true;
-    for (auto _ : state) {
-        const auto turnoPrograma = [&] {
-            turnos.programa(state, [&w] { w = abrirVentana(); });
-            w.reset();
-        };
-        const auto turnoBase = [&] {
-            turnos.desnudo([&] { desnuda = std::make_unique<VentanaListasDesnuda>(conexion); });
-            desnuda.reset();
-        };
-        if (programaPrimero)
-            turnoPrograma();
-        turnoBase();
-        if (!programaPrimero)
-            turnoPrograma();
-        programaPrimero = !programaPrimero;
-    }
-    turnos.informar(state);
+    // closing it is not, and happens before the next turn of either side.
+    const auto cerrar = [&] {
+        w.reset();
+        desnuda.reset();
+    };
+    EnTurnos(
+        state, cerrar, [&] { w = abrirVentana(); }, cerrar,
+        [&] { desnuda = std::make_unique<VentanaListasDesnuda>(conexion); });
+    cerrar();
     state.counters["program_peak_MB"] = double(programa.picoKb) / 1024;
     state.counters["program_kept_MB"] = double(programa.quedaKb) / 1024;
     state.counters["bare_peak_MB"] = double(base.picoKb) / 1024;

@@ -132,18 +132,19 @@ double medir(F &&f)
 void Pasadas(benchmark::State &state)
 {
     const Motor motor = state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
-    QTemporaryDir carpeta(CarpetaRapida());
-    const QString cs = nuevaBaseBench(motor, carpeta.path(), QStringLiteral("vorta_bench_ventana"), Sembrar);
-    if (cs.isEmpty()) {
+    PuestoPesaje puesto(
+        [motor](const QString &carpeta) {
+            return nuevaBaseBench(motor, carpeta, QStringLiteral("vorta_bench_ventana"), Sembrar);
+        },
+        CarpetaRapida());
+    if (puesto.cs.isEmpty()) {
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
-    const EntornoPasadas entorno(carpeta.path(), cs);
+    const QString &cs = puesto.cs;
 
     {
-        frmPeso w;
-        w.Form_Load();
-        w.Form_Activate();
+        frmPeso &w = *puesto.w;
         w.show();
         while (!w.windowHandle()->isExposed())
             QCoreApplication::processEvents();

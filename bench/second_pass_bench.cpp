@@ -68,39 +68,28 @@ void Sembrar(Conexion &c)
     c.CommitTrans();
 }
 
-// The weighing window on a database of that engine, with what a gate holds at a time.
-struct Puesto {
-    explicit Puesto(Motor motor, const char *nombre)
-    {
-        cs = benchDatabase(motor, QString::fromLatin1(nombre), Sembrar);
-        if (cs.isEmpty())
-            return;
-        entorno.emplace(carpeta.path(), cs);
-        w = std::make_unique<frmPeso>();
-        w->Form_Load();
-        w->Form_Activate();
-        w->tbsOptions->setCurrentIndex(1);
-    }
-    QString cs;
-    QTemporaryDir carpeta;
-    std::optional<EntornoPasadas> entorno;
-    std::unique_ptr<frmPeso> w; // closed before the folder's settings go
-
-};
 
 Motor motorDe(const benchmark::State &state)
 {
     return state.range(0) == 0 ? Motor::SQLite : Motor::PostgreSQL;
 }
 
+// A database of that engine kept between runs, with what a gate holds at a time.
+std::function<QString(const QString &)> puestoDe(const benchmark::State &state, const char *nombre)
+{
+    const Motor motor = motorDe(state);
+    return [motor, nombre](const QString &) { return benchDatabase(motor, QString::fromLatin1(nombre), Sembrar); };
+}
+
 void SecondPass(benchmark::State &state)
 {
-    Puesto puesto(motorDe(state), "vorta_bench_segunda");
+    PuestoPesaje puesto(puestoDe(state, "vorta_bench_segunda"));
     if (puesto.cs.isEmpty()) {
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
     frmPeso &w = *puesto.w;
+    w.tbsOptions->setCurrentIndex(1);
     Conexion altas;
     altas.Open(puesto.cs);
     // The database lives for the whole run: each pass takes the oldest truck still pending.
@@ -184,12 +173,13 @@ void SecondPass(benchmark::State &state)
 
 void PlateLoad(benchmark::State &state)
 {
-    Puesto puesto(motorDe(state), "vorta_bench_carga");
+    PuestoPesaje puesto(puestoDe(state, "vorta_bench_carga"));
     if (puesto.cs.isEmpty()) {
         state.SkipWithError("no database (PostgreSQL needs VORTA_TEST_PG)");
         return;
     }
     frmPeso &w = *puesto.w;
+    w.tbsOptions->setCurrentIndex(1);
     int n = 0;
     for (auto _ : state)
         w.DBCombo_Patente_2->setEditText(patente(1 + n++ % kPendientes));

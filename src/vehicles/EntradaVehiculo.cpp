@@ -104,19 +104,6 @@ QList<Textos> Entrada_Vehiculo::Leer_Textos(const QString &word, const QString &
     return result;
 }
 
-QList<QStringList> Entrada_Vehiculo::Leer_Columnas(const QString &word, const QString &sql, int columns, int limit)
-{
-    QList<QStringList> result;
-    for (const Textos &columna : Leer_Textos(word, sql, columns, limit)) {
-        QStringList textos;
-        textos.reserve(columna.size());
-        for (qsizetype i = 0; i < columna.size(); ++i)
-            textos << columna.at(i).toString();
-        result << textos;
-    }
-    return result;
-}
-
 void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes,
                                      Textos leidas, bool ordenar)
 {

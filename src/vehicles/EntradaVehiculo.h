@@ -97,11 +97,9 @@ public:
     // typing, and the same text is no change.
     virtual void Poner(QComboBox *field, const QString &text);
 
-    // The first `columns` columns of the rows of a query on the table of `word`, each as a list of
-    // texts (a Null as the empty text); more rows than `limit` (when not 0) give empty lists.
-    // Failures reach the caller.
-    static QList<QStringList> Leer_Columnas(const QString &word, const QString &sql, int columns, int limit = 0);
-    // The same, each column's texts in one buffer (see Textos).
+    // The first `columns` columns of the rows of a query on the table of `word`, each column's
+    // texts in one buffer (a Null as the empty text, see Textos); more rows than `limit` (when
+    // not 0) give empty lists. Failures reach the caller.
     static QList<Textos> Leer_Textos(const QString &word, const QString &sql, int columns, int limit = 0);
 
 protected:

@@ -29,15 +29,6 @@ void Lista_Ordenada::Llenar(const Textos &leidas)
     Dejar_Primera();
 }
 
-void Lista_Ordenada::Llenar(const QStringList &leidas)
-{
-    Textos textos;
-    textos.reserve(leidas.size());
-    for (const QString &leida : leidas)
-        textos.Agregar(leida);
-    Llenar(textos);
-}
-
 bool Lista_Ordenada::Vigente() const
 {
     return vigente_ && modelo_ == box_->model() && box_->count() == ordenadas_.size();

@@ -22,7 +22,6 @@ public:
     explicit Lista_Ordenada(QComboBox *box) : box_(box) { }
     // The rows as the engine gave them: rows that stay make no text of their own.
     void Llenar(const Textos &leidas);
-    void Llenar(const QStringList &leidas);
 
 private:
     bool Vigente() const;

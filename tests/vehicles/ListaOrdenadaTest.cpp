@@ -17,28 +17,16 @@ QStringList entradas(const QComboBox &box)
     return t;
 }
 
-Textos comoTextos(const QStringList &leidas)
+// The rows as the engine gives them.
+void llenar(Lista_Ordenada &lista, const QStringList &leidas)
 {
-    Textos t;
+    Textos textos;
     for (const QString &leida : leidas)
-        t.Agregar(leida);
-    return t;
+        textos.Agregar(leida);
+    lista.Llenar(textos);
 }
 
-// The rows come as texts or as the engine gave them: both refill alike.
-class ListaOrdenadaTest : public testing::TestWithParam<bool>
-{
-protected:
-    void llenar(Lista_Ordenada &lista, const QStringList &leidas)
-    {
-        if (GetParam())
-            lista.Llenar(comoTextos(leidas));
-        else
-            lista.Llenar(leidas);
-    }
-};
-
-TEST_P(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged)
+TEST(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChanged)
 {
     QComboBox box;
     box.setEditable(true);
@@ -107,10 +95,5 @@ TEST_P(ListaOrdenadaTest, EachRefillShowsTheRowsReadInOrderTouchingOnlyWhatChang
     llenar(lista, {QStringLiteral("B2"), QStringLiteral("A1"), QStringLiteral("C3")});
     EXPECT_EQ(entradas(box), (QStringList{"A1", "B2", "C3"}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Lecturas, ListaOrdenadaTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool> &info) {
-                             return info.param ? std::string("Textos") : std::string("Lista");
-                         });
 
 } // namespace

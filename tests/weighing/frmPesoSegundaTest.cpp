@@ -19,8 +19,22 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 using namespace pasadas;
+
+// Counts the events of one kind a widget gets.
+struct ContarEventos : QObject {
+    explicit ContarEventos(QEvent::Type t) : tipo(t) { }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        n += e->type() == tipo;
+        return false;
+    }
+    QEvent::Type tipo;
+    int n = 0;
+};
 
 class SegundaTest : public PasadaTest
 {
@@ -32,6 +46,40 @@ protected:
         ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
         ajuste(QStringLiteral("CliDefecto"), 1);
         ajuste(QStringLiteral("A_AUX1"), QStringLiteral("10"));
+    }
+
+    // The window shown and active over the pending truck ABC123 (ticket 41), with the product
+    // detail asked for at the second pass.
+    void mostrarConPendiente()
+    {
+        ajuste(QStringLiteral("PDetalle"), 1);
+        pendiente(QStringLiteral("ABC123"), 41);
+        abrirConLectura(12000.3);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+        w->activateWindow();
+        QCoreApplication::sendPostedEvents();
+    }
+    // The second pass of ABC123 through its product detail, a real modal window; what
+    // `bajoElDetalle` saw while the detail showed. `antes` runs right before "Actualizar".
+    bool segundaConDetalle(const std::function<bool()> &bajoElDetalle, const std::function<void()> &antes = {})
+    {
+        elegir(QStringLiteral("ABC123"));
+        leer(42000.6);
+        bool visto = false;
+        whenModal<frmDetalle>([&](frmDetalle &d) {
+            visto = bajoElDetalle();
+            d.Command1->click();
+        });
+        dialogos.answer(Msg::Yes); // accept the weight
+        dialogos.answer(Msg::Yes); // detail the products
+        dialogos.answer(Msg::Yes); // finish
+        dialogos.answer(Msg::Yes); // go on with 0 kg entered
+        if (antes)
+            antes();
+        w->cmdActualizar2->click();
+        EXPECT_EQ(reportes(), 1);
+        return visto;
     }
 
     // A pending weighing of a truck whose first pass weighed `peso`.
@@ -615,24 +663,9 @@ TEST_F(SegundaTest, TheProductDetailOpensWithTheTicketAndTheNet)
 // rather than taking the tab off and putting it back, which repaints the whole tab control.
 TEST_F(SegundaTest, TheOtherTabLeavesTheTabBarOnlyUnderADialogOfThePass)
 {
-    ajuste(QStringLiteral("PDetalle"), 1);
-    pendiente(QStringLiteral("ABC123"), 41);
-    abrirConLectura(12000.3);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
-    QCoreApplication::sendPostedEvents();
-    int pintadas = 0;
-    QTabBar *barra = w->tbsOptions->tabBar();
-    struct Contar : QObject {
-        int &n;
-        explicit Contar(int &veces) : n(veces) { }
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            n += e->type() == QEvent::Paint;
-            return false;
-        }
-    } contar(pintadas);
-    barra->installEventFilter(&contar);
+    mostrarConPendiente();
+    ContarEventos pintadas(QEvent::Paint);
+    w->tbsOptions->tabBar()->installEventFilter(&pintadas);
 
     describir(QStringLiteral("CDE456"));
     dialogos.answer(Msg::Yes); // accept the weight
@@ -640,22 +673,10 @@ TEST_F(SegundaTest, TheOtherTabLeavesTheTabBarOnlyUnderADialogOfThePass)
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(pendientes(), 2);
     EXPECT_TRUE(w->tbsOptions->isTabVisible(1));
-    EXPECT_EQ(pintadas, 0) << "the tab bar was never touched";
+    EXPECT_EQ(pintadas.n, 0) << "the tab bar was never touched";
 
-    elegir(QStringLiteral("ABC123"));
-    leer(42000.6);
-    bool ocultaBajoElDetalle = false;
-    whenModal<frmDetalle>([&](frmDetalle &d) {
-        ocultaBajoElDetalle = !w->tbsOptions->isTabVisible(0);
-        d.Command1->click();
-    });
-    dialogos.answer(Msg::Yes); // accept the weight
-    dialogos.answer(Msg::Yes); // detail the products
-    dialogos.answer(Msg::Yes); // finish
-    dialogos.answer(Msg::Yes); // go on with 0 kg entered
-    w->cmdActualizar2->click();
-    EXPECT_EQ(reportes(), 1);
-    EXPECT_TRUE(ocultaBajoElDetalle) << "the first-pass tab is off while the detail shows";
+    EXPECT_TRUE(segundaConDetalle([this] { return !w->tbsOptions->isTabVisible(0); }))
+        << "the first-pass tab is off while the detail shows";
     EXPECT_TRUE(w->tbsOptions->isTabVisible(0));
 }
 
@@ -664,21 +685,8 @@ TEST_F(SegundaTest, TheOtherTabLeavesTheTabBarOnlyUnderADialogOfThePass)
 // The focus goes where it went with the panel off at once: off the panel, never into it.
 TEST_F(SegundaTest, ThePanelGoesOffOnlyUnderADialogOfThePassAndTheFocusStaysOffIt)
 {
-    ajuste(QStringLiteral("PDetalle"), 1);
-    pendiente(QStringLiteral("ABC123"), 41);
-    abrirConLectura(12000.3);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
-    w->activateWindow();
-    QCoreApplication::sendPostedEvents();
-    struct Contar : QObject {
-        int n = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            n += e->type() == QEvent::EnabledChange;
-            return false;
-        }
-    } primera, segunda;
+    mostrarConPendiente();
+    ContarEventos primera(QEvent::EnabledChange), segunda(QEvent::EnabledChange);
     w->DBCombo_Producto->installEventFilter(&primera);
     w->DBCombo_Producto_2->installEventFilter(&segunda);
 
@@ -697,24 +705,14 @@ TEST_F(SegundaTest, ThePanelGoesOffOnlyUnderADialogOfThePassAndTheFocusStaysOffI
     }
     EXPECT_EQ(primera.n, 2) << "switched off and on only where the focus was inside";
 
-    elegir(QStringLiteral("ABC123"));
-    leer(42000.6);
-    bool apagadoBajoElDetalle = false;
-    whenModal<frmDetalle>([&](frmDetalle &d) {
-        apagadoBajoElDetalle = !w->picSegunda[0]->isEnabled();
-        d.Command1->click();
-    });
-    dialogos.answer(Msg::Yes); // accept the weight
-    dialogos.answer(Msg::Yes); // detail the products
-    dialogos.answer(Msg::Yes); // finish
-    dialogos.answer(Msg::Yes); // go on with 0 kg entered
-    w->cmdActualizar2->setFocus();
-    segunda.n = 0;
-    w->cmdActualizar2->click();
-    EXPECT_EQ(reportes(), 1);
-    EXPECT_TRUE(apagadoBajoElDetalle) << "the panel is off while the detail shows";
-    EXPECT_EQ(w->focusWidget(), w->tbsOptions->tabBar());
+    const auto pulsar = [&] {
+        w->cmdActualizar2->setFocus();
+        segunda.n = 0;
+    };
+    EXPECT_TRUE(segundaConDetalle([this] { return !w->picSegunda[0]->isEnabled(); }, pulsar))
+        << "the panel is off while the detail shows";
     EXPECT_TRUE(w->picSegunda[0]->isEnabled());
+    EXPECT_EQ(w->focusWidget(), w->tbsOptions->tabBar());
     EXPECT_EQ(segunda.n, 2) << "off under the detail and on again";
 }
 
