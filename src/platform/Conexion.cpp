@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QThread>
+#include <QDateTime>
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
@@ -195,15 +196,25 @@ void Consultar(QSqlQuery &q, const QString &sql, const QVariantList &valores)
 
 bool EsIdentificador(const QString &nombre)
 {
-    static const QRegularExpression patron(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return patron.match(nombre).hasMatch();
+    // Every column of every row written is checked: by hand, which costs a pattern's tenth.
+    auto letra = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (nombre.isEmpty() || !letra(nombre.front().unicode()))
+        return false;
+    return std::all_of(nombre.cbegin(), nombre.cend(),
+                       [&](QChar c) { return letra(c.unicode()) || (c >= u'0' && c <= u'9'); });
 }
 
 QString Identificador(const QString &nombre)
 {
     if (!EsIdentificador(nombre))
         fallar(QStringLiteral("Nombre de tabla o campo no válido: \"%1\"").arg(nombre));
-    return QLatin1Char('"') + nombre.toLower() + QLatin1Char('"');
+    QString citado;
+    citado.reserve(nombre.size() + 2);
+    citado += QLatin1Char('"');
+    for (const QChar c : nombre)
+        citado += c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    citado += QLatin1Char('"');
+    return citado;
 }
 
 QHash<QString, QString> CadenaConexion::pares(const QString &texto)
@@ -940,6 +951,34 @@ void leerPg(const PGresult *r, QList<Textos> &textos, qsizetype maximo)
     }
 }
 
+// A value of a PostgreSQL row as Qt's driver types it for a recordset: the types of the
+// schema's columns, the rest as text.
+QVariant valorTipado(const char *valor, int largo, Oid tipo)
+{
+    const QByteArray texto = QByteArray::fromRawData(valor, largo);
+    switch (tipo) {
+    case 16: // bool
+        return *valor == 't';
+    case 20: // int8
+        return texto.toLongLong();
+    case 21: // int2
+    case 23: // int4
+        return texto.toInt();
+    case 700:  // float4
+    case 701:  // float8
+    case 1700: // numeric
+        return texto.toDouble();
+    case 1082: // date
+        return QDate::fromString(QLatin1StringView(texto), Qt::ISODate);
+    case 1083: // time
+        return QTime::fromString(QLatin1StringView(texto), Qt::ISODateWithMs);
+    case 1114: // timestamp
+        return QDateTime::fromString(QLatin1StringView(texto), Qt::ISODateWithMs);
+    default:
+        return QString::fromUtf8(valor, largo);
+    }
+}
+
 // Qt's exec has already stepped the statement to its first row, which is current when the
 // statement is still running.
 void leerSqlite(sqlite3_stmt *st, QList<Textos> &textos, qsizetype maximo)
@@ -1210,10 +1249,20 @@ QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencia
                 resultado.textos.resize(s.textos);
                 leerPg(r, resultado.textos, 0);
             }
+            for (int c = 0; s.tipados && c < PQnfields(r); ++c)
+                resultado.columnas << QString::fromUtf8(PQfname(r, c));
             for (int f = 0; s.textos == 0 && f < PQntuples(r); ++f) {
                 QVariantList fila;
-                for (int c = 0; c < PQnfields(r); ++c)
-                    fila << (PQgetisnull(r, f, c) ? QVariant() : QVariant(QString::fromUtf8(PQgetvalue(r, f, c), PQgetlength(r, f, c))));
+                for (int c = 0; c < PQnfields(r); ++c) {
+                    const char *valor = PQgetvalue(r, f, c);
+                    const int largo = PQgetlength(r, f, c);
+                    if (PQgetisnull(r, f, c))
+                        fila << QVariant();
+                    else if (s.tipados)
+                        fila << valorTipado(valor, largo, PQftype(r, c));
+                    else
+                        fila << QVariant(QString::fromUtf8(valor, largo));
+                }
                 resultado.filas << fila;
             }
         } else if (estado != PGRES_PIPELINE_ABORTED && resultado.error.isEmpty()) {

@@ -111,6 +111,9 @@ public:
         QString sql;
         QVariantList valores;
         int textos = 0; // columns read straight into Resultado::textos, in place of its filas
+        // Resultado::filas hold each value with the type a recordset reads it with (a number,
+        // a date, a time, a boolean), and Resultado::columnas the names of the columns.
+        bool tipados = false;
     };
     // What one statement of Canalizar gave: its rows, each field as the server's text (null
     // for NULL), the rows it changed, or the engine's text when it failed. A statement after a
@@ -120,6 +123,7 @@ public:
         QString error;
         QList<QVariantList> filas;
         QList<Textos> textos; // the columns of a statement read as texts (Sentencia::textos)
+        QStringList columnas; // the names of the columns, in lower case (Sentencia::tipados)
         int cambiadas = 0;
     };
     // PostgreSQL: sends `sentencias` to the server at once and reads their outcomes, one

@@ -33,6 +33,8 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 // ---------------------------------------------------------------------------------------------
 // Options of the tab
@@ -125,80 +127,104 @@ void Poner_Nota(QPlainTextEdit *caja, const QString &texto)
     caja->setPlainText(texto);
 }
 
-QVariant requerido(const Recordset &r, const QString &campo)
+// A field of the row read, by its name.
+using Campo_Leido = std::function<QVariant(const QString &)>;
+
+QVariant requerido(const Campo_Leido &campo, const QString &nombre)
 {
-    const QVariant v = r.Fields(campo);
+    const QVariant v = campo(nombre);
     if (v.isNull())
         throw RuntimeError(QStringLiteral("Uso no válido de Null"), 94);
     return v;
 }
 
-qint32 enteroONulo(const Recordset &r, const QString &campo)
+qint32 enteroONulo(const Campo_Leido &campo, const QString &nombre)
 {
-    const QVariant v = r.Fields(campo);
+    const QVariant v = campo(nombre);
     return v.isNull() ? 0 : CLng(v);
 }
 
-Pendiente_Leido Leer_Pendiente(const Recordset &r)
+Pendiente_Leido Leer_Pendiente(const Campo_Leido &campo)
 {
     Pendiente_Leido p;
-    p.id = r.Fields(QStringLiteral("ID")).toLongLong();
-    for (const char *campo : {"T_CODIGO", "T_NOMBRE", "T_CUIT",   "R_CODIGO", "R_NOMBRE", "R_CUIT", "D_CODIGO",
-                              "D_NOMBRE", "D_CUIT",   "P_CODIGO", "P_NOMBRE", "AUX1",     "AUX2",   "AUX3",
-                              "AUX4",     "AUX5",     "AUX6",     "AUX7",     "AUX8",     "AUX9",   "INFO"})
-        p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
-    p.peso = requerido(r, QStringLiteral("PESO")).toDouble();
-    p.ticket = requerido(r, QStringLiteral("TICKET")).toLongLong();
-    for (const char *campo : {"ACOPLADO", "CHOFER", "DNI"})
-        p.textos << textoCampo(r.Fields(QString::fromLatin1(campo)));
+    p.id = campo(QStringLiteral("ID")).toLongLong();
+    for (const char *nombre : {"T_CODIGO", "T_NOMBRE", "T_CUIT",   "R_CODIGO", "R_NOMBRE", "R_CUIT", "D_CODIGO",
+                               "D_NOMBRE", "D_CUIT",   "P_CODIGO", "P_NOMBRE", "AUX1",     "AUX2",   "AUX3",
+                               "AUX4",     "AUX5",     "AUX6",     "AUX7",     "AUX8",     "AUX9",   "INFO"})
+        p.textos << textoCampo(campo(QString::fromLatin1(nombre)));
+    p.peso = requerido(campo, QStringLiteral("PESO")).toDouble();
+    p.ticket = requerido(campo, QStringLiteral("TICKET")).toLongLong();
+    for (const char *nombre : {"ACOPLADO", "CHOFER", "DNI"})
+        p.textos << textoCampo(campo(QString::fromLatin1(nombre)));
     // Wall-clock values, as stored: no time zone of the day can move them (a zone whose clocks
     // jump at midnight has no 00:00 that day), and working out one for 1899 is slow.
-    p.hora = QDateTime(QDate(1899, 12, 30), requerido(r, QStringLiteral("HORA_1")).toTime(), Qt::UTC);
-    p.fecha = QDateTime(requerido(r, QStringLiteral("FECHA_1")).toDate(), QTime(0, 0), Qt::UTC);
-    p.balanza = requerido(r, QStringLiteral("BALPAS1")).toString();
-    p.controlV = CDbl(requerido(r, QStringLiteral("CONTROLV"))) != 0;
-    p.pasadasMalas = enteroONulo(r, QStringLiteral("CANTPASADASMALAS"));
-    p.lecturaMala = enteroONulo(r, QStringLiteral("ULTIMALECTURAMALA"));
-    const QVariant pm = r.Fields(QStringLiteral("PM"));
+    p.hora = QDateTime(QDate(1899, 12, 30), requerido(campo, QStringLiteral("HORA_1")).toTime(), Qt::UTC);
+    p.fecha = QDateTime(requerido(campo, QStringLiteral("FECHA_1")).toDate(), QTime(0, 0), Qt::UTC);
+    p.balanza = requerido(campo, QStringLiteral("BALPAS1")).toString();
+    p.controlV = CDbl(requerido(campo, QStringLiteral("CONTROLV"))) != 0;
+    p.pasadasMalas = enteroONulo(campo, QStringLiteral("CANTPASADASMALAS"));
+    p.lecturaMala = enteroONulo(campo, QStringLiteral("ULTIMALECTURAMALA"));
+    const QVariant pm = campo(QStringLiteral("PM"));
     p.pm = !pm.isNull() && CDbl(pm) != 0;
-    const QVariant opcion2 = r.Fields(QStringLiteral("OPCION2"));
+    const QVariant opcion2 = campo(QStringLiteral("OPCION2"));
     p.contenedor = !opcion2.isNull() && CDbl(opcion2) != 0;
     return p;
 }
 
-// Where the chassis and trailer tables lie beside the pending table on PostgreSQL: opens on
-// `datos` the pending rows of the plate `texto`, each with the plate's chassis and the row's
-// trailer, which it keeps for the steps of the plate load (Leer_Unidad), so that the plate
-// loads in one exchange. False, nothing opened, elsewhere or when the statement fails: the
-// rows are then read alone.
-bool Abrir_Con_Unidades(CDatos &datos, const QString &texto)
+// Where the chassis and trailer tables lie beside the pending table on PostgreSQL: reads on
+// `conexion` (open on the pending table's database) the first pending row of the plate `texto`
+// with the plate's chassis and the row's trailer, which it keeps for the steps of the plate load
+// (Leer_Unidad), in one exchange through the connection's pipeline, its statement kept
+// prepared. Gives the row read whole, or none when the plate has none; nothing elsewhere or when
+// the statement fails: the rows are then read alone.
+std::optional<std::optional<Pendiente_Leido>> Leer_Con_Unidades(Conexion &conexion, const QString &texto)
 {
     const QString chasis = QStringLiteral("Chasis");
     const QString acoplados = QStringLiteral("Acoplados");
     const QString pendientes = QStringLiteral("Pendientes");
     const QString cadena = DataCS(pendientes);
-    if (DataCS(chasis) != cadena || DataCS(acoplados) != cadena || CadenaConexion::leer(cadena).motor != Motor::PostgreSQL)
-        return false;
+    if (!conexion.IsOpen() || conexion.motor() != Motor::PostgreSQL || DataCS(chasis) != cadena
+        || DataCS(acoplados) != cadena)
+        return std::nullopt;
+    Conexion::Sentencia lectura{
+        QStringLiteral("SELECT p.*, chasis.TARA AS CHASIS_TARA, chasis.TIPO AS CHASIS_TIPO, acoplado.TARA AS "
+                       "ACOPLADO_TARA, acoplado.TIPO AS ACOPLADO_TIPO FROM %1 AS p LEFT JOIN (%2 LIMIT 1) AS chasis "
+                       "ON TRUE LEFT JOIN LATERAL (%3 LIMIT 1) AS acoplado ON TRUE WHERE %4 ORDER BY p.ID LIMIT 1")
+            .arg(Tabla_SQL(pendientes), Consulta_Unidad(chasis), Consulta_Unidad(acoplados, QStringLiteral("p.ACOPLADO")),
+                 Igual_Sin_Caso(QStringLiteral("p.PATENTE"))),
+        {texto, Patente_Registro(texto)}};
+    lectura.tipados = true;
+    Conexion::Resultado r;
     try {
-        datos.registro.Open(
-            QStringLiteral("SELECT p.*, chasis.TARA AS CHASIS_TARA, chasis.TIPO AS CHASIS_TIPO, acoplado.TARA AS "
-                           "ACOPLADO_TARA, acoplado.TIPO AS ACOPLADO_TIPO FROM %1 AS p LEFT JOIN (%2 LIMIT 1) AS chasis "
-                           "ON TRUE LEFT JOIN LATERAL (%3 LIMIT 1) AS acoplado ON TRUE WHERE %4 ORDER BY p.ID")
-                .arg(Tabla_SQL(pendientes), Consulta_Unidad(chasis),
-                     Consulta_Unidad(acoplados, QStringLiteral("p.ACOPLADO")), Igual_Sin_Caso(QStringLiteral("p.PATENTE"))),
-            datos.conexion, {texto, Patente_Registro(texto)});
+        r = conexion.Canalizar({lectura}).value(0);
     } catch (const std::exception &) {
-        return false;
+        return std::nullopt;
     }
-    if (datos.registro.Eof())
-        return true;
-    const Recordset &r = datos.registro;
-    Recordar_Unidad(chasis, texto,
-                    Unidad_Leida(r.Fields(QStringLiteral("CHASIS_TARA")), r.Fields(QStringLiteral("CHASIS_TIPO"))));
+    if (!r.hecho)
+        return std::nullopt;
+    if (r.filas.isEmpty())
+        return std::optional<Pendiente_Leido>();
+    const QVariantList &fila = r.filas.first();
+    const Campo_Leido campo = [&](const QString &nombre) { return fila.value(r.columnas.indexOf(nombre.toLower())); };
+    const Pendiente_Leido p = Leer_Pendiente(campo);
+    Recordar_Unidad(chasis, texto, Unidad_Leida(campo(QStringLiteral("CHASIS_TARA")), campo(QStringLiteral("CHASIS_TIPO"))));
     // The trailer box shows the row's trailer as it stands.
-    Recordar_Unidad(acoplados, textoCampo(r.Fields(QStringLiteral("ACOPLADO"))),
-                    Unidad_Leida(r.Fields(QStringLiteral("ACOPLADO_TARA")), r.Fields(QStringLiteral("ACOPLADO_TIPO"))));
-    return true;
+    Recordar_Unidad(acoplados, textoCampo(campo(QStringLiteral("ACOPLADO"))),
+                    Unidad_Leida(campo(QStringLiteral("ACOPLADO_TARA")), campo(QStringLiteral("ACOPLADO_TIPO"))));
+    return std::optional<Pendiente_Leido>(p);
+}
+
+// The first pending row of the plate `texto`, read alone on `datos`.
+std::optional<Pendiente_Leido> Leer_Pendiente_Solo(CDatos &datos, const QString &texto)
+{
+    const QString palabra = QStringLiteral("Pendientes");
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
+                           + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
+                       {Patente_Registro(texto)});
+    if (datos.registro.Eof())
+        return std::nullopt;
+    const Recordset &r = datos.registro;
+    return Leer_Pendiente([&r](const QString &nombre) { return r.Fields(nombre); });
 }
 
 } // namespace
@@ -209,27 +235,24 @@ void frmPeso::Cambia_Patente_2()
     Rutina_Error = QStringLiteral("Rutina: Cambia_Patente_2");
     Paso_Error = 400;
     try {
-        const QString palabra = QStringLiteral("Pendientes");
+        const QString texto = DBCombo_Patente_2->currentText();
         CDatos datos;
-        datos.AbrirBase(DataCS(palabra));
-        if (!Abrir_Con_Unidades(datos, DBCombo_Patente_2->currentText()))
-            datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(palabra) + QStringLiteral(" WHERE ")
-                                   + Igual_Sin_Caso(QStringLiteral("PATENTE")) + QStringLiteral(" ORDER BY ID"),
-                               {Patente_Registro(DBCombo_Patente_2->currentText())});
-        if (datos.registro.Eof()) {
-            Datos_2(false);
+        datos.AbrirBase(DataCS(QStringLiteral("Pendientes")));
+        // The whole row is read before the tab shows any of it, so a row that cannot be read
+        // leaves no half of it beside another truck's data.
+        const std::optional<std::optional<Pendiente_Leido>> junto = Leer_Con_Unidades(datos.conexion, texto);
+        const std::optional<Pendiente_Leido> leido = junto ? *junto : Leer_Pendiente_Solo(datos, texto);
+        if (datos.registro.IsOpen())
             datos.CierraRegistro();
-            datos.CerrarBase();
+        datos.CerrarBase();
+        if (!leido) {
+            Datos_2(false);
             ImageControl_2->hide();
             ImgChasis_2->clear();
             ImgAcoplado_2->clear();
             return;
         }
-        // The whole row is read before the tab shows any of it, so a row that cannot be read
-        // leaves no half of it beside another truck's data.
-        const Pendiente_Leido p = Leer_Pendiente(datos.registro);
-        datos.CierraRegistro();
-        datos.CerrarBase();
+        const Pendiente_Leido &p = *leido;
 
         Datos_2(true);
         QList<QWidget *> cajas = {DBC_T_Codigo_2,      DBCombo_Transportista_2, Text_CUIT_T_2,     DBC_R_Codigo_2,

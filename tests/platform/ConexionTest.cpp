@@ -55,7 +55,9 @@ TEST(IdentificadorTest, ChecksAndQuotesNames)
 {
     EXPECT_EQ(Identificador("Tabla_Global"), "\"tabla_global\"");
     EXPECT_EQ(Identificador("T2"), "\"t2\"");
-    for (const char *malo : {"", "2T", "Clientes; DROP TABLE Reporte", "Cli entes", "Cli\"entes", "Clientes--", "Peña"})
+    EXPECT_EQ(Identificador("_aux9"), "\"_aux9\"");
+    for (const char *malo : {"", "2T", "Clientes; DROP TABLE Reporte", "Cli entes", "Cli\"entes", "Clientes--", "Peña",
+                             "Clientes\n", "Clientes\x7f"})
         EXPECT_THROW(Identificador(QString::fromUtf8(malo)), RuntimeError) << malo;
 }
 

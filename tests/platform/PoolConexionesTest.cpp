@@ -499,3 +499,38 @@ TEST_F(PoolPostgresTest, AStatementSentTogetherIsPreparedAnewOnceItsTableChanged
     ASSERT_EQ(r.filas.size(), 1);
     EXPECT_EQ(r.filas[0].size(), antes.filas[0].size() + 1);
 }
+
+// Values sent back typed come as a recordset reads the same row: each of the schema's types,
+// a NULL, and the names of the columns.
+TEST_F(PoolPostgresTest, ValuesSentBackTypedComeAsARecordsetReadsThem)
+{
+    base->ejecutar("INSERT INTO Pendientes (PATENTE, T_CODIGO, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, PM, CONTROLV, "
+                   "OPCION2, CANTPASADASMALAS, INFO) VALUES ('AB123CD', 7, 12000.3, '2026-12-13', '08:05:09', 41, 'B1', "
+                   "NULL, TRUE, 1, 2, 'ÑANDÚ')");
+    const QString sql = "SELECT PATENTE, T_CODIGO, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, PM, CONTROLV, OPCION2, "
+                        "CANTPASADASMALAS, INFO, CAST(ID AS BIGINT) AS GRANDE, CAST(PESO AS NUMERIC) AS EXACTO "
+                        "FROM Pendientes WHERE PATENTE = ?";
+    Conexion a;
+    a.Open(base->cadena());
+    Conexion::Sentencia lectura{sql, {"AB123CD"}};
+    lectura.tipados = true;
+    const Conexion::Resultado r = a.Canalizar({lectura}).value(0);
+    ASSERT_TRUE(r.hecho) << r.error.toStdString();
+    ASSERT_EQ(r.filas.size(), 1);
+    Recordset registro;
+    registro.Open(sql, a, {"AB123CD"});
+    ASSERT_EQ(r.columnas.size(), registro.FieldCount());
+    for (int i = 0; i < registro.FieldCount(); ++i) {
+        EXPECT_EQ(r.columnas[i], registro.FieldName(i).toLower());
+        const QVariant esperado = registro.Fields(i);
+        const QVariant leido = r.filas[0].value(i);
+        EXPECT_EQ(leido.isNull(), esperado.isNull()) << r.columnas[i].toStdString();
+        if (!esperado.isNull()) {
+            EXPECT_EQ(leido.metaType(), esperado.metaType()) << r.columnas[i].toStdString();
+            EXPECT_EQ(leido, esperado) << r.columnas[i].toStdString();
+        }
+    }
+    EXPECT_EQ(r.filas[0].value(2), QVariant(12000.3));
+    EXPECT_EQ(r.filas[0].value(4), QVariant(QTime(8, 5, 9)));
+    a.Close();
+}
