@@ -109,8 +109,14 @@ QString resolveNoCase(const QString &folder, const QString &name)
 {
     QString normalized = name;
     normalized.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString path = folder;
     const QStringList parts = normalized.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // The name as written is what nearly every look finds: one look at the disk for it.
+    QString path = folder;
+    for (const QString &part : parts)
+        path = QDir(path).filePath(part);
+    if (QFileInfo::exists(path))
+        return path;
+    path = folder;
     for (const QString &part : parts)
         path = QDir(path).filePath(matchEntry(QDir(path), part));
     return path;

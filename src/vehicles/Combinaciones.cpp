@@ -16,7 +16,7 @@
 #include <QPixmapCache>
 
 #include <cmath>
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -291,23 +291,22 @@ std::optional<QPixmap> Imagen_Archivo(const QString &archivo)
 {
     // A plate change shows one of a few pictures again and again: each is decoded once while its
     // file stays as it was, and read anew when someone replaces it.
-    const QFileInfo info(archivo);
-    if (!info.isFile())
+    // One look at the disk gives what the key needs: the file's own time (no time zone to work
+    // out at every plate) and its size.
+    struct stat estado {};
+    if (::stat(QFile::encodeName(archivo).constData(), &estado) != 0 || !S_ISREG(estado.st_mode))
         return std::nullopt;
-    // The file's own time, with no time zone to work out at every plate.
-    std::error_code error;
-    const auto cambio = std::filesystem::last_write_time(QFile::encodeName(archivo).toStdString(), error);
-    const QString clave = QStringLiteral("tipo:%1:%2:%3")
-                              .arg(info.absoluteFilePath())
-                              .arg(qint64(cambio.time_since_epoch().count()))
-                              .arg(info.size());
+    const QString clave = QStringLiteral("tipo:%1:%2.%3:%4")
+                              .arg(QFileInfo(archivo).absoluteFilePath())
+                              .arg(qint64(estado.st_mtim.tv_sec))
+                              .arg(qint64(estado.st_mtim.tv_nsec))
+                              .arg(qint64(estado.st_size));
     QPixmap picture;
-    if (!error && QPixmapCache::find(clave, &picture))
+    if (QPixmapCache::find(clave, &picture))
         return picture;
     if (!picture.load(archivo))
         return std::nullopt;
-    if (!error)
-        QPixmapCache::insert(clave, picture);
+    QPixmapCache::insert(clave, picture);
     return picture;
 }
 
