@@ -9,6 +9,7 @@
 // pass: the program's time, the bare statements' and their difference, the window's own work,
 // with the engine, the rows and the load. The gate holds 1,000 trucks pending all along.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/pass_window_bench
+#include "AltasDesnudas.h"
 #include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "PlantaBench.h"
@@ -23,6 +24,7 @@
 #include "platform/Printer.h"
 #include "platform/Recordset.h"
 #include "platform/TextoSql.h"
+#include "weighing/RegistroPendiente.h"
 #include "weighing/frmPeso.h"
 
 #include <QComboBox>
@@ -69,10 +71,12 @@ public:
         toma_ = tomaDesnuda(motor, tabla("Global"), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
         pendiente_ = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla("Pendientes"), patente);
         libre_ = QStringLiteral("SELECT * FROM %1 WHERE UPPER(PATENTE) = UPPER(?)").arg(tabla("Pendientes"));
-        altaPendiente_ = QStringLiteral("INSERT INTO %1 (PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, "
-                                        "VALOR3, TICKET, BALPAS1, OPERADOR, PM, CONTROLV) VALUES (?, '', '', ?, '-', "
-                                        "'2026-12-15', '08:00:00', 480, ?, '1', 'BENCH', FALSE, FALSE) RETURNING *")
-                             .arg(tabla("Pendientes"));
+        // The rows as the window stores them for a truck of which only the plate was typed.
+        pendienteNueva_ = altaDesnuda(QStringLiteral("Pendientes"),
+                                      Campos_Pendiente(Datos_Pendiente{}, 12000, 0, QStringLiteral("1"), QStringLiteral("BENCH"),
+                                                       QDateTime(QDate(2026, 12, 15), QTime(8, 0))),
+                                      {QStringLiteral("PATENTE"), QStringLiteral("PESO"), QStringLiteral("TICKET")},
+                                      QStringLiteral(" RETURNING *"));
         controlado_ = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY ID").arg(tabla("Controlados"), patente);
         listas_ = QStringLiteral("SELECT 0, PATENTE FROM %1 UNION ALL SELECT 1, PATENTE FROM (SELECT DISTINCT PATENTE "
                                  "FROM %2) AS patentes")
@@ -80,10 +84,8 @@ public:
         cargada_ = pendiente_ + QStringLiteral(" ORDER BY ID");
         chasis_ = QStringLiteral("SELECT TARA, TIPO FROM %1 WHERE %2 ORDER BY ID").arg(tabla("Chasis"), patente);
         ticket_ = QStringLiteral("SELECT * FROM %1 WHERE TICKET = ?").arg(tabla("Reporte"));
-        altaReporte_ = QStringLiteral("INSERT INTO %1 (PATENTE, FECHA_1, HORA_1, BALPAS1, FECHA_2, HORA_2, TICKET, TM, "
-                                      "ING_EGR, BRUTO, TARA, NETO, OPERADOR) VALUES (?, '2026-12-15', '08:00:00', '1', "
-                                      "'2026-12-15', '09:00:00', ?, FALSE, '-', 42000, 12000, 30000, 'BENCH') RETURNING *")
-                           .arg(tabla("Reporte"));
+        reporteNuevo_ = altaDesnuda(QStringLiteral("Reporte"), camposReporteDesnudo(Datos_Pendiente{}),
+                                    {QStringLiteral("PATENTE"), QStringLiteral("TICKET")}, QStringLiteral(" RETURNING *"));
         baja_ = QStringLiteral("DELETE FROM %1 WHERE ID = ? AND TICKET = ?").arg(tabla("Pendientes"));
         c_.ejecutar(QStringLiteral("INSERT INTO %1 (VARIABLE, VALOR, DESCRIPCION) VALUES ('DESNUDO', '100000000', '-')")
                         .arg(tabla("Global")));
@@ -96,11 +98,12 @@ public:
         bool bien = ejecutar(global_, {"Ticket"}) && ejecutar(pendiente_, {patente});
         const QByteArray ticket = c_.ejecutar(toma_, {"DESNUDO"}).first;
         bien = bien && !ticket.isEmpty() && ejecutar(empiezaEscrituraDesnuda(motor_)) && ejecutar(libre_, {patente});
-        const QByteArray id = c_.ejecutar(altaPendiente_, {patente, "12000", ticket}).first;
+        const QByteArray id =
+            c_.ejecutar(pendienteNueva_.sql, pendienteNueva_.valores + QList<QByteArray>{patente, "12000", ticket}).first;
         bien = bien && !id.isEmpty() && ejecutar(QStringLiteral("COMMIT")) && ejecutar(controlado_, {patente})
                && leerListas();
         bien = bien && ejecutar(cargada_, {patente}) && ejecutar(chasis_, {patente}) && ejecutar(ticket_, {ticket})
-               && ejecutar(empiezaEscrituraDesnuda(motor_)) && ejecutar(altaReporte_, {patente, ticket})
+               && ejecutar(empiezaEscrituraDesnuda(motor_)) && ejecutar(reporteNuevo_.sql, reporteNuevo_.valores + QList<QByteArray>{patente, ticket})
                && ejecutar(baja_, {id, ticket}) && ejecutar(QStringLiteral("COMMIT")) && leerListas();
         return bien;
     }
@@ -117,8 +120,8 @@ private:
 
     Motor motor_;
     ConexionDesnuda c_;
-    QString global_, toma_, pendiente_, libre_, altaPendiente_, controlado_, listas_, cargada_, chasis_, ticket_,
-        altaReporte_, baja_;
+    QString global_, toma_, pendiente_, libre_, controlado_, listas_, cargada_, chasis_, ticket_, baja_;
+    AltaDesnuda pendienteNueva_, reporteNuevo_;
 };
 
 template <typename F>

@@ -3,9 +3,10 @@
 // loaded, the vehicle's maximum weight) to the report row stored with its pending row removed,
 // the tab reset and both lists refilled, with a settled settings file. Beside it, in turns
 // within every iteration, a bare pass through the engine's own library that does what the pass
-// requires in as few exchanges as it can take: when the plate is typed the pending row and the
-// chassis tare read by one statement; after the answer, in one exchange (one pipeline), the
-// transaction, the report row's insert (its ticket unique), the pending row's delete by its row
+// requires in as few exchanges as it can take: when the plate is typed the pending row whole,
+// the plate's chassis and the row's trailer read by one statement; after the answer, in one
+// exchange (one pipeline), the transaction, the insert of the report row with every column the
+// window stores (its ticket unique), the pending row's delete by its row
 // and ticket, the commit and both lists read. The counters give both times, their ratio, the
 // program's exchanges with the server in one pass (counted apart from the timing), the bare
 // pass's, the durability, the engine, the rows and the load. PlateLoad times the plate alone.
@@ -14,6 +15,7 @@
 // its 1,000 rows.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/second_pass_bench
 // (VORTA_PG_FSYNC=on for commits that wait for the disk).
+#include "AltasDesnudas.h"
 #include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "VentanaBench.h"
@@ -27,6 +29,7 @@
 #include "platform/Printer.h"
 #include "platform/Recordset.h"
 #include "platform/TextoSql.h"
+#include "vehicles/Combinaciones.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
@@ -104,18 +107,33 @@ void SecondPass(benchmark::State &state)
         QStringLiteral("INSERT INTO %1 (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
                        "VALUES (?, 15000, '2026-12-13', '08:00:00', 0, 'B1', '0') RETURNING ID")
             .arg(pendientes);
-    const QString alta =
-        QStringLiteral("INSERT INTO %1 (TICKET, PATENTE, T_NOMBRE, P_NOMBRE, BRUTO, TARA, NETO, FECHA_1, HORA_1, "
-                       "FECHA_2, HORA_2, TM, OPERADOR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(reporte);
+    Datos_Pendiente tab;
+    tab.Transportista = QStringLiteral("TRANSPORTES SUR");
+    tab.T_Codigo = QStringLiteral("12");
+    tab.Producto = QStringLiteral("MAIZ");
+    tab.P_Codigo = QStringLiteral("3");
+    tab.Chofer = QStringLiteral("JUAN PEREZ");
+    tab.DNI = QStringLiteral("20123456");
+    const AltaDesnuda alta =
+        altaDesnuda(QStringLiteral("Reporte"), camposReporteDesnudo(tab), {QStringLiteral("PATENTE"), QStringLiteral("TICKET")});
     const QString baja = QStringLiteral("DELETE FROM %1 WHERE ID = ? AND TICKET = ?").arg(pendientes);
-    const QString patenteIgual = Igual_Sin_Caso(QStringLiteral("PATENTE"));
-    // The row key and ticket come as one text, the first column the bare connection gives.
-    const QString carga = QStringLiteral("SELECT CAST(p.ID AS TEXT) || ' ' || CAST(p.TICKET AS TEXT), p.PESO, "
-                                         "(SELECT TARA FROM %1 WHERE %2 ORDER BY ID LIMIT 1) "
-                                         "FROM %3 AS p WHERE %4 ORDER BY p.ID LIMIT 1")
-                              .arg(Tabla_SQL(QStringLiteral("Chasis")), patenteIgual, pendientes,
-                                   QString(patenteIgual).replace(QStringLiteral("PATENTE"), QStringLiteral("p.PATENTE")));
+    // The pending row whole, as the tab shows it, with the plate's chassis and the row's trailer,
+    // as the window reads them; the row key and ticket come first, as one text. SQLite has no
+    // lateral join: each unit is a look-up of its own there.
+    const QString chasisDe = Consulta_Unidad(QStringLiteral("Chasis")) + QStringLiteral(" LIMIT 1");
+    const QString acopladoDe = Consulta_Unidad(QStringLiteral("Acoplados"), QStringLiteral("p.ACOPLADO"))
+                               + QStringLiteral(" LIMIT 1");
+    const QString carga =
+        motor == Motor::PostgreSQL
+            ? QStringLiteral("SELECT CAST(p.ID AS TEXT) || ' ' || CAST(p.TICKET AS TEXT), p.*, chasis.TARA, chasis.TIPO, "
+                             "acoplado.TARA, acoplado.TIPO FROM %1 AS p LEFT JOIN (%2) AS chasis ON TRUE LEFT JOIN "
+                             "LATERAL (%3) AS acoplado ON TRUE WHERE %4 ORDER BY p.ID LIMIT 1")
+                  .arg(pendientes, chasisDe, acopladoDe, Igual_Sin_Caso(QStringLiteral("p.PATENTE")))
+            : QStringLiteral("SELECT CAST(p.ID AS TEXT) || ' ' || CAST(p.TICKET AS TEXT), p.*, (%2), (%3) FROM %1 AS p "
+                             "WHERE %4 ORDER BY p.ID LIMIT 1")
+                  .arg(pendientes, QString(chasisDe).replace(QStringLiteral("TARA, TIPO"), QStringLiteral("TARA || ' ' || TIPO")),
+                       QString(acopladoDe).replace(QStringLiteral("TARA, TIPO"), QStringLiteral("TARA || ' ' || TIPO")),
+                       Igual_Sin_Caso(QStringLiteral("p.PATENTE")));
     const QString listas = QStringLiteral("SELECT 0, PATENTE FROM %1 UNION ALL SELECT 1, PATENTE FROM "
                                           "(SELECT DISTINCT PATENTE FROM %2) AS patentes")
                                .arg(pendientes, Tabla_SQL(QStringLiteral("Vehiculos")));
@@ -143,15 +161,13 @@ void SecondPass(benchmark::State &state)
         desnuda.ejecutar(pendienteDesnudo, {placa});
         turnos.programa(state, [&] { pasada(atendido); });
         turnos.desnudo([&] {
-            const auto [leida, cargada] = desnuda.ejecutar(carga, {placa, placa});
-            const QByteArrayList fila = leida.split(' ');
+            const auto [cargadas, cargada] = desnuda.primeraFila(carga, {placa, placa});
+            const QByteArrayList fila = cargadas.value(0).split(' ');
             // The bare part's ticket numbers lie far above the program's.
             const QByteArray ticket = QByteArray::number(kTicketsDesnudos + atendido);
             const auto [primeras, juntas] = desnuda.juntas(
                 {{empiezaEscrituraDesnuda(motor), {}},
-                 {alta,
-                  {ticket, placa, "TRANSPORTES SUR", "MAIZ", "42000.6", "15000", "27000.6", "2026-12-13", "08:00:00",
-                   "2026-12-13", "09:00:00", "0", "BENCH"}},
+                 {alta.sql, alta.valores + QList<QByteArray>{placa, ticket}},
                  {baja, {fila.value(0), fila.value(1)}},
                  {QStringLiteral("COMMIT"), {}},
                  {listas, {}}});

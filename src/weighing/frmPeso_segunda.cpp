@@ -205,7 +205,10 @@ std::optional<std::optional<Pendiente_Leido>> Leer_Con_Unidades(Conexion &conexi
     if (r.filas.isEmpty())
         return std::optional<Pendiente_Leido>();
     const QVariantList &fila = r.filas.first();
-    const Campo_Leido campo = [&](const QString &nombre) { return fila.value(r.columnas.indexOf(nombre.toLower())); };
+    QHash<QString, qsizetype> lugares; // by the upper-case names the row is read with
+    for (qsizetype i = 0; i < r.columnas.size(); ++i)
+        lugares.insert(r.columnas[i].toUpper(), i);
+    const Campo_Leido campo = [&](const QString &nombre) { return fila.value(lugares.value(nombre, -1)); };
     const Pendiente_Leido p = Leer_Pendiente(campo);
     Recordar_Unidad(chasis, texto, Unidad_Leida(campo(QStringLiteral("CHASIS_TARA")), campo(QStringLiteral("CHASIS_TIPO"))));
     // The trailer box shows the row's trailer as it stands.
