@@ -248,6 +248,10 @@ QHash<QString, QString> CadenaConexion::pares(const QString &texto)
 
 CadenaConexion CadenaConexion::leer(const QString &texto)
 {
+    // Every opening and every pass reads the few strings a run uses: each is taken apart once.
+    thread_local QHash<QString, CadenaConexion> leidas;
+    if (const auto it = leidas.constFind(texto); it != leidas.constEnd())
+        return it.value();
     const QHash<QString, QString> p = pares(texto);
     auto valor = [&p](std::initializer_list<const char *> claves) {
         for (const char *clave : claves) {
@@ -282,6 +286,9 @@ CadenaConexion CadenaConexion::leer(const QString &texto)
     } else {
         fallar(QStringLiteral("No se encontró el proveedor \"%1\" de la cadena de conexión").arg(proveedor));
     }
+    if (leidas.size() >= 64)
+        leidas.clear();
+    leidas.insert(texto, c);
     return c;
 }
 
