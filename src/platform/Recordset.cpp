@@ -235,12 +235,14 @@ void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &
     if (const FormaConocida *conocida = anexo ? std::any_cast<FormaConocida>(anexo) : nullptr) {
         tabla_ = (*conocida)->tabla;
         campos_ = (*conocida)->campos;
+        indices_.clear();
         tipos_ = (*conocida)->tipos;
         origenes_ = (*conocida)->origenes;
     } else {
         tabla_ = tablaDeConsulta(sql);
         const QSqlRecord registro = q.record();
         campos_.clear();
+        indices_.clear();
         for (int i = 0; i < registro.count(); ++i)
             campos_ << registro.fieldName(i);
         cargarTipos(registro, conexion);
@@ -569,6 +571,7 @@ void Recordset::Close()
     cuenta_ = 0;
     filas_.clear();
     campos_.clear();
+    indices_.clear();
     tipos_.clear();
     modo_ = SinEdicion;
     edicion_.clear();
@@ -702,9 +705,16 @@ QString Recordset::FieldName(int indice) const
 
 int Recordset::FieldIndex(const QString &nombre) const
 {
-    for (int i = 0; i < campos_.size(); ++i)
-        if (campos_[i].compare(nombre, Qt::CaseInsensitive) == 0)
-            return i;
+    // A row written field by field looks each of its dozens of fields up by name.
+    if (indices_.isEmpty())
+        for (int i = int(campos_.size()) - 1; i >= 0; --i)
+            indices_.insert(campos_[i].toUpper(), i);
+    const int i = indices_.value(nombre.toUpper(), -1);
+    if (i >= 0 && campos_[i].compare(nombre, Qt::CaseInsensitive) == 0)
+        return i;
+    for (int j = 0; j < campos_.size(); ++j)
+        if (campos_[j].compare(nombre, Qt::CaseInsensitive) == 0)
+            return j;
     return -1;
 }
 

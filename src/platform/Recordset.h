@@ -2,6 +2,7 @@
 
 #include "platform/Conexion.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -128,6 +129,7 @@ private:
     QString sql_;
     QString tabla_;
     QStringList campos_;
+    mutable QHash<QString, int> indices_; // campos_ by upper-case name, made at the first look-up
     QList<Tipo> tipos_;
     QList<Fila> filas_;
     int pos_ = 0; // -1: BOF, filas_.size(): EOF
