@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <QSqlDriver>
@@ -856,24 +857,24 @@ bool soloLee(const QSqlQuery &q)
            && sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(h.data()));
 }
 
-QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores)
+// The version check's read, let go once the statement has begun (or failed to).
+struct LecturaRetenida {
+    sqlite3_stmt *q = nullptr;
+    void soltar()
+    {
+        if (q)
+            sqlite3_reset(q);
+        q = nullptr;
+    }
+    ~LecturaRetenida() { soltar(); }
+};
+
+// The statement `sql` kept prepared on `e`, prepared now when it is new there (the least
+// recently used goes past the limit).
+std::map<QString, Enlace::EnCache>::iterator guardadaEn(Enlace &e, const QString &sql)
 {
-    // The version check's read, let go once the statement has begun (or failed to).
-    struct Lectura {
-        sqlite3_stmt *q = nullptr;
-        void soltar()
-        {
-            if (q)
-                sqlite3_reset(q);
-            q = nullptr;
-        }
-        ~Lectura() { soltar(); }
-    } lectura;
-    if (e.motor == Motor::SQLite && sqlite3_get_autocommit(conexionSqlite(e.db)))
-        lectura.q = alEsquemaActual(e, true);
     auto it = e.consultas.find(sql);
-    const bool nueva = it == e.consultas.end();
-    if (nueva) {
+    if (it == e.consultas.end()) {
         if (e.consultas.size() >= kMaxConsultas)
             e.consultas.erase(std::min_element(e.consultas.begin(), e.consultas.end(),
                                                [](const auto &a, const auto &b) { return a.second.uso < b.second.uso; }));
@@ -888,6 +889,16 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
         it = e.consultas.emplace(sql, Enlace::EnCache{std::move(q), 0, {}}).first;
     }
     it->second.uso = ++e.usos;
+    return it;
+}
+
+QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores)
+{
+    LecturaRetenida lectura;
+    if (e.motor == Motor::SQLite && sqlite3_get_autocommit(conexionSqlite(e.db)))
+        lectura.q = alEsquemaActual(e, true);
+    const bool nueva = e.consultas.find(sql) == e.consultas.end();
+    const auto it = guardadaEn(e, sql);
     QSqlQuery &q = *it->second.q;
     vincular(q, valores);
     // A statement that writes begins its own transaction, as it would without the check.
@@ -919,7 +930,133 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
     fallar(TextoError(error));
 }
 
+// Whether Qt's SQLite driver binds `v` as a NULL.
+bool nuloParaQt(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    default:
+        return false;
+    }
+}
+
+// Binds `v` to the parameter `i` of `st` as Qt's SQLite driver binds it.
+int vincularSqlite(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    auto texto = [&](const QString &t) {
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    };
+    if (nuloParaQt(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        return sqlite3_bind_blob(st, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime:
+        return texto(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return texto(v.toTime().toString(u"hh:mm:ss.zzz"));
+    default:
+        return texto(v.toString());
+    }
+}
+
+// A value of the current row of `st` as Qt's SQLite driver gives it.
+QVariant valorSqlite(sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(st, c)),
+                       sqlite3_column_bytes16(st, c) / qsizetype(sizeof(QChar)));
+    }
+}
+
+bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QStringList &columnas,
+                 QList<QVariantList> &filas)
+{
+    if (e.motor != Motor::SQLite)
+        return false;
+    Rechazar_Nulos(valores);
+    sqlite3 *h = conexionSqlite(e.db);
+    LecturaRetenida lectura;
+    if (sqlite3_get_autocommit(h))
+        lectura.q = alEsquemaActual(e, true);
+    QSqlQuery &q = *guardadaEn(e, sql)->second.q;
+    const QVariant manija = q.result() ? q.result()->handle() : QVariant();
+    sqlite3_stmt *st = manija.isValid() && qstrcmp(manija.typeName(), "sqlite3_stmt*") == 0
+                           ? *static_cast<sqlite3_stmt *const *>(manija.data())
+                           : nullptr;
+    // What gives rows and takes these values; the rest goes through Qt, which says why it fails.
+    if (!st || sqlite3_column_count(st) == 0 || sqlite3_bind_parameter_count(st) != valores.size())
+        return false;
+    // A statement that writes begins its own transaction, as it would without the check.
+    if (!sqlite3_stmt_readonly(st))
+        lectura.soltar();
+    q.finish();
+    sqlite3_reset(st);
+    const auto alFinal = qScopeGuard([st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    });
+    for (int i = 0; i < int(valores.size()); ++i)
+        if (vincularSqlite(st, i + 1, valores[i]) != SQLITE_OK)
+            fallar(QString::fromUtf8(sqlite3_errmsg(h)));
+    const int n = sqlite3_column_count(st);
+    columnas.clear();
+    for (int c = 0; c < n; ++c)
+        columnas << QString(reinterpret_cast<const QChar *>(sqlite3_column_name16(st, c))).remove(u'"');
+    int paso;
+    while ((paso = sqlite3_step(st)) == SQLITE_ROW) {
+        lectura.soltar();
+        QVariantList fila;
+        fila.reserve(n);
+        for (int c = 0; c < n; ++c)
+            fila << valorSqlite(st, c);
+        filas << fila;
+    }
+    lectura.soltar();
+    if (paso != SQLITE_DONE)
+        fallar(QString::fromUtf8(sqlite3_errmsg(h)));
+    return true;
+}
+
 } // namespace
+
+bool Conexion::Leer_Filas(const QString &sql, const QVariantList &valores, QStringList &columnas,
+                          QList<QVariantList> &filas) const
+{
+    if (!IsOpen())
+        FallarCerrado(motivoCierre_);
+    return leerFilasEn(*enlace_, sql, valores, columnas, filas);
+}
 
 QSqlQuery &Conexion::Consultar(const QString &sql, const QVariantList &valores) const
 {
@@ -1042,6 +1179,13 @@ QSqlQuery &Conexion::Sesion::Consultar(const QString &sql, const QVariantList &v
 {
     db(); // fails unless the opening lasts
     return consultarEn(*enlace_.lock(), sql, valores);
+}
+
+bool Conexion::Sesion::Leer_Filas(const QString &sql, const QVariantList &valores, QStringList &columnas,
+                                  QList<QVariantList> &filas) const
+{
+    db(); // fails unless the opening lasts
+    return leerFilasEn(*enlace_.lock(), sql, valores, columnas, filas);
 }
 
 namespace {

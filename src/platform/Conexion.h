@@ -95,6 +95,15 @@ public:
     // own result into the lists, without a QVariant per value: a list of a hundred thousand
     // names is read at the engine's pace.
     QList<Textos> Leer_Textos(const QString &sql, int columnas, qsizetype maximo = 0) const;
+    // SQLite: the rows of `sql`, a statement that gives rows (a query, a write's RETURNING), run
+    // as Consultar runs it (kept prepared, the schema checked) but stepped straight through the
+    // engine's library, each value as Qt's driver gives it (a whole number as qint64, a real as a
+    // double, a text, bytes, a NULL as a null text), and in `columnas` the names of its columns:
+    // no record of them made at every run. False, nothing run, where this does not apply
+    // (PostgreSQL, a statement without columns, values it does not take): the caller runs it
+    // through Consultar.
+    bool Leer_Filas(const QString &sql, const QVariantList &valores, QStringList &columnas,
+                    QList<QVariantList> &filas) const;
     // What a caller keeps beside the statement `sql` that Consultar keeps prepared on the
     // underlying connection (what it learned of the statement's columns, say), null when no
     // such statement is kept. Empty at first and again whenever the statement is prepared anew
@@ -156,6 +165,9 @@ public:
         QSqlDatabase db() const;
         // Conexion::Consultar on the connection while the opening lasts.
         QSqlQuery &Consultar(const QString &sql, const QVariantList &valores) const;
+        // Conexion::Leer_Filas on the connection while the opening lasts.
+        bool Leer_Filas(const QString &sql, const QVariantList &valores, QStringList &columnas,
+                        QList<QVariantList> &filas) const;
         // Conexion::Anexo on the connection while the opening lasts.
         std::any *Anexo(const QString &sql) const;
 

@@ -94,6 +94,15 @@ QTime horaIso(QStringView texto)
 
 // Lets go of a statement the connection keeps prepared once its rows are read, so that on
 // SQLite it holds no lock on the file.
+// The record of a query whose rows came straight from the engine: its columns' names.
+QSqlRecord registroDe(const QStringList &columnas)
+{
+    QSqlRecord registro;
+    for (const QString &columna : columnas)
+        registro.append(QSqlField(columna));
+    return registro;
+}
+
 struct Terminar {
     QSqlQuery &q;
     ~Terminar() { q.finish(); }
@@ -188,11 +197,26 @@ void Recordset::abrirCon(const std::function<void()> &apertura)
 
 void Recordset::abrir(const QString &sql, const Conexion &conexion, const QVariantList &valores)
 {
+    // On SQLite the rows come straight from the engine: Qt's driver builds a record of every
+    // column at every run, which cost a wide table's look-up more than reading its row.
+    QStringList columnas;
+    QList<QVariantList> leidas;
+    if (conexion.Leer_Filas(sql, valores, columnas, leidas)) {
+        abrirConsulta([&columnas] { return registroDe(columnas); }, sql, conexion, conexion.Anexo(sql));
+        filas_.reserve(leidas.size());
+        for (const QVariantList &valores : std::as_const(leidas)) {
+            Fila fila;
+            leerFila(valores, fila, origenes_);
+            filas_ << fila;
+        }
+        abierto_ = true;
+        return;
+    }
     QSqlQuery &q = conexion.Consultar(sql, valores);
     const Terminar fin{q};
     if (!q.isSelect())
         return;
-    abrirConsulta(q, sql, conexion, conexion.Anexo(sql));
+    abrirConsulta([&q] { return q.record(); }, sql, conexion, conexion.Anexo(sql));
     while (q.next()) {
         Fila fila;
         leerFila(q, fila, origenes_);
@@ -218,7 +242,7 @@ void Recordset::abrirAvance(const QString &sql, const Conexion &conexion, const 
     Consultar(*q, sql, valores);
     if (!q->isSelect())
         return;
-    abrirConsulta(*q, sql, conexion, nullptr);
+    abrirConsulta([&q] { return q->record(); }, sql, conexion, nullptr);
     cursor_ = q;
     cuenta_ = filas;
     abierto_ = true;
@@ -226,7 +250,8 @@ void Recordset::abrirAvance(const QString &sql, const Conexion &conexion, const 
 }
 
 // What both openings take from the query: fields, their types, where they are in its rows.
-void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &conexion, std::any *anexo)
+void Recordset::abrirConsulta(const std::function<QSqlRecord()> &leerRegistro, const QString &sql,
+                              const Conexion &conexion, std::any *anexo)
 {
     sesion_ = conexion.sesion();
     motor_ = conexion.motor();
@@ -240,7 +265,7 @@ void Recordset::abrirConsulta(QSqlQuery &q, const QString &sql, const Conexion &
         origenes_ = (*conocida)->origenes;
     } else {
         tabla_ = tablaDeConsulta(sql);
-        const QSqlRecord registro = q.record();
+        const QSqlRecord registro = leerRegistro();
         campos_.clear();
         indices_.clear();
         for (int i = 0; i < registro.count(); ++i)
@@ -286,7 +311,7 @@ QList<int> Recordset::origenesEn(const QSqlRecord &registro) const
     return origenes;
 }
 
-QList<int> Recordset::origenesDe(const QSqlQuery &q, const QString &sql) const
+QList<int> Recordset::origenesDe(const std::function<QSqlRecord()> &registro, const QString &sql) const
 {
     // Kept with the fields they were found for: recordsets of other fields may run the same text.
     struct Origenes {
@@ -298,7 +323,7 @@ QList<int> Recordset::origenesDe(const QSqlQuery &q, const QString &sql) const
     if (const Conocidos *conocidos = anexo ? std::any_cast<Conocidos>(anexo) : nullptr;
         conocidos && (*conocidos)->campos == campos_)
         return (*conocidos)->origenes;
-    QList<int> origenes = origenesEn(q.record());
+    QList<int> origenes = origenesEn(registro());
     if (anexo)
         *anexo = std::make_shared<const Origenes>(Origenes{campos_, origenes});
     return origenes;
@@ -306,7 +331,8 @@ QList<int> Recordset::origenesDe(const QSqlQuery &q, const QString &sql) const
 
 // Reading the row's values by position: building the query's record for every row of a long
 // list cost more than the rest of reading it.
-void Recordset::leerFila(const QSqlQuery &q, Fila &fila, const QList<int> &origenes, bool conCrudo) const
+template <typename Origen>
+void Recordset::leerFila(const Origen &q, Fila &fila, const QList<int> &origenes, bool conCrudo) const
 {
     if (conCrudo)
         fila.crudo.resize(campos_.size());
@@ -819,13 +845,20 @@ void Recordset::almacenarAgregada()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(tabla)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
                                   .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    QSqlQuery &q = sesion_.Consultar(sql, valores);
-    const Terminar fin{q};
     Fila fila;
     fila.valores = edicion_;
     fila.crudo = edicion_;
-    if (q.next())
-        leerFila(q, fila, origenesDe(q, sql));
+    QStringList nombres;
+    QList<QVariantList> leidas;
+    if (sesion_.Leer_Filas(sql, valores, nombres, leidas)) {
+        if (!leidas.isEmpty())
+            leerFila(leidas.first(), fila, origenesDe([&nombres] { return registroDe(nombres); }, sql));
+    } else {
+        QSqlQuery &q = sesion_.Consultar(sql, valores);
+        const Terminar fin{q};
+        if (q.next())
+            leerFila(q, fila, origenesDe([&q] { return q.record(); }, sql));
+    }
     filas_ << fila;
     pos_ = int(filas_.size()) - 1;
     modo_ = SinEdicion;
@@ -866,7 +899,7 @@ void Recordset::almacenarCambios()
         fallar(QStringLiteral("No se encuentra la fila para actualizar: otro usuario la cambió o la eliminó "
                               "después de leerla."),
                ErrorDatos::Conflicto);
-    leerFila(q, filas_[pos_], origenesDe(q, sql));
+    leerFila(q, filas_[pos_], origenesDe([&q] { return q.record(); }, sql));
     modo_ = SinEdicion;
     edicion_.clear();
     cambiados_.clear();

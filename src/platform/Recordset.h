@@ -100,12 +100,14 @@ private:
     void exigirTabla() const;
     // The row the query stands on; `origenes` gives where each field is in the query's row.
     // `conCrudo` keeps the driver's values too, which a row that may be written back needs.
-    void leerFila(const class QSqlQuery &q, Fila &fila, const QList<int> &origenes, bool conCrudo = true) const;
+    // `origen` is the query or the row's values as the engine gave them.
+    template <typename Origen>
+    void leerFila(const Origen &origen, Fila &fila, const QList<int> &origenes, bool conCrudo = true) const;
     QList<int> origenesEn(const class QSqlRecord &registro) const;
     // Where the fields are in the rows of `sql`, a statement the connection keeps (such as an
     // insert's or change's RETURNING *): learned from the query's record at its first run on
     // the connection, then kept beside the statement.
-    QList<int> origenesDe(const class QSqlQuery &q, const QString &sql) const;
+    QList<int> origenesDe(const std::function<class QSqlRecord()> &registro, const QString &sql) const;
     // What a statement's rows are made of: its table, fields, their types and where they are
     // in its rows. Learned once per statement kept on a connection (see Conexion::Anexo).
     struct Forma {
@@ -114,8 +116,10 @@ private:
         QList<Tipo> tipos;
         QList<int> origenes;
     };
-    // `anexo`: where the statement's connection keeps its Forma, null when it is not kept.
-    void abrirConsulta(class QSqlQuery &q, const QString &sql, const Conexion &conexion, std::any *anexo);
+    // `anexo`: where the statement's connection keeps its Forma, null when it is not kept;
+    // `registro` gives the query's record when the Forma is not known.
+    void abrirConsulta(const std::function<class QSqlRecord()> &registro, const QString &sql, const Conexion &conexion,
+                       std::any *anexo);
     void leerSiguiente();
     void exigirRecorrible() const;
     void moverA(int posicion, int paso);

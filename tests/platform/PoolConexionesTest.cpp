@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <sqlite3.h>
 #include <cstdio>
 #include <functional>
@@ -532,5 +533,60 @@ TEST_F(PoolPostgresTest, ValuesSentBackTypedComeAsARecordsetReadsThem)
     }
     EXPECT_EQ(r.filas[0].value(2), QVariant(12000.3));
     EXPECT_EQ(r.filas[0].value(4), QVariant(QTime(8, 5, 9)));
+    a.Close();
+}
+
+// Rows read straight from SQLite come as Qt's driver gives them: each bound value taken as Qt
+// binds it and each read value of the same type, a row written by another tool among them; a
+// write that gives rows stores once and a refused one fails with the engine's text.
+TEST_F(PoolSQLiteTest, RowsReadStraightFromTheEngineComeAsQtGivesThem)
+{
+    base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE, INFO) VALUES (7, 'ÑANDÚ', NULL)");
+    const QString sql = "SELECT ID, CODIGO, NOMBRE, INFO, CODIGO + 0.3, X'00FF', ?, ?, ?, ?, ?, ?, ?, ?, ?, ? "
+                        "FROM Productos WHERE CODIGO = ?";
+    const QVariantList valores = {QDate(2026, 12, 13), QTime(8, 5, 9, 300), QDateTime(QDate(2026, 12, 13), QTime(8, 5)),
+                                  true, 12000, 42000.6, QString("MAÍZ"), QString(), QVariant(), QByteArray("ab"), 7};
+    Conexion a;
+    a.Open(base->cadena());
+    QStringList columnas;
+    QList<QVariantList> filas;
+    ASSERT_TRUE(a.Leer_Filas(sql, valores, columnas, filas));
+    ASSERT_EQ(filas.size(), 1);
+
+    QSqlQuery qt(a.db());
+    ASSERT_TRUE(qt.prepare(sql));
+    for (int i = 0; i < valores.size(); ++i)
+        qt.bindValue(i, valores[i]);
+    ASSERT_TRUE(qt.exec() && qt.next()) << qt.lastError().text().toStdString();
+    ASSERT_EQ(columnas.size(), qt.record().count());
+    for (int i = 0; i < columnas.size(); ++i) {
+        EXPECT_EQ(columnas[i], qt.record().fieldName(i));
+        EXPECT_EQ(filas[0][i].metaType(), qt.value(i).metaType()) << i;
+        EXPECT_EQ(filas[0][i].isNull(), qt.value(i).isNull()) << i;
+        EXPECT_EQ(filas[0][i], qt.value(i)) << i;
+    }
+    qt.finish();
+    EXPECT_EQ(filas[0][4], QVariant(7.3));
+
+    // A write that gives its row back.
+    const QString alta = "INSERT INTO Productos (CODIGO, NOMBRE) VALUES (?, ?) RETURNING CODIGO, NOMBRE";
+    filas.clear();
+    ASSERT_TRUE(a.Leer_Filas(alta, {8, "SOJA"}, columnas, filas));
+    EXPECT_EQ(filas, (QList<QVariantList>{{qint64(8), "SOJA"}}));
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos WHERE CODIGO = 8").toInt(), 1);
+    filas.clear();
+    try {
+        a.Leer_Filas(alta, {8, "TRIGO"}, columnas, filas);
+        ADD_FAILURE() << "a code taken must be refused";
+    } catch (const RuntimeError &e) {
+        EXPECT_TRUE(e.description().contains("UNIQUE")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(a.EnTransaccion());
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos").toInt(), 2);
+
+    // Statements that give no rows, or values they do not take, are left to Qt.
+    EXPECT_FALSE(a.Leer_Filas("DELETE FROM Productos WHERE CODIGO = ?", {8}, columnas, filas));
+    EXPECT_FALSE(a.Leer_Filas("SELECT NOMBRE FROM Productos WHERE CODIGO = ?", {}, columnas, filas));
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Productos").toInt(), 2);
     a.Close();
 }
