@@ -10,6 +10,7 @@
 #include "vehicles/ColumnasPartes.h"
 #include "weighing/PrimeraJunta.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -498,22 +499,31 @@ std::optional<Reporte_Junto> Guardar_Reporte_Junto(const Datos_Reporte &d, const
     Conexion conexion;
     if (!Abrir_Juntas(conexion, {QStringLiteral("Reporte"), QStringLiteral("Pendientes")}))
         return std::nullopt;
-    QStringList columnas, marcas;
+    const QString tabla = Tabla_SQL(QStringLiteral("Reporte"));
+    QStringList nombres{tabla}; // the table, then the columns: what the statement is made of
     QVariantList valores;
     for (const Grupo_Reporte &g : Campos_Reporte(d))
         for (const CampoValor &campo : g.campos) {
-            columnas << Identificador(campo.first);
-            marcas << QStringLiteral("?");
+            nombres << campo.first;
             valores << campo.second;
         }
+    // Every pass writes the same columns into the same table: their statement is written once.
+    thread_local QHash<QStringList, QString> altas;
+    QString &alta = altas[nombres];
+    if (alta.isEmpty()) {
+        QStringList columnas, marcas;
+        for (qsizetype i = 1; i < nombres.size(); ++i) {
+            columnas << Identificador(nombres[i]);
+            marcas << QStringLiteral("?");
+        }
+        alta = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    }
     // The unique ticket refuses a row another workstation stored: then nothing after the
     // insert runs, and the careful path tells why.
     QList<Conexion::Sentencia> sentencias = {
         {QStringLiteral("BEGIN"), {}},
-        {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-             .arg(Tabla_SQL(QStringLiteral("Reporte")), columnas.join(QStringLiteral(", ")),
-                  marcas.join(QStringLiteral(", "))),
-         valores},
+        {alta, valores},
         {sentenciaEliminarPendiente(), {pendiente.id, pendiente.ticket}},
         {QStringLiteral("COMMIT"), {}}};
     if (!listas.isEmpty())
