@@ -103,7 +103,8 @@ public:
         bien = bien && !id.isEmpty() && ejecutar(QStringLiteral("COMMIT")) && ejecutar(controlado_, {patente})
                && leerListas();
         bien = bien && ejecutar(cargada_, {patente}) && ejecutar(chasis_, {patente}) && ejecutar(ticket_, {ticket})
-               && ejecutar(empiezaEscrituraDesnuda(motor_)) && ejecutar(reporteNuevo_.sql, reporteNuevo_.valores + QList<QByteArray>{patente, ticket})
+               && ejecutar(empiezaEscrituraDesnuda(motor_))
+               && ejecutar(reporteNuevo_.sql, reporteNuevo_.valores + QList<QByteArray>{patente, ticket})
                && ejecutar(baja_, {id, ticket}) && ejecutar(QStringLiteral("COMMIT")) && leerListas();
         return bien;
     }

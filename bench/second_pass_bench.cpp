@@ -100,7 +100,6 @@ void SecondPass(benchmark::State &state)
     int &atendido = atendidos[motorDe(state)];
     int n = 0;
     const Motor motor = motorDe(state);
-    const QString reporte = Tabla_SQL(QStringLiteral("Reporte"));
     const QString pendientes = Tabla_SQL(QStringLiteral("Pendientes"));
     ConexionDesnuda desnuda(puesto.cs);
     const QString pendienteDesnudo =

@@ -92,8 +92,6 @@ QTime horaIso(QStringView texto)
     return t;
 }
 
-// Lets go of a statement the connection keeps prepared once its rows are read, so that on
-// SQLite it holds no lock on the file.
 // The record of a query whose rows came straight from the engine: its columns' names.
 QSqlRecord registroDe(const QStringList &columnas)
 {
@@ -103,6 +101,8 @@ QSqlRecord registroDe(const QStringList &columnas)
     return registro;
 }
 
+// Lets go of a statement the connection keeps prepared once its rows are read, so that on
+// SQLite it holds no lock on the file.
 struct Terminar {
     QSqlQuery &q;
     ~Terminar() { q.finish(); }

@@ -501,15 +501,16 @@ TEST_F(PoolPostgresTest, AStatementSentTogetherIsPreparedAnewOnceItsTableChanged
     EXPECT_EQ(r.filas[0].size(), antes.filas[0].size() + 1);
 }
 
-// Values sent back typed come as a recordset reads the same row: each of the schema's types,
-// a NULL, and the names of the columns.
+// Values sent back typed come as a recordset reads the same row: each of the schema's types, a
+// date and time together, a NULL, and the names of the columns.
 TEST_F(PoolPostgresTest, ValuesSentBackTypedComeAsARecordsetReadsThem)
 {
     base->ejecutar("INSERT INTO Pendientes (PATENTE, T_CODIGO, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, PM, CONTROLV, "
                    "OPCION2, CANTPASADASMALAS, INFO) VALUES ('AB123CD', 7, 12000.3, '2026-12-13', '08:05:09', 41, 'B1', "
                    "NULL, TRUE, 1, 2, 'ÑANDÚ')");
     const QString sql = "SELECT PATENTE, T_CODIGO, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, PM, CONTROLV, OPCION2, "
-                        "CANTPASADASMALAS, INFO, CAST(ID AS BIGINT) AS GRANDE, CAST(PESO AS NUMERIC) AS EXACTO "
+                        "CANTPASADASMALAS, INFO, CAST(ID AS BIGINT) AS GRANDE, CAST(PESO AS NUMERIC) AS EXACTO, "
+                        "FECHA_1 + HORA_1 AS MOMENTO "
                         "FROM Pendientes WHERE PATENTE = ?";
     Conexion a;
     a.Open(base->cadena());
