@@ -277,9 +277,12 @@ QString Consulta_Ticket_Tomado(const QStringList &palabras)
     QStringList partes;
     for (const QString &palabra : palabras) {
         const QString tabla = Tabla_SQL(palabra);
-        partes << QStringLiteral("SELECT MAX(TICKET) AS TOMADO FROM ") + tabla
-                      + QStringLiteral(" WHERE TICKET >= %1 AND EXISTS (SELECT 1 FROM ") + tabla
-                      + QStringLiteral(" WHERE TICKET = %1)");
+        // A held number gives the table's largest ticket, which is at least that number. Asked
+        // the other way round (the largest at or above the number, when it is held) SQLite
+        // walked every ticket above the counter, again for each of them.
+        partes << QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM ") + tabla
+                      + QStringLiteral(" WHERE TICKET = %1) THEN (SELECT MAX(TICKET) FROM ") + tabla
+                      + QStringLiteral(") END AS TOMADO");
     }
     return partes.size() == 1 ? partes.first()
                               : QStringLiteral("SELECT MAX(TOMADO) FROM (") + partes.join(QStringLiteral(" UNION ALL "))

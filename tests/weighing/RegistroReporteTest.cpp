@@ -402,7 +402,7 @@ TEST_P(ReporteTest, TheChecksOfATicketNumberStayPreparedOnThePooledConnection)
     EXPECT_EQ(Tomar_Ticket_Libre(), 3);
     Conexion c;
     c.Open(DataCS(QStringLiteral("Reporte")));
-    EXPECT_EQ(Preparadas(c, QStringLiteral("WHERE TICKET >= ")), 2);
+    EXPECT_EQ(Preparadas(c, QStringLiteral("MAX(TICKET)")), 2);
 }
 
 // With the counter in the database of both tables, a free number costs one statement: the take
