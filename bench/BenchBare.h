@@ -283,13 +283,18 @@ private:
 };
 
 // The bare statements of the program's writes: the common take of a counter (one UPDATE that
-// gives the new value) and the start of a write transaction as the program begins it.
-inline QString tomaDesnuda(Motor motor, const QString &tablaGlobal, const QString &igualVariable)
+// gives the new value) and the start of a write transaction as the program begins it. A take
+// of a ticket also checks that no row of the tables `libreEn` holds the number it takes.
+inline QString tomaDesnuda(Motor motor, const QString &tablaGlobal, const QString &igualVariable,
+                           const QStringList &libreEn = {})
 {
-    const QString fila =
-        QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tablaGlobal, igualVariable);
+    const QString tipo = motor == Motor::SQLite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
+    QString fila = QStringLiteral("ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)").arg(tablaGlobal, igualVariable);
+    for (const QString &tabla : libreEn)
+        fila += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 WHERE TICKET = CAST(%2.VALOR AS %3))")
+                    .arg(tabla, tablaGlobal, tipo);
     return QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS %2) + 1 AS TEXT) WHERE %3 RETURNING VALOR")
-        .arg(tablaGlobal, motor == Motor::SQLite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), fila);
+        .arg(tablaGlobal, tipo, fila);
 }
 
 inline QString empiezaEscrituraDesnuda(Motor motor)

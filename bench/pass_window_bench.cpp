@@ -68,7 +68,8 @@ public:
         auto tabla = [](const char *palabra) { return Tabla_SQL(QString::fromLatin1(palabra)); };
         const QString patente = Igual_Sin_Caso(QStringLiteral("PATENTE"));
         global_ = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla("Global"), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
-        toma_ = tomaDesnuda(motor, tabla("Global"), Igual_Sin_Caso(QStringLiteral("VARIABLE")));
+        toma_ = tomaDesnuda(motor, tabla("Global"), Igual_Sin_Caso(QStringLiteral("VARIABLE")),
+                            {tabla("Reporte"), tabla("Pendientes")});
         pendiente_ = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabla("Pendientes"), patente);
         libre_ = QStringLiteral("SELECT * FROM %1 WHERE UPPER(PATENTE) = UPPER(?)").arg(tabla("Pendientes"));
         // The rows as the window stores them for a truck of which only the plate was typed.
@@ -96,7 +97,9 @@ public:
     {
         const QByteArray patente = "D" + QByteArray::number(n);
         bool bien = ejecutar(global_, {"Ticket"}) && ejecutar(pendiente_, {patente});
-        const QByteArray ticket = c_.ejecutar(toma_, {"DESNUDO"}).first;
+        // The number taken is the one the counter held, which the take checked.
+        const QByteArray valor = c_.ejecutar(toma_, {"DESNUDO"}).first;
+        const QByteArray ticket = valor.isEmpty() ? QByteArray() : QByteArray::number(valor.toLongLong() - 1);
         bien = bien && !ticket.isEmpty() && ejecutar(empiezaEscrituraDesnuda(motor_)) && ejecutar(libre_, {patente});
         const QByteArray id =
             c_.ejecutar(pendienteNueva_.sql, pendienteNueva_.valores + QList<QByteArray>{patente, "12000", ticket}).first;
