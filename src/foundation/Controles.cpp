@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOption>
@@ -55,6 +57,38 @@ void Lampara::paintEvent(QPaintEvent *)
     painter.setPen(QPen(palette().color(QPalette::WindowText)));
     painter.setBrush(fill_);
     painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
+}
+
+void CajaPestanias::ponerTexto(int indice, const QString &texto)
+{
+    if (tabText(indice) == texto)
+        return;
+    tabBar()->setTabText(indice, texto);
+    if (!acomodarBarra())
+        QTabWidget::setTabText(indice, texto);
+}
+
+bool CajaPestanias::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && acomodarBarra())
+        return QWidget::event(event);
+    return QTabWidget::event(event);
+}
+
+bool CajaPestanias::acomodarBarra()
+{
+    auto *pila = findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!isVisible() || !pila || documentMode() || cornerWidget(Qt::TopLeftCorner) || cornerWidget(Qt::TopRightCorner))
+        return false;
+    QStyleOptionTabWidgetFrame opcion;
+    initStyleOption(&opcion);
+    const QRect contenido = style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opcion, this);
+    if (contenido != pila->geometry())
+        return false;
+    tabBar()->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabBar, &opcion, this));
+    update(QRegion(rect()) - contenido);
+    updateGeometry();
+    return true;
 }
 
 void CajaPestanias::paintEvent(QPaintEvent *event)

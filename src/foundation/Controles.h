@@ -41,10 +41,21 @@ class CajaPestanias : public QTabWidget
 public:
     using QTabWidget::QTabWidget;
 
+    // Sets the caption of tab `indice`, painting again only the bar and the frame around the
+    // page when the page keeps its place (see acomodarBarra).
+    void ponerTexto(int indice, const QString &texto);
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // QTabWidget lays itself out again whenever its bar asks (a caption changed) and then
+    // repaints all of itself, the shown page with every box on it included. When the page
+    // keeps its place this places only the bar, repaints the bar and the frame, and gives
+    // true; otherwise it does nothing and gives false, and QTabWidget lays out as always.
+    bool acomodarBarra();
+
     QPixmap marco_;
     QByteArray claveMarco_; // what the picture was drawn from
 };

@@ -304,6 +304,7 @@ public:
     void HScroll_copias_2_Change();
     void tbsOptions_Click();
     void Label_ticket_2_Change();
+    void Titulo_Segunda(const QString &texto);
     // The pending list and the report list, modal.
     void cmdImprimir_Click();
     void cmdImprimir_2_Click();

@@ -197,7 +197,13 @@ void frmPeso::tbsOptions_Click()
 
 void frmPeso::Label_ticket_2_Change()
 {
-    tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada") + QStringLiteral(" TICKET : ") + Label_ticket_2->text());
+    Titulo_Segunda(QStringLiteral("Segunda Pasada") + QStringLiteral(" TICKET : ") + Label_ticket_2->text());
+}
+
+// The tab widget is made as a CajaPestanias, which paints again only what a caption changes.
+void frmPeso::Titulo_Segunda(const QString &texto)
+{
+    static_cast<CajaPestanias *>(tbsOptions)->ponerTexto(1, texto);
 }
 
 void frmPeso::cmdImprimir_Click()

@@ -312,7 +312,7 @@ void frmPeso::Limpiar_Segunda()
     Label_NetoAux->clear();
     Ticket_Pendiente = 0;
     Label_ticket_2->setText(QString());
-    tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada"));
+    Titulo_Segunda(QStringLiteral("Segunda Pasada"));
     ImageControl_2->hide();
     Datos_2(false);
     cmdActualizar2->setEnabled(false);
@@ -529,7 +529,7 @@ void frmPeso::Reinicio_Segunda()
     Paso_Error = 208;
     Timer1->restart();
     Timer2->restart();
-    tbsOptions->setTabText(1, QStringLiteral("Segunda Pasada"));
+    Titulo_Segunda(QStringLiteral("Segunda Pasada"));
     Llena_Listas_Pasada(Msg_Error, Msg_Error);
     Salida_Vehiculo(1);
 }

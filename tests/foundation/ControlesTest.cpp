@@ -8,6 +8,8 @@
 #include <QTimerEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTabBar>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -187,6 +189,46 @@ TEST(CajaPestanias, TheFrameLooksAsThePlainTabWidgetsDoes)
         pintarCaja(actual);
         EXPECT_EQ(visto, esperado) << caso.caso << ", a box repainted";
     }
+}
+
+// Paint events a widget received.
+struct Pintadas : QObject {
+    int cuenta = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        cuenta += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A caption of another width moves only the bar: what the screen shows afterwards is what the
+// plain tab widget shows, while the boxes of the page were not painted again.
+TEST(CajaPestanias, ACaptionRepaintsTheBarAndFrameButNotThePage)
+{
+    DosPaginas<CajaPestanias> vista;
+    DosPaginas<QTabWidget> modelo;
+    for (QTabWidget *t : {static_cast<QTabWidget *>(&vista.tabs), &modelo.tabs}) {
+        t->setCurrentIndex(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    }
+    QCoreApplication::sendPostedEvents();
+    Pintadas caja, barra;
+    vista.cajas[1]->installEventFilter(&caja);
+    vista.tabs.tabBar()->installEventFilter(&barra);
+    for (const QString &texto : {QStringLiteral("Segunda Pasada TICKET : 41"), QStringLiteral("Segunda Pasada")}) {
+        const int antes = barra.cuenta;
+        vista.tabs.ponerTexto(1, texto);
+        modelo.tabs.setTabText(1, texto);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(vista.tabs.tabText(1), texto);
+        EXPECT_GT(barra.cuenta, antes) << qPrintable(texto);
+        EXPECT_EQ(vista.tabs.tabBar()->geometry(), modelo.tabs.tabBar()->geometry()) << qPrintable(texto);
+        const QImage enPantalla =
+            vista.tabs.screen()->grabWindow(vista.tabs.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage esperado = modelo.tabs.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(enPantalla, esperado) << qPrintable(texto);
+    }
+    EXPECT_EQ(caja.cuenta, 0);
 }
 
 TEST(Etiqueta, ClicksAnywhereOnItRaiseClick)
