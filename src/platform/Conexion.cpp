@@ -333,6 +333,10 @@ public:
         std::unique_ptr<QSqlQuery> q;
         quint64 uso = 0;
         std::any anexo; // Conexion::Anexo
+        // SQLite: the column names read straight from the engine (Leer_Filas), of the statement
+        // as it stood after `preparaciones` re-preparations by the engine.
+        QStringList nombres;
+        int preparaciones = -1;
     };
     std::map<QString, EnCache> consultas;
     quint64 usos = 0;
@@ -1009,7 +1013,8 @@ bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QSt
     LecturaRetenida lectura;
     if (sqlite3_get_autocommit(h))
         lectura.q = alEsquemaActual(e, true);
-    QSqlQuery &q = *guardadaEn(e, sql)->second.q;
+    Enlace::EnCache &guardada = guardadaEn(e, sql)->second;
+    QSqlQuery &q = *guardada.q;
     const QVariant manija = q.result() ? q.result()->handle() : QVariant();
     sqlite3_stmt *st = manija.isValid() && qstrcmp(manija.typeName(), "sqlite3_stmt*") == 0
                            ? *static_cast<sqlite3_stmt *const *>(manija.data())
@@ -1029,20 +1034,26 @@ bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QSt
     for (int i = 0; i < int(valores.size()); ++i)
         if (vincularSqlite(st, i + 1, valores[i]) != SQLITE_OK)
             fallar(QString::fromUtf8(sqlite3_errmsg(h)));
+    int paso = sqlite3_step(st);
+    lectura.soltar();
+    // The shape after the first step: the engine re-prepares there a statement whose tables
+    // another connection changed. The names are read again only then.
     const int n = sqlite3_column_count(st);
-    columnas.clear();
-    for (int c = 0; c < n; ++c)
-        columnas << QString(reinterpret_cast<const QChar *>(sqlite3_column_name16(st, c))).remove(u'"');
-    int paso;
-    while ((paso = sqlite3_step(st)) == SQLITE_ROW) {
-        lectura.soltar();
+    const int preparaciones = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (guardada.preparaciones != preparaciones || guardada.nombres.size() != n) {
+        guardada.nombres.clear();
+        for (int c = 0; c < n; ++c)
+            guardada.nombres << QString(reinterpret_cast<const QChar *>(sqlite3_column_name16(st, c))).remove(u'"');
+        guardada.preparaciones = preparaciones;
+    }
+    columnas = guardada.nombres;
+    for (; paso == SQLITE_ROW; paso = sqlite3_step(st)) {
         QVariantList fila;
         fila.reserve(n);
         for (int c = 0; c < n; ++c)
             fila << valorSqlite(st, c);
         filas << fila;
     }
-    lectura.soltar();
     if (paso != SQLITE_DONE)
         fallar(QString::fromUtf8(sqlite3_errmsg(h)));
     return true;
