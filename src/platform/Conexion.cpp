@@ -439,6 +439,14 @@ bool primeraDeLaCorrida(const QString &clave, const Enlace::Identidad &identidad
 int cerrarInactivas(qint64 edad, qint64 edadUltima)
 {
     const qint64 ahora = Clock::elapsedMs();
+    // Every opening asks: mostly none is that old, which needs no sorting out.
+    const qint64 menor = std::min(edad, edadUltima);
+    if (std::none_of(pool.libres.begin(), pool.libres.end(),
+                     [&](const std::shared_ptr<Enlace> &e) { return ahora - e->libreDesde >= menor; })) {
+        if (pool.libres.empty() && pool.temporizador)
+            pool.temporizador->stop();
+        return 0;
+    }
     QSet<QString> conUltima;
     std::vector<std::shared_ptr<Enlace>> quedan;
     // From the one given back last: the first met of each database is its last.
