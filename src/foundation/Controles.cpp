@@ -59,6 +59,25 @@ void Lampara::paintEvent(QPaintEvent *)
     painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
 }
 
+namespace {
+
+// Copies the parts `region` of `dibujo` onto `widget` in bands low enough that the copy stays on
+// this thread: waking Qt's painting threads for a taller one costs more than the copy.
+void Copiar_Dibujo(QWidget *widget, const QPixmap &dibujo, const QRegion &region)
+{
+    const qreal escala = dibujo.devicePixelRatio();
+    const int banda = qMax(1, int(64 / escala));
+    QPainter pintor(widget);
+    for (const QRect &parte : region) {
+        for (int y = parte.top(); y <= parte.bottom(); y += banda) {
+            const QRect tira(parte.left(), y, parte.width(), qMin(banda, parte.bottom() + 1 - y));
+            pintor.drawPixmap(tira, dibujo, QRectF(QPointF(tira.topLeft()) * escala, QSizeF(tira.size()) * escala));
+        }
+    }
+}
+
+} // namespace
+
 void CajaPestanias::ponerTexto(int indice, const QString &texto)
 {
     if (tabText(indice) == texto)
@@ -118,16 +137,39 @@ void CajaPestanias::paintEvent(QPaintEvent *event)
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opcion, &pintor, this);
         claveMarco_ = clave;
     }
-    // In bands low enough that the copy stays on this thread: waking Qt's painting threads for
-    // a taller one costs more than the copy.
-    const int banda = qMax(1, int(64 / escala));
-    QPainter pintor(this);
-    for (const QRect &parte : event->region()) {
-        for (int y = parte.top(); y <= parte.bottom(); y += banda) {
-            const QRect tira(parte.left(), y, parte.width(), qMin(banda, parte.bottom() + 1 - y));
-            pintor.drawPixmap(tira, marco_, QRectF(QPointF(tira.topLeft()) * escala, QSizeF(tira.size()) * escala));
-        }
+    Copiar_Dibujo(this, marco_, event->region());
+}
+
+void CajaGrupo::paintEvent(QPaintEvent *event)
+{
+    if (isCheckable()) {
+        QGroupBox::paintEvent(event);
+        return;
     }
+    QStyleOptionGroupBox opcion;
+    initStyleOption(&opcion);
+    const qreal escala = devicePixelRatio();
+    QByteArray clave;
+    {
+        QDataStream s(&clave, QIODevice::WriteOnly);
+        s << opcion.rect << int(opcion.state) << int(opcion.direction) << opcion.palette.cacheKey() << font().key()
+          << opcion.text << int(opcion.textAlignment) << opcion.textColor << opcion.lineWidth << opcion.midLineWidth
+          << int(opcion.features) << int(opcion.subControls) << int(opcion.activeSubControls) << escala
+          << quintptr(style()) << int(foregroundRole()) << int(backgroundRole());
+    }
+    if (clave != clave_ || dibujo_.isNull()) {
+        dibujo_ = QPixmap(size() * escala);
+        dibujo_.setDevicePixelRatio(escala);
+        dibujo_.fill(Qt::transparent);
+        QPainter pintor(&dibujo_);
+        // As a painter on the box itself starts.
+        pintor.setPen(QPen(palette().brush(foregroundRole()), 1));
+        pintor.setBackground(palette().brush(backgroundRole()));
+        pintor.setFont(QFont(font(), this));
+        style()->drawComplexControl(QStyle::CC_GroupBox, &opcion, &pintor, this);
+        clave_ = clave;
+    }
+    Copiar_Dibujo(this, dibujo_, event->region());
 }
 
 // The one period of every caption whose screen is behind or was just brought up to date: at

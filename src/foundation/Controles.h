@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDate>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -58,6 +59,25 @@ private:
 
     QPixmap marco_;
     QByteArray claveMarco_; // what the picture was drawn from
+};
+
+// A group box that draws itself once into a picture and then copies only the parts a paint
+// asks for. The style loads the frame's picture from the resources again and draws the whole
+// box at every paint, however small the part: a box hidden on it cost that much. The picture
+// is drawn again whenever anything the box's drawing depends on changes; a box with a check
+// box is drawn as always.
+class CajaGrupo : public QGroupBox
+{
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap dibujo_;
+    QByteArray clave_; // what the picture was drawn from
 };
 
 // A caption label whose caption changes raise `Change` (whether the program or a link sets it,

@@ -172,7 +172,7 @@ void frmPeso::crearPanel()
 {
     const QFont peso = fuentePeso();
 
-    Frm_Peso_1 = make<QGroupBox>(this, QStringLiteral("Frm_Peso_1"), tw(120, 0, 3375, 855));
+    Frm_Peso_1 = make<CajaGrupo>(this, QStringLiteral("Frm_Peso_1"), tw(120, 0, 3375, 855));
     Frm_Peso_1->setTitle(QStringLiteral("Balanza 1"));
     Shape_led_1 = new Lampara(QStringLiteral("Shape_led_1"), Frm_Peso_1);
     Shape_led_1->setGeometry(tw(120, 360, 255, 255));
@@ -196,7 +196,7 @@ void frmPeso::crearPanel()
     ImgChasis_2 = make<QLabel>(PicCamion_2, QStringLiteral("ImgChasis_2"), tw(0, 0, 1680, 750));
     ImgAcoplado_2 = make<QLabel>(PicCamion_2, QStringLiteral("ImgAcoplado_2"), tw(1695, 0, 1680, 750));
 
-    Frm_Peso_2 = make<QGroupBox>(this, QStringLiteral("Frm_Peso_2"), tw(5640, 0, 3375, 855));
+    Frm_Peso_2 = make<CajaGrupo>(this, QStringLiteral("Frm_Peso_2"), tw(5640, 0, 3375, 855));
     Frm_Peso_2->setTitle(QStringLiteral("Balanza 2"));
     Shape_led_2 = new Lampara(QStringLiteral("Shape_led_2"), Frm_Peso_2);
     Shape_led_2->setGeometry(tw(120, 360, 255, 255));
@@ -353,7 +353,7 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     // through a caption would strike it out.
     constexpr int kSobreMarco = kMarco - kAltoCasilla;
     auto marco = [&](const QString &name, const QString &title, int left) {
-        auto *frame = make<QGroupBox>(p, name, tw(left, kMarco, 1575, 615));
+        auto *frame = make<CajaGrupo>(p, name, tw(left, kMarco, 1575, 615));
         frame->setTitle(title);
         label(frame, QStringLiteral("Lbl_kg_") + name, QStringLiteral("kg"), tw(1140, 240, 375, 315));
         return frame;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QTimerEvent>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -229,6 +232,85 @@ TEST(CajaPestanias, ACaptionRepaintsTheBarAndFrameButNotThePage)
         EXPECT_EQ(enPantalla, esperado) << qPrintable(texto);
     }
     EXPECT_EQ(caja.cuenta, 0);
+}
+
+// A group box with a title and a box in it, as the weighing window holds them.
+template <typename Grupo>
+struct Marco {
+    Grupo grupo{QStringLiteral("Peso Bruto")};
+    QLineEdit *caja = new QLineEdit(&grupo);
+    Marco()
+    {
+        grupo.resize(180, 90);
+        caja->setGeometry(12, 30, 120, 22);
+        grupo.show();
+    }
+};
+
+// The largest difference of one colour channel between two pictures of one size.
+int Diferencia(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int mayor = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            mayor = std::max({mayor, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return mayor;
+}
+
+// The box comes from a picture: whole, in part, and after whatever it depends on changed, it
+// must show what the plain group box shows. The frame's soft edge is blended twice through the
+// picture, which may round a channel by one.
+TEST(CajaGrupo, LooksAsThePlainGroupBoxDoes)
+{
+    Marco<CajaGrupo> vista;
+    Marco<QGroupBox> modelo;
+    const struct {
+        const char *caso;
+        std::function<void(QGroupBox &)> cambio;
+    } casos[] = {
+        {"first shown", [](QGroupBox &) {}},
+        {"another title", [](QGroupBox &g) { g.setTitle(QStringLiteral("Tara 12000,3")); }},
+        {"no title", [](QGroupBox &g) { g.setTitle(QString()); }},
+        {"a title again", [](QGroupBox &g) { g.setTitle(QStringLiteral("Neto")); }},
+        {"centred", [](QGroupBox &g) { g.setAlignment(Qt::AlignHCenter); }},
+        {"resized", [](QGroupBox &g) { g.resize(230, 70); }},
+        {"disabled", [](QGroupBox &g) { g.setEnabled(false); }},
+        {"flat", [](QGroupBox &g) { g.setFlat(true); }},
+        {"bold", [](QGroupBox &g) {
+             QFont f = g.font();
+             f.setBold(true);
+             g.setFont(f);
+         }},
+        {"other colours", [](QGroupBox &g) {
+             QPalette p = g.palette();
+             p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+             p.setColor(QPalette::Window, QColor(90, 160, 90));
+             g.setPalette(p);
+         }},
+        {"checkable", [](QGroupBox &g) { g.setCheckable(true); }},
+    };
+    for (const auto &caso : casos) {
+        caso.cambio(vista.grupo);
+        caso.cambio(modelo.grupo);
+        QImage visto = vista.grupo.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage esperado = modelo.grupo.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_LE(Diferencia(visto, esperado), 1) << caso.caso;
+        // Only the part a hidden box leaves, over what was shown before.
+        const QRegion parte(vista.caja->geometry());
+        vista.caja->hide();
+        modelo.caja->hide();
+        vista.grupo.render(&visto, parte.boundingRect().topLeft(), parte);
+        modelo.grupo.render(&esperado, parte.boundingRect().topLeft(), parte);
+        EXPECT_LE(Diferencia(visto, esperado), 1) << caso.caso << ", a box hidden";
+        vista.caja->show();
+        modelo.caja->show();
+    }
 }
 
 TEST(Etiqueta, ClicksAnywhereOnItRaiseClick)
