@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -1159,6 +1160,13 @@ void leerSqlite(sqlite3_stmt *st, QList<Textos> &textos, qsizetype maximo)
             case SQLITE_FLOAT:
                 agregarNumero(textos[c], sqlite3_column_double(st, c));
                 break;
+            case SQLITE_INTEGER: {
+                // As the engine writes it, without making it turn the value into text.
+                char cifras[24];
+                const auto fin = std::to_chars(cifras, cifras + sizeof cifras, sqlite3_column_int64(st, c)).ptr;
+                textos[c].Agregar_Utf8(cifras, fin - cifras);
+                break;
+            }
             default:
                 textos[c].Agregar_Utf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
                                        sqlite3_column_bytes(st, c));

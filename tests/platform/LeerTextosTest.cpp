@@ -30,13 +30,18 @@ TEST_P(LeerTextosTest, GivesEveryValueAsTheProgramWritesIt)
                                 .arg(tabla));
     Conexion conexion;
     conexion.Open(base->cadena());
-    const QString sql = QStringLiteral("SELECT CODIGO, NOMBRE, CODIGO / 4.0 FROM %1 ORDER BY CODIGO").arg(tabla);
+    const QString sql =
+        QStringLiteral("SELECT CODIGO, NOMBRE, CODIGO / 4.0, -CODIGO, CODIGO + 9007199254740992 FROM %1 ORDER BY CODIGO")
+            .arg(tabla);
 
-    const QList<Textos> columnas = conexion.Leer_Textos(sql, 3);
-    ASSERT_EQ(columnas.size(), 3);
+    const QList<Textos> columnas = conexion.Leer_Textos(sql, 5);
+    ASSERT_EQ(columnas.size(), 5);
     EXPECT_EQ(Lista(columnas[0]), (QStringList{"5", "12", "30"}));
     EXPECT_EQ(Lista(columnas[1]), (QStringList{QStringLiteral("Ñandú"), QString(), QStringLiteral("MAIZ 2,6 t")}));
     EXPECT_EQ(Lista(columnas[2]), (QStringList{"1.25", "3", "7.5"}));
+    // Every digit of a whole number, beyond what a double holds too.
+    EXPECT_EQ(Lista(columnas[3]), (QStringList{"-5", "-12", "-30"}));
+    EXPECT_EQ(Lista(columnas[4]), (QStringList{"9007199254740997", "9007199254741004", "9007199254741022"}));
 
     const QList<Textos> primeras = conexion.Leer_Textos(sql, 1, 2);
     EXPECT_EQ(Lista(primeras.value(0)), (QStringList{"5", "12"}));
