@@ -1092,26 +1092,40 @@ void agregarNumero(Textos &textos, double valor)
     textos.Agregar(QString::number(valor, 'g', 15));
 }
 
-void leerPg(const PGresult *r, QList<Textos> &textos, qsizetype maximo)
+// The value at row `f`, column `c` of `r`, of the column type `tipo`, added to `columna`.
+void agregarPg(Textos &columna, const PGresult *r, int f, int c, Oid tipo)
+{
+    const char *valor = PQgetvalue(r, f, c);
+    if (PQgetisnull(r, f, c))
+        columna.Agregar({});
+    else if (tipo == 16) // bool
+        columna.Agregar(*valor == 't' ? u"True" : u"False");
+    else if (tipo == 700 || tipo == 701 || tipo == 1700) // float4, float8, numeric
+        agregarNumero(columna, QByteArray(valor).toDouble());
+    else
+        columna.Agregar_Utf8(valor, PQgetlength(r, f, c));
+}
+
+// Each column into its own list or, `repartir`, the second column into the list the first one
+// numbers.
+void leerPg(const PGresult *r, QList<Textos> &textos, qsizetype maximo, bool repartir)
 {
     const int filas = maximo > 0 ? int(std::min<qsizetype>(PQntuples(r), maximo)) : PQntuples(r);
+    if (repartir) {
+        const Oid tipo = PQftype(r, 1);
+        for (int f = 0; f < filas; ++f) {
+            const qsizetype lista = PQgetisnull(r, f, 0) ? -1 : QByteArray(PQgetvalue(r, f, 0)).toLongLong();
+            if (lista >= 0 && lista < textos.size())
+                agregarPg(textos[lista], r, f, 1, tipo);
+        }
+        return;
+    }
     for (int c = 0; c < textos.size(); ++c) {
         Textos &columna = textos[c];
         columna.reserve(filas);
         const Oid tipo = PQftype(r, c);
-        const bool logico = tipo == 16;                                  // bool
-        const bool decimal = tipo == 700 || tipo == 701 || tipo == 1700; // float4, float8, numeric
-        for (int f = 0; f < filas; ++f) {
-            const char *valor = PQgetvalue(r, f, c);
-            if (PQgetisnull(r, f, c))
-                columna.Agregar({});
-            else if (logico)
-                columna.Agregar(*valor == 't' ? u"True" : u"False");
-            else if (decimal)
-                agregarNumero(columna, QByteArray(valor).toDouble());
-            else
-                columna.Agregar_Utf8(valor, PQgetlength(r, f, c));
-        }
+        for (int f = 0; f < filas; ++f)
+            agregarPg(columna, r, f, c, tipo);
     }
 }
 
@@ -1143,34 +1157,44 @@ QVariant valorTipado(const char *valor, int largo, Oid tipo)
     }
 }
 
-// Qt's exec has already stepped the statement to its first row, which is current when the
-// statement is still running.
-void leerSqlite(sqlite3_stmt *st, QList<Textos> &textos, qsizetype maximo)
+// The value of column `c` of the current row of `st`, added to `columna`.
+void agregarSqlite(Textos &columna, sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL:
+        columna.Agregar({});
+        break;
+    case SQLITE_FLOAT:
+        agregarNumero(columna, sqlite3_column_double(st, c));
+        break;
+    case SQLITE_INTEGER: {
+        // As the engine writes it, without making it turn the value into text.
+        char cifras[24];
+        const auto fin = std::to_chars(cifras, cifras + sizeof cifras, sqlite3_column_int64(st, c)).ptr;
+        columna.Agregar_Utf8(cifras, fin - cifras);
+        break;
+    }
+    default:
+        columna.Agregar_Utf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+    }
+}
+
+// As leerPg. Qt's exec has already stepped the statement to its first row, which is current
+// when the statement is still running.
+void leerSqlite(sqlite3_stmt *st, QList<Textos> &textos, qsizetype maximo, bool repartir)
 {
     if (!sqlite3_stmt_busy(st))
         return;
     qsizetype leidas = 0;
     int paso = SQLITE_ROW;
     while (paso == SQLITE_ROW && (maximo == 0 || leidas < maximo)) {
-        for (int c = 0; c < textos.size(); ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_NULL:
-                textos[c].Agregar({});
-                break;
-            case SQLITE_FLOAT:
-                agregarNumero(textos[c], sqlite3_column_double(st, c));
-                break;
-            case SQLITE_INTEGER: {
-                // As the engine writes it, without making it turn the value into text.
-                char cifras[24];
-                const auto fin = std::to_chars(cifras, cifras + sizeof cifras, sqlite3_column_int64(st, c)).ptr;
-                textos[c].Agregar_Utf8(cifras, fin - cifras);
-                break;
-            }
-            default:
-                textos[c].Agregar_Utf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                       sqlite3_column_bytes(st, c));
-            }
+        if (repartir) {
+            const qint64 lista = sqlite3_column_type(st, 0) == SQLITE_NULL ? -1 : sqlite3_column_int64(st, 0);
+            if (lista >= 0 && lista < textos.size())
+                agregarSqlite(textos[lista], st, 1);
+        } else {
+            for (int c = 0; c < textos.size(); ++c)
+                agregarSqlite(textos[c], st, c);
         }
         ++leidas;
         paso = sqlite3_step(st);
@@ -1179,19 +1203,16 @@ void leerSqlite(sqlite3_stmt *st, QList<Textos> &textos, qsizetype maximo)
         fallar(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
 }
 
-} // namespace
-
-QList<Textos> Conexion::Leer_Textos(const QString &sql, int columnas, qsizetype maximo) const
+// Runs `sql` as Consultar runs it and reads its rows into `textos` as leerPg says.
+void leerTextos(QSqlQuery &q, QList<Textos> &textos, qsizetype maximo, bool repartir)
 {
-    QSqlQuery &q = Consultar(sql, {});
-    QList<Textos> textos(columnas);
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
     const char *tipo = h.isValid() ? h.typeName() : "";
     try {
         if (qstrcmp(tipo, "sqlite3_stmt*") == 0)
-            leerSqlite(*static_cast<sqlite3_stmt *const *>(h.data()), textos, maximo);
+            leerSqlite(*static_cast<sqlite3_stmt *const *>(h.data()), textos, maximo, repartir);
         else if (qstrcmp(tipo, "PGresult*") == 0 || qstrcmp(tipo, "pg_result*") == 0)
-            leerPg(*static_cast<PGresult *const *>(h.data()), textos, maximo);
+            leerPg(*static_cast<PGresult *const *>(h.data()), textos, maximo, repartir);
         else
             fallar(QStringLiteral("El controlador no entrega el resultado de la consulta"));
     } catch (...) {
@@ -1199,6 +1220,21 @@ QList<Textos> Conexion::Leer_Textos(const QString &sql, int columnas, qsizetype 
         throw;
     }
     q.finish();
+}
+
+} // namespace
+
+QList<Textos> Conexion::Leer_Textos(const QString &sql, int columnas, qsizetype maximo) const
+{
+    QList<Textos> textos(columnas);
+    leerTextos(Consultar(sql, {}), textos, maximo, false);
+    return textos;
+}
+
+QList<Textos> Conexion::Leer_Listas(const QString &sql, int listas) const
+{
+    QList<Textos> textos(listas);
+    leerTextos(Consultar(sql, {}), textos, 0, true);
     return textos;
 }
 
@@ -1425,7 +1461,7 @@ QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencia
             resultado.cambiadas = QByteArray(PQcmdTuples(r)).toInt();
             if (s.textos > 0) {
                 resultado.textos.resize(s.textos);
-                leerPg(r, resultado.textos, 0);
+                leerPg(r, resultado.textos, 0, false);
             }
             for (int c = 0; s.tipados && c < PQnfields(r); ++c)
                 resultado.columnas << QString::fromUtf8(PQfname(r, c));

@@ -95,6 +95,10 @@ public:
     // own result into the lists, without a QVariant per value: a list of a hundred thousand
     // names is read at the engine's pace.
     QList<Textos> Leer_Textos(const QString &sql, int columnas, qsizetype maximo = 0) const;
+    // Several lists of texts in one statement, read as Leer_Textos reads them: the first column
+    // of each row of `sql`, a whole number from 0 to `listas` - 1, names the list the text of
+    // its second column goes to. Rows numbered otherwise are left out.
+    QList<Textos> Leer_Listas(const QString &sql, int listas) const;
     // SQLite: the rows of `sql`, a statement that gives rows (a query, a write's RETURNING), run
     // as Consultar runs it (kept prepared, the schema checked) but stepped straight through the
     // engine's library, each value as Qt's driver gives it (a whole number as qint64, a real as a

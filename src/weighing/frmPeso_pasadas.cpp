@@ -148,16 +148,16 @@ std::optional<std::pair<Textos, Textos>> frmPeso::Leer_Listas_Juntas()
         return std::nullopt;
     Conexion conexion;
     conexion.Open(DataCS(QStringLiteral("Pendientes")));
-    QList<Textos> columnas;
+    QList<Textos> listas;
     try {
-        // Straight from the engine's rows: a pass reads both whole lists again.
-        columnas = conexion.Leer_Textos(sql, 2);
+        // Straight from the engine's rows into each list: a pass reads both whole lists again.
+        listas = conexion.Leer_Listas(sql, 2);
     } catch (const std::exception &) {
         conexion.Close();
         return std::nullopt;
     }
     conexion.Close();
-    return Repartir_Listas(columnas);
+    return std::pair<Textos, Textos>(std::move(listas[0]), std::move(listas[1]));
 }
 
 // ---------------------------------------------------------------------------------------------

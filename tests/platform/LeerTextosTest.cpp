@@ -49,4 +49,28 @@ TEST_P(LeerTextosTest, GivesEveryValueAsTheProgramWritesIt)
     EXPECT_EQ(Lista(conexion.Leer_Textos(sql, 1).value(0)).size(), 3);
 }
 
+// Lists told apart by the first column, from rows another tool wrote in any order: each text
+// goes to the list its row numbers, in the order read; rows numbered otherwise or not at all
+// are left out.
+TEST_P(LeerTextosTest, ListsNumberedByTheFirstColumnComeApart)
+{
+    if (HasFatalFailure())
+        return;
+    const QString tabla = TestDatabase::tablaDe("Productos");
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES (5, 'Ñandú'), (12, NULL), "
+                                           "(30, 'MAIZ 2,6 t'), (7, 'SOJA'), (15, 'TRIGO'), (40, 'GIRASOL')")
+                                .arg(tabla));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const QString sql = QStringLiteral("SELECT CASE WHEN CODIGO < 10 THEN 0 WHEN CODIGO < 20 THEN 1 WHEN CODIGO < 35 "
+                                       "THEN 2 END, NOMBRE FROM %1 ORDER BY CODIGO DESC")
+                            .arg(tabla);
+    const QList<Textos> listas = conexion.Leer_Listas(sql, 2);
+    ASSERT_EQ(listas.size(), 2);
+    EXPECT_EQ(Lista(listas[0]), (QStringList{"SOJA", QStringLiteral("Ñandú")}));
+    EXPECT_EQ(Lista(listas[1]), (QStringList{"TRIGO", QString()}));
+    // The statement was finished: the connection runs the next one.
+    EXPECT_EQ(Lista(conexion.Leer_Listas(sql, 3).value(2)), (QStringList{"MAIZ 2,6 t"}));
+}
+
 } // namespace
