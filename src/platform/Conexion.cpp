@@ -964,15 +964,20 @@ bool nuloParaQt(const QVariant &v)
     }
 }
 
-// Binds `v` to the parameter `i` of `st` as Qt's SQLite driver binds it.
+// Binds `v` to the parameter `i` of `st` as Qt's SQLite driver binds it. A text `v` holds is
+// bound where it lies: `v` must outlive the binding (leerFilasEn clears them before it returns).
 int vincularSqlite(sqlite3_stmt *st, int i, const QVariant &v)
 {
     auto texto = [&](const QString &t) {
-        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        return sqlite3_bind_text16(st, i, t.constData(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     };
     if (nuloParaQt(v))
         return sqlite3_bind_null(st, i);
     switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString &t = *static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(st, i, t.constData(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
+    }
     case QMetaType::QByteArray: {
         const QByteArray bytes = v.toByteArray();
         return sqlite3_bind_blob(st, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);

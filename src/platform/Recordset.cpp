@@ -735,7 +735,10 @@ int Recordset::FieldIndex(const QString &nombre) const
     if (indices_.isEmpty())
         for (int i = int(campos_.size()) - 1; i >= 0; --i)
             indices_.insert(campos_[i].toUpper(), i);
-    const int i = indices_.value(nombre.toUpper(), -1);
+    // Most callers name a field as the keys hold it: then no upper-case copy is made.
+    int i = indices_.value(nombre, -1);
+    if (i < 0)
+        i = indices_.value(nombre.toUpper(), -1);
     if (i >= 0 && campos_[i].compare(nombre, Qt::CaseInsensitive) == 0)
         return i;
     for (int j = 0; j < campos_.size(); ++j)
