@@ -863,11 +863,18 @@ sqlite3_stmt *alEsquemaActual(Enlace &e, bool retener = false)
     return nullptr;
 }
 
-bool soloLee(const QSqlQuery &q)
+// The engine's statement under `q`, when it is SQLite's.
+sqlite3_stmt *sentenciaSqlite(const QSqlQuery &q)
 {
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    return h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
-           && sqlite3_stmt_readonly(*static_cast<sqlite3_stmt *const *>(h.data()));
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0 ? *static_cast<sqlite3_stmt *const *>(h.data())
+                                                                      : nullptr;
+}
+
+bool soloLee(const QSqlQuery &q)
+{
+    sqlite3_stmt *st = sentenciaSqlite(q);
+    return st && sqlite3_stmt_readonly(st);
 }
 
 // The version check's read, let go once the statement has begun (or failed to).
@@ -1029,10 +1036,7 @@ bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QSt
         lectura.q = alEsquemaActual(e, true);
     Enlace::EnCache &guardada = guardadaEn(e, sql)->second;
     QSqlQuery &q = *guardada.q;
-    const QVariant manija = q.result() ? q.result()->handle() : QVariant();
-    sqlite3_stmt *st = manija.isValid() && qstrcmp(manija.typeName(), "sqlite3_stmt*") == 0
-                           ? *static_cast<sqlite3_stmt *const *>(manija.data())
-                           : nullptr;
+    sqlite3_stmt *st = sentenciaSqlite(q);
     // What gives rows and takes these values; the rest goes through Qt, which says why it fails.
     if (!st || sqlite3_column_count(st) == 0 || sqlite3_bind_parameter_count(st) != valores.size())
         return false;
@@ -1048,12 +1052,18 @@ bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QSt
     for (int i = 0; i < int(valores.size()); ++i)
         if (vincularSqlite(st, i + 1, valores[i]) != SQLITE_OK)
             fallar(QString::fromUtf8(sqlite3_errmsg(h)));
+    const int antes = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
     int paso = sqlite3_step(st);
     lectura.soltar();
-    // The shape after the first step: the engine re-prepares there a statement whose tables
-    // another connection changed. The names are read again only then.
+    // The shape after the first step: the engine prepares there anew a statement whose tables
+    // another connection changed (inside a transaction, where no version check ran). What was
+    // learned of the statement and of the tables' types then goes, and its names are read again.
     const int n = sqlite3_column_count(st);
     const int preparaciones = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (preparaciones != antes) {
+        guardada.anexo.reset();
+        e.tipos.clear();
+    }
     if (guardada.preparaciones != preparaciones || guardada.nombres.size() != n) {
         guardada.nombres.clear();
         for (int c = 0; c < n; ++c)
@@ -1119,7 +1129,11 @@ void leerPg(const PGresult *r, QList<Textos> &textos, qsizetype maximo, bool rep
     if (repartir) {
         const Oid tipo = PQftype(r, 1);
         for (int f = 0; f < filas; ++f) {
-            const qsizetype lista = PQgetisnull(r, f, 0) ? -1 : QByteArray(PQgetvalue(r, f, 0)).toLongLong();
+            qint64 lista = -1;
+            if (!PQgetisnull(r, f, 0)) {
+                const char *numero = PQgetvalue(r, f, 0);
+                std::from_chars(numero, numero + PQgetlength(r, f, 0), lista);
+            }
             if (lista >= 0 && lista < textos.size())
                 agregarPg(textos[lista], r, f, 1, tipo);
         }
@@ -1214,8 +1228,8 @@ void leerTextos(QSqlQuery &q, QList<Textos> &textos, qsizetype maximo, bool repa
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
     const char *tipo = h.isValid() ? h.typeName() : "";
     try {
-        if (qstrcmp(tipo, "sqlite3_stmt*") == 0)
-            leerSqlite(*static_cast<sqlite3_stmt *const *>(h.data()), textos, maximo, repartir);
+        if (sqlite3_stmt *st = sentenciaSqlite(q))
+            leerSqlite(st, textos, maximo, repartir);
         else if (qstrcmp(tipo, "PGresult*") == 0 || qstrcmp(tipo, "pg_result*") == 0)
             leerPg(*static_cast<PGresult *const *>(h.data()), textos, maximo, repartir);
         else
@@ -1466,7 +1480,7 @@ QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencia
             resultado.cambiadas = QByteArray(PQcmdTuples(r)).toInt();
             if (s.textos > 0) {
                 resultado.textos.resize(s.textos);
-                leerPg(r, resultado.textos, 0, false);
+                leerPg(r, resultado.textos, 0, s.listas);
             }
             for (int c = 0; s.tipados && c < PQnfields(r); ++c)
                 resultado.columnas << QString::fromUtf8(PQfname(r, c));

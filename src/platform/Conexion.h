@@ -124,6 +124,7 @@ public:
         QString sql;
         QVariantList valores;
         int textos = 0; // columns read straight into Resultado::textos, in place of its filas
+        bool listas = false; // with textos: lists numbered by the first column, as Leer_Listas reads
         // Resultado::filas hold each value with the type a recordset reads it with (a number,
         // a date, a time, a boolean), and Resultado::columnas the names of the columns.
         bool tipados = false;
@@ -135,7 +136,7 @@ public:
         bool hecho = false;
         QString error;
         QList<QVariantList> filas;
-        QList<Textos> textos; // the columns of a statement read as texts (Sentencia::textos)
+        QList<Textos> textos; // the columns (or lists) of a statement read as texts (Sentencia::textos)
         QStringList columnas; // the names of the columns, in lower case (Sentencia::tipados)
         int cambiadas = 0;
     };

@@ -100,7 +100,7 @@ std::optional<Primera_Junta> Guardar_Primera_Junta(const QList<CampoValor> &camp
                            {controlada}});
     }
     if (!listas.isEmpty())
-        sentencias.append({listas, {}, 2});
+        sentencias.append({listas, {}, 2, true});
 
     const QList<Conexion::Resultado> r = conexion.Canalizar(sentencias);
     const bool guardado = r.value(2).filas.size() == 1 && r.value(3).hecho;

@@ -34,7 +34,7 @@ struct Primera_Junta {
     // The control-station rows removed, when the removal ran; else it is left to
     // Eliminar_Controlado, which tells why it fails.
     std::optional<int> controlados;
-    std::optional<QList<Textos>> listas; // the columns of `listas`, when they came
+    std::optional<QList<Textos>> listas; // the two lists `listas` reads (Conexion::Leer_Listas), when they came
 };
 
 // Stores the pending row `campos` (its TICKET column ignored) where the settings, report and

@@ -530,7 +530,7 @@ std::optional<Reporte_Junto> Guardar_Reporte_Junto(const Datos_Reporte &d, const
         {sentenciaEliminarPendiente(), {pendiente.id, pendiente.ticket}},
         {QStringLiteral("COMMIT"), {}}};
     if (!listas.isEmpty())
-        sentencias.append({listas, {}, 2});
+        sentencias.append({listas, {}, 2, true});
 
     const QList<Conexion::Resultado> r = conexion.Canalizar(sentencias);
     if (!r.value(3).hecho) {

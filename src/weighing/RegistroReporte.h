@@ -149,7 +149,7 @@ void Eliminar_Pendiente_Aparte(const Pendiente_Cargado &pendiente, QString &mens
 // (inside the caller's transaction), appending the trace lines. A row already gone is no error.
 void Eliminar_Pendiente(class Conexion &conexion, const Pendiente_Cargado &pendiente, QString &traza);
 
-// What Guardar_Reporte_Junto gave: the rows of its `listas`, when they came.
+// What Guardar_Reporte_Junto gave: the two lists its `listas` reads (Conexion::Leer_Listas), when they came.
 struct Reporte_Junto {
     std::optional<QList<Textos>> listas;
 };

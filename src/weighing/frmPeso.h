@@ -420,9 +420,10 @@ private:
     // That query; empty where the lists are read apart (their tables in two databases, a
     // limit on the plate list).
     QString Consulta_Listas_Juntas() const;
-    // Its rows as the two lists: the pending plates, then the plates of the list.
-    static std::pair<Textos, Textos> Repartir_Listas(const QList<Textos> &columnas);
-    // The rows of that query when a pass's writes brought them: the next refill uses them.
+    // The two lists that query reads (Conexion::Leer_Listas): the pending plates, then the
+    // plates of the list.
+    static std::pair<Textos, Textos> Par_De_Listas(QList<Textos> listas);
+    // Those lists when a pass's writes brought them: the next refill uses them.
     std::optional<QList<Textos>> listasLeidas_;
 
     // The plates of the control station's records while the window takes its vehicles from

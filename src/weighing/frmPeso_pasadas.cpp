@@ -96,7 +96,7 @@ void frmPeso::Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes
     Msg_Error = std::move(errorPendientes);
     std::optional<std::pair<Textos, Textos>> juntas;
     if (const std::optional<QList<Textos>> leidas = std::exchange(listasLeidas_, std::nullopt))
-        juntas = Repartir_Listas(*leidas);
+        juntas = Par_De_Listas(*leidas);
     else
         juntas = Leer_Listas_Juntas();
     if (juntas)
@@ -126,17 +126,10 @@ QString frmPeso::Consulta_Listas_Juntas() const
     }
 }
 
-std::pair<Textos, Textos> frmPeso::Repartir_Listas(const QList<Textos> &columnas)
+std::pair<Textos, Textos> frmPeso::Par_De_Listas(QList<Textos> listas)
 {
-    // The first column says the list: 0 the pending plates, 1 the plates of the vehicles.
-    std::pair<Textos, Textos> listas;
-    if (columnas.size() < 2)
-        return listas;
-    const Textos &lista = columnas.at(0);
-    const Textos &patente = columnas.at(1);
-    for (qsizetype i = 0; i < lista.size() && i < patente.size(); ++i)
-        (lista.at(i) == u"0" ? listas.first : listas.second).Agregar(patente.at(i));
-    return listas;
+    listas.resize(2);
+    return {std::move(listas[0]), std::move(listas[1])};
 }
 
 std::optional<std::pair<Textos, Textos>> frmPeso::Leer_Listas_Juntas()
@@ -157,7 +150,7 @@ std::optional<std::pair<Textos, Textos>> frmPeso::Leer_Listas_Juntas()
         return std::nullopt;
     }
     conexion.Close();
-    return std::pair<Textos, Textos>(std::move(listas[0]), std::move(listas[1]));
+    return Par_De_Listas(std::move(listas));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,6 +17,14 @@ QStringList Lista(const Textos &textos)
     return lista;
 }
 
+// Products another tool wrote, `valores` the rows of (CODIGO, NOMBRE); gives their table.
+QString Productos_De_Otra_Herramienta(const TestDatabase &base, const char *valores)
+{
+    const QString tabla = TestDatabase::tablaDe("Productos");
+    Otra_Herramienta(base, QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES %2").arg(tabla, QString::fromUtf8(valores)));
+    return tabla;
+}
+
 // Rows another tool wrote, read straight from the engine's result: texts with accents as
 // written, a Null as the empty text, whole numbers as they are and a fraction as the program
 // writes a number, on either engine; a limit stops the read.
@@ -24,10 +32,7 @@ TEST_P(LeerTextosTest, GivesEveryValueAsTheProgramWritesIt)
 {
     if (HasFatalFailure())
         return;
-    const QString tabla = TestDatabase::tablaDe("Productos");
-    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES (5, 'Ñandú'), (12, NULL), "
-                                           "(30, 'MAIZ 2,6 t')")
-                                .arg(tabla));
+    const QString tabla = Productos_De_Otra_Herramienta(*base, "(5, 'Ñandú'), (12, NULL), (30, 'MAIZ 2,6 t')");
     Conexion conexion;
     conexion.Open(base->cadena());
     const QString sql =
@@ -56,10 +61,8 @@ TEST_P(LeerTextosTest, ListsNumberedByTheFirstColumnComeApart)
 {
     if (HasFatalFailure())
         return;
-    const QString tabla = TestDatabase::tablaDe("Productos");
-    Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES (5, 'Ñandú'), (12, NULL), "
-                                           "(30, 'MAIZ 2,6 t'), (7, 'SOJA'), (15, 'TRIGO'), (40, 'GIRASOL')")
-                                .arg(tabla));
+    const QString tabla = Productos_De_Otra_Herramienta(
+        *base, "(5, 'Ñandú'), (12, NULL), (30, 'MAIZ 2,6 t'), (7, 'SOJA'), (15, 'TRIGO'), (40, 'GIRASOL')");
     Conexion conexion;
     conexion.Open(base->cadena());
     const QString sql = QStringLiteral("SELECT CASE WHEN CODIGO < 10 THEN 0 WHEN CODIGO < 20 THEN 1 WHEN CODIGO < 35 "

@@ -592,29 +592,34 @@ TEST_F(PoolSQLiteTest, RowsReadStraightFromTheEngineComeAsQtGivesThem)
     a.Close();
 }
 
-// The names of a statement read straight from SQLite are kept with it, and read again when
-// another tool changed its table: here inside a transaction begun before the change, where
-// only the engine itself sees it and prepares the statement again at its first step.
+// What a recordset learned of a statement read straight from SQLite (its names, its fields'
+// types) is kept with it, and learned again when another tool changed the table: here
+// inside a transaction begun before the change, where only the engine itself sees it and
+// prepares the statement anew at its first step.
 TEST_F(PoolSQLiteTest, RowsReadStraightFromTheEngineFollowATableChangedByAnotherTool)
 {
     base->ejecutar("INSERT INTO Productos (CODIGO, NOMBRE, INFO) VALUES (7, 'MAIZ', 'A GRANEL')");
     const QString sql = "SELECT * FROM Productos WHERE CODIGO = ?";
     Conexion a;
     a.Open(base->cadena());
-    QStringList antes, despues;
-    QList<QVariantList> filas;
-    ASSERT_TRUE(a.Leer_Filas(sql, {7}, antes, filas));
-    const qsizetype info = antes.indexOf("INFO");
-    ASSERT_GE(info, 0);
+    Recordset r;
+    r.Open(sql, a, {7});
+    ASSERT_EQ(r.Fields("INFO"), "A GRANEL");
+    const int info = r.FieldIndex("INFO");
+    const int campos = r.FieldCount();
     // As many columns as before, one of another name, once the transaction began.
     a.BeginTrans();
     base->ejecutar("ALTER TABLE Productos RENAME COLUMN INFO TO NOTA");
-    filas.clear();
-    ASSERT_TRUE(a.Leer_Filas(sql, {7}, despues, filas));
+    r.Open(sql, a, {7});
+    EXPECT_EQ(r.FieldCount(), campos);
+    EXPECT_EQ(r.FieldIndex("INFO"), -1);
+    EXPECT_EQ(r.FieldIndex("NOTA"), info);
+    EXPECT_EQ(r.Fields("NOTA"), "A GRANEL");
+    QStringList columnas;
+    QList<QVariantList> filas;
+    ASSERT_TRUE(a.Leer_Filas(sql, {7}, columnas, filas));
+    EXPECT_EQ(columnas.value(info), "NOTA");
+    r.Close();
     a.CommitTrans();
-    ASSERT_EQ(despues.size(), antes.size());
-    EXPECT_EQ(despues[info], "NOTA");
-    ASSERT_EQ(filas.size(), 1);
-    EXPECT_EQ(filas[0].value(info), QVariant("A GRANEL"));
     a.Close();
 }
