@@ -66,6 +66,10 @@ void frmLogin1::Form_Load()
     try {
         llenaOperarios();
         Elegir_Nombre(Leer_Config(SECCION_GLOBAL, QStringLiteral("User"), QString()).toString());
+        // The user of the remembered name types the password at once; without a name the list
+        // keeps the focus, where a name is picked.
+        if (DBCombo_Operarrio->currentIndex() >= 0)
+            txtPassword->setFocus();
     } catch (const std::exception &) {
         // Without the accounts a master password still lets the user in.
         DBCombo_Operarrio->setCurrentIndex(-1);

@@ -1,5 +1,6 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
+#include "common/Teclado.h"
 #include "foundation/Contrasenias.h"
 #include "foundation/Globals.h"
 #include "foundation/RecordingDesktop.h"
@@ -235,6 +236,36 @@ TEST_F(LoginTest, ListsAccountsAndRemembersTheLastOne)
     frmLogin1 window;
     EXPECT_EQ(window.DBCombo_Operarrio->currentIndex(), -1) << "a remembered name without an account";
     EXPECT_EQ(window.DBCombo_Operarrio->currentText(), QString());
+}
+
+// With a remembered name shown the user types the password at once; without one the window
+// starts on the name list, where Delete and the list's own keys work.
+TEST_F(LoginTest, APasswordTypedAtOnceLogsTheShownNameIn)
+{
+    masters(QStringLiteral("Oper1"), QStringLiteral("Super2"));
+    account(QStringLiteral("ANA"), QStringLiteral("Clave"), QStringLiteral("Gerencia"));
+    struct Case {
+        QString remembered;
+        bool passwordFirst;
+    };
+    const QList<Case> cases = {{"ANA", true}, {"", false}, {"NADIE", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.remembered.toStdString());
+        Guardar_Config("Global", "User", c.remembered);
+        frmLogin1 window;
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QWidget *const first = c.passwordFirst ? static_cast<QWidget *>(window.txtPassword) : window.DBCombo_Operarrio;
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        if (c.passwordFirst) {
+            Teclear_Foco(QStringLiteral("clave"));
+            Pulsar_Foco(Qt::Key_Return);
+            EXPECT_TRUE(window.OK);
+            EXPECT_EQ(Usuario_Actual, QStringLiteral("ANA"));
+            EXPECT_EQ(Nivel_Usuario, QStringLiteral("Gerencia"));
+        }
+    }
 }
 
 TEST_F(LoginTest, NameBoxTakesNoTypingNorPastingButEnterAndEscapeWork)
