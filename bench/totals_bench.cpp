@@ -14,6 +14,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
 #include "foundation/CDatos.h"
+#include "records/SumaPesos.h"
 #include "records/Totales.h"
 #include "records/frmTotProducto.h"
 
@@ -103,9 +104,9 @@ void WindowQuery(benchmark::State &state)
         valores << cliente.toUtf8();
     }
     const QString sql =
-        QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO) AS TOTAL_INGRESO, SUM(EGRESO) AS TOTAL_EGRESO, "
-                       "SUM(BALANCE) AS TOTAL_BALANCE FROM %1%2 GROUP BY P_NOMBRE, P_CODIGO")
-            .arg(Tabla_SQL(QStringLiteral("Reporte")),
+        QStringLiteral("SELECT P_CODIGO, P_NOMBRE, %1, %2, %3 FROM %4%5 GROUP BY P_NOMBRE, P_CODIGO")
+            .arg(Suma_Pesos_SQL(QStringLiteral("INGRESO")), Suma_Pesos_SQL(QStringLiteral("EGRESO")),
+                 Suma_Pesos_SQL(QStringLiteral("BALANCE")), Tabla_SQL(QStringLiteral("Reporte")),
                  condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")));
     ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
     int filasPrograma = 0, filasDesnudas = 0;
@@ -152,8 +153,9 @@ void OpenProductWindow(benchmark::State &state)
     const QString productos = QStringLiteral(
         "WITH RECURSIVE nombres(nombre) AS (SELECT MIN(P_NOMBRE) FROM Reporte UNION ALL SELECT (SELECT MIN(P_NOMBRE) "
         "FROM Reporte WHERE P_NOMBRE > nombre) FROM nombres WHERE nombre IS NOT NULL) SELECT nombre, nombre FROM nombres");
-    const QString sumas = QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO), SUM(EGRESO), SUM(BALANCE) FROM Reporte "
-                                         "GROUP BY P_NOMBRE, P_CODIGO");
+    const QString sumas = QStringLiteral("SELECT P_CODIGO, P_NOMBRE, %1, %2, %3 FROM Reporte GROUP BY P_NOMBRE, P_CODIGO")
+                              .arg(Suma_Pesos_SQL(QStringLiteral("INGRESO")), Suma_Pesos_SQL(QStringLiteral("EGRESO")),
+                                   Suma_Pesos_SQL(QStringLiteral("BALANCE")));
     EnTurnos(
         state,
         [&] {

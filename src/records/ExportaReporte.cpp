@@ -8,6 +8,7 @@
 #include "platform/Spreadsheet.h"
 #include "records/Columnas.h"
 #include "records/ListaReporte.h"
+#include "records/SumaPesos.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,7 +63,7 @@ bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &list
     cuadro.BARRA->setValue(0);
     libro.streamRowsFrom(int(avance.fila));
     AvanceBarra barra(cuadro.BARRA);
-    double total = 0;
+    SumaPesos total;
     int columnaTotal = 0;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
         for (int n = 1; n <= CantColumnas; ++n) {
@@ -73,7 +74,7 @@ bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &list
             libro.setValue(int(avance.fila), n, valor);
             if (Es_Columna_Neto(Campos.value(n))) {
                 columnaTotal = n;
-                total += valor.toDouble();
+                total.Sumar(valor.toDouble());
             }
         }
         barra.Paso();
@@ -84,7 +85,7 @@ bool Llenar_Columnas(Spreadsheet &libro, CDatos &datos, const ListaReporte &list
     if (columnaTotal >= 1 && columnaTotal <= 26) {
         const QString fila = QString::number(avance.fila);
         const QString celda = Spreadsheet::columnName(columnaTotal) + fila;
-        libro.setRangeValue(celda, total);
+        libro.setRangeValue(celda, total.Kilos());
         libro.setRangeBold(celda);
         if (columnaTotal > 1) {
             const QString izquierda = Spreadsheet::columnName(columnaTotal - 1) + fila;

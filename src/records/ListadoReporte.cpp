@@ -8,6 +8,7 @@
 #include "platform/RuntimeError.h"
 #include "records/Columnas.h"
 #include "records/ListaReporte.h"
+#include "records/SumaPesos.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -139,7 +140,7 @@ void Lista_Columnas(Listado &l, const ListaReporte &lista)
         citadas << Identificador(c);
     datos.AbreRegistro(lista.Consulta(citadas.join(QStringLiteral(", "))), lista.Valores());
 
-    double total = 0;
+    SumaPesos total;
     int columnaTotal = 0;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
         for (int n = 1; n <= CantColumnas; ++n) {
@@ -167,7 +168,7 @@ void Lista_Columnas(Listado &l, const ListaReporte &lista)
                 l.Texto_En(columna, Texto_Dato(valor).left(largo));
             }
             if (Es_Columna_Neto(Campos.value(n))) {
-                total += Como_Numero(valor).toDouble();
+                total.Sumar(Como_Numero(valor).toDouble());
                 columnaTotal = n;
             }
         }
@@ -176,7 +177,7 @@ void Lista_Columnas(Listado &l, const ListaReporte &lista)
     if (columnaTotal >= 1 && columnaTotal <= 26) {
         l.Fin_Linea();
         l.Negrita(true);
-        l.Texto_En(1, QStringLiteral("Neto Total: ") + Texto_Dato(total) + QStringLiteral(" kg"));
+        l.Texto_En(1, QStringLiteral("Neto Total: ") + Texto_Dato(total.Kilos()) + QStringLiteral(" kg"));
         l.Negrita(false);
         l.Fin_Linea();
     }

@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
+#include "records/SumaPesos.h"
 
 #include <QHash>
 #include <QLocale>
@@ -83,9 +84,11 @@ Totales Leer_Totales(const QString &condicion, const QVariantList &valores, bool
 {
     CDatos datos;
     Abrir(datos,
-          QStringLiteral("SELECT P_CODIGO, P_NOMBRE, SUM(INGRESO) AS TOTAL_INGRESO, SUM(EGRESO) AS TOTAL_EGRESO, "
-                         "SUM(BALANCE) AS TOTAL_BALANCE FROM %1%2 GROUP BY P_NOMBRE, P_CODIGO")
-              .arg(Tabla_SQL(REPORTE), condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
+          QStringLiteral("SELECT P_CODIGO, P_NOMBRE, %1 AS TOTAL_INGRESO, %2 AS TOTAL_EGRESO, %3 AS TOTAL_BALANCE "
+                         "FROM %4%5 GROUP BY P_NOMBRE, P_CODIGO")
+              .arg(Suma_Pesos_SQL(QStringLiteral("INGRESO")), Suma_Pesos_SQL(QStringLiteral("EGRESO")),
+                   Suma_Pesos_SQL(QStringLiteral("BALANCE")), Tabla_SQL(REPORTE),
+                   condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
           valores);
     Totales totales;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
@@ -93,7 +96,8 @@ Totales Leer_Totales(const QString &condicion, const QVariantList &valores, bool
         const Recordset &r = datos.registro;
         if (r.Fields(1).isNull())
             continue;
-        totales.filas.append({r.Fields(0), r.Fields(1), r.Fields(2), r.Fields(3), r.Fields(4)});
+        totales.filas.append(
+            {r.Fields(0), r.Fields(1), Kilos_Suma(r.Fields(2)), Kilos_Suma(r.Fields(3)), Kilos_Suma(r.Fields(4))});
     }
     Cerrar(datos);
     Ordenar(totales.filas, porNombre);

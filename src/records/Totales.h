@@ -12,7 +12,8 @@
 // Every function reads through its own connection on DataCSReporte and throws RuntimeError
 // when the table cannot be read.
 
-// One result row: product code and name, and the sums of INGRESO, EGRESO and BALANCE.
+// One result row: product code and name, and the sums of INGRESO, EGRESO and BALANCE in
+// kilograms, each the exact decimal sum of its weights (SumaPesos.h).
 struct FilaTotal {
     QVariant codigo, nombre, ingreso, egreso, balance;
 };

@@ -377,31 +377,52 @@ namespace {
 
 class ExportaReporteMotores : public BothEnginesTest
 {
+protected:
+    void SetUp() override
+    {
+        BothEnginesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Lista_Abierta = false;
+        CantColumnas = 0;
+        ASSERT_TRUE(QFile::copy(ASSET, path("REPORTE.xlsx")));
+    }
+
+    // The browser's list exported in the layout of `campos`, read back.
+    XlsxSheet Exportar(const QStringList &campos)
+    {
+        Disenio(campos);
+        frmPLANILLA w;
+        EXPECT_TRUE(w.Form_Load());
+        scripted().answer(Msg::Yes);
+        scripted().choose(path("salida.xlsx"));
+        w.Cmd_Exportar->click();
+        const XlsxSheet hoja = readXlsxSheet(path("salida.xlsx"), "REPORTE");
+        EXPECT_TRUE(hoja.found) << hoja.error.toStdString();
+        return hoja;
+    }
 };
 
 TEST_P(ExportaReporteMotores, LayoutReadsTheListedRowsUnderTheirBoundConditions)
 {
-    if (HasFatalFailure())
-        return;
-    Lista_Abierta = false;
-    CantColumnas = 0;
-    ASSERT_TRUE(QFile::copy(ASSET, path("REPORTE.xlsx")));
     for (int t = 1; t <= 3; ++t)
         Insertar(*base, t, {{"PATENTE", QStringLiteral("P%1").arg(t)}, {"NETO", t * 100}, {"FECHA_1", QDate(2024, 1, t)}});
     Guardar_Config("Global", "Ticket", 102, false, true); // tickets 2 to 102
-    Disenio({"patente", "Fecha_1", "NETO"});
-    frmPLANILLA w;
-    ASSERT_TRUE(w.Form_Load());
-    scripted().answer(Msg::Yes);
-    scripted().choose(path("salida.xlsx"));
-    w.Cmd_Exportar->click();
-    const XlsxSheet hoja = readXlsxSheet(path("salida.xlsx"), "REPORTE");
-    ASSERT_TRUE(hoja.found) << hoja.error.toStdString();
+    const XlsxSheet hoja = Exportar({"patente", "Fecha_1", "NETO"});
     EXPECT_EQ(hoja.text("A8"), "P2");
     EXPECT_EQ(hoja.text("B9"), "45294"); // 3 January 2024 as a date value
     EXPECT_EQ(hoja.text("C10"), "500");
     EXPECT_EQ(hoja.text("B10"), "Total:");
     EXPECT_FALSE(hoja.has("A10"));
+}
+
+TEST_P(ExportaReporteMotores, NetTotalIsTheExactDecimalSum)
+{
+    Insertar_Fracciones(*base);
+    const XlsxSheet hoja = Exportar({"TICKET", "NETO"});
+    EXPECT_EQ(hoja.text("B8"), "0.7");
+    EXPECT_EQ(hoja.text("A5009"), "Total:");
+    EXPECT_EQ(hoja.text("B5009"), "-1664753.705");
 }
 
 VORTA_ON_BOTH_ENGINES(ExportaReporteMotores);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/OtraHerramienta.h"
 #include "common/TestDatabase.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -22,4 +24,26 @@ inline void Insertar(const TestDatabase &base, int ticket, const Columnas &colum
         valores << valor;
     }
     base.ejecutar(QStringLiteral("INSERT INTO Reporte (%1) VALUES (%2)").arg(nombres.join(','), marcas.join(',')), valores);
+}
+
+// Weighings of fractions binary cannot hold, all booked to ACME and completed on 1 March 2024,
+// their weights written by another tool: tickets 1 to 2000 entries of MAIZ (code 1) of 0.1 and
+// 0.7 kg in turn (800 kg), tickets 2001 to 5000 exits of 555.235 kg of SOJA (code 2) and
+// ticket 5001 an entry of 151.295 kg of it (a balance of -1665553.705 kg); NETO holds the
+// balance, so all the nets add up to -1664753.705 kg. Added up as doubles, in any order, each
+// of these sums leaves binary noise in its last digits.
+inline void Insertar_Fracciones(const TestDatabase &base)
+{
+    Otra_Herramienta(base, QStringLiteral(
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5001) "
+                               "INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, BALANCE, NETO) "
+                               "SELECT i, CASE WHEN i <= 2000 THEN 1 ELSE 2 END, "
+                               "CASE WHEN i <= 2000 THEN 'MAIZ' ELSE 'SOJA' END, 'ACME', "
+                               "CASE WHEN i > 5000 THEN 151.295 WHEN i > 2000 THEN 0 WHEN i % 2 = 0 THEN 0.1 ELSE 0.7 END, "
+                               "CASE WHEN i > 2000 AND i <= 5000 THEN 555.235 ELSE 0 END, "
+                               "CASE WHEN i > 5000 THEN 151.295 WHEN i > 2000 THEN -555.235 WHEN i % 2 = 0 THEN 0.1 "
+                               "ELSE 0.7 END, "
+                               "CASE WHEN i > 5000 THEN 151.295 WHEN i > 2000 THEN -555.235 WHEN i % 2 = 0 THEN 0.1 "
+                               "ELSE 0.7 END FROM n"));
+    base.ejecutar(QStringLiteral("UPDATE Reporte SET FECHA_2 = ?"), {QDate(2024, 3, 1)});
 }

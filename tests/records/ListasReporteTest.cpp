@@ -246,6 +246,21 @@ TEST_F(ListadoReporteTest, LayoutPlacesNumbersByTheirLastDigitAndTotalsTheNet)
     EXPECT_EQ(Negritas(), QStringList{"Neto Total: 21500 kg"});
 }
 
+class ListadoReporteMotores : public OnBothEngines<ListadoReporteTest>
+{
+};
+
+TEST_P(ListadoReporteMotores, NetTotalIsTheExactDecimalSum)
+{
+    Insertar_Fracciones(*base);
+    Disenio("Reporte", {{"TICKET", "1", "Ticket"}, {"NETO", "10", "Neto"}});
+    auto w = abrir();
+    Imprimir(*w);
+    EXPECT_EQ(Negritas(), QStringList{"Neto Total: -1664753.705 kg"});
+}
+
+VORTA_ON_BOTH_ENGINES(ListadoReporteMotores);
+
 TEST_F(ListadoReporteTest, LayoutWithoutATotalOrWithoutAnyNet)
 {
     Insertar(*base, 1, {{"NETO", QVariant()}, {"PATENTE", "AB"}});

@@ -2,6 +2,7 @@
 #include "records/frmTOTCLI.h"
 #include "records/frmTotProducto.h"
 
+#include "FilasReporte.h"
 #include "common/ModalDialogs.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
@@ -556,6 +557,68 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
             << cantidad;
     }
 }
+
+// ---------------------------------------------------------------- exact sums on both engines
+
+class TotalesExactos : public OnBothEngines<TotalesVentana>
+{
+protected:
+    void SetUp() override
+    {
+        TotalesVentana::SetUp();
+        if (HasFatalFailure())
+            return;
+        base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+        Insertar_Fracciones(*base);
+    }
+};
+
+const QStringList FRACCIONES = {"1|MAIZ|800|0|800", "2|SOJA|151.295|1665705|-1665553.705"};
+
+TEST_P(TotalesExactos, SumsAreTheExactDecimalSumsOfTheStoredWeights)
+{
+    const Condicion marzo = Rango({2024, 3, 1}, {2024, 3, 31});
+    EXPECT_EQ(Textos(Totales_Por_Producto({})), FRACCIONES);
+    EXPECT_EQ(Textos(Totales_Por_Producto(marzo)), FRACCIONES);
+    EXPECT_EQ(Textos(Totales_Por_Cliente("ACME", {})), FRACCIONES);
+    EXPECT_EQ(Textos(Totales_Por_Cliente("acme", marzo)), FRACCIONES);
+    // The figures as numbers, not only as texts.
+    const Totales t = Totales_Por_Producto({});
+    ASSERT_EQ(t.filas.size(), 2);
+    EXPECT_EQ(t.filas[0].ingreso.toDouble(), 800);
+    EXPECT_EQ(t.filas[1].balance.toDouble(), -1665553.705);
+}
+
+TEST_P(TotalesExactos, WindowsShowChartAndExportTheExactSums)
+{
+    Plantilla("TOTPRO.xlsx");
+    Plantilla("TOTCLI.xlsx");
+    const QStringList filas = CABECERA + FRACCIONES + QStringList{"||||"};
+    frmTotProducto p;
+    p.show();
+    EXPECT_EQ(Filas(*p.Tabla), filas);
+    Clic(*p.Tabla, 2);
+    EXPECT_EQ(Cifras(p), (QStringList{"SOJA", "151.295", "1665705", "-1665553.705"}));
+    XlsxSheet hoja = Exportar(p);
+    EXPECT_EQ(hoja.cells.value("C8"), (XlsxCell{"n", "800", {}, false, 0}));
+    EXPECT_EQ(hoja.cells.value("C9"), (XlsxCell{"n", "151.295", {}, false, 0}));
+    EXPECT_EQ(hoja.cells.value("E9"), (XlsxCell{"n", "-1665553.705", {}, false, 0}));
+
+    frmTOTCLI c;
+    c.show();
+    EXPECT_EQ(Filas(*c.Tabla), filas);
+    hoja = Exportar(c);
+    EXPECT_EQ(hoja.cells.value("E8"), (XlsxCell{"n", "800", {}, false, 0}));
+    EXPECT_EQ(hoja.cells.value("D9"), (XlsxCell{"n", "1665705", {}, false, 0}));
+    auto *barras = qobject_cast<QBarSeries *>(c.Grafico->chart()->series().value(0));
+    ASSERT_NE(barras, nullptr);
+    ASSERT_EQ(barras->barSets().size(), 3);
+    EXPECT_EQ(barras->barSets()[0]->at(0), 800);
+    EXPECT_EQ(barras->barSets()[2]->at(1), -1665553.705);
+    EXPECT_TRUE(scripted().texts().filter("No se pudo").isEmpty());
+}
+
+VORTA_ON_BOTH_ENGINES(TotalesExactos);
 
 TEST_F(TotalesVentana, ExportsWriteTheGridFromRowEight)
 {
