@@ -14,10 +14,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QValueAxis>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,13 @@ GraficoTotales::GraficoTotales(QWidget *parent) : QChartView(parent)
 {
     setObjectName(QStringLiteral("Grafico"));
     setRenderHint(QPainter::Antialiasing);
+    // The view never scrolls the chart itself: the scroll bar moves the products along their axis.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Desplazamiento = new QScrollBar(Qt::Horizontal, this);
+    Desplazamiento->setObjectName(QStringLiteral("Desplazamiento"));
+    Desplazamiento->hide();
+    connect(Desplazamiento, &QScrollBar::valueChanged, this, &GraficoTotales::Desplazar);
 }
 
 void GraficoTotales::mousePressEvent(QMouseEvent *event)
@@ -40,28 +48,48 @@ void GraficoTotales::mousePressEvent(QMouseEvent *event)
     emit Click();
 }
 
-void GraficoTotales::Fijar_Ancho_Minimo(int ancho)
-{
-    if (ancho == anchoMinimo_)
-        return;
-    anchoMinimo_ = ancho;
-    Ajustar_Ancho();
-}
-
 void GraficoTotales::resizeEvent(QResizeEvent *event)
 {
     QChartView::resizeEvent(event);
-    Ajustar_Ancho();
+    Ajustar();
 }
 
-void GraficoTotales::Ajustar_Ancho()
+void GraficoTotales::Ajustar()
 {
-    // The view fits the chart to itself; a chart wider than that keeps its width over the
-    // view's height less the scroll bar's.
-    const bool ancho = anchoMinimo_ > width() - 2 * frameWidth();
-    setHorizontalScrollBarPolicy(ancho ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    chart()->resize(ancho ? QSizeF(anchoMinimo_, viewport()->height()) : QSizeF(size()));
+    // The chart fills the view above the scroll bar's room, so nothing of it lies out of sight.
+    chart()->resize(viewport()->size());
     setSceneRect(chart()->geometry());
+    const int alto = Desplazamiento->sizeHint().height();
+    const int borde = frameWidth();
+    Desplazamiento->setGeometry(borde, height() - borde - alto, width() - 2 * borde, alto);
+}
+
+void GraficoTotales::Mostrar_Productos(int visibles)
+{
+    const auto *productos = qobject_cast<QBarCategoryAxis *>(chart()->axes(Qt::Horizontal).value(0));
+    const int cantidad = productos ? int(productos->count()) : 0;
+    const bool desplazar = visibles > 0 && visibles < cantidad;
+    visibles_ = desplazar ? visibles : cantidad;
+    {
+        const QSignalBlocker quieto(Desplazamiento);
+        Desplazamiento->setRange(0, cantidad - visibles_);
+        Desplazamiento->setPageStep(std::max(visibles_, 1));
+    }
+    if (desplazar == Desplazamiento->isHidden()) {
+        Desplazamiento->setVisible(desplazar);
+        setViewportMargins(0, 0, 0, desplazar ? Desplazamiento->sizeHint().height() : 0);
+        Ajustar();
+    }
+    Desplazar(Desplazamiento->value());
+}
+
+void GraficoTotales::Desplazar(int primero)
+{
+    auto *productos = qobject_cast<QBarCategoryAxis *>(chart()->axes(Qt::Horizontal).value(0));
+    if (!productos || productos->count() == 0)
+        return;
+    const QStringList categorias = productos->categories();
+    productos->setRange(categorias.value(primero), categorias.value(primero + visibles_ - 1));
 }
 
 frmTOTCLI::frmTOTCLI(QWidget *parent)
@@ -244,37 +272,42 @@ void frmTOTCLI::Actualiza_Grafico()
     serie->attachAxis(kilos);
     grafico->legend()->setVisible(true);
     grafico->legend()->setAlignment(Qt::AlignBottom);
+    {
+        // Another client's products start from the first.
+        const QSignalBlocker quieto(Grafico->Desplazamiento);
+        Grafico->Desplazamiento->setValue(0);
+    }
     Ajustar_Etiquetas_Productos();
 }
 
 void frmTOTCLI::Ajustar_Etiquetas_Productos()
 {
     // The chart cuts a label wider than its product's room to a letter or two: the labels then
-    // stand upright, where each product needs only its labels' height, and the chart grows
-    // wider than the window, to be scrolled across, when the products are too many for that.
+    // stand upright, where each product needs only its labels' height, and when even so the
+    // products are too many for the chart's width the chart shows as many as fit at a time.
     QChart *grafico = Grafico->chart();
     auto *productos = qobject_cast<QBarCategoryAxis *>(grafico->axes(Qt::Horizontal).value(0));
     if (!productos || productos->count() == 0) {
-        Grafico->Fijar_Ancho_Minimo(0);
+        Grafico->Mostrar_Productos(0);
         return;
     }
     const QFontMetrics letras(productos->labelsFont());
-    const qreal lugar = grafico->plotArea().width() / productos->count();
+    const qreal ancho = grafico->plotArea().width();
     int mayor = 0;
     for (const QString &categoria : productos->categories())
         mayor = std::max(mayor, letras.horizontalAdvance(categoria));
-    const bool aLoLargo = mayor + kHolguraALoLargo <= lugar;
+    const bool aLoLargo = mayor + kHolguraALoLargo <= ancho / productos->count();
     if (productos->labelsAngle() != (aLoLargo ? 0 : -90))
         productos->setLabelsAngle(aLoLargo ? 0 : -90);
-    const qreal margenes = grafico->size().width() - grafico->plotArea().width();
-    const qreal dePie = productos->count() * (letras.height() + kHolguraDePie) + margenes;
-    Grafico->Fijar_Ancho_Minimo(aLoLargo ? 0 : int(std::ceil(dePie)));
+    const int dePie = std::max(1, int(ancho / (letras.height() + kHolguraDePie)));
+    Grafico->Mostrar_Productos(aLoLargo ? 0 : dePie);
 }
 
 void frmTOTCLI::cmdGrafico_Click()
 {
     Fijar_Tamanio_Exterior(this, 9500, 7000);
-    Grafico->setGeometry(0, 0, width(), 6865 / 15);
+    // Within the window's inside, which its frame and title bar leave smaller than the outer size.
+    Grafico->setGeometry(0, 0, width(), std::min(6865 / 15, height()));
     Grafico->raise();
     Grafico->show();
 }

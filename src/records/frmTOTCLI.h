@@ -4,17 +4,24 @@
 
 #include <QChartView>
 
+class QScrollBar;
+
 class QComboBox;
 
-// The chart of the client's totals; a click on it returns to the grid.
+// The chart of the client's totals; a click on it returns to the grid. When its products are
+// more than its width shows, it shows as many as fit and the scroll bar under it moves along
+// them, while the title, the kilograms' scale and the legend stay in view.
 class GraficoTotales : public QChartView
 {
     Q_OBJECT
 public:
     explicit GraficoTotales(QWidget *parent = nullptr);
 
-    // Makes the chart at least `ancho` pixels wide; wider than the view, the view scrolls across it.
-    void Fijar_Ancho_Minimo(int ancho);
+    QScrollBar *Desplazamiento;
+
+    // Shows `visibles` products of the category axis at a time, from the one the scroll bar is
+    // on; 0, or as many as there are, shows them all and hides the scroll bar.
+    void Mostrar_Productos(int visibles);
 
 signals:
     void Click();
@@ -24,9 +31,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void Ajustar_Ancho();
+    void Ajustar();
+    void Desplazar(int primero);
 
-    int anchoMinimo_ = 0;
+    int visibles_ = 0;
 };
 
 // The totals by client: per product, the entries, exits and balance of the weighings booked
@@ -58,7 +66,7 @@ public:
     void Grafico_Click();
 
 private:
-    // Product labels lie along the axis while each fits its product's width, else upright, the
-    // chart growing wide enough for every upright label.
+    // Product labels lie along the axis while each fits its product's width, else upright, as
+    // many products shown at a time as their upright labels leave room for.
     void Ajustar_Etiquetas_Productos();
 };

@@ -510,10 +510,23 @@ TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
     v.cmdGrafico->click();
     EXPECT_FALSE(v.Grafico->isHidden());
     EXPECT_EQ(v.frameGeometry().size(), QSize(9500 / 15, 7000 / 15));
-    EXPECT_EQ(v.Grafico->geometry(), QRect(0, 0, v.width(), 6865 / 15));
+    // As high as designed where the window's inside has room for it.
+    EXPECT_EQ(v.Grafico->geometry(), QRect(0, 0, v.width(), std::min(6865 / 15, v.height())));
     QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
     EXPECT_TRUE(v.Grafico->isHidden());
     EXPECT_EQ(v.frameGeometry().size(), QSize(7140 / 15, 4215 / 15));
+}
+
+// The texts the chart draws whole and within its view.
+QStringList Dibujados(const GraficoTotales &g)
+{
+    const QRectF vista = g.mapToScene(g.viewport()->rect()).boundingRect();
+    QStringList textos;
+    for (const QGraphicsItem *item : g.scene()->items())
+        if (const auto *texto = dynamic_cast<const QGraphicsTextItem *>(item);
+            texto && texto->isVisible() && vista.contains(texto->sceneBoundingRect()))
+            textos << texto->toPlainText().remove(QChar(0x200B));
+    return textos;
 }
 
 TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
@@ -527,9 +540,9 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
         const QString cliente = QStringLiteral("CLIENTE %1").arg(cantidad);
         for (int p = 0; p < cantidad; ++p)
             base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
-                                          "BALANCE, FECHA_2) VALUES (?, ?, ?, ?, 1000, 0, 1000, ?)"),
+                                          "BALANCE, FECHA_2) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
                            {1000 * cantidad + p, 100 + p, QString::fromUtf8(nombres[p % 9]) + QString::number(p / 9),
-                            cliente, QDate(2024, 3, 1)});
+                            cliente, 1000 + 250 * p, 1000 + 250 * p, QDate(2024, 3, 1)});
     }
     for (const int cantidad : cantidades) {
         frmTOTCLI v;
@@ -541,20 +554,44 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
         auto *productos = qobject_cast<QBarCategoryAxis *>(v.Grafico->chart()->axes(Qt::Horizontal).value(0));
         ASSERT_NE(productos, nullptr);
         ASSERT_EQ(productos->count(), cantidad);
-        // What the chart draws: a label that does not fit is cut and ends in "...".
-        QStringList dibujados;
-        for (const QGraphicsItem *item : v.Grafico->scene()->items())
-            if (const auto *texto = dynamic_cast<const QGraphicsTextItem *>(item))
-                dibujados << texto->toPlainText().remove(QChar(0x200B));
+        auto *kilos = qobject_cast<QValueAxis *>(v.Grafico->chart()->axes(Qt::Vertical).value(0));
+        ASSERT_NE(kilos, nullptr);
+        const std::pair<qreal, qreal> escala{kilos->min(), kilos->max()};
+        // As large as the kilograms' labels.
+        EXPECT_EQ(productos->labelsFont(), kilos->labelsFont()) << cantidad;
+
+        // The scroll bar, when there is one, lies whole inside the window.
+        QScrollBar *barra = v.Grafico->Desplazamiento;
+        if (barra->isVisible())
+            EXPECT_TRUE(v.rect().contains(QRect(barra->mapTo(&v, QPoint(0, 0)), barra->size())))
+                << cantidad << ": " << barra->geometry().y() << " + " << barra->height() << " in " << v.height();
+        // Title, axis titles and legend whole in view at the opening and wherever the bars are
+        // scrolled to, the kilograms' scale staying as it was.
+        const QStringList fijos = {QStringLiteral("CLIENTE: CLIENTE %1 [Kg/Prod.]").arg(cantidad), "PRODUCTO", "[Kg]",
+                                   "INGRESO", "EGRESO", "NETO"};
+        QStringList vistos;
+        for (int primero = 0;; primero = std::min(primero + barra->pageStep(), barra->maximum())) {
+            barra->setValue(primero);
+            QCoreApplication::processEvents();
+            const QStringList dibujados = Dibujados(*v.Grafico);
+            for (const QString &texto : fijos)
+                EXPECT_TRUE(dibujados.contains(texto))
+                    << cantidad << " from " << primero << ": " << texto.toStdString() << " in "
+                    << dibujados.join('|').toStdString();
+            EXPECT_TRUE(dibujados.contains(QStringLiteral("0"))) << cantidad << " from " << primero;
+            EXPECT_EQ((std::pair<qreal, qreal>{kilos->min(), kilos->max()}), escala) << cantidad;
+            vistos += dibujados;
+            if (primero == barra->maximum())
+                break;
+        }
+        if (barra->isVisible()) { // a click on the scroll bar is no click on the chart
+            QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() / 2, barra->height() / 2));
+            EXPECT_FALSE(v.Grafico->isHidden()) << cantidad;
+        }
+        // Every product's label, whole, at one place of the scroll bar or another.
         for (QString categoria : productos->categories())
-            EXPECT_TRUE(dibujados.contains(categoria.remove(QChar(0x200B))))
-                << cantidad << ": " << categoria.toStdString() << " in " << dibujados.join('|').toStdString();
-        // As large as the kilograms' labels, and all of the chart within the scroll's reach.
-        EXPECT_EQ(productos->labelsFont(), v.Grafico->chart()->axes(Qt::Vertical).value(0)->labelsFont()) << cantidad;
-        const QScrollBar *barra = v.Grafico->horizontalScrollBar();
-        EXPECT_GE(barra->maximum() - barra->minimum() + v.Grafico->viewport()->width(),
-                  v.Grafico->chart()->size().width())
-            << cantidad;
+            EXPECT_TRUE(vistos.contains(categoria.remove(QChar(0x200B))))
+                << cantidad << ": " << categoria.toStdString() << " in " << vistos.join('|').toStdString();
     }
 }
 
