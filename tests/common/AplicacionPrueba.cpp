@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QListView>
 #include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,13 +18,31 @@ constexpr int kRondas = 4;
 
 constexpr char kVez[] = "vortaGuardiaVez";
 
-// The window's title, class and visible texts, for the failure.
+// The entries of a list the window shows, a pick list's choices: "[A, B]"; the first few of a
+// long one.
+QString Entradas(const QListView &lista)
+{
+    constexpr int kMostradas = 20;
+    const QAbstractItemModel *modelo = lista.model();
+    const int filas = modelo ? modelo->rowCount(lista.rootIndex()) : 0;
+    QStringList entradas;
+    for (int fila = 0; fila < std::min(filas, kMostradas); ++fila)
+        entradas << modelo->index(fila, lista.modelColumn(), lista.rootIndex()).data().toString();
+    if (filas > kMostradas)
+        entradas << QStringLiteral("... (%1 in all)").arg(filas);
+    return QLatin1Char('[') + entradas.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+// The window's title, class and visible texts and lists, for the failure.
 std::string Descripcion(const QWidget &ventana)
 {
     QStringList textos;
     for (const QLabel *etiqueta : ventana.findChildren<QLabel *>())
         if (etiqueta->isVisibleTo(&ventana) && !etiqueta->text().trimmed().isEmpty())
             textos << etiqueta->text().trimmed();
+    for (const QListView *lista : ventana.findChildren<QListView *>())
+        if (lista->isVisibleTo(&ventana))
+            textos << Entradas(*lista);
     return QStringLiteral("\"%1\" (%2): %3")
         .arg(ventana.windowTitle(), QString::fromLatin1(ventana.metaObject()->className()), textos.join(" | "))
         .toStdString();

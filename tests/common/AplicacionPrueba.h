@@ -7,7 +7,8 @@
 // no test answers (whenModal, closeNextModal, a call queued before the window shows) would
 // block its test until ctest gives up on it: once the calls that were pending when it showed
 // have run and its loop has gone round a few times more with nothing else in progress, the
-// running test fails with the window's title and texts, and the window is closed.
+// running test fails with the window's title, texts and list entries (a pick list's choices),
+// and the window is closed.
 class AplicacionPrueba : public QApplication
 {
 public:

@@ -2,20 +2,29 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest-spi.h>
 
 namespace {
 
-// A modal dialog with a title and one text, as the program's pick lists and questions are.
+// A modal dialog with a title and one text, and the entries of a pick list when it has any, as
+// the program's pick lists and questions are.
 class Pregunta : public QDialog
 {
 public:
-    Pregunta(const QString &titulo, const QString &texto, QWidget *parent = nullptr) : QDialog(parent)
+    Pregunta(const QString &titulo, const QString &texto, QWidget *parent = nullptr, const QStringList &entradas = {})
+        : QDialog(parent)
     {
         setWindowTitle(titulo);
-        (new QVBoxLayout(this))->addWidget(new QLabel(texto));
+        auto *capas = new QVBoxLayout(this);
+        capas->addWidget(new QLabel(texto));
+        if (entradas.isEmpty())
+            return;
+        auto *lista = new QListWidget;
+        lista->addItems(entradas);
+        capas->addWidget(lista);
     }
 };
 
@@ -79,7 +88,11 @@ TEST(AplicacionPrueba, AModalWindowNoTestAnswersFailsTheTestAndIsClosed)
              Rondas(20);
              return p.result();
          }},
-        {"answered by no one", [] { return Pregunta("TRANSPORTES", "Elija la empresa").exec(); }, false},
+        {"answered by no one",
+         [] {
+             return Pregunta("TRANSPORTES", "Elija la empresa", nullptr, {"SUR", "Nº 2 NORTE"}).exec();
+         },
+         false},
     };
     for (const auto &c : casos) {
         testing::TestPartResultArray fallas;
@@ -94,10 +107,33 @@ TEST(AplicacionPrueba, AModalWindowNoTestAnswersFailsTheTestAndIsClosed)
             const std::string mensaje = fallas.GetTestPartResult(0).message();
             EXPECT_NE(mensaje.find("\"TRANSPORTES\""), std::string::npos) << mensaje;
             EXPECT_NE(mensaje.find("Elija la empresa"), std::string::npos) << mensaje;
+            EXPECT_NE(mensaje.find("[SUR, Nº 2 NORTE]"), std::string::npos) << mensaje;
             EXPECT_EQ(resultado, QDialog::Rejected);
         }
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.como;
     }
+}
+
+// A failed comparison of texts shows them as text, quoted and escaped as in C, also inside a
+// list of texts; never their bytes.
+TEST(AplicacionPrueba, AFailedComparisonOfTextsShowsTheirText)
+{
+    const QString escrito = QStringLiteral("Peña") + QChar(u'\r') + QStringLiteral("\"Nº 1\"\\");
+    const QString leido = QStringLiteral("PEÑA");
+    const QStringList lista{QStringLiteral("SUR")};
+    testing::TestPartResultArray fallas;
+    {
+        const testing::ScopedFakeTestPartResultReporter reportero(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &fallas);
+        EXPECT_EQ(escrito, leido);
+        EXPECT_EQ(lista, QStringList());
+    }
+    ASSERT_EQ(fallas.size(), 2);
+    const std::string textos = fallas.GetTestPartResult(0).message();
+    EXPECT_NE(textos.find(R"(Which is: "Peña\r\"Nº 1\"\\")"), std::string::npos) << textos;
+    EXPECT_NE(textos.find(R"(Which is: "PEÑA")"), std::string::npos) << textos;
+    const std::string listas = fallas.GetTestPartResult(1).message();
+    EXPECT_NE(listas.find(R"(Which is: { "SUR" })"), std::string::npos) << listas;
 }
 
 } // namespace

@@ -17,12 +17,6 @@
 #include <QLocale>
 #include <QTime>
 
-// Texts read as texts in failure reports.
-static void PrintTo(const QString &texto, std::ostream *out)
-{
-    *out << '"' << texto.toStdString() << '"';
-}
-
 namespace {
 
 // A line holding each text at its column.
