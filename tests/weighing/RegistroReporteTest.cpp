@@ -1,4 +1,5 @@
 #include "common/EngineDatabase.h"
+#include "common/OtraHerramienta.h"
 #include "common/TestDatabase.h"
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
@@ -6,6 +7,7 @@
 #include "weighing/RegistroReporte.h"
 #include "weighing/RegistroVehiculos.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -389,6 +391,29 @@ TEST_P(ReporteTest, ATicketNumberAlreadyStoredIsSkipped)
     EXPECT_EQ(Tomar_Ticket_Libre(), 43);
     EXPECT_EQ(Tomar_Ticket_Libre(), 44);
     EXPECT_EQ(Tomar_Ticket_Libre(), 48);
+}
+
+// The counter in a database of its own, set back onto a ticket another tool stored in the report:
+// the number taken is the next free one, with the pending table beside the report or apart.
+TEST_P(ReporteTest, ACounterInADatabaseOfItsOwnSkipsAStoredTicket)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("global")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pendientes")));
+    const TestDatabase global(GetParam(), path(QStringLiteral("global")));
+    const TestDatabase aparte(GetParam(), path(QStringLiteral("pendientes")));
+    ASSERT_TRUE(global.ok() && aparte.ok()) << global.error().toStdString() << aparte.error().toStdString();
+    Fijar_Tabla(QStringLiteral("Global"), global.cadena(), TestDatabase::tablaDe(QStringLiteral("Global")));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (41, 'VIEJO')"));
+    for (const TestDatabase *pendientes : {static_cast<const TestDatabase *>(base.get()), &aparte}) {
+        SCOPED_TRACE(pendientes == base.get() ? "pending table beside the report" : "pending table apart");
+        Fijar_Tabla(QStringLiteral("Pendientes"), pendientes->cadena(), QStringLiteral("Pendientes"));
+        global.ejecutar(QStringLiteral("DELETE FROM Tabla_Global"));
+        Otra_Herramienta(global, QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) "
+                                                "VALUES ('Ticket', '41', '-')"));
+        EXPECT_EQ(Tomar_Ticket_Libre(), 42);
+        EXPECT_EQ(global.valor(QStringLiteral("SELECT VALOR FROM Tabla_Global WHERE VARIABLE = 'Ticket'")).toString(),
+                  QStringLiteral("43"));
+    }
 }
 
 // A pass takes its ticket number and checks it against both tables, one database here, on the
