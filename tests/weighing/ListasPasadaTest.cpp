@@ -157,6 +157,24 @@ TEST_P(ListasPasadaTest, TheBoxesOfAListShareOneModelRefilledWhenItsTableChanged
     EXPECT_TRUE(entradas(w->DBC_P_Codigo_2).contains(QStringLiteral("9")));
 }
 
+// Another workstation renames a product to a name of the same length: the refill shows the new
+// name in every box, though the list keeps its number of rows.
+TEST_P(ListasPasadaTest, ARefillAfterAnotherWorkstationRenamedAnEntryShowsTheNewName)
+{
+    otra(QStringLiteral("INSERT INTO %1 (CODIGO, NOMBRE) VALUES (7, 'trigo'), (3, 'Avena')").arg(tabla("Productos")));
+    abrirConLectura(12000.3);
+    const QStringList antes = entradas(w->DBCombo_Producto);
+    ASSERT_TRUE(antes.contains(QStringLiteral("trigo")));
+
+    otra(QStringLiteral("UPDATE %1 SET NOMBRE = 'sorgo' WHERE CODIGO = 7").arg(tabla("Productos")));
+    w->Llena_Lista_Productos();
+    QStringList despues = antes;
+    despues.replace(antes.indexOf(QStringLiteral("trigo")), QStringLiteral("sorgo"));
+    Ordenar_Espaniol(despues);
+    for (QComboBox *box : {w->DBCombo_Producto, w->DBCombo_Producto_2})
+        EXPECT_EQ(entradas(box), despues);
+}
+
 VORTA_ON_BOTH_ENGINES(ListasPasadaTest);
 
 } // namespace
