@@ -174,6 +174,7 @@ TEST_P(FiltroDatabase, APatternThatStartsWithTextPicksTheRowsEveryRowComparedWou
         "p12",  "P12", "P120", "p12x", "P1",  "P13", "P12~", "P12ÿ", "peña", "PEÑA", "PENA", "Peñb", "ñu",
         "ÑU",   "ñ",   "Ábc",  "ábc",  "abc", "a%b", "a_b",  "axb",  "a\\b", "ßa",   "ÿz",   "Ÿz",   "µm",
         "z",    "~",   "~x",   "",     "Öoa", "öoa", "i1",   "I2",   "úa",  "Úb",   "Ç1",   "ç2",
+        "NORTE", "Nº123",
     };
     for (int i = 0; i < patentes.size(); ++i)
         Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (%1, '%2')").arg(i).arg(patentes[i]));
@@ -197,6 +198,8 @@ TEST_P(FiltroDatabase, APatternThatStartsWithTextPicksTheRowsEveryRowComparedWou
         {"i*", "i1 I2"},                          {"ú*", "úa Úb"},         {"ç*", "Ç1 ç2"},
         {"ö*", ""},                               {"ÿ*", ""},              {"ß*", ""},
         {"µ*", ""},                               {"*b", ""},              {"", ""},
+        // Capitals shorter than the literal start: the range is of "N" alone, the pattern decides.
+        {"Nº12*", "Nº123"},
     };
     for (const auto &caso : casos) {
         const QString tecleado = QString::fromUtf8(caso.tecleado);
