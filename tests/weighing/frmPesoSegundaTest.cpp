@@ -582,9 +582,13 @@ TEST_F(SegundaTest, ADuplicateTicketStoresNothingAndKeepsTheTruckPending)
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 }
 
+// Weighed on scale 1, with both scales named: the new pending row carries scale 1's name, the
+// report row the first pass's scale and this one's.
 TEST_F(SegundaTest, AnIntermediateWeighingKeepsTheTruckPendingUnderANewTicket)
 {
     ajuste(QStringLiteral("Repesada"), 1);
+    ajuste(QStringLiteral("BalCam1"), QStringLiteral("BALANZA UNO"));
+    ajuste(QStringLiteral("BalCam2"), QStringLiteral("BALANZA DOS"));
     sql(QStringLiteral("INSERT INTO Tabla_Global (VARIABLE, VALOR, DESCRIPCION) VALUES ('Ticket', '90', '-')"));
     pendiente(QStringLiteral("ABC123"), 41);
     abrirConLectura(42000);
@@ -597,11 +601,13 @@ TEST_F(SegundaTest, AnIntermediateWeighingKeepsTheTruckPendingUnderANewTicket)
     ASSERT_EQ(dialogos.texts().last(), QStringLiteral("¿Desea mantener los datos en Pendientes?"));
     EXPECT_EQ(dialogos.messages().last().title, QStringLiteral("Pesada Intermedia"));
     EXPECT_EQ(dialogos.messages().last().style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
-    EXPECT_EQ(reporte(QStringLiteral("TICKET || '|' || PI")), QStringLiteral("41|1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TICKET || '|' || PESO || '|' || CONTROLV FROM ")
+    EXPECT_EQ(reporte(QStringLiteral("TICKET || '|' || PI || '|' || BALPAS1 || '|' || BALPAS2")),
+              QStringLiteral("41|1|BALANZA A|BALANZA UNO"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT PATENTE || '|' || TICKET || '|' || PESO || '|' || CONTROLV || '|' || BALPAS1 "
+                                   "FROM ")
                     + tabla("Pendientes"))
                   .toString(),
-              QStringLiteral("ABC123|90|42000.0|1"));
+              QStringLiteral("ABC123|90|42000.0|1|BALANZA UNO"));
     EXPECT_FALSE(w->Chk_Repesada_2->isChecked());
     EXPECT_FALSE(w->PesadaIntermedia);
     EXPECT_EQ(w->DBCombo_Patente_2->findText(QStringLiteral("ABC123")), 0);
