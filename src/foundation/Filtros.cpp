@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,22 @@ QString patronLike(const QString &dato)
     return patron.isEmpty() ? QStringLiteral("%") : patron;
 }
 
+// The first and the last start of the Spanish key of the texts whose capitals start with those
+// of `literal`: both its Orden_Espaniol_Comun, but where the literal starts with a letter that
+// one engine's upper() leaves small and another turns into a capital (à, ç): that letter capital
+// and then small, each followed by the key of the rest. The keys between those two are those of
+// texts that start with a letter with a mark of Latin-1 (Â, Ö, â), so the range stays narrow;
+// without it no range of the key would serve the pattern, and every row would be read.
+std::pair<QString, QString> extremosOrden(const QString &literal)
+{
+    const QString comun = Orden_Espaniol_Comun(literal);
+    if (!comun.isEmpty() || Mayusculas_Comunes(literal.left(1)).isEmpty())
+        return {comun, comun};
+    const QChar letra = literal.front();
+    const QString resto = Orden_Espaniol_Comun(literal.mid(1));
+    return {letra.toUpper() + resto, letra.toLower() + resto};
+}
+
 } // namespace
 
 Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
@@ -58,16 +75,18 @@ Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
     // The rows whose capitals start with the literal part are a range of the column's index:
     // of its Spanish key first, in whose order the list is read, then of its capitals.
     QStringList partes;
-    const auto rango = [&](const QString &clave, const QString &inicio) {
-        if (inicio.isEmpty())
+    // The keys from `primero` to the last one that starts with `ultimo`.
+    const auto rango = [&](const QString &clave, const QString &primero, const QString &ultimo) {
+        if (primero.isEmpty())
             return;
-        QString siguiente = inicio;
+        QString siguiente = ultimo;
         siguiente.back() = QChar(siguiente.back().unicode() + 1);
         partes << QStringLiteral("%1 >= ? AND %1 < ?").arg(clave);
-        c.valores << inicio << siguiente;
+        c.valores << primero << siguiente;
     };
-    rango(Orden_Espaniol_SQL(campo, motor), Orden_Espaniol_Comun(literal));
-    rango(Clave_Filtro_SQL(campo, motor), capitales);
+    const auto [primero, ultimo] = extremosOrden(literal);
+    rango(Orden_Espaniol_SQL(campo, motor), primero, ultimo);
+    rango(Clave_Filtro_SQL(campo, motor), capitales, capitales);
     // The pattern decides among them unless it is that literal part and one "*" after it.
     if (capitales.size() != literal.size() || dato.size() != literal.size() + 1) {
         partes << like;

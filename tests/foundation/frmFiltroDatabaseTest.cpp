@@ -283,6 +283,49 @@ TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexIn
     }
 }
 
+// Whether the plan reads a range of the Spanish order's key, the first of the column's filter
+// index: SQLite searches the index by it; PostgreSQL's index conditions hold that key, the one
+// expression that turns Ñ into "N~".
+bool LeeRangoDelOrden(const QString &plan, const QString &indice)
+{
+    static const QRegularExpression condicion(QStringLiteral("Index Cond: .*'N~'"));
+    return plan.contains(indice + QStringLiteral(" (<expr>>?")) || condicion.match(plan).hasMatch();
+}
+
+// A letter one engine's upper() leaves small and another turns into a capital (à, ç, ô) starts
+// the key of the Spanish order small or capital: the rows of a pattern that starts with it are
+// still read from a range of the index in the list's order, not every row compared, and they
+// are the rows every row compared would give, whichever case another tool wrote them in.
+TEST_P(FiltroDatabase, APatternThatStartsWithALetterTheEnginesCapitaliseApartReadsARangeOfTheIndex)
+{
+    base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+    const QStringList patentes = {"àb1", "Àb2", "ÀB3", "àc4", "a5", "ça6", "ÇA7", "Ça8", "ôx9", "ÔX10", "ox11", "èb12"};
+    for (int i = 0; i < patentes.size(); ++i)
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (%1, '%2')").arg(i).arg(patentes[i]));
+    const struct {
+        const char *tecleado;
+        QList<int> tickets;
+    } casos[] = {
+        {"àb*", {0, 1, 2}}, {"À*", {0, 1, 2, 3}}, {"Ça*", {5, 6, 7}}, {"ôx1*", {9}}, {"ôx*9", {8}}, {"è*", {11}},
+    };
+    for (const auto &caso : casos) {
+        const Condicion c = Filtro_Texto(QStringLiteral("PATENTE"), QString::fromUtf8(caso.tecleado), base->motor());
+        EXPECT_EQ(tickets(c), caso.tickets) << caso.tecleado;
+        const QString seleccion = QStringLiteral("SELECT * FROM Reporte WHERE ") + c.sql;
+        const QString cuenta = Plan(*base, seleccion, c.valores);
+        EXPECT_TRUE(LeeRangoDelOrden(cuenta, QStringLiteral("ix_reporte_patente_ci"))) << caso.tecleado << "\n"
+                                                                                       << cuenta.toStdString();
+        const QString primera = Plan(*base,
+                                     seleccion + QStringLiteral(" ORDER BY ")
+                                         + (Terminos_Orden(QStringLiteral("PATENTE"), true, base->motor()) << QStringLiteral("ID"))
+                                               .join(QStringLiteral(", "))
+                                         + QStringLiteral(" LIMIT 1"),
+                                     c.valores);
+        EXPECT_TRUE(LeeRangoDelOrden(primera, QStringLiteral("ix_reporte_patente_ci")) && !OrdenaTodo(primera))
+            << caso.tecleado << "\n" << primera.toStdString();
+    }
+}
+
 VORTA_ON_BOTH_ENGINES(FiltroDatabase);
 
 } // namespace
