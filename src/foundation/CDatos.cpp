@@ -221,19 +221,27 @@ QString Tabla_SQL(const QString &palabra)
 
 QStringList Orden_Columna(const QString &palabra, const QString &columna)
 {
-    Motor motor = Motor::Ninguno;
+    Conexion conexion;
+    try {
+        conexion.Open(DataCS(palabra));
+    } catch (const RuntimeError &) {
+        // Sorted as stored; the query that uses the order reports what is wrong.
+        return Terminos_Orden(columna, false, Motor::Ninguno);
+    }
+    return Orden_Columna(conexion, palabra, columna);
+}
+
+QStringList Orden_Columna(const Conexion &conexion, const QString &palabra, const QString &columna)
+{
     bool texto = false;
     try {
-        Conexion conexion;
-        conexion.Open(DataCS(palabra));
-        motor = conexion.motor();
         Recordset tipo;
         tipo.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(Identificador(columna), Tabla_SQL(palabra)), conexion);
         texto = tipo.EsTexto(columna);
     } catch (const RuntimeError &) {
         // Sorted as stored; the query that uses the order reports what is wrong.
     }
-    return Terminos_Orden(columna, texto, motor);
+    return Terminos_Orden(columna, texto, conexion.motor());
 }
 
 QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo)

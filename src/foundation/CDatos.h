@@ -79,6 +79,9 @@ QString Tabla_SQL(const QString &palabra);
 // column sorts in Spanish order. The column's type is read from the table; a column that
 // cannot be read sorts as it is stored.
 QStringList Orden_Columna(const QString &palabra, const QString &columna);
+// The same with the type read on `conexion`, open on the table's database: a caller that holds
+// a connection there (a window over the table) asks on it, without taking another one.
+QStringList Orden_Columna(const Conexion &conexion, const QString &palabra, const QString &columna);
 
 // The next value of a numeric key column: the largest value plus one, 1 for a table without
 // rows, the empty text when the top value is not a number.

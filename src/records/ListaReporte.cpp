@@ -33,11 +33,12 @@ QStringList ListaReporte::Columnas_Orden() const
     return columnas;
 }
 
-QStringList ListaReporte::Terminos_Orden() const
+QStringList ListaReporte::Terminos_Orden(const Conexion *conexion) const
 {
+    const QString reporte = QStringLiteral("Reporte");
     QStringList terminos;
     for (const QString &c : Columnas_Orden())
-        terminos << Orden_Columna(QStringLiteral("Reporte"), c);
+        terminos << (conexion ? Orden_Columna(*conexion, reporte, c) : Orden_Columna(reporte, c));
     return terminos;
 }
 

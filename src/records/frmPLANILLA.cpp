@@ -415,7 +415,8 @@ bool frmPLANILLA::Form_Load()
         Data1->ConnectionString = DataCS(QStringLiteral("Reporte"));
         Data1->RecordSource = Lista.Seleccion();
         Data1->Valores = Lista.Valores();
-        Data1->Orden = Lista.Terminos_Orden();
+        Data1->Conectar();
+        Data1->Orden = Lista.Terminos_Orden(&Data1->Conexion_Datos());
         Data1->Refresh();
         if (Fecha_Chr == QLatin1String("#") && Nivel_Usuario == QLatin1String("Instalador"))
             cmdDelete->show();
@@ -572,7 +573,9 @@ bool frmPLANILLA::Leer_Lista()
     try {
         Data1->RecordSource = Lista.Seleccion();
         Data1->Valores = Lista.Valores();
-        Data1->Orden = Lista.Terminos_Orden();
+        // The browser's own connection tells the order's types: no other one is taken.
+        Data1->Conectar();
+        Data1->Orden = Lista.Terminos_Orden(&Data1->Conexion_Datos());
         Data1->Refresh();
     } catch (const std::exception &) {
         Data1->Cerrar();

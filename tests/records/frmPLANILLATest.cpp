@@ -339,6 +339,18 @@ TEST_P(ReporteFiltros, ListHoldsTheRowsOfItsConditions)
     }
 }
 
+// The order's column types come from the browser's own connection: a filter takes no other one
+// from the pool, which would be a new connection while the browser holds its own.
+TEST_P(ReporteFiltros, AFilterReadsOnTheBrowsersOwnConnection)
+{
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Filtrar(w, Texto(4, "acme*"));
+    EXPECT_EQ(Tickets(w), (QStringList{"201", "205"}));
+    EXPECT_EQ(Conexion::Inactivas(), 0);
+}
+
 TEST_P(ReporteFiltros, ANameCaptionSortsInSpanishOrder)
 {
     const char *nombres[] = {"Ñame", "ALIMENTO", "Aceite", "Álvarez Íñigo", "Nube"};
