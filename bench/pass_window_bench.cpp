@@ -6,8 +6,10 @@
 // commits cost little (SQLite in a folder in memory when the system has one), so that what is
 // left is the window's. Beside them, in turns within every iteration, the same statements the two
 // passes run, on a connection held open through the engine's own library. The figures are per
-// pass: the program's time, the bare statements' and their difference, the window's own work,
-// with the engine, the rows and the load. The gate holds 1,000 trucks pending all along.
+// pass: the program's time, the bare statements' and their difference, the processor time of
+// the window's thread, and the window's own work (window_us: on SQLite the difference, on
+// PostgreSQL that processor time), with the engine, the rows and the load. The gate holds 1,000
+// trucks pending all along.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/pass_window_bench
 #include "AltasDesnudas.h"
 #include "BenchBare.h"
@@ -37,6 +39,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -128,12 +131,25 @@ private:
     AltaDesnuda pendienteNueva_, reporteNuevo_;
 };
 
-template <typename F>
-double medir(F &&f)
+// The processor time the calling thread has used, in seconds: what the window's thread itself
+// computes, never the time it waits on a server.
+double tiempoDelHilo()
 {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs `f`, adding the processor time of the thread in it to `hilo`; gives its elapsed time.
+template <typename F>
+double medir(F &&f, double &hilo)
+{
+    const double enHilo = tiempoDelHilo();
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    hilo += tiempoDelHilo() - enHilo;
+    return segundos;
 }
 
 void Pasadas(benchmark::State &state)
@@ -160,6 +176,8 @@ void Pasadas(benchmark::State &state)
         Turnos turnos;
         bool bien = true;
         int n = 0;
+        double hilo = 0; // the window thread's processor time in the passes
+        double hiloDesnudo = 0; // the same of the bare statements: the engine's library's work
         for (auto _ : state) {
             ++n;
             const QString patente = QStringLiteral("V%1").arg(n, 6, 10, QLatin1Char('0'));
@@ -171,21 +189,25 @@ void Pasadas(benchmark::State &state)
                 QCoreApplication::sendPostedEvents();
             };
             pestania(0);
-            double segundos = medir([&] {
-                w.Lectura_Balanza(1, Lectura{QStringLiteral("12000"), true, 12000});
-                w.DBCombo_Patente->setEditText(patente);
-                w.cmdActualizar1_Click();
-                QCoreApplication::sendPostedEvents();
-            });
+            double segundos = medir(
+                [&] {
+                    w.Lectura_Balanza(1, Lectura{QStringLiteral("12000"), true, 12000});
+                    w.DBCombo_Patente->setEditText(patente);
+                    w.cmdActualizar1_Click();
+                    QCoreApplication::sendPostedEvents();
+                },
+                hilo);
             pestania(1);
-            segundos += medir([&] {
-                w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
-                w.DBCombo_Patente_2->setEditText(patente);
-                w.cmdActualizar2_Click();
-                QCoreApplication::sendPostedEvents();
-            });
+            segundos += medir(
+                [&] {
+                    w.Lectura_Balanza(1, Lectura{QStringLiteral("42000"), true, 42000});
+                    w.DBCombo_Patente_2->setEditText(patente);
+                    w.cmdActualizar2_Click();
+                    QCoreApplication::sendPostedEvents();
+                },
+                hilo);
             turnos.programaMedido(state, segundos);
-            turnos.desnudo([&] { bien = desnudas.pasadas(n) && bien; });
+            turnos.desnudo([&] { medir([&] { bien = desnudas.pasadas(n) && bien; }, hiloDesnudo); });
         }
         if (!bien)
             state.SkipWithError("a bare statement failed");
@@ -202,7 +224,13 @@ void Pasadas(benchmark::State &state)
         const double desnudo = state.counters["bare_us"].value / 2;
         state.counters["program_us"] = programa;
         state.counters["bare_us"] = desnudo;
-        state.counters["window_us"] = programa - desnudo;
+        // On SQLite the database works in the window's thread, and its commits wait on no disk:
+        // the bare statements' time is taken off. A PostgreSQL server works apart, and a
+        // difference of two passes' durable commits cannot resolve the window's work: there it
+        // is the window thread's own processor time, which waits on no server.
+        state.counters["thread_cpu_us"] = hilo / (2 * n) * 1e6;
+        state.counters["bare_thread_cpu_us"] = hiloDesnudo / (2 * n) * 1e6;
+        state.counters["window_us"] = motor == Motor::SQLite ? programa - desnudo : hilo / (2 * n) * 1e6;
         state.counters["pasadas"] = 2 * n;
     }
 }
