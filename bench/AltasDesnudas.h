@@ -16,6 +16,7 @@
 
 struct AltaDesnuda {
     QString sql;
+    QStringList columnas;      // every column written, those bound at each run last
     QList<QByteArray> valores; // the values of the columns written as they are
 };
 
@@ -54,6 +55,7 @@ inline AltaDesnuda altaDesnuda(const QString &palabra, const QList<CampoValor> &
         columnas << atado;
         marcas << QStringLiteral("?");
     }
+    alta.columnas = columnas;
     alta.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
                    .arg(Tabla_SQL(palabra), columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")), cola);
     return alta;

@@ -13,6 +13,7 @@
 // what a plant's gate holds at a time.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/first_pass_bench
 // (VORTA_PG_FSYNC=on for commits that wait for the disk).
+#include "AltasDesnudas.h"
 #include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "VentanaBench.h"
@@ -27,6 +28,7 @@
 #include "platform/Printer.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
+#include "weighing/RegistroPendiente.h"
 #include "weighing/frmPeso.h"
 
 #include <QApplication>
@@ -67,22 +69,29 @@ void FirstPass(benchmark::State &state)
         const QString antes =
             QStringLiteral("SELECT (SELECT VALOR FROM %1 WHERE %2 ORDER BY ID LIMIT 1), EXISTS (SELECT 1 FROM %3 WHERE %4)")
                 .arg(global, variable, pendientes, patente);
-        // The take, only of a free number for a plate without a pending row.
+        // The take, only of a free number for a plate without a pending row, the plate compared
+        // as the program's one-row-per-plate check compares it.
         const QString toma =
             QStringLiteral("UPDATE %1 SET VALOR = CAST(CAST(VALOR AS %2) + 1 AS TEXT) WHERE ID = (SELECT ID FROM %1 WHERE %3 "
                            "ORDER BY ID LIMIT 1) AND NOT EXISTS (SELECT 1 FROM %4 WHERE TICKET = CAST(%1.VALOR AS %2)) "
                            "AND NOT EXISTS (SELECT 1 FROM %5 WHERE TICKET = CAST(%1.VALOR AS %2)) "
-                           "AND NOT EXISTS (SELECT 1 FROM %5 WHERE UPPER(PATENTE) = UPPER(?)) RETURNING VALOR")
-                .arg(global, lite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), variable, reporte, pendientes);
-        const QString columnas = QStringLiteral("PATENTE, T_NOMBRE, P_NOMBRE, PESO, ING_EGR, FECHA_1, HORA_1, VALOR3, "
-                                                "BALPAS1, OPERADOR, PM, CONTROLV, TICKET");
-        const QString valores = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+                           "AND NOT EXISTS (SELECT 1 FROM %5 WHERE %6) RETURNING VALOR")
+                .arg(global, lite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), variable, reporte, pendientes,
+                     Condicion_Una_Por_Patente());
+        // The columns the window writes for a truck of which only the plate was typed, weighed
+        // 12,000.3 kg; the plate and the number taken bound last.
+        const AltaDesnuda fila =
+            altaDesnuda(QStringLiteral("Pendientes"),
+                        Campos_Pendiente(Datos_Pendiente{}, 12000.3, 0, QStringLiteral("1"), QStringLiteral("BENCH"),
+                                         QDateTime(QDate(2026, 12, 13), QTime(8, 0))),
+                        {QStringLiteral("PATENTE"), QStringLiteral("TICKET")});
+        QStringList marcas(fila.columnas.size() - 1, QStringLiteral("?"));
+        marcas << QStringLiteral("CAST(VALOR AS INTEGER) - 1");
         // SQLite has no writing WITH: the take gives the number to the insert.
-        const QString alta =
-            lite ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3, ? - 1)").arg(pendientes, columnas, valores)
-                 : QStringLiteral("WITH toma AS (%1) INSERT INTO %2 (%3) SELECT %4, CAST(VALOR AS INTEGER) - 1 FROM toma "
-                                  "RETURNING TICKET")
-                       .arg(toma, pendientes, columnas, valores);
+        const QString alta = lite ? fila.sql
+                                  : QStringLiteral("WITH toma AS (%1) INSERT INTO %2 (%3) SELECT %4 FROM toma RETURNING TICKET")
+                                        .arg(toma, pendientes, fila.columnas.join(QStringLiteral(", ")),
+                                             marcas.join(QStringLiteral(", ")));
         const QString borrado = QStringLiteral("DELETE FROM %1 WHERE ID = (SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1)")
                                     .arg(controlados, patente);
         const QString listas = QStringLiteral("SELECT 0, PATENTE FROM %1 UNION ALL SELECT 1, PATENTE FROM "
@@ -111,21 +120,21 @@ void FirstPass(benchmark::State &state)
             turnos.desnudo([&] {
                 const QByteArray placa = "D" + QByteArray::number(n);
                 const auto [leido, hecho] = desnuda.ejecutar(antes, {"DESNUDO", placa});
-                QList<QByteArray> fila = {placa, "TRANSPORTES SUR", "MAIZ", "12000.3", "I", "2026-12-13", "08:00:00", "480",
-                                          "B1", "BENCH", "0", "0"};
+                const QList<QByteArray> valores = fila.valores + QList<QByteArray>{placa};
                 QList<std::pair<QString, QList<QByteArray>>> sentencias = {
                     {empiezaEscrituraDesnuda(motor), {}}};
                 if (lite) {
                     sentencias.append({toma, {"DESNUDO", placa}});
                 } else {
                     sentencias.append({Bloqueo_Escritura(pendientes), {}});
-                    sentencias.append({alta, QList<QByteArray>{"DESNUDO", placa} + fila});
+                    sentencias.append({alta, QList<QByteArray>{"DESNUDO", placa} + valores});
                 }
                 if (lite) {
                     // The number the take gave goes into the insert: a second step on SQLite.
                     const auto [tomado, bienToma] = desnuda.juntas(sentencias);
                     bien = bien && bienToma && !tomado.last().isEmpty()
-                           && desnuda.ejecutar(alta, fila + QList<QByteArray>{tomado.last()}).second;
+                           && desnuda.ejecutar(alta, valores + QList<QByteArray>{QByteArray::number(tomado.last().toLongLong() - 1)})
+                                  .second;
                     sentencias.clear();
                 }
                 sentencias.append({QStringLiteral("COMMIT"), {}});
