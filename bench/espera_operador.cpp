@@ -1,0 +1,773 @@
+// The operator's waits on the program's own windows, each timed once: from the click or key the
+// operator gives (sent to the named control, or to the focus widget) until the windows have
+// settled, that is, until the event loop has had nothing to do for kQuieto; the figure ends with
+// the last event that did work. Windows open as the program opens them: the main window's menu
+// entries, the windows' own buttons. Each line gives the figure, the engine and its durability,
+// the rows of the table it works over and the machine's load (1, 5 and 15 minutes).
+//
+//   scripts/bench espera_operador <cache> [row] [--motor=sqlite|postgresql] [--orden=<caption>]
+//
+// Without a row, every row on both engines, each in a process of its own (a first opening is
+// then the process's first). The rows:
+//   cuadricula  the report browser on 1,000,000 reports: each order its captions offer (a double
+//               click on the caption; --orden=Patente keeps the captions that contain the text),
+//               then the filter "peña*" on the driver: each time "Cuadrícula", and its scroll bar
+//               set to the middle and to the end, as a drag of its handle ends
+//   totcli      "Tot. por Cliente" on 1,000,000 reports: opening, and Down in the client's box
+//   maestros    the grid of every record window with one, 100,000 rows each, the products' first;
+//               drivers, chassis and trailers reached through the vehicles window's pickers
+//   partes      the chassis and trailer pickers of the vehicles window on a stored plate
+//   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
+//               first window shown and to the login window settled
+//   filtro      Return in "Filtro de datos" on the browser just opened ("peña*" on 1,000,000
+//               reports) to the rows shown, and a pattern that starts with "à" on 150,000
+// The databases are made once, with plain SQL, and kept: SQLite files in <cache>, PostgreSQL
+// databases on the server of VORTA_TEST_PG (made anew on the throwaway server of scripts/bench;
+// kept on a lasting one). Their names carry a digest of the schema files, so a changed schema
+// makes them again. Messages the program shows are answered at once and fail the row.
+// Windows are real: run it on a display (DISPLAY=:1 beside Xvfb) or QT_QPA_PLATFORM=offscreen.
+#include "BenchDatabase.h"
+#include "BenchReportes.h"
+#include "Condiciones.h"
+#include "PlantaBench.h"
+
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "foundation/ControlDatos.h"
+#include "foundation/Globals.h"
+#include "foundation/frmDataGrid.h"
+#include "foundation/frmFiltro.h"
+#include "foundation/frmLogin1.h"
+#include "master/frmTRANSPOR.h"
+#include "master/frmVehiculos.h"
+#include "platform/Dialogs.h"
+#include "platform/Recordset.h"
+#include "records/frmPLANILLA.h"
+#include "records/frmTOTCLI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// How long the event loop must stay idle for the windows to count as settled: longer than any
+// pause the program takes between two steps of its work (a label's repaint tick is 16 ms).
+constexpr auto kQuieto = 300ms;
+// The name of the driver's own timers, whose events are no work of the program.
+const QString kVigia = QStringLiteral("espera-vigia");
+
+const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "arranque", "filtro"};
+constexpr int kReportes = 1000000;
+constexpr int kReportesFiltro = 150000;
+constexpr int kMaestros = 100000;
+
+double Ms(Reloj::time_point desde, Reloj::time_point hasta)
+{
+    return std::chrono::duration<double, std::milli>(hasta - desde).count();
+}
+
+// Notes when the delivery of each event ends, but for the driver's own timers and the program's
+// slow housekeeping ones (the connection pool's sweep), which are no wait of the operator's.
+class AplicacionEspera : public QApplication
+{
+public:
+    AplicacionEspera(int &argc, char **argv) : QApplication(argc, argv) { }
+    bool notify(QObject *receptor, QEvent *evento) override
+    {
+        const bool cuenta = !Propio(receptor, evento); // before: the event may delete its receiver
+        const bool hecho = QApplication::notify(receptor, evento);
+        if (cuenta)
+            ultimo_ = Reloj::now();
+        return hecho;
+    }
+    Reloj::time_point ultimo() const { return ultimo_; }
+
+private:
+    static bool Propio(QObject *receptor, QEvent *evento)
+    {
+        if (receptor->objectName() == kVigia)
+            return true;
+        const auto *temporizador = qobject_cast<QTimer *>(receptor);
+        return evento->type() == QEvent::Timer && temporizador && temporizador->interval() >= 1000;
+    }
+    Reloj::time_point ultimo_ = Reloj::now();
+};
+
+// Runs the event loop until it has been idle for kQuieto; gives the end of the last event.
+Reloj::time_point Asentarse()
+{
+    const auto *app = static_cast<AplicacionEspera *>(QCoreApplication::instance());
+    const auto limite = Reloj::now() + 120s;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const auto ahora = Reloj::now();
+        if (ahora - app->ultimo() >= kQuieto)
+            return app->ultimo();
+        if (ahora > limite) {
+            std::fprintf(stderr, "the event loop did not go idle in 120 s\n");
+            return ahora;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+// One row's run: its lines and its failures.
+class Corrida
+{
+public:
+    Corrida(QString fila, Motor motor) : fila_(std::move(fila)), motor_(motor) { }
+    // The database the next lines work over, and the rows of the table they read.
+    void Base(const QString &cs, qint64 filas)
+    {
+        motor_texto_ = std::string(nombreMotor(motor_)) + ' ' + Durabilidad(cs);
+        filas_ = filas;
+    }
+    void Linea(const QString &que, double ms)
+    {
+        std::printf("%s | %s | %s | %.0f ms | %lld rows | load %s\n", qPrintable(fila_), motor_texto_.c_str(),
+                    qPrintable(que), ms, static_cast<long long>(filas_), Carga().c_str());
+        std::fflush(stdout);
+    }
+    void Fallo(const QString &que)
+    {
+        std::fprintf(stderr, "%s | %s | FAILED: %s\n", qPrintable(fila_), nombreMotor(motor_), qPrintable(que));
+        fallos_ = true;
+    }
+    bool Fallida() const { return fallos_; }
+    Motor motor() const { return motor_; }
+
+private:
+    QString fila_;
+    Motor motor_;
+    std::string motor_texto_;
+    qint64 filas_ = 0;
+    bool fallos_ = false;
+};
+
+// Every message answered at once, and the row failed: no wait of the operator's shows one.
+class SinMensajes : public ScreenDialogs
+{
+public:
+    explicit SinMensajes(Corrida &corrida) : corrida_(corrida) { }
+    int msgBox(const QString &texto, int style, const QString &) override
+    {
+        corrida_.Fallo(QStringLiteral("message \"%1\"").arg(texto));
+        return Msg::buttons(style) == Msg::OKOnly ? Msg::OK : Msg::buttons(style) == Msg::YesNo ? Msg::No : Msg::Cancel;
+    }
+    std::optional<QString> inputBox(const QString &texto, const QString &, const QString &) override
+    {
+        corrida_.Fallo(QStringLiteral("input box \"%1\"").arg(texto));
+        return std::nullopt;
+    }
+
+private:
+    Corrida &corrida_;
+};
+
+// What runs inside a modal window once it has settled: the window and the milliseconds from the
+// action to then. It must close the window.
+using Dentro = std::function<void(QWidget &, double)>;
+
+struct Vigilancia {
+    Dentro dentro;
+    QPointer<QWidget> antes;
+    int nivel = 0;
+    Reloj::time_point inicio;
+    bool activa = true;
+    bool abierta = false;
+};
+
+// Looks every millisecond, from whatever event loop runs, for a modal window newer than the one
+// up before the action and shown by an event loop of its own; runs `dentro` in it once settled.
+void Vigilar(const std::shared_ptr<Vigilancia> &v)
+{
+    auto *tic = new QTimer(QCoreApplication::instance());
+    tic->setObjectName(kVigia);
+    tic->setSingleShot(true);
+    QObject::connect(tic, &QTimer::timeout, [v, tic] {
+        tic->deleteLater();
+        if (!v->activa)
+            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == v->antes || !modal->isVisible() || QThread::currentThread()->loopLevel() <= v->nivel) {
+            Vigilar(v);
+            return;
+        }
+        v->abierta = true;
+        v->dentro(*modal, Ms(v->inicio, Asentarse()));
+    });
+    tic->start(1);
+}
+
+struct Tiempos {
+    Reloj::time_point inicio;
+    Reloj::time_point asentada; // the windows settled after the action returned
+    double ms() const { return Ms(inicio, asentada); }
+};
+
+// Sends the operator's action once the windows have settled, and times it until they settle
+// again. With `dentro`, the action opens a modal window, in which `dentro` then runs.
+Tiempos Medir(Corrida &corrida, const QString &que, const std::function<void()> &accion, const Dentro &dentro = {})
+{
+    Asentarse();
+    auto v = std::make_shared<Vigilancia>();
+    v->dentro = dentro;
+    v->antes = QApplication::activeModalWidget();
+    v->nivel = QThread::currentThread()->loopLevel();
+    if (dentro)
+        Vigilar(v);
+    v->inicio = Reloj::now();
+    accion();
+    v->activa = false;
+    const auto devuelta = Reloj::now();
+    const Tiempos t{v->inicio, std::max(devuelta, Asentarse())};
+    if (dentro && !v->abierta)
+        corrida.Fallo(que + QStringLiteral(": no window opened"));
+    return t;
+}
+
+// The window as the class expected; another one is closed and fails the row.
+template <class V>
+V *Como(Corrida &corrida, QWidget &ventana)
+{
+    if (auto *v = qobject_cast<V *>(&ventana))
+        return v;
+    corrida.Fallo(QStringLiteral("%1 opened where %2 was expected")
+                      .arg(QLatin1String(ventana.metaObject()->className()), QLatin1String(V::staticMetaObject.className())));
+    ventana.close();
+    return nullptr;
+}
+
+// What holds the focus in `ventana`, the window made active first as the desktop makes a window
+// the operator works in.
+QWidget *Foco(QWidget &ventana)
+{
+    QWidget *w = ventana.window();
+    if (!w->isActiveWindow()) {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+    }
+    QWidget *foco = QApplication::focusWidget();
+    return foco ? foco : w;
+}
+
+void Clic(QWidget *control)
+{
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void Tecla(QWidget &ventana, Qt::Key tecla)
+{
+    QTest::keyClick(Foco(ventana), tecla);
+}
+
+// Types `texto` into the focus widget, each character as a Spanish keyboard sends it.
+void Teclear(QWidget &ventana, const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(Foco(ventana), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, Foco(ventana), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+// ---- The databases ----
+
+// What the report rows of the browser and the totals need beside the shared weighings: drivers
+// to filter by text, among them "PEÑA" and, as another tool writes them, capitals and small
+// letters after an accent; the client of the totals; entries and exits.
+void Sembrar_Reportes(Conexion &c, int filas)
+{
+    sembrarReportes(c, filas);
+    c.Execute(QStringLiteral(
+        "UPDATE reporte SET CHOFER = CASE TICKET % 50 WHEN 0 THEN 'PEÑA ' || (TICKET % 997) "
+        "WHEN 1 THEN 'PEÑALOZA ' || (TICKET % 991) WHEN 2 THEN 'ÀLVAREZ ' || (TICKET % 983) "
+        "WHEN 3 THEN 'àlvarez ' || (TICKET % 977) WHEN 4 THEN 'ÇELIK ' || (TICKET % 971) "
+        "ELSE 'CHOFER ' || (TICKET % 5003) END, C_NOMBRE = R_NOMBRE, "
+        "INGRESO = CASE WHEN TICKET % 2 = 0 THEN NETO ELSE 0 END, EGRESO = CASE WHEN TICKET % 2 = 1 THEN NETO ELSE 0 END, "
+        "BALANCE = CASE WHEN TICKET % 2 = 0 THEN NETO ELSE -NETO END"));
+    if (c.motor() == Motor::PostgreSQL)
+        c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
+}
+
+// Every master table at kMaestros rows; each vehicle combination's trailer and plate stored in
+// the trailers and chassis tables.
+void Sembrar_Maestros(Conexion &c)
+{
+    Llenar_Planta(c, {kMaestros, kMaestros, kMaestros, kMaestros, kMaestros, kMaestros});
+    c.Execute(QStringLiteral("UPDATE Vehiculos SET ACOPLADO = 'AC' || CAST((FICHA * 7919) % 1000003 AS VARCHAR(10))"));
+    Serie(c, kMaestros, QStringLiteral("INSERT INTO Chasis (PATENTE) SELECT 'P' || CAST(i AS VARCHAR(10)) FROM n"));
+}
+
+// The reports of a database made before the report's text filters and sums had indexes (and,
+// on PostgreSQL, its tickets with their row keys): the program makes them at its first start.
+void Sembrar_Antigua(Conexion &c)
+{
+    sembrarReportes(c, kReportes);
+    Recordset r;
+    r.Open(c.motor() == Motor::SQLite ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")
+                                      : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = 'public'"),
+           c);
+    QStringList nuevos;
+    for (; !r.Eof(); r.MoveNext()) {
+        const QString nombre = r.Fields(0).toString().toLower();
+        if ((nombre.startsWith(QLatin1String("ix_reporte_")) && nombre.endsWith(QLatin1String("_ci")))
+            || nombre == QLatin1String("ix_reporte_producto_sumas") || nombre == QLatin1String("ix_reporte_ticket_id")
+            || nombre == QLatin1String("ix_pendientes_patente_ci"))
+            nuevos << nombre;
+    }
+    r.Close();
+    for (const QString &nombre : nuevos)
+        c.Execute(QStringLiteral("DROP INDEX ") + nombre);
+    c.Execute(QStringLiteral("CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO)"));
+}
+
+// A digest of the schema files: databases made from another schema are made again.
+QString Huella_Esquema()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const char *archivo : {"schema-sqlite.sql", "schema-postgresql.sql"}) {
+        QFile f(QStringLiteral(VORTA_SOURCE_DIR "/assets/") + QLatin1String(archivo));
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+    }
+    h.addData(QByteArrayView("espera_operador 1")); // the fillings above
+    return QString::fromLatin1(h.result().toHex().left(10));
+}
+
+// Whether database `nombre` of the server of `servidor` was made to its end (its comment says so).
+bool Hecha_En_Servidor(const QString &servidor, const QString &nombre)
+{
+    Conexion admin;
+    admin.Open(servidor);
+    Recordset r;
+    r.Open(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ? AND shobj_description(oid, 'pg_database') = 'hecha'"),
+           admin, {nombre});
+    return !r.Eof();
+}
+
+// The connection string of the kept database `tipo` (e.g. "reportes_1000000"), made by `sembrar`
+// when it is not there yet; empty after a line on stderr when it cannot be made.
+QString Base_Guardada(Motor motor, const QString &cache, const QString &tipo, const std::function<void(Conexion &)> &sembrar)
+{
+    const QString nombre = QStringLiteral("espera_%1_%2").arg(tipo, Huella_Esquema());
+    const QString servidor = qEnvironmentVariable("VORTA_TEST_PG");
+    if (motor == Motor::SQLite) {
+        const QString archivo = QDir(cache).filePath(nombre + QStringLiteral(".db"));
+        if (QFile::exists(archivo))
+            return QStringLiteral("Provider=SQLite;Data Source=") + archivo;
+    } else if (servidor.isEmpty()) {
+        std::fprintf(stderr, "PostgreSQL needs VORTA_TEST_PG (scripts/bench runs a server)\n");
+        return {};
+    } else if (Hecha_En_Servidor(servidor, nombre)) {
+        return QString(servidor).replace(QStringLiteral("Database=postgres"), QStringLiteral("Database=") + nombre);
+    }
+    std::fprintf(stderr, "making %s on %s...\n", qPrintable(nombre), nombreMotor(motor));
+    const auto desde = Reloj::now();
+    // SQLite's file takes its name once complete.
+    const QString haciendo = motor == Motor::SQLite ? nombre + QStringLiteral("_haciendo") : nombre;
+    QString cs = nuevaBaseBench(motor, cache, haciendo, sembrar);
+    if (cs.isEmpty())
+        return {};
+    if (motor == Motor::SQLite) {
+        const QString archivo = QDir(cache).filePath(nombre + QStringLiteral(".db"));
+        if (!QFile::rename(QDir(cache).filePath(haciendo + QStringLiteral(".db")), archivo))
+            return {};
+        cs = QStringLiteral("Provider=SQLite;Data Source=") + archivo;
+    } else {
+        Conexion admin;
+        admin.Open(servidor);
+        admin.Execute(QStringLiteral("COMMENT ON DATABASE %1 IS 'hecha'").arg(nombre));
+    }
+    std::fprintf(stderr, "made in %.0f s\n", Ms(desde, Reloj::now()) / 1000);
+    return cs;
+}
+
+// A copy of the kept database of `cs` that the run may change: in `carpeta` on SQLite, another
+// database of the server on PostgreSQL.
+QString Copia(const QString &cs, const QString &carpeta)
+{
+    const CadenaConexion origen = CadenaConexion::leer(cs);
+    if (origen.motor == Motor::SQLite) {
+        const QString archivo = QDir(carpeta).filePath(QStringLiteral("copia.db"));
+        return QFile::copy(origen.archivo, archivo) ? QStringLiteral("Provider=SQLite;Data Source=") + archivo : QString();
+    }
+    Conexion::CerrarInactivas(0ms); // the template must have no session
+    Conexion admin;
+    admin.Open(qEnvironmentVariable("VORTA_TEST_PG"));
+    admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS espera_copia WITH (FORCE)"));
+    admin.Execute(QStringLiteral("CREATE DATABASE espera_copia TEMPLATE %1").arg(origen.base));
+    return QString(cs).replace(QStringLiteral("Database=") + origen.base, QStringLiteral("Database=espera_copia"));
+}
+
+// ---- The workstation ----
+
+// A program folder made by scripts/prepare-folder on the database of `cs`, as a workstation in
+// use has it (no first-run marker): the working directory while it lives.
+class Puesto
+{
+public:
+    explicit Puesto(const QString &cs) : anterior_(Paths::currentDir())
+    {
+        listo_ = QProcess::execute(QStringLiteral(VORTA_SOURCE_DIR "/scripts/prepare-folder"), {carpeta_.path(), cs}) == 0;
+        QFile::remove(carpeta_.filePath(QStringLiteral("vorta.inf")));
+        Paths::setCurrentDir(carpeta_.path());
+        Paths::setProgramFolder(carpeta_.path());
+    }
+    ~Puesto() { Paths::setCurrentDir(anterior_); }
+    bool listo() const { return listo_; }
+    QString path() const { return carpeta_.path(); }
+
+private:
+    QString anterior_;
+    QTemporaryDir carpeta_;
+    bool listo_ = false;
+};
+
+// The program's start-up to its main window, logged in with the installer's master password;
+// the tip window over it closed.
+std::unique_ptr<frmMain> Principal()
+{
+    Fijar_Ventana_Modal([](const QString &) {
+        Usuario_Actual = QStringLiteral("Maestro");
+        Nivel_Usuario = QStringLiteral("Instalador");
+        return true;
+    });
+    QTimer::singleShot(0, [] {
+        if (QWidget *modal = QApplication::activeModalWidget();
+            modal && QLatin1String(modal->metaObject()->className()) == QLatin1String("frmTip"))
+            modal->close();
+    });
+    std::unique_ptr<frmMain> principal = Main();
+    Fijar_Ventana_Modal({});
+    return principal;
+}
+
+// ---- The rows ----
+
+// The grid of `boton`'s window: its opening and, with `saltos`, its scroll bar set to the middle
+// and to the end.
+void Cuadricula(Corrida &corrida, QPushButton *boton, const QString &que, bool saltos)
+{
+    Medir(corrida, que, [boton] { Clic(boton); }, [&](QWidget &ventana, double ms) {
+        auto *grid = Como<frmDataGrid>(corrida, ventana);
+        if (!grid)
+            return;
+        const int filas = grid->grdDataGrid->model() ? grid->grdDataGrid->model()->rowCount() : 0;
+        corrida.Linea(que + QStringLiteral(": open the grid (%1 rows in it)").arg(filas), ms);
+        QScrollBar *barra = grid->grdDataGrid->verticalScrollBar();
+        if (saltos) {
+            for (const auto &[donde, parte] : {std::pair{QStringLiteral("middle"), 2}, std::pair{QStringLiteral("end"), 1}}) {
+                const Tiempos t = Medir(corrida, que, [barra, parte] { barra->setValue(barra->maximum() / parte); });
+                corrida.Linea(que + QStringLiteral(": scroll bar to the ") + donde, t.ms());
+            }
+        }
+        grid->close();
+    });
+}
+
+// The browser opened from the main window; `hacer` runs in it, which stays open for it.
+void Navegador(Corrida &corrida, frmMain &principal, const std::function<void(frmPLANILLA &)> &hacer)
+{
+    Medir(corrida, QStringLiteral("browser"), [&] { principal.mnuViewDataPLANILLA->trigger(); },
+          [&](QWidget &ventana, double ms) {
+              auto *nav = Como<frmPLANILLA>(corrida, ventana);
+              if (!nav)
+                  return;
+              corrida.Linea(QStringLiteral("open the report browser"), ms);
+              hacer(*nav);
+              nav->close();
+          });
+}
+
+// A double click on the driver's value, `patron` typed in "Filtro de datos" and Return: from the
+// Return to the browser's rows shown.
+void Filtrar(Corrida &corrida, frmPLANILLA &nav, const QString &patron)
+{
+    Reloj::time_point retorno;
+    const QString que = QStringLiteral("filter \"%1\" on the driver").arg(patron);
+    const Tiempos t = Medir(corrida, que, [&] { QTest::mouseDClick(nav.Lbl_Dato.value(21), Qt::LeftButton); },
+                            [&](QWidget &ventana, double) {
+                                auto *filtro = Como<frmFiltro>(corrida, ventana);
+                                if (!filtro)
+                                    return;
+                                Teclear(*filtro, patron);
+                                if (filtro->TxtDato->text() != patron)
+                                    corrida.Fallo(QStringLiteral("the pattern went elsewhere than the filter's box"));
+                                retorno = Reloj::now();
+                                Tecla(*filtro, Qt::Key_Return);
+                            });
+    corrida.Linea(que + QStringLiteral(": Return to the rows shown (%1 rows)").arg(nav.Data1->Cantidad()),
+                  Ms(retorno, t.asentada));
+}
+
+void Fila_Cuadricula(Corrida &corrida, frmMain &principal, const QString &orden)
+{
+    Navegador(corrida, principal, [&](frmPLANILLA &nav) {
+        for (auto it = nav.Lbl_Campo.cbegin(); it != nav.Lbl_Campo.cend(); ++it) {
+            QLabel *titulo = it.value();
+            if (!titulo->isVisible() || !titulo->isEnabled() || titulo->text().isEmpty()
+                || !titulo->text().contains(orden, Qt::CaseInsensitive))
+                continue;
+            const QString que = QStringLiteral("order \"%1\"").arg(titulo->text());
+            const Tiempos t = Medir(corrida, que, [titulo] { QTest::mouseDClick(titulo, Qt::LeftButton); });
+            corrida.Linea(que + QStringLiteral(" (") + nav.Lista.Campo_Orden + QStringLiteral("): read the list"), t.ms());
+            Cuadricula(corrida, nav.cmdGrid, que, true);
+        }
+        Filtrar(corrida, nav, QStringLiteral("peña*"));
+        Cuadricula(corrida, nav.cmdGrid, QStringLiteral("filter \"peña*\""), true);
+    });
+}
+
+void Fila_Totcli(Corrida &corrida, frmMain &principal)
+{
+    Medir(corrida, QStringLiteral("totals by client"), [&] { principal.mnuViewDataTotCli->trigger(); },
+          [&](QWidget &ventana, double ms) {
+              auto *tot = Como<frmTOTCLI>(corrida, ventana);
+              if (!tot)
+                  return;
+              corrida.Linea(QStringLiteral("open \"Totales por Cliente\" (%1 clients)").arg(tot->DBCombo_Cliente->count()), ms);
+              tot->DBCombo_Cliente->setFocus(Qt::MouseFocusReason);
+              const Tiempos t = Medir(corrida, QStringLiteral("another client"), [tot] { Tecla(*tot, Qt::Key_Down); });
+              corrida.Linea(QStringLiteral("Down to another client (%1)").arg(tot->DBCombo_Cliente->currentText()), t.ms());
+              tot->close();
+          });
+}
+
+// A record window opened by `abrir`: its opening timed, then `hacer` in it (the grid, unless
+// told otherwise), then closed.
+void Registros(Corrida &corrida, const QString &nombre, const std::function<void()> &abrir,
+               const std::function<void(VentanaRegistros &)> &hacer)
+{
+    Medir(corrida, nombre, abrir, [&](QWidget &ventana, double ms) {
+        auto *w = Como<VentanaRegistros>(corrida, ventana);
+        if (!w)
+            return;
+        corrida.Linea(QStringLiteral("open ") + nombre, ms);
+        hacer(*w);
+        w->close();
+    });
+}
+
+// The grid of a record window.
+std::function<void(VentanaRegistros &)> Su_Cuadricula(Corrida &corrida, const QString &nombre)
+{
+    return [&corrida, nombre](VentanaRegistros &w) { Cuadricula(corrida, w.cmdGrid, nombre, false); };
+}
+
+// The transport companies, their first company's vehicles and, in edit mode, the pickers of its
+// stored combination; with `grillas`, every one's grid.
+void Vehiculos(Corrida &corrida, frmMain &principal, bool grillas)
+{
+    const std::function<void(VentanaRegistros &)> nada = [](VentanaRegistros &) {};
+    Registros(corrida, QStringLiteral("transport companies"), [&] { principal.transportistas->trigger(); },
+              [&](VentanaRegistros &t) {
+                  if (grillas)
+                      Su_Cuadricula(corrida, QStringLiteral("transport companies"))(t);
+                  auto &empresas = static_cast<frmTRANSPOR &>(t);
+                  Registros(corrida, QStringLiteral("vehicles"), [&] { Clic(empresas.Cmd_Vehiculos); },
+                            [&](VentanaRegistros &w) {
+                                auto *v = qobject_cast<frmVehiculos *>(&w);
+                                if (!v)
+                                    return corrida.Fallo(QStringLiteral("no vehicles window"));
+                                if (grillas)
+                                    Su_Cuadricula(corrida, QStringLiteral("vehicles"))(*v);
+                                Clic(v->cmdEditar);
+                                // Each picker with the box it starts from: plate, trailer, driver.
+                                struct Parte {
+                                    QPushButton *boton;
+                                    int caja;
+                                    QString nombre;
+                                };
+                                QList<Parte> partes = {{v->cmdChasis, 0, QStringLiteral("chassis")},
+                                                       {v->cmdAcoplado, 1, QStringLiteral("trailers")}};
+                                if (grillas)
+                                    partes.append({v->cmdChoferes, 2, QStringLiteral("drivers")});
+                                for (const Parte &p : partes) {
+                                    const QString guardado = v->Texto(p.caja);
+                                    Registros(corrida,
+                                              p.nombre + QStringLiteral(" from the vehicles' picker on \"") + guardado
+                                                  + QLatin1Char('"'),
+                                              [&p] { Clic(p.boton); }, grillas ? Su_Cuadricula(corrida, p.nombre) : nada);
+                                }
+                                Clic(v->cmdCancelar);
+                            });
+              });
+}
+
+void Fila_Maestros(Corrida &corrida, frmMain &principal)
+{
+    Registros(corrida, QStringLiteral("products"), [&] { principal.Productos->trigger(); },
+              Su_Cuadricula(corrida, QStringLiteral("products (the run's first grid)")));
+    Registros(corrida, QStringLiteral("clients"), [&] { principal.clientes->trigger(); },
+              Su_Cuadricula(corrida, QStringLiteral("clients")));
+    Vehiculos(corrida, principal, true);
+}
+
+// From the call of the program's start-up to the first window shown and to the login window
+// settled. Nothing of the program opens the kept database, which would bring it in line.
+void Fila_Arranque(Corrida &corrida, const QString &cs)
+{
+    // The start changes the database: it runs on a copy.
+    QTemporaryDir carpeta;
+    const QString copia = Copia(cs, carpeta.path());
+    if (copia.isEmpty())
+        return corrida.Fallo(QStringLiteral("no copy of the database"));
+    Puesto puesto(copia);
+    if (!puesto.listo())
+        return corrida.Fallo(QStringLiteral("scripts/prepare-folder failed"));
+
+    struct PrimeraVentana : QObject {
+        Reloj::time_point cuando{};
+        bool eventFilter(QObject *objeto, QEvent *evento) override
+        {
+            if (evento->type() == QEvent::Show && cuando == Reloj::time_point{} && objeto->isWidgetType()
+                && static_cast<QWidget *>(objeto)->isWindow())
+                cuando = Reloj::now();
+            return false;
+        }
+    } primera;
+    QCoreApplication::instance()->installEventFilter(&primera);
+    std::unique_ptr<frmMain> principal;
+    double login = -1;
+    const Tiempos t = Medir(corrida, QStringLiteral("start"), [&] { principal = Main(); },
+                            [&](QWidget &ventana, double ms) {
+                                if (auto *w = Como<frmLogin1>(corrida, ventana)) {
+                                    login = ms;
+                                    w->close();
+                                }
+                            });
+    QCoreApplication::instance()->removeEventFilter(&primera);
+    // Said only now: what the lines say of the database opens it, which would bring it in line.
+    corrida.Base(copia, kReportes);
+    if (primera.cuando != Reloj::time_point{})
+        corrida.Linea(QStringLiteral("start to the first window shown"), Ms(t.inicio, primera.cuando));
+    if (login >= 0)
+        corrida.Linea(QStringLiteral("start to the login window settled"), login);
+}
+
+int Correr(const QString &fila, Motor motor, const QString &cache, const QString &orden)
+{
+    Corrida corrida(fila, motor);
+    SinMensajes mensajes(corrida);
+    Dialogs::install(&mensajes);
+    const auto reportes = [&](int filas) {
+        return Base_Guardada(motor, cache, QStringLiteral("reportes_%1").arg(filas),
+                             [filas](Conexion &c) { Sembrar_Reportes(c, filas); });
+    };
+    // The rows on the database of `cs`, through the main window of a workstation on it.
+    const auto enPuesto = [&](const QString &cs, qint64 filas, const std::function<void(frmMain &)> &hacer) {
+        if (cs.isEmpty())
+            return corrida.Fallo(QStringLiteral("no database"));
+        corrida.Base(cs, filas);
+        Puesto puesto(cs);
+        if (!puesto.listo())
+            return corrida.Fallo(QStringLiteral("scripts/prepare-folder failed"));
+        std::unique_ptr<frmMain> principal = Principal();
+        if (!principal)
+            return corrida.Fallo(QStringLiteral("no main window"));
+        hacer(*principal);
+    };
+    try {
+        if (fila == QLatin1String("cuadricula")) {
+            enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) { Fila_Cuadricula(corrida, p, orden); });
+        } else if (fila == QLatin1String("totcli")) {
+            enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) { Fila_Totcli(corrida, p); });
+        } else if (fila == QLatin1String("maestros") || fila == QLatin1String("partes")) {
+            const QString cs = Base_Guardada(motor, cache, QStringLiteral("maestros_%1").arg(kMaestros), Sembrar_Maestros);
+            enPuesto(cs, kMaestros, [&](frmMain &p) {
+                if (fila == QLatin1String("maestros"))
+                    Fila_Maestros(corrida, p);
+                else
+                    Vehiculos(corrida, p, false);
+            });
+        } else if (fila == QLatin1String("arranque")) {
+            const QString cs = Base_Guardada(motor, cache, QStringLiteral("antigua_%1").arg(kReportes), Sembrar_Antigua);
+            if (cs.isEmpty())
+                corrida.Fallo(QStringLiteral("no database"));
+            else
+                Fila_Arranque(corrida, cs);
+        } else {
+            enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) {
+                Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("peña*")); });
+            });
+            enPuesto(reportes(kReportesFiltro), kReportesFiltro, [&](frmMain &p) {
+                Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("àl*")); });
+            });
+        }
+    } catch (const std::exception &e) {
+        corrida.Fallo(QString::fromLocal8Bit(e.what()));
+    }
+    Dialogs::install(nullptr);
+    return corrida.Fallida() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    AplicacionEspera app(argc, argv);
+    QLocale::setDefault(Idioma_Programa(QLocale::system()));
+    QStringList posicionales;
+    QString motor, orden;
+    for (const QString &a : app.arguments().mid(1)) {
+        if (a.startsWith(QLatin1String("--motor=")))
+            motor = a.mid(8).toLower();
+        else if (a.startsWith(QLatin1String("--orden=")))
+            orden = a.mid(8);
+        else
+            posicionales << a;
+    }
+    const QString fila = posicionales.value(1);
+    if (posicionales.isEmpty() || (!fila.isEmpty() && !kFilas.contains(fila))
+        || !QStringList{"", "sqlite", "postgresql"}.contains(motor)) {
+        std::fprintf(stderr, "usage: espera_operador <cache folder> [%s] [--motor=sqlite|postgresql] [--orden=<caption>]\n",
+                     qPrintable(kFilas.join(QLatin1Char('|'))));
+        return 2;
+    }
+    const QString cache = QDir(posicionales[0]).absolutePath();
+    QDir().mkpath(cache);
+    const QStringList filas = fila.isEmpty() ? kFilas : QStringList{fila};
+    const QStringList motores = motor.isEmpty() ? QStringList{"sqlite", "postgresql"} : QStringList{motor};
+    if (filas.size() * motores.size() > 1) {
+        int estado = 0;
+        for (const QString &f : filas)
+            for (const QString &m : motores) {
+                QProcess hijo;
+                hijo.setProcessChannelMode(QProcess::ForwardedChannels);
+                QStringList argumentos{cache, f, QStringLiteral("--motor=") + m};
+                if (!orden.isEmpty())
+                    argumentos << QStringLiteral("--orden=") + orden;
+                hijo.start(QCoreApplication::applicationFilePath(), argumentos);
+                hijo.waitForFinished(-1);
+                estado |= hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0;
+            }
+        return estado;
+    }
+    int resultado = 1;
+    QTimer::singleShot(0, [&] {
+        resultado = Correr(filas[0], motores[0] == QLatin1String("sqlite") ? Motor::SQLite : Motor::PostgreSQL, cache, orden);
+        app.quit();
+    });
+    app.exec();
+    return resultado;
+}
