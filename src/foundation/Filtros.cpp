@@ -73,22 +73,27 @@ Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
         return c;
     }
     // The rows whose capitals start with the literal part are a range of the column's index:
-    // of its Spanish key first, in whose order the list is read, then of its capitals.
+    // of its Spanish key first, in whose order the list is read, then of its capitals. The index
+    // holds the keys' first kCaracteresClave characters: a longer start is a range of its own
+    // first characters.
     QStringList partes;
     // The keys from `primero` to the last one that starts with `ultimo`.
     const auto rango = [&](const QString &clave, const QString &primero, const QString &ultimo) {
         if (primero.isEmpty())
             return;
-        QString siguiente = ultimo;
+        const QString desde = primero.left(kCaracteresClave);
+        QString siguiente = ultimo.left(kCaracteresClave);
         siguiente.back() = QChar(siguiente.back().unicode() + 1);
         partes << QStringLiteral("%1 >= ? AND %1 < ?").arg(clave);
-        c.valores << primero << siguiente;
+        c.valores << desde << siguiente;
     };
     const auto [primero, ultimo] = extremosOrden(literal);
-    rango(Orden_Espaniol_SQL(campo, motor), primero, ultimo);
+    rango(Inicio_Orden_Espaniol_SQL(campo, motor), primero, ultimo);
     rango(Clave_Filtro_SQL(campo, motor), capitales, capitales);
-    // The pattern decides among them unless it is that literal part and one "*" after it.
-    if (capitales.size() != literal.size() || dato.size() != literal.size() + 1) {
+    // The pattern decides among them unless it is that literal part, whole in the range, and
+    // one "*" after it.
+    if (capitales.size() != literal.size() || capitales.size() > kCaracteresClave
+        || dato.size() != literal.size() + 1) {
         partes << like;
         c.valores << patronLike(dato);
     }

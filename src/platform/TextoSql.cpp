@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -52,6 +53,24 @@ const QList<QPair<QString, QString>> &Letras_Llanas()
     return cambios;
 }
 
+// The Spanish key of Orden_Espaniol_SQL, without its collation.
+QString Clave_Espaniol_SQL(const QString &expresion)
+{
+    return Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Letras_Llanas());
+}
+
+// The first kCaracteresClave characters of a key: both engines count characters, not bytes.
+QString Inicio_Clave(const QString &clave)
+{
+    return QStringLiteral("substr(%1, 1, %2)").arg(clave).arg(kCaracteresClave);
+}
+
+// A key compared byte by byte: PostgreSQL would otherwise compare it in the database's locale.
+QString Bytes_En_Orden(const QString &clave, Motor motor)
+{
+    return motor == Motor::PostgreSQL ? QStringLiteral("(%1) COLLATE \"C\"").arg(clave) : clave;
+}
+
 } // namespace
 
 QString Mayusculas_SQL(const QString &expresion)
@@ -84,8 +103,7 @@ QString Igual_Sin_Caso(const QString &columna)
 
 QString Clave_Filtro_SQL(const QString &expresion, Motor motor)
 {
-    const QString mayusculas = Mayusculas_SQL(expresion);
-    return motor == Motor::PostgreSQL ? QStringLiteral("(%1) COLLATE \"C\"").arg(mayusculas) : mayusculas;
+    return Bytes_En_Orden(Inicio_Clave(Mayusculas_SQL(expresion)), motor);
 }
 
 QString Mayusculas_Comunes(const QString &texto)
@@ -126,8 +144,12 @@ QString Orden_Espaniol_Comun(const QString &texto)
 
 QString Orden_Espaniol_SQL(const QString &expresion, Motor motor)
 {
-    const QString clave = Reemplazar(QStringLiteral("upper(%1)").arg(expresion), Letras_Llanas());
-    return motor == Motor::PostgreSQL ? QStringLiteral("(%1) COLLATE \"C\"").arg(clave) : clave;
+    return Bytes_En_Orden(Clave_Espaniol_SQL(expresion), motor);
+}
+
+QString Inicio_Orden_Espaniol_SQL(const QString &expresion, Motor motor)
+{
+    return Bytes_En_Orden(Inicio_Clave(Clave_Espaniol_SQL(expresion)), motor);
 }
 
 QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
@@ -135,12 +157,12 @@ QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
     const QString nombre = Identificador(columna);
     if (!texto)
         return {nombre};
-    return {Orden_Espaniol_SQL(nombre, motor), nombre};
+    return {Inicio_Orden_Espaniol_SQL(nombre, motor), Orden_Espaniol_SQL(nombre, motor), nombre};
 }
 
 QString Indice_Filtro_SQL(const QString &columna, Motor motor)
 {
-    return Orden_Espaniol_SQL(columna, motor) + QStringLiteral(", ") + Clave_Filtro_SQL(columna, motor);
+    return Inicio_Orden_Espaniol_SQL(columna, motor) + QStringLiteral(", ") + Clave_Filtro_SQL(columna, motor);
 }
 
 QString Clave_Espaniol(const QString &texto)
@@ -245,11 +267,8 @@ QList<Indice> Leer_Indices(const QSqlDatabase &db, Motor motor, const QString &s
                   + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("name")))
             : QStringLiteral("SELECT indexname, tablename, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
                   + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("indexname")));
-    q.prepare(sql);
-    if (!soloNombre.isEmpty())
-        q.addBindValue(soloNombre);
-    if (!q.exec())
-        throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
+    // A file that is no database fails as the statement is prepared: that is the cause to tell.
+    Consultar(q, sql, soloNombre.isEmpty() ? QVariantList() : QVariantList{soloNombre});
     QList<Indice> indices;
     while (q.next())
         indices.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString().trimmed()});
@@ -295,17 +314,35 @@ void Ejecutar_Texto(const QSqlDatabase &db, const QString &sql)
         throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
 }
 
-// Drops the old index and makes it again on Mayusculas_SQL in one transaction; false when a
-// unique index cannot be made over the rows stored.
-bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, bool unico)
+// Runs `cambio` in a transaction of its own (which holds the write lock from its start on
+// SQLite), so that two workstations opening at once make a change once; commits unless
+// `cambio` gives false. A failure rolls back and reaches the caller with the engine's text of
+// the statement that failed, never that of the rollback.
+bool En_Transaccion(const QSqlDatabase &db, Motor motor, const std::function<bool()> &cambio)
 {
     Ejecutar_Texto(db, motor == Motor::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    bool hecho = false;
     try {
-        // Another workstation may have done it meanwhile.
-        if (Indices_Viejos(db, motor, indice.nombre).isEmpty()) {
+        hecho = cambio();
+        if (hecho)
             Ejecutar_Texto(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (!hecho)
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return hecho;
+}
+
+// Drops the old index and makes it again on Mayusculas_SQL; false when a unique index cannot
+// be made over the rows stored.
+bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, bool unico)
+{
+    return En_Transaccion(db, motor, [&] {
+        // Another workstation may have done it meanwhile.
+        if (Indices_Viejos(db, motor, indice.nombre).isEmpty())
             return true;
-        }
         const QString nombre = unico ? Nombre_Nuevo(indice.nombre) : indice.nombre;
         Ejecutar_Texto(db, QStringLiteral("DROP INDEX \"%1\"").arg(indice.nombre));
         try {
@@ -313,16 +350,24 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
                                    .arg(unico ? QStringLiteral("UNIQUE ") : QString(), nombre, indice.tabla,
                                         Mayusculas_SQL(indice.columna)));
         } catch (const RuntimeError &) {
-            Ejecutar_Texto(db, QStringLiteral("ROLLBACK"));
             if (unico)
                 return false;
             throw;
         }
-        Ejecutar_Texto(db, QStringLiteral("COMMIT"));
         return true;
-    } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
+    });
+}
+
+const QString kRutinaAlinear = QStringLiteral("Rutina: Alinear_Indices");
+
+// One change of the alignment: a failure is logged, with the engine's text, as `que` could not
+// be done, and the alignment goes on.
+void Intentar(const QString &que, const std::function<void()> &cambio)
+{
+    try {
+        cambio();
+    } catch (const std::exception &e) {
+        Avisar_Base(que + QStringLiteral(": ") + Causa_Fallo(e), kRutinaAlinear);
     }
 }
 
@@ -380,12 +425,25 @@ QString Definicion(const IndiceNuevo &nuevo, Motor motor)
     return nuevo.columnas;
 }
 
+// Whether an index the schema gained is in the database as the schema makes it now: a text
+// filter's index made on whole keys (before keys were bounded) is not.
+bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice)
+{
+    if (nuevo.clave != Clave::Filtro)
+        return true;
+    static const QRegularExpression inicio(
+        QStringLiteral(R"re(substr\s*\(.*,\s*1\s*,\s*%1\s*\))re").arg(kCaracteresClave),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return inicio.match(indice.definicion).hasMatch();
+}
+
 // Makes each new index that `indices` lacks where its table is in this database (its table has
-// indexes of its own: every table of the schema has), then drops the indexes they replace.
+// indexes of its own: every table of the schema has), and again each one not made as the schema
+// makes it now; then drops the indexes they replace.
 void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &indices)
 {
-    const auto hay = [&indices](const QString &nombre) {
-        return std::any_of(indices.cbegin(), indices.cend(), [nombre](const Indice &indice) {
+    const auto buscar = [&indices](const QString &nombre) {
+        return std::find_if(indices.cbegin(), indices.cend(), [nombre](const Indice &indice) {
             return indice.nombre.compare(nombre, Qt::CaseInsensitive) == 0;
         });
     };
@@ -393,35 +451,57 @@ void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &in
         const auto suya = std::find_if(indices.cbegin(), indices.cend(), [&nuevo](const Indice &indice) {
             return indice.tabla.compare(nuevo.tabla, Qt::CaseInsensitive) == 0;
         });
-        // IF NOT EXISTS: another workstation opening at once may make it first.
-        if (suya != indices.cend() && !hay(nuevo.nombre) && (nuevo.solo == Motor::Ninguno || nuevo.solo == motor))
-            Ejecutar_Texto(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
-                                   .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor)));
+        if (suya == indices.cend() || (nuevo.solo != Motor::Ninguno && nuevo.solo != motor))
+            continue;
+        const QString crear = QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
+                                  .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor));
+        const auto hecho = buscar(nuevo.nombre);
+        if (hecho == indices.cend()) {
+            // IF NOT EXISTS: another workstation opening at once may make it first.
+            Intentar(QStringLiteral("No se pudo crear el índice ") + nuevo.nombre,
+                     [&] { Ejecutar_Texto(db, crear); });
+        } else if (!Como_Ahora(nuevo, *hecho)) {
+            Intentar(QStringLiteral("No se pudo rehacer el índice ") + nuevo.nombre, [&] {
+                En_Transaccion(db, motor, [&] {
+                    const QList<Indice> actual = Leer_Indices(db, motor, hecho->nombre);
+                    if (!actual.isEmpty() && Como_Ahora(nuevo, actual.front()))
+                        return true; // another workstation did it meanwhile
+                    Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(hecho->nombre));
+                    Ejecutar_Texto(db, crear);
+                    return true;
+                });
+            });
+        }
     }
     for (const QString &quitado : kIndicesQuitados)
-        if (hay(quitado))
-            Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(quitado));
+        if (buscar(quitado) != indices.cend())
+            Intentar(QStringLiteral("No se pudo quitar el índice ") + quitado,
+                     [&] { Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(quitado)); });
 }
 
 } // namespace
 
 void Alinear_Indices(const QSqlDatabase &db, Motor motor)
 {
+    QList<Indice> indices;
     try {
-        const QList<Indice> indices = Leer_Indices(db, motor);
-        for (const IndiceViejo &indice : Sobre_Upper(indices)) {
+        indices = Leer_Indices(db, motor);
+    } catch (const std::exception &e) {
+        Avisar_Base(QStringLiteral("No se pudieron leer los índices de la base de datos: ") + Causa_Fallo(e),
+                    kRutinaAlinear);
+        return;
+    }
+    for (const IndiceViejo &indice : Sobre_Upper(indices)) {
+        Intentar(QStringLiteral("No se pudo rehacer el índice ") + indice.nombre, [&] {
             const bool unico = indice.unico || Nombre_Nuevo(indice.nombre) != indice.nombre;
             if (Rehacer(db, motor, indice, unico))
-                continue;
+                return;
             Avisar_Base(QStringLiteral("%1 tiene nombres repetidos sin distinguir mayúsculas: el índice %2 "
                                        "no puede ser único.")
                             .arg(indice.tabla, indice.nombre),
-                        QStringLiteral("Rutina: Alinear_Indices"));
+                        kRutinaAlinear);
             Rehacer(db, motor, indice, false);
-        }
-        Agregar_Nuevos(db, motor, indices);
-    } catch (const std::exception &e) {
-        Avisar_Base(QStringLiteral("No se pudieron actualizar los índices de nombres: ") + Causa_Fallo(e),
-                    QStringLiteral("Rutina: Alinear_Indices"));
+        });
     }
+    Agregar_Nuevos(db, motor, indices);
 }

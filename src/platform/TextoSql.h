@@ -28,10 +28,17 @@ QString Mayusculas_SQL_Para(const QString &expresion, const QString &buscado);
 // column's index.
 QString Igual_Sin_Caso(const QString &columna);
 
-// Mayusculas_SQL of `expresion` as the text filters compare it with a range of keys: byte by
-// byte, so that the keys that start with a text lie between that text and the text whose last
-// character comes next. SQLite compares texts so already; on PostgreSQL it carries the
-// collation "C", so that the database's locale does not reorder it.
+// How many characters of a text's keys the indexes of the columns a browser filters by text
+// hold: PostgreSQL refuses an index key over 2,704 bytes, and two keys of this many characters
+// of at most four bytes each stay well under it, whatever text the column takes. A pattern
+// needs only its literal start, and rows alike in this many characters are rare.
+constexpr int kCaracteresClave = 200;
+
+// The first kCaracteresClave characters of Mayusculas_SQL of `expresion`, as the text filters
+// compare them with a range of keys: byte by byte, so that the keys that start with a text lie
+// between that text and the text whose last character comes next. SQLite compares texts so
+// already; on PostgreSQL it carries the collation "C", so that the database's locale does not
+// reorder it.
 QString Clave_Filtro_SQL(const QString &expresion, Motor motor);
 // The capitals Mayusculas_SQL gives of the longest start of `texto` that every engine turns
 // into capitals alike, whatever its locale: the characters of ASCII and the letters
@@ -50,12 +57,16 @@ QString Orden_Espaniol_Comun(const QString &texto);
 // Only for text: a number or a date sorts by itself. SQLite's parser takes no more nested
 // functions, so only the accents of Spanish (á é í ó ú ü) sort beside their letter here.
 QString Orden_Espaniol_SQL(const QString &expresion, Motor motor);
-// The terms of an ORDER BY on a column (checked and quoted): a text column by its Spanish key
-// and then as stored, so that one order holds for every text; any other column as it is.
+// Its first kCaracteresClave characters, which the indexes hold.
+QString Inicio_Orden_Espaniol_SQL(const QString &expresion, Motor motor);
+// The terms of an ORDER BY on a column (checked and quoted): a text column by the start of its
+// Spanish key, which an index may serve, then by the whole key and then as stored, so that one
+// order holds for every text; any other column as it is.
 QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor);
-// What the index of a column that a browser filters by text is made on: its Spanish key
-// (Orden_Espaniol_SQL), which the browser's list is sorted by, then its Clave_Filtro_SQL. A
-// pattern is a range of the first, which the list is read in the order of, and of the second.
+// What the index of a column that a browser filters by text is made on: the start of its
+// Spanish key (Inicio_Orden_Espaniol_SQL), which the browser's list is sorted by first, then its
+// Clave_Filtro_SQL. A pattern is a range of the first, which the list is read in the order of,
+// and of the second.
 QString Indice_Filtro_SQL(const QString &columna, Motor motor);
 
 // The same order for lists sorted in the program: every accent beside its letter, Ñ after N,
@@ -77,7 +88,9 @@ class QSqlDatabase;
 // changed in a transaction of its own, so that two workstations opening at once do it once.
 // Indexes the schema gained since (the pending rows' plate, the report's columns the browser
 // filters by text, its sums by product, on PostgreSQL its tickets with their row keys) are made
-// where missing, and the product index that the sums' index starts with is dropped.
-// Runs when a connection opens; with nothing to change it only reads the catalogue. Failures
-// are logged: the database stays usable as it is.
+// where missing, the report's text-filter indexes made on whole keys are made again on their
+// starts (Indice_Filtro_SQL), and the product index that the sums' index starts with is dropped.
+// Runs when a connection opens; with nothing to change it only reads the catalogue. Each
+// failure is logged with the engine's text of the statement that failed, and the alignment
+// goes on with the next index: the database stays usable as it is.
 void Alinear_Indices(const QSqlDatabase &db, Motor motor);

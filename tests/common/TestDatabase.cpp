@@ -28,3 +28,16 @@ void DatabaseTest::TearDown()
         Fijar_Tabla(palabra, QString(), QString());
     EngineDatabaseTest::TearDown();
 }
+
+QString Texto_Incompresible(int n, quint32 semilla)
+{
+    static const QString letras = QStringLiteral("abcdefghijklmnñopqrstuvwxyzáéíóúüABCDEFGHIJKLMNÑOPQRSTUVWXYZ0123456789 ");
+    QString texto;
+    texto.reserve(n);
+    quint32 x = semilla;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        texto += letras.at(qsizetype((x >> 16) % quint32(letras.size())));
+    }
+    return texto;
+}

@@ -17,3 +17,8 @@ protected:
 
 // The same on each engine (see VORTA_ON_BOTH_ENGINES).
 using BothEnginesTest = OnBothEngines<DatabaseTest>;
+
+// A text of `n` characters that no engine compresses (PostgreSQL stores a repeated text in
+// a few bytes, in its rows and in its indexes): letters, Spanish ones among them, digits and
+// blanks in an order that does not repeat; `semilla` makes another text.
+QString Texto_Incompresible(int n, quint32 semilla = 1);

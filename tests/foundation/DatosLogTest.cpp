@@ -5,6 +5,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/DatosLog.h"
 #include "platform/Clock.h"
+#include "platform/RuntimeError.h"
 
 #include <QFile>
 
@@ -64,5 +65,27 @@ TEST_P(AvisosBaseTest, ANameIndexThatCannotBeUniqueIsToldInTheLog)
 }
 
 VORTA_ON_BOTH_ENGINES(AvisosBaseTest);
+
+// A file of random bytes in the place of the database: the log tells why in the engine's words.
+TEST_F(DatosLogTest, ADamagedDatabaseFileIsToldInTheEnginesWords)
+{
+    QByteArray basura(64 * 1024, '\0');
+    quint32 x = 7;
+    for (char &c : basura) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 16);
+    }
+    writeFile(QStringLiteral("data.db"), basura);
+    Conexion::OlvidarIndicesAlineados(); // as a new run of the program
+    CDatos datos;
+    datos.AbrirBase(QStringLiteral("Provider=SQLite;Data Source=data.db"));
+    datos.AbreRegistro(QStringLiteral("SELECT OPERADOR FROM Operarios"));
+    EXPECT_THROW(datos.registro.Eof(), RuntimeError);
+    datos.CerrarBase();
+
+    const QString log = QString::fromLatin1(readFile(QStringLiteral("Datos.log")));
+    EXPECT_TRUE(log.contains(QStringLiteral(": file is not a database\r\nRutina: Alinear_Indices\r\n"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Nuevo Error")), 1) << log.toStdString();
+}
 
 } // namespace

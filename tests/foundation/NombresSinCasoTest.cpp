@@ -247,6 +247,56 @@ TEST_P(NombresSinCasoTest, TheReportIndexesTheSchemaGainedAreMadeWhenAConnection
     EXPECT_EQ(r.Fields(0).toInt(), 1);
 }
 
+// A plant or scale name takes any length: its text-filter index holds a bounded start of it.
+TEST_P(NombresSinCasoTest, ALongPlantOrScaleNameIsStored)
+{
+    const QString largo = Texto_Incompresible(3000);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    EXPECT_NO_THROW(conexion.Execute(QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA, BALPAS1, BALPAS2) "
+                                                    "VALUES (1, ?, ?, ?)"),
+                                     {largo, Texto_Incompresible(3000, 2), Texto_Incompresible(3000, 3)}));
+    Recordset r;
+    r.Open(QStringLiteral("SELECT PLANTA FROM Reporte WHERE ") + Clave_Filtro_SQL(QStringLiteral("PLANTA"), base->motor())
+               + QStringLiteral(" = ?"),
+           conexion, {Mayusculas_Comunes(largo).left(kCaracteresClave)});
+    ASSERT_FALSE(r.Eof());
+    EXPECT_EQ(r.Fields(0).toString(), largo);
+}
+
+// A database of an earlier version: some text-filter indexes made on whole keys, the others
+// missing, a long plant name another tool wrote, and a column the index of which cannot be made.
+TEST_P(NombresSinCasoTest, AnOldDatabaseGetsEveryIndexItCanAndTheLogSaysWhichNot)
+{
+    const QMap<QString, QString> esquema = indicesDelReporte(base->cadena(), base->motor());
+    for (const QString &nombre : esquema.keys())
+        if (nombre.endsWith(QLatin1String("_ci")))
+            Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
+    for (const QString columna : {QStringLiteral("PATENTE"), QStringLiteral("BALPAS2")}) {
+        const QString mayusculas = base->motor() == Motor::PostgreSQL
+                                       ? QStringLiteral("(%1) COLLATE \"C\"").arg(Mayusculas_SQL(columna))
+                                       : Mayusculas_SQL(columna);
+        Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_%1_ci ON Reporte (%2, %3)")
+                                    .arg(columna.toLower(), Orden_Espaniol_SQL(columna, base->motor()), mayusculas));
+    }
+    Otra_Herramienta(*base, QStringLiteral("ALTER TABLE Reporte DROP COLUMN AUX6"));
+    const QString largo = Texto_Incompresible(3000);
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, PLANTA, BALPAS2) "
+                                           "VALUES (1, 'ñu 4', '%1', 'B1')")
+                                .arg(largo));
+
+    nuevaCorrida();
+    QMap<QString, QString> sinAux6 = esquema;
+    sinAux6.remove(QStringLiteral("ix_reporte_aux6_ci"));
+    EXPECT_EQ(indicesDelReporte(base->cadena(), base->motor()), sinAux6);
+    const QString log = QString::fromLatin1(readFile(QStringLiteral("Datos.log")));
+    static const QRegularExpression noHecho(
+        QStringLiteral("\\r\\nNo se pudo crear el [^\\r]+ ix_reporte_aux6_ci: [^\\r]*aux6[^\\r]*\\r\\nRutina: Alinear_Indices\\r\\n"),
+        QRegularExpression::CaseInsensitiveOption);
+    EXPECT_TRUE(noHecho.match(log).hasMatch()) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Nuevo Error")), 1) << log.toStdString();
+}
+
 // Texts in Spanish order: without regard to case, accents beside their letter, Ñ after N.
 const QStringList kEspaniol = {QStringLiteral("Aceite"), QStringLiteral("ALIMENTO"), QStringLiteral("Álvarez Íñigo"),
                                QStringLiteral("árbol"),  QStringLiteral("Nube"),     QStringLiteral("NÚÑEZ"),

@@ -212,6 +212,38 @@ TEST_P(FiltroDatabase, APatternThatStartsWithTextPicksTheRowsEveryRowComparedWou
             EXPECT_TRUE(rango.sql.contains(QLatin1String(">="))) << caso.tecleado << ": read as a range";
         }
     }
+
+    // Plant names longer than the start of a key that the index holds: a pattern whose literal
+    // start is longer reads the range of that start and compares the rest.
+    base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+    const int k = kCaracteresClave;
+    const QString largo = Texto_Incompresible(3000);
+    QString otro = largo; // alike in its first k + 50 characters
+    otro[k + 50] = largo[k + 50] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
+    const QStringList plantas = {largo,         largo.toUpper(),   otro, largo.left(k), largo.left(k - 1),
+                                 largo.left(k + 1), QStringLiteral("PLANTA NORTE")};
+    for (int i = 0; i < plantas.size(); ++i)
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA) VALUES (%1, '%2')").arg(i).arg(plantas[i]));
+    const struct {
+        QString tecleado;
+        QList<int> esperadas;
+    } largos[] = {
+        {largo.left(k + 51) + QLatin1Char('*'), {0, 1}},
+        {largo.left(k) + QLatin1Char('*'), {0, 1, 2, 3, 5}},
+        {largo.left(k - 1) + QLatin1Char('*'), {0, 1, 2, 3, 4, 5}},
+        {largo.left(k + 1) + QLatin1Char('*'), {0, 1, 2, 5}},
+        {largo, {0, 1}},
+        {largo.left(k + 5).toUpper() + QLatin1Char('*'), {0, 1, 2}},
+        {largo.left(k + 10) + QLatin1Char('*') + largo.mid(2000, 20) + QLatin1Char('*'), {0, 1, 2}},
+    };
+    for (const auto &caso : largos) {
+        const Condicion rango = Filtro_Texto(QStringLiteral("PLANTA"), caso.tecleado, base->motor());
+        const QList<int> halladas = tickets(rango);
+        EXPECT_EQ(halladas, tickets(Filtro_Texto(QStringLiteral("PLANTA"), caso.tecleado, Motor::Ninguno)))
+            << caso.tecleado.size() << " characters";
+        EXPECT_EQ(halladas, caso.esperadas) << caso.tecleado.size() << " characters";
+        EXPECT_TRUE(rango.sql.contains(QLatin1String(">="))) << caso.tecleado.size() << ": read as a range";
+    }
 }
 
 // The plan of `sql` with its "?" bound to `valores`; on PostgreSQL the plan made without the
@@ -266,11 +298,13 @@ TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexIn
                                 "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1", "BALPAS2"}) {
         const QString campo = QString::fromLatin1(columna);
         const QString indice = QStringLiteral("ix_reporte_%1_ci").arg(campo.toLower());
-        for (const char *tecleado : {"ñu 4*", "ñu*4"}) {
-            const Condicion c = Filtro_Texto(campo, QString::fromUtf8(tecleado), base->motor());
+        // The last one's literal start is longer than the start of the key the index holds.
+        for (const QString &tecleado : {QStringLiteral("ñu 4*"), QStringLiteral("ñu*4"),
+                                        QStringLiteral("ñu 4") + QString(kCaracteresClave, QLatin1Char('x')) + QLatin1Char('*')}) {
+            const Condicion c = Filtro_Texto(campo, tecleado, base->motor());
             const QString seleccion = QStringLiteral("SELECT * FROM Reporte WHERE ") + c.sql;
             const QString cuenta = Plan(*base, seleccion, c.valores);
-            EXPECT_TRUE(cuenta.contains(indice)) << columna << " " << tecleado << "\n" << cuenta.toStdString();
+            EXPECT_TRUE(cuenta.contains(indice)) << columna << " " << tecleado.left(8).toStdString() << "\n" << cuenta.toStdString();
             const QString primera =
                 Plan(*base,
                      seleccion + QStringLiteral(" ORDER BY ")
@@ -278,7 +312,7 @@ TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexIn
                          + QStringLiteral(" LIMIT 1"),
                      c.valores);
             EXPECT_TRUE(primera.contains(indice) && !OrdenaTodo(primera))
-                << columna << " " << tecleado << "\n" << primera.toStdString();
+                << columna << " " << tecleado.left(8).toStdString() << "\n" << primera.toStdString();
         }
     }
 }
