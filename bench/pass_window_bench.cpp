@@ -3,17 +3,21 @@
 // (the plate typed into the second-pass tab, the pending row loaded, the report row stored, the
 // tab reset and the lists refilled) through the real window, shown as the operator sees it and
 // painted after each pass; the operator's switch of tab before each is left out. The database's
-// commits cost little (SQLite in a folder in memory when the system has one), so that what is
-// left is the window's. Beside them, in turns within every iteration, the same statements the two
-// passes run, on a connection held open through the engine's own library. The figures are per
-// pass: the program's time, the bare statements' and their difference, the processor time of
-// the window's thread, and the window's own work (window_us: on SQLite the difference, on
-// PostgreSQL that processor time), with the engine, the rows and the load. The gate holds 1,000
-// trucks pending all along.
+// commits cost little (SQLite in a folder in memory when the system has one). Beside them, in
+// turns within every iteration, the same statements the two passes run, on a connection held
+// open through the engine's own library. The figures are per pass: the program's time, the bare
+// statements' time, the processor time of the window's thread in the passes (thread_cpu_us), the
+// part of it spent inside the engine's library, libsqlite3 or libpq, and what that library calls
+// (engine_cpu_us, by sampling that processor time: on SQLite the engine itself works in the
+// window's thread), and the window's own work, the rest (window_us: a share of the thread's own
+// processor time, never below zero); with the engine, the rows and the load. Processor time waits
+// on no server and little on the load, but a busy machine still inflates it (a core shared with
+// another thread runs slower). The gate holds 1,000 trucks pending all along.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/pass_window_bench
 #include "AltasDesnudas.h"
 #include "BenchBare.h"
 #include "BenchDatabase.h"
+#include "MuestreoHilo.h"
 #include "PlantaBench.h"
 #include "VentanaBench.h"
 
@@ -140,13 +144,18 @@ double tiempoDelHilo()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Runs `f`, adding the processor time of the thread in it to `hilo`; gives its elapsed time.
+// Runs `f`, adding the processor time of the thread in it to `hilo` and sampling it in
+// `muestreo` when one is given; gives its elapsed time.
 template <typename F>
-double medir(F &&f, double &hilo)
+double medir(F &&f, double &hilo, MuestreoHilo *muestreo = nullptr)
 {
     const double enHilo = tiempoDelHilo();
     const auto t0 = std::chrono::steady_clock::now();
+    if (muestreo)
+        muestreo->contar(true);
     f();
+    if (muestreo)
+        muestreo->contar(false);
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     hilo += tiempoDelHilo() - enHilo;
     return segundos;
@@ -178,6 +187,12 @@ void Pasadas(benchmark::State &state)
         int n = 0;
         double hilo = 0; // the window thread's processor time in the passes
         double hiloDesnudo = 0; // the same of the bare statements: the engine's library's work
+        // Often enough for thousands of samples in the passes of a run.
+        MuestreoHilo muestreo(std::chrono::microseconds(500));
+        if (!muestreo.funciona()) {
+            state.SkipWithError("the thread's processor time cannot be sampled here");
+            return;
+        }
         for (auto _ : state) {
             ++n;
             const QString patente = QStringLiteral("V%1").arg(n, 6, 10, QLatin1Char('0'));
@@ -196,7 +211,7 @@ void Pasadas(benchmark::State &state)
                     w.cmdActualizar1_Click();
                     QCoreApplication::sendPostedEvents();
                 },
-                hilo);
+                hilo, &muestreo);
             pestania(1);
             segundos += medir(
                 [&] {
@@ -205,7 +220,7 @@ void Pasadas(benchmark::State &state)
                     w.cmdActualizar2_Click();
                     QCoreApplication::sendPostedEvents();
                 },
-                hilo);
+                hilo, &muestreo);
             turnos.programaMedido(state, segundos);
             turnos.desnudo([&] { medir([&] { bien = desnudas.pasadas(n) && bien; }, hiloDesnudo); });
         }
@@ -224,13 +239,15 @@ void Pasadas(benchmark::State &state)
         const double desnudo = state.counters["bare_us"].value / 2;
         state.counters["program_us"] = programa;
         state.counters["bare_us"] = desnudo;
-        // On SQLite the database works in the window's thread, and its commits wait on no disk:
-        // the bare statements' time is taken off. A PostgreSQL server works apart, and a
-        // difference of two passes' durable commits cannot resolve the window's work: there it
-        // is the window thread's own processor time, which waits on no server.
+        // The thread's time less what keeping the samples took, shared by the samples between
+        // the engine's library and the window's own work.
+        const double propio = (hilo - muestreo.enMuestras()) / (2 * n) * 1e6;
+        const double enMotor = muestreo.parteEn({"libsqlite3", "libpq"});
         state.counters["thread_cpu_us"] = hilo / (2 * n) * 1e6;
         state.counters["bare_thread_cpu_us"] = hiloDesnudo / (2 * n) * 1e6;
-        state.counters["window_us"] = motor == Motor::SQLite ? programa - desnudo : hilo / (2 * n) * 1e6;
+        state.counters["engine_cpu_us"] = propio * enMotor;
+        state.counters["window_us"] = propio * (1 - enMotor);
+        state.counters["samples"] = muestreo.muestras();
         state.counters["pasadas"] = 2 * n;
     }
 }
