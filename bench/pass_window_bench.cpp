@@ -10,7 +10,8 @@
 // part of it spent inside the engine's library, libsqlite3 or libpq, and what that library calls
 // (engine_cpu_us, by sampling that processor time: on SQLite the engine itself works in the
 // window's thread), and the window's own work, the rest (window_us: a share of the thread's own
-// processor time, never below zero); with the engine, the rows and the load. Processor time waits
+// processor time, never below zero; window_err_us is one standard error of that share, from the
+// count of samples); with the engine, the rows and the load. Processor time waits
 // on no server and little on the load, but a busy machine still inflates it (a core shared with
 // another thread runs slower). The gate holds 1,000 trucks pending all along.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/pass_window_bench
@@ -42,7 +43,9 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -247,6 +250,9 @@ void Pasadas(benchmark::State &state)
         state.counters["bare_thread_cpu_us"] = hiloDesnudo / (2 * n) * 1e6;
         state.counters["engine_cpu_us"] = propio * enMotor;
         state.counters["window_us"] = propio * (1 - enMotor);
+        // One standard error of the sampled share, in the same unit.
+        state.counters["window_err_us"] =
+            propio * std::sqrt(enMotor * (1 - enMotor) / std::max(1, muestreo.muestras()));
         state.counters["samples"] = muestreo.muestras();
         state.counters["pasadas"] = 2 * n;
     }
@@ -254,7 +260,10 @@ void Pasadas(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(Pasadas)->Arg(0)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+// A pass on PostgreSQL waits on durable commits: it runs longer for as many samples of the
+// window's processor time.
+BENCHMARK(Pasadas)->Arg(0)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(Pasadas)->Arg(1)->ArgName("postgres")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(8.0);
 
 int main(int argc, char **argv)
 {
