@@ -668,6 +668,22 @@ void Conexion::Open(const QString &cadena)
     }
 }
 
+namespace {
+thread_local Sin_Reintentos *reintentosDelHilo = nullptr;
+} // namespace
+
+Sin_Reintentos::Sin_Reintentos() : activo_(!reintentosDelHilo)
+{
+    if (activo_)
+        reintentosDelHilo = this;
+}
+
+Sin_Reintentos::~Sin_Reintentos()
+{
+    if (activo_)
+        reintentosDelHilo = nullptr;
+}
+
 void Conexion::abrir(const QString &cadena)
 {
     // Worked out once per text and working directory: every opening of the program's tables
@@ -712,8 +728,20 @@ void Conexion::abrir(const QString &cadena)
         if (candidato->vivo(identidad))
             enlace = std::move(candidato);
     }
-    if (!enlace)
-        enlace = std::make_shared<Enlace>(clave, c, archivo, identidad);
+    if (!enlace) {
+        Sin_Reintentos *sinReintentos = reintentosDelHilo;
+        if (sinReintentos) {
+            if (const std::exception_ptr fallo = sinReintentos->fallidas_.value(clave))
+                std::rethrow_exception(fallo);
+        }
+        try {
+            enlace = std::make_shared<Enlace>(clave, c, archivo, identidad);
+        } catch (...) {
+            if (sinReintentos)
+                sinReintentos->fallidas_.insert(clave, std::current_exception());
+            throw;
+        }
+    }
     enlace->contarVueltas(contandoVueltas);
     enlace->sesion = ++numeroSesion;
     enlace_ = std::move(enlace);

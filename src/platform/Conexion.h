@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <any>
 #include <chrono>
+#include <exception>
 #include <memory>
 
 // The database engines a connection string may name.
@@ -208,6 +209,24 @@ private:
     quint64 sesion_ = 0;
     bool enTransaccion_ = false;
     QString motivoCierre_; // why the last opening failed
+};
+
+// While one lives on a thread (the outermost, when several do), a database whose connection
+// could not be opened is not tried again: each later opening of it fails at once with the
+// failure the first one had. So an operator's action that reaches the database in several
+// steps waits for an unreachable server once, within one connection timeout, not once a step.
+class Sin_Reintentos
+{
+public:
+    Sin_Reintentos();
+    ~Sin_Reintentos();
+    Sin_Reintentos(const Sin_Reintentos &) = delete;
+    Sin_Reintentos &operator=(const Sin_Reintentos &) = delete;
+
+private:
+    friend class Conexion;
+    QHash<QString, std::exception_ptr> fallidas_; // by the connection pool's key
+    bool activo_;
 };
 
 // The statement with which BeginTransEscritura keeps other PostgreSQL connections from writing

@@ -1,4 +1,5 @@
 #include "common/EngineDatabase.h"
+#include "common/ServidorCaido.h"
 #include "platform/Clock.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
@@ -12,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 #include <cstdio>
 #include <functional>
@@ -623,3 +625,41 @@ TEST_F(PoolSQLiteTest, RowsReadStraightFromTheEngineFollowATableChangedByAnother
     a.CommitTrans();
     a.Close();
 }
+
+namespace {
+
+// An action that reaches an unreachable database in several steps tries it once; outside such
+// an action every opening tries again, so a server that came back is found.
+TEST(SinReintentosTest, AnUnreachableDatabaseIsTriedOnceWhileOneLives)
+{
+    QTemporaryDir carpeta;
+    ServidorCaido caido(carpeta.path());
+    ASSERT_TRUE(caido.escuchando());
+    auto abrir = [&] {
+        Conexion c;
+        try {
+            c.Open(caido.cadena());
+        } catch (const RuntimeError &e) {
+            return e.description();
+        }
+        return QStringLiteral("abierta");
+    };
+    const QString fallo = abrir();
+    EXPECT_NE(fallo, QStringLiteral("abierta"));
+    EXPECT_EQ(abrir(), fallo);
+    EXPECT_EQ(caido.intentos(), 2);
+    {
+        const Sin_Reintentos accion;
+        EXPECT_EQ(abrir(), fallo);
+        {
+            const Sin_Reintentos paso;
+            EXPECT_EQ(abrir(), fallo);
+        }
+        EXPECT_EQ(abrir(), fallo);
+        EXPECT_EQ(caido.intentos(), 3);
+    }
+    EXPECT_EQ(abrir(), fallo);
+    EXPECT_EQ(caido.intentos(), 4);
+}
+
+} // namespace
