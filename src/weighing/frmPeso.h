@@ -468,11 +468,20 @@ private:
     Datos_Pendiente Datos_Pasada(bool segunda) const;
     void Registrar_Error(int icono);
     // The second-pass plate box looks its text up at every key. While the database cannot be
-    // reached, the first failure of those lookups is shown and the ones after it, until the
-    // database answers again, go to the log alone, so that the operator can type on.
+    // reached, the first failure of the lookups of the plate being typed is shown and the ones
+    // after it, until the database answers again or another plate is typed, go to the log
+    // alone, so that the operator can type on. A click is no typing: its failure is shown.
     bool tecleandoPatente2_ = false;
-    std::optional<quint64> sinBaseAvisada_; // the connections opened when the outage was told
+    struct Sin_Base_Avisada {
+        quint64 conexiones; // the connections opened when the outage was told
+        QString patente;    // the plate typed then
+    };
+    std::optional<Sin_Base_Avisada> sinBaseAvisada_;
     bool Callar_Sin_Base();
+    // The plate in DBCombo_Patente_2 could not be looked up for want of the database.
+    bool patente2SinBase_ = false;
+    // The plate load with the vehicle's picture and maximum weight.
+    void Cargar_Patente_2();
     // The second pass and the manual-tare pass.
     // The active scale has no good reading: a capture does nothing.
     bool Sin_Lectura() const;

@@ -49,13 +49,26 @@ void frmPeso::Registrar_Error(int icono)
         Mostrar_Error(icono);
 }
 
+namespace {
+
+// Whether `actual` is still the plate that was being typed as `antes`: typed on or cut back at
+// its end.
+bool Misma_Patente_Tecleada(const QString &antes, const QString &actual)
+{
+    return antes.startsWith(actual, Qt::CaseInsensitive) || actual.startsWith(antes, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 bool frmPeso::Callar_Sin_Base()
 {
     if (!tecleandoPatente2_ || !Ultima_Conexion_Fallida())
         return false;
-    if (sinBaseAvisada_ == Conexiones_Logradas())
+    const QString patente = DBCombo_Patente_2->currentText();
+    if (sinBaseAvisada_ && sinBaseAvisada_->conexiones == Conexiones_Logradas()
+        && Misma_Patente_Tecleada(sinBaseAvisada_->patente, patente))
         return true;
-    sinBaseAvisada_ = Conexiones_Logradas();
+    sinBaseAvisada_ = Sin_Base_Avisada{Conexiones_Logradas(), patente};
     return false;
 }
 

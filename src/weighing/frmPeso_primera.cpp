@@ -10,6 +10,7 @@
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "platform/Clock.h"
+#include "platform/Conexion.h"
 #include "platform/Dialogs.h"
 #include "platform/TextoSql.h"
 #include "vehicles/Combinaciones.h"
@@ -35,6 +36,7 @@ void frmPeso::Chk_PMultiples_1_Click()
 void frmPeso::cmdActualizar1_Click()
 {
     const auto alTerminar = qScopeGuard([this] { Aplicar_Aspecto_Pendiente(); });
+    const Sin_Reintentos unIntento;
     Paso_Error = 100;
     bool guardado = false;
     // Once the pending record is stored, a later failure is logged and shown as a warning and

@@ -60,6 +60,9 @@ void frmPeso::Chk_Repesada_2_Click()
 void frmPeso::DBCombo_Patente_2_Change()
 {
     if (DBCombo_Patente_2->currentText().size() < 6) {
+        // The box emptied for the next truck: its plate tells an outage again.
+        sinBaseAvisada_.reset();
+        patente2SinBase_ = false;
         Datos_2(false);
         ImageControl_2->hide();
         ImgChasis_2->clear();
@@ -72,9 +75,19 @@ void frmPeso::DBCombo_Patente_2_Change()
 void frmPeso::DBCombo_Patente_2_Click()
 {
     const QScopedValueRollback tecleando(tecleandoPatente2_, true);
+    Cargar_Patente_2();
+}
+
+void frmPeso::Cargar_Patente_2()
+{
+    const Sin_Reintentos unIntento;
     // The trailer's picture, the chassis picture and the maximum weight read each unit once.
     const Unidades_Leidas unidades;
     Cambia_Patente_2();
+    // Without the database there is no truck to show, and each of these would wait for the
+    // server again: one try is all a key or a click waits for.
+    if (patente2SinBase_)
+        return;
     Imagen_Chasis();
     Actualiza_Peso_Max();
 }
@@ -237,6 +250,7 @@ void frmPeso::Cambia_Patente_2()
     Msg_Error = QStringLiteral("Error al actualizar la patente.(2)");
     Rutina_Error = QStringLiteral("Rutina: Cambia_Patente_2");
     Paso_Error = 400;
+    patente2SinBase_ = false;
     try {
         const QString texto = DBCombo_Patente_2->currentText();
         CDatos datos;
@@ -291,6 +305,7 @@ void frmPeso::Cambia_Patente_2()
             MsgBox(QStringLiteral("Este camion se reingreso a planta por diferencia de peso"),
                    Msg::OKOnly | Msg::Information, QStringLiteral("Repesada"));
     } catch (const std::exception &) {
+        patente2SinBase_ = Ultima_Conexion_Fallida();
         Error_Manager();
         Limpiar_Segunda();
     }
@@ -405,6 +420,7 @@ void frmPeso::Actualiza_Pendientes(double &neto, QString &patente)
 void frmPeso::cmdActualizar2_Click()
 {
     const auto alTerminar = qScopeGuard([this] { Aplicar_Aspecto_Pendiente(); });
+    const Sin_Reintentos unIntento;
     PlanCarga = 0;
     Dentro_Plan = false;
     Difiere_Plan = false;
@@ -414,8 +430,16 @@ void frmPeso::cmdActualizar2_Click()
         if (Sin_Lectura())
             return;
         const int balanza = Shape_led_1->isHidden() ? 2 : 1;
+        if (DBCombo_Patente_2->currentText().trimmed().isEmpty())
+            return;
+        // A plate typed while the database was out of reach is looked up now, telling what
+        // fails; a truck it finds is shown before anything of it is stored.
+        if (patente2SinBase_ && ID_Pendiente == 0) {
+            Cargar_Patente_2();
+            return;
+        }
         // Without a pending record shown whole there is nothing to complete.
-        if (DBCombo_Patente_2->currentText().trimmed().isEmpty() || ID_Pendiente == 0)
+        if (ID_Pendiente == 0)
             return;
         Pausar_Enlaces();
 

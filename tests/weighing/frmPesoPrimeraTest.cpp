@@ -2,6 +2,7 @@
 #include "common/PesoVentana.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
+#include "common/ServidorCaido.h"
 #include "common/Teclado.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -349,6 +350,27 @@ TEST_F(PrimeraTest, AFailureBeforeStoringNamesItsStepAndKeepsTheTab)
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
     EXPECT_TRUE(Habilitado(w->cmdActualizar1));
     EXPECT_TRUE(Habilitado(w->cmdActualizar2));
+    EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+}
+
+// With the server down, "Actualizar" says what failed after one try of the server, so that its
+// box comes within one connection's timeout, and leaves the tab as it was.
+TEST_F(PrimeraTest, InAnOutageActualizarTriesTheServerOnceAndSaysWhatFailed)
+{
+    abrirConLectura(12000.3);
+    describir(QStringLiteral("AB123"));
+    ServidorCaido caido(path(QString()));
+    ASSERT_TRUE(caido.escuchando());
+    for (const QString &palabra : Palabras_Tabla())
+        Fijar_Tabla(palabra, caido.cadena(), TestDatabase::tablaDe(palabra));
+    dialogos.answer(Msg::OK);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(
+        dialogos.texts(),
+        QStringList{QStringLiteral("Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en pendientes.")});
+    EXPECT_EQ(caido.intentos(), 1);
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
+    EXPECT_TRUE(Habilitado(w->cmdActualizar1));
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/GifFile.h"
 #include "common/ModalDialogs.h"
+#include "common/ServidorCaido.h"
 #include "foundation/Controles.h"
 #include "foundation/Settings.h"
 #include "records/frmDetalle.h"
@@ -118,6 +119,28 @@ protected:
         encontrar(w->DBCombo_Destinatario_2, QStringLiteral("7"));
         encontrar(w->DBC_D_Codigo_2);
     }
+    // The window shown with the focus in the second-pass plate box.
+    void enfocarPatente()
+    {
+        w->show();
+        w->activateWindow();
+        QCoreApplication::processEvents();
+        w->tbsOptions->setCurrentIndex(1);
+        w->DBCombo_Patente_2->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
+    }
+    // Keys typed one by one where the keyboard sends them.
+    static void teclear(const QString &texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    // Every table looked for in the database of `cadena`.
+    static void direccionar(const QString &cadena)
+    {
+        for (const QString &palabra : Palabras_Tabla())
+            Fijar_Tabla(palabra, cadena, TestDatabase::tablaDe(palabra));
+    }
     QString acepta(double peso, double neto)
     {
         return QStringLiteral("Acepta Peso: %1 kg.\rCon Peso Neto de %2 kg.").arg(peso).arg(neto);
@@ -215,20 +238,7 @@ TEST_F(SegundaTest, AServerOutOfReachIsToldOnceWhileThePlateIsTyped)
 {
     pendiente(QStringLiteral("ABC123"), 41);
     abrir();
-    w->show();
-    w->activateWindow();
-    QCoreApplication::processEvents();
-    w->tbsOptions->setCurrentIndex(1);
-    w->DBCombo_Patente_2->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
-    auto teclear = [](const QString &texto) {
-        for (const QChar c : texto)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    };
-    auto direccionar = [](const QString &cadena) {
-        for (const QString &palabra : Palabras_Tabla())
-            Fijar_Tabla(palabra, cadena, TestDatabase::tablaDe(palabra));
-    };
+    ASSERT_NO_FATAL_FAILURE(enfocarPatente());
     const QString lejos =
         QStringLiteral("Provider=PostgreSQL;Server=%1;Port=5999;Database=vorta;User Id=balanza").arg(path("sin-servidor"));
     const QString aviso = QStringLiteral("Error de validacion Nº 400.\rError al actualizar la patente.(2)");
@@ -252,6 +262,63 @@ TEST_F(SegundaTest, AServerOutOfReachIsToldOnceWhileThePlateIsTyped)
     dialogos.answer(Msg::OK);
     teclear(QStringLiteral("4"));
     EXPECT_EQ(dialogos.texts(), (QStringList{aviso, aviso})) << "a new outage is told again";
+}
+
+// The outage is told once for the plate being typed, not for the next truck's plate nor for a
+// click: each of those says what failed, and each action tries the server once, so that its box
+// comes within one connection's timeout. With the server back, "Actualizar" loads the truck.
+TEST_F(SegundaTest, InAnOutageTheNextPlateAndActualizarSayWhatFailed)
+{
+    pendiente(QStringLiteral("ABC123"), 41);
+    pendiente(QStringLiteral("XYZ789"), 42);
+    abrirConLectura(12000.3);
+    ASSERT_NO_FATAL_FAILURE(enfocarPatente());
+    ServidorCaido caido(path(QString()));
+    ASSERT_TRUE(caido.escuchando());
+    const QString aviso = QStringLiteral("Error de validacion Nº 400.\rError al actualizar la patente.(2)");
+    // What one action did: the boxes it showed and the times it tried the server.
+    struct Hecho {
+        qsizetype avisos;
+        int intentos;
+        bool operator==(const Hecho &) const = default;
+    };
+    auto hacer = [&](const std::function<void()> &accion) {
+        const qsizetype avisos = dialogos.texts().size();
+        const int intentos = caido.intentos();
+        accion();
+        return Hecho{dialogos.texts().size() - avisos, caido.intentos() - intentos};
+    };
+
+    direccionar(caido.cadena());
+    teclear(QStringLiteral("ABC12"));
+    dialogos.answer(Msg::OK);
+    EXPECT_EQ(hacer([&] { teclear(QStringLiteral("3")); }), (Hecho{1, 1})) << "the plate typed tells the outage";
+    EXPECT_EQ(hacer([&] { teclear(QStringLiteral("4")); }), (Hecho{0, 1})) << "and only once while it is typed";
+
+    // The next truck.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    teclear(QStringLiteral("XYZ78"));
+    dialogos.answer(Msg::OK);
+    EXPECT_EQ(hacer([&] { teclear(QStringLiteral("9")); }), (Hecho{1, 1})) << "a new plate tells it again";
+    leer(12000.6);
+    ASSERT_TRUE(Habilitado(w->cmdActualizar2));
+    dialogos.answer(Msg::OK);
+    EXPECT_EQ(hacer([&] { w->cmdActualizar2->click(); }), (Hecho{1, 1})) << "a click tells it";
+    leer(12000.3);
+    dialogos.answer(Msg::OK);
+    EXPECT_EQ(hacer([&] { w->cmdActualizar2->click(); }), (Hecho{1, 1})) << "every click";
+    EXPECT_EQ(dialogos.texts(), QStringList(4, aviso));
+    EXPECT_EQ(w->ID_Pendiente, 0);
+
+    // The server back: the click loads the truck typed, and stores nothing before it is shown.
+    direccionar(base->cadena());
+    leer(12000.6);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(w->Label_ticket_2->text(), QStringLiteral("42"));
+    EXPECT_FALSE(w->Label_Neto->isHidden());
+    EXPECT_EQ(dialogos.texts().size(), 4);
+    EXPECT_EQ(reportes(), 0);
+    EXPECT_EQ(pendientes(), 2);
 }
 
 TEST_F(SegundaTest, MaximumWeightFromTheVehicleTypes)
