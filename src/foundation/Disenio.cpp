@@ -41,11 +41,17 @@ void Ubicar_Boton(QPushButton *boton, QRect twips)
     Ajustar_Fuente_Al_Ancho(boton);
 }
 
-void Ubicar_Fila_Botones(const QList<QPushButton *> &fila, int ancho, int derecha, int arriba, int alto, int separacion)
+int Ancho_Fila_Botones(const QList<QPushButton *> &fila, int ancho)
 {
     int anchoPx = px(ancho);
     for (const QPushButton *boton : fila)
         anchoPx = std::max(anchoPx, Ancho_Necesario(boton));
+    return anchoPx;
+}
+
+void Ubicar_Fila_Botones(const QList<QPushButton *> &fila, int ancho, int derecha, int arriba, int alto, int separacion)
+{
+    const int anchoPx = Ancho_Fila_Botones(fila, ancho);
     int derechaPx = px(derecha);
     for (auto boton = fila.rbegin(); boton != fila.rend(); ++boton) {
         (*boton)->setGeometry(derechaPx - anchoPx, px(arriba), anchoPx, px(alto));

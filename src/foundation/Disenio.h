@@ -65,8 +65,11 @@ QLabel *Texto_Fijo(QWidget *parent, const QString &name, const QString &text, QP
 QPushButton *Boton(QWidget *parent, const char *name, const QString &caption, const QString &tip, QRect twips);
 // Places a button; its font shrinks when its caption would not fit whole.
 void Ubicar_Boton(QPushButton *boton, QRect twips);
-// Places a row of buttons that ends at `derecha` (twips), each `separacion` apart: they share one
-// width, the design's `ancho` or more when a caption needs it whole, so they share one font too.
+// The one width (pixels) the buttons of a row share: the design's `ancho` (twips) or more when a
+// caption needs it whole, so that they share one font too.
+int Ancho_Fila_Botones(const QList<QPushButton *> &fila, int ancho);
+// Places a row of buttons that ends at `derecha` (twips), each `separacion` apart, in the width
+// of Ancho_Fila_Botones.
 void Ubicar_Fila_Botones(const QList<QPushButton *> &fila, int ancho, int derecha, int arriba, int alto, int separacion);
 // A sunken line across or down the window.
 QFrame *Regla(QWidget *parent, QRect twips, QFrame::Shape forma);

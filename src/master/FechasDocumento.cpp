@@ -58,12 +58,3 @@ void Seleccionar_Al_Enfocar(QWidget *fecha)
     fecha->installEventFilter(new SeleccionAlEnfocar(fecha));
 }
 
-void Etiquetas_Pequenas(VentanaRegistros &ventana)
-{
-    for (QLabel *etiqueta : std::as_const(ventana.Lbl_Campo)) {
-        QFont letra = etiqueta->font();
-        letra.setPointSizeF(8);
-        etiqueta->setFont(letra);
-        etiqueta->adjustSize();
-    }
-}

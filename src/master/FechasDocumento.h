@@ -23,7 +23,3 @@ bool Fecha_Vacia(const QString &texto);
 
 // Makes a date box select its whole text whenever it takes the focus.
 void Seleccionar_Al_Enfocar(QWidget *fecha);
-
-// The caption labels of a window in the small font of the document windows, whose long
-// captions ("Venc. R. Tecnica:", "Tipo Documento:") must fit left of their boxes.
-void Etiquetas_Pequenas(VentanaRegistros &ventana);

@@ -18,10 +18,12 @@
 #include "platform/TextoSql.h"
 #include "platform/TipoValor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -32,14 +34,10 @@ namespace {
 
 constexpr int kAltoFila = 285;
 constexpr int kAnchoBoton = 1095;
+constexpr int kPasoBoton = 1170; // from the left edge of one button place to the next
+constexpr int kMargen = 120; // the window's margin: left of the first button place, and the least left of a caption
 constexpr int kAltoBoton = 300;
 const QColor kAmarilloEdicion(255, 255, 192);
-
-// Left edge of button place 0 to 4 of the button row.
-int Lugar_Boton(int lugar)
-{
-    return 120 + lugar * 1170;
-}
 
 QString Guiones()
 {
@@ -203,16 +201,14 @@ void VentanaRegistros::Crear_Controles()
         }
     }
 
-    // Without the printed list and the grid the other three buttons take the last three places.
     const bool listado = definicion_.listadoYGrilla;
-    const int primero = listado ? 0 : 2;
-    cmdAgregar = Crear_Boton("cmdAgregar", QStringLiteral("Agregar"), primero);
-    cmdEditar = Crear_Boton("cmdEditar", QStringLiteral("Editar"), primero + 1);
-    cmdDelete = Crear_Boton("cmdDelete", QStringLiteral("Eliminar"), primero + 2);
-    cmdImprimir = listado ? Crear_Boton("cmdImprimir", QStringLiteral("Imprimir"), 3) : nullptr;
-    cmdGrid = listado ? Crear_Boton("cmdGrid", QStringLiteral("Cuadrícula"), 4) : nullptr;
-    cmdActualizar = Crear_Boton("cmdActualizar", QStringLiteral("Actualizar"), 3);
-    cmdCancelar = Crear_Boton("cmdCancelar", QStringLiteral("Cancelar"), 4);
+    cmdAgregar = Crear_Boton("cmdAgregar", QStringLiteral("Agregar"));
+    cmdEditar = Crear_Boton("cmdEditar", QStringLiteral("Editar"));
+    cmdDelete = Crear_Boton("cmdDelete", QStringLiteral("Eliminar"));
+    cmdImprimir = listado ? Crear_Boton("cmdImprimir", QStringLiteral("Imprimir")) : nullptr;
+    cmdGrid = listado ? Crear_Boton("cmdGrid", QStringLiteral("Cuadrícula")) : nullptr;
+    cmdActualizar = Crear_Boton("cmdActualizar", QStringLiteral("Actualizar"));
+    cmdCancelar = Crear_Boton("cmdCancelar", QStringLiteral("Cancelar"));
     connect(cmdAgregar, &QPushButton::clicked, this, &VentanaRegistros::cmdAgregar_Click);
     connect(cmdEditar, &QPushButton::clicked, this, &VentanaRegistros::cmdEditar_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &VentanaRegistros::cmdDelete_Click);
@@ -224,8 +220,58 @@ void VentanaRegistros::Crear_Controles()
     connect(cmdCancelar, &QPushButton::clicked, this, &VentanaRegistros::cmdCancelar_Click);
 
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
+    Dar_Lugar_A_Titulos();
+    Ubicar_Botones();
     Data1->Al_Pie();
     connect(Data1, &ControlDatos::MoveComplete, this, &VentanaRegistros::Data1_MoveComplete);
+}
+
+void VentanaRegistros::Dar_Lugar_A_Titulos()
+{
+    constexpr int holgura = 4;
+    constexpr char disenio[] = "vortaIzquierdaDisenio";
+    // Columns go by the captions' designed left edges, so that a caption added later joins its
+    // column wherever that has moved.
+    const auto izquierda = [&](QLabel *titulo) {
+        if (!titulo->property(disenio).isValid())
+            titulo->setProperty(disenio, titulo->x());
+        return titulo->property(disenio).toInt();
+    };
+    QMap<int, int> corrimiento; // by a column's designed left edge: how far it moves left
+    for (auto it = Lbl_Campo.cbegin(); it != Lbl_Campo.cend(); ++it) {
+        QLabel *titulo = it.value();
+        const QWidget *caja = txt_Dato.value(it.key());
+        const int x = izquierda(titulo);
+        if (!caja || caja->x() <= x)
+            continue;
+        const int falta = x + titulo->fontMetrics().horizontalAdvance(titulo->text()) + holgura - caja->x();
+        corrimiento[x] = std::max(corrimiento.value(x), falta);
+    }
+    for (QLabel *titulo : std::as_const(Lbl_Campo)) {
+        const int x = izquierda(titulo);
+        titulo->move(std::max(std::min(x, px(kMargen)), x - corrimiento.value(x)), titulo->y());
+    }
+}
+
+void VentanaRegistros::Ubicar_Botones()
+{
+    // Without the printed list and the grid the other three buttons take the last three places.
+    QList<QPushButton *> vista = {cmdAgregar, cmdEditar, cmdDelete};
+    if (cmdImprimir)
+        vista << cmdImprimir << cmdGrid;
+    const int primero = 5 - int(vista.size());
+    const int ancho = Ancho_Fila_Botones(vista + QList<QPushButton *>{cmdActualizar, cmdCancelar}, kAnchoBoton);
+    const auto lugar = [&](QPushButton *boton, int n) {
+        boton->setGeometry(px(kMargen) + n * (ancho + px(kPasoBoton - kAnchoBoton)), px(definicion_.filaBotones),
+                           ancho, px(kAltoBoton));
+    };
+    for (qsizetype i = 0; i < vista.size(); ++i)
+        lugar(vista[i], primero + int(i));
+    lugar(cmdActualizar, 3);
+    lugar(cmdCancelar, 4);
+    const int derecha = cmdCancelar->geometry().right() + 1 + px(kMargen);
+    if (derecha > width())
+        setFixedWidth(derecha);
 }
 
 QWidget *VentanaRegistros::Crear_Caja(const CampoRegistro &campo)
@@ -253,9 +299,9 @@ QWidget *VentanaRegistros::Crear_Caja(const CampoRegistro &campo)
     return linea;
 }
 
-QPushButton *VentanaRegistros::Crear_Boton(const char *name, const QString &caption, int lugar)
+QPushButton *VentanaRegistros::Crear_Boton(const char *name, const QString &caption)
 {
-    return Boton(this, name, caption, QString(), {Lugar_Boton(lugar), definicion_.filaBotones, kAnchoBoton, kAltoBoton});
+    return Boton(this, name, caption, QString(), {});
 }
 
 int VentanaRegistros::Mostrar(Apertura apertura, QWidget *dueno)
@@ -308,8 +354,14 @@ void VentanaRegistros::Colocar()
         setGeometry(QRect(QPoint(px(definicion_.posicion.x()), px(definicion_.posicion.y())), size()));
         return;
     }
-    if (QWidget *dueno = parentWidget())
-        area = dueno->window()->frameGeometry();
+    // Shown without an owner, it is owned by the window the user works in, as a dialog of the
+    // system is: the active window, or the main window whose menu opened it when the desktop
+    // names none active.
+    QWidget *dueno = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (!dueno || dueno == this)
+        dueno = frmMainInstance;
+    if (dueno && dueno->isVisible())
+        area = dueno->frameGeometry();
     else if (const QScreen *pantalla = screen())
         area = pantalla->geometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);

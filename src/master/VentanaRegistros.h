@@ -163,6 +163,11 @@ public:
     Listado Armar_Listado();
 
 protected:
+    // A caption ends a few pixels before its box, in the window's font. Captions that stand in
+    // one column keep it: when one of them would reach into its box, the column moves left as
+    // far as that one needs, not past the window's margin. A window that adds captions of its
+    // own calls it once they stand.
+    void Dar_Lugar_A_Titulos();
     VentanaRegistros(DefinicionVentana definicion, QWidget *parent);
     const DefinicionVentana &Definicion() const { return definicion_; }
     // The table of the window, checked and quoted for a query.
@@ -230,7 +235,11 @@ protected:
 private:
     void Crear_Controles();
     QWidget *Crear_Caja(const CampoRegistro &campo);
-    QPushButton *Crear_Boton(const char *name, const QString &caption, int lugar);
+    QPushButton *Crear_Boton(const char *name, const QString &caption);
+    // Places the button row: the buttons of view mode in their places from the left, "Actualizar"
+    // and "Cancelar" over the last two, all in one width and font; a row wider than the window
+    // widens it.
+    void Ubicar_Botones();
     void Colocar();
     void Escribir_Campos();
     QVariant Valor_Caja(const CampoRegistro &campo) const;

@@ -156,8 +156,7 @@ VentanaUnidad::VentanaUnidad(DefinicionVentana definicion, DefinicionUnidad unid
         chkBocina->setLayoutDirection(Qt::RightToLeft);
         connect(chkBocina, &QCheckBox::clicked, this, &VentanaUnidad::chkBocina_Click);
     }
-    Etiquetas_Pequenas(*this);
-    lblPMaximo->setFont(Lbl_Campo.value(kTipo)->font());
+    Dar_Lugar_A_Titulos();
     for (int fecha : {100, 101, 102})
         Seleccionar_Al_Enfocar(txt_Dato.value(fecha));
     Modo_Edicion(false);

@@ -115,8 +115,7 @@ frmChoferes::frmChoferes(QWidget *parent) : VentanaDocumentos(Choferes(), Docume
     Lbl_Sancionado->setObjectName(QStringLiteral("Lbl_Sancionado"));
     Lbl_Sancionado->move(px({720, 3420, 0, 0}).topLeft() + QPoint(0, 2));
 
-    Etiquetas_Pequenas(*this);
-    Lbl_Sancionado->setFont(Lbl_Campo.value(1)->font());
+    Dar_Lugar_A_Titulos();
     for (int fecha : {100, 101, 102})
         Seleccionar_Al_Enfocar(txt_Dato.value(fecha));
     // Enter and Tab go down the window as the boxes stand.

@@ -92,7 +92,10 @@ TEST_F(EmpresasTest, TheClientsWindowHasItsNineteenBoxesAndOpensAtItsPlace)
     w.Mostrar();
     EXPECT_EQ(w.objectName(), QStringLiteral("frmCLIENTES"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Clientes"));
-    EXPECT_EQ(lugar, QRect(3675 / 15, 2070 / 15, 6015 / 15, 5925 / 15));
+    // As wide as designed, or wider as far as its button row needs.
+    EXPECT_EQ(lugar.topLeft(), QPoint(3675 / 15, 2070 / 15));
+    EXPECT_EQ(lugar.height(), 5925 / 15);
+    EXPECT_GE(lugar.width(), 6015 / 15);
     EXPECT_EQ(contador, QStringLiteral("Cliente: 1/2"));
 
     const struct {
@@ -402,7 +405,8 @@ TEST_F(EmpresasTest, TheTransportWindowListsByNameAndOffersVehiclesInViewModeOnl
     cargar("transportes", {{1, "ZETA"}, {2, "ALFA"}});
     auto w = abrir<frmTRANSPOR>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Transportistas"));
-    EXPECT_EQ(w->size(), QSize(5955 / 15, 5880 / 15));
+    EXPECT_EQ(w->height(), 5880 / 15);
+    EXPECT_GE(w->width(), 5955 / 15);
     EXPECT_EQ(w->Texto(0), QStringLiteral("ALFA"));
     EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Transporte: 1/2"));
     EXPECT_EQ(w->Cmd_Vehiculos->text(), QStringLiteral("Vehiculos"));

@@ -105,7 +105,8 @@ TEST_F(OperariosTest, HasThreeButtonsAtTheRightNoListNoGridAndSwapsTheBoxesByMod
     w->show();
     w->activateWindow();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Operarios"));
-    EXPECT_EQ(w->size(), QSize(6015 / 15, 2220 / 15));
+    EXPECT_EQ(w->height(), 2220 / 15);
+    EXPECT_GE(w->width(), 6015 / 15);
     EXPECT_EQ(w->Texto(0), QStringLiteral("ANA"));
     EXPECT_EQ(w->Texto(2), QStringLiteral("Superior"));
     EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Operario: 1/2"));
@@ -113,9 +114,10 @@ TEST_F(OperariosTest, HasThreeButtonsAtTheRightNoListNoGridAndSwapsTheBoxesByMod
     EXPECT_EQ(w->cmdGrid, nullptr);
     EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("cmdImprimir")), nullptr);
     EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("cmdGrid")), nullptr);
-    EXPECT_EQ(w->cmdAgregar->x(), (120 + 2 * 1170) / 15);
+    // The last three places, where "Actualizar" and "Cancelar" stand in edit mode.
     EXPECT_LT(w->cmdAgregar->x(), w->cmdEditar->x());
-    EXPECT_LT(w->cmdEditar->x(), w->cmdDelete->x());
+    EXPECT_EQ(w->cmdEditar->geometry(), w->cmdActualizar->geometry());
+    EXPECT_EQ(w->cmdDelete->geometry(), w->cmdCancelar->geometry());
 
     const auto visibles = [&] {
         return std::vector<bool>{!w->txt_Dato[0]->isHidden(), !w->txt_Dato[1]->isHidden(),  !w->Lbl_Campo[1]->isHidden(),

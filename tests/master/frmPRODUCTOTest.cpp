@@ -93,7 +93,8 @@ TEST_F(ProductosTest, OpensOnTheFirstCodeInViewMode)
     auto w = abrir();
     EXPECT_EQ(w->objectName(), QStringLiteral("frmPRODUCTO"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Productos"));
-    EXPECT_EQ(w->size(), QSize(6015 / 15, 2730 / 15));
+    EXPECT_EQ(w->height(), 2730 / 15);
+    EXPECT_GE(w->width(), 6015 / 15);
     EXPECT_EQ(caja(*w, 0), QStringLiteral("10"));
     EXPECT_EQ(caja(*w, 1), QStringLiteral("TRIGO"));
     EXPECT_EQ(caja(*w, 3), QStringLiteral("OTRO"));
