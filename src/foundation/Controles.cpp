@@ -747,6 +747,13 @@ void Ensanchar_A_Su_Texto(QWidget *control)
     control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
 }
 
+void Ensanchar_Para(Etiqueta *etiqueta, const QString &texto)
+{
+    const int borde = etiqueta->width() - etiqueta->contentsRect().width();
+    etiqueta->resize(std::max(etiqueta->width(), etiqueta->fontMetrics().horizontalAdvance(texto) + borde),
+                     etiqueta->height());
+}
+
 int Ancho_Para(const QComboBox *box, const QString &texto)
 {
     QStyleOptionComboBox opcion;

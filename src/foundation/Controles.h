@@ -205,6 +205,10 @@ int Ancho_Necesario(const QAbstractButton *button);
 // Widens a control that its design cuts short to the width it asks for, its height kept.
 void Ensanchar_A_Su_Texto(QWidget *control);
 
+// Widens a caption (a value label) to show `texto` whole in its font, inside its border, its
+// height kept.
+void Ensanchar_Para(Etiqueta *etiqueta, const QString &texto);
+
 // The width a combo box needs to show `texto` whole in its font, its button and frame included.
 int Ancho_Para(const QComboBox *box, const QString &texto);
 

@@ -1,8 +1,10 @@
 #include "records/ListaReporte.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/TextHelpers.h"
 #include "records/Totales.h"
+#include "vehicles/ColumnasPartes.h"
 
 #include <QDate>
 #include <QTime>
@@ -111,6 +113,25 @@ QString Texto_Dato(const QVariant &valor)
     default:
         return Texto_Rejilla(valor);
     }
+}
+
+QStringList Textos_Mas_Anchos(const QString &columna)
+{
+    if (columna == QLatin1String("PATENTE") || columna == QLatin1String("ACOPLADO"))
+        return {QString(LARGO_PATENTE, QLatin1Char('W'))};
+    if (columna == QLatin1String("TICKET"))
+        return {Texto_Dato(qint64(99999999))};
+    if (columna.startsWith(QLatin1String("FECHA_")))
+        return {Texto_Dato(QDate(2026, 11, 30))};
+    if (columna.startsWith(QLatin1String("HORA_")))
+        return {Texto_Dato(QTime(10, 58, 58)), Texto_Dato(QTime(22, 58, 58))};
+    return {};
+}
+
+void Ensanchar_Para_Columna(Etiqueta *valor, const QString &columna)
+{
+    for (const QString &texto : Textos_Mas_Anchos(columna))
+        Ensanchar_Para(valor, texto);
 }
 
 bool Marcado(const QVariant &valor)

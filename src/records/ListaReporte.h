@@ -46,5 +46,12 @@ struct ListaReporte {
 // with seconds, numbers without thousands separators, Null as the empty text.
 QString Texto_Dato(const QVariant &valor);
 
+// The texts a value of `columna` shows at its widest: a plate or trailer as long as the records
+// keep it in the widest letter, the eight digits a ticket prints, a date, a time of either half
+// of the day, each as Texto_Dato writes it. None for other columns.
+QStringList Textos_Mas_Anchos(const QString &columna);
+// Widens value label `valor` of column `columna` to show each of its widest texts whole.
+void Ensanchar_Para_Columna(class Etiqueta *valor, const QString &columna);
+
 // Whether a flag column holds true: a value other than 0; Null is false.
 bool Marcado(const QVariant &valor);

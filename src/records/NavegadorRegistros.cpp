@@ -32,6 +32,8 @@ constexpr int kFila8 = 2820;
 constexpr int kFila9 = 3180;
 constexpr int kCuit = 5700;
 const QPoint kSinTitulo(-1, -1);
+// The values of the first row from left to right: plate, trailer, ticket, date and time.
+const QList<int> kPrimeraFila = {10, 0, 3, 16, 15};
 
 QRect V(int x, int y, int ancho)
 {
@@ -119,6 +121,7 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
     setWindowTitle(textos.titulo);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(twips.width()), px(twips.height()));
+    anchoDisenio_ = width();
 
     for (const Dato_Lista &d : datos_) {
         Lbl_Dato.insert(d.indice, Valor_Lista(this, d.indice, d.valor, d.alineacion));
@@ -131,7 +134,7 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
         Lbl_Campo.value(i)->setFont(negrita);
     }
     for (int y : {kRegla1, Regla_Inferior})
-        Regla(this, {0, y, twips.width(), 30}, QFrame::HLine);
+        reglas_ << Regla(this, {0, y, twips.width(), 30}, QFrame::HLine);
 
     Label5 = new Etiqueta(QStringLiteral("Label5"), this);
     Label5->hide();
@@ -151,6 +154,44 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
     Data1->Al_Pie();
     connect(Data1, &ControlDatos::MoveComplete, this, &NavegadorRegistros::Data1_MoveComplete);
+
+    for (int i : kPrimeraFila)
+        if (const Dato_Lista *d = Dato_De(i); d && Lbl_Dato.contains(i))
+            Ensanchar_Para_Columna(Lbl_Dato.value(i), QString::fromLatin1(d->columna));
+    Acomodar_Primera_Fila();
+}
+
+void NavegadorRegistros::Anclar_Derecha(QWidget *control)
+{
+    control->move(control->x() + width() - anchoDisenio_, control->y());
+    anclados_ << control;
+}
+
+void NavegadorRegistros::Acomodar_Primera_Fila()
+{
+    QList<QWidget *> fila;
+    for (int i : kPrimeraFila) {
+        if (QLabel *titulo = Lbl_Campo.value(i))
+            fila << titulo;
+        fila << Lbl_Dato.value(i);
+    }
+    Correr_Fila(fila, px(60));
+    Ensanchar_A(fila.last()->geometry().right() + 1 + px(120));
+}
+
+void NavegadorRegistros::Ensanchar_A(int ancho)
+{
+    const int mas = ancho - width();
+    if (mas <= 0)
+        return;
+    setFixedWidth(ancho);
+    for (QFrame *regla : std::as_const(reglas_))
+        regla->resize(regla->width() + mas, regla->height());
+    if (Etiqueta *info = Lbl_Dato.value(34))
+        info->resize(info->width() + mas, info->height());
+    for (QWidget *control : std::as_const(anclados_))
+        control->move(control->x() + mas, control->y());
+    Data1->Al_Pie();
 }
 
 NavegadorRegistros::~NavegadorRegistros()
@@ -215,10 +256,13 @@ void NavegadorRegistros::cargar_labels()
             continue;
         QLabel *titulo = Lbl_Campo.value(d.indice);
         titulo->setText(Titulo_Modelo_Activo(d.item));
-        // The model's text ends before the value it names, a small gap short of its border.
-        Ajustar_Fuente_Al_Ancho(titulo, Lbl_Dato.value(d.indice)->x() - titulo->x() - 2);
+        // The model's text ends before the value it names, a small gap short of its border; the
+        // first row makes room for its captions instead.
+        if (!kPrimeraFila.contains(d.indice))
+            Ajustar_Fuente_Al_Ancho(titulo, Lbl_Dato.value(d.indice)->x() - titulo->x() - 2);
         titulo->adjustSize();
     }
+    Acomodar_Primera_Fila();
 }
 
 void NavegadorRegistros::Form_Unload()

@@ -9,6 +9,7 @@
 
 class ControlDatos;
 class Etiqueta;
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -127,6 +128,9 @@ protected:
     virtual void Cargar() { }
     // Places the window once it has loaded.
     virtual void Ubicar();
+    // Keeps `control`, placed by the design, at its distance from the window's right edge, the
+    // window being wider than designed or widening later.
+    void Anclar_Derecha(QWidget *control);
     // Reads the rows of the table that meet `condicion` (with its bound values), ordered by
     // the columns of `orden` ascending, standing on the first.
     void Leer(const QString &condicion, const QVariantList &valores, const QString &orden);
@@ -136,8 +140,19 @@ protected:
 
 private:
     const Dato_Lista *Dato_De(int indice) const;
+    // The first row shows the longest plate, trailer, ticket, date and time and its captions
+    // whole in the window's font: each value takes the width its widest text needs, what
+    // follows in the row moves right as far as the row before it pushes it, and the window
+    // widens with the row.
+    void Acomodar_Primera_Fila();
+    // Widens the window to `ancho` pixels (never narrows it): the rules, the remarks and the data
+    // control along the bottom grow with it, the anchored controls keep to its right edge.
+    void Ensanchar_A(int ancho);
 
     Textos textos_;
     QList<Dato_Lista> datos_;
     bool descargada_ = true;
+    QList<QFrame *> reglas_;
+    QList<QWidget *> anclados_;
+    int anchoDisenio_; // pixels
 };

@@ -56,7 +56,7 @@ VentanaTotales::VentanaTotales(const QString &name, const QString &caption, int 
     Label1 = Rotulo(this, "Label1", QStringLiteral("Egreso:"), {168, 174 + d, 45, 16});
     txtEgreso = Caja(this, "txtEgreso", {215, 172 + d, 1000 / 15, 20});
     Label2 = Rotulo(this, "Label2", QStringLiteral("Neto:"), {300, 152 + d, 33, 16});
-    txtNeto = Caja(this, "txtNeto", {335, 150 + d, 1000 / 15, 20});
+    txtNeto = Caja(this, "txtNeto", {335, 150 + d, 1050 / 15, 20});
     lblEtiqueta = Rotulo(this, "lblEtiqueta", QString(), {8, 203 + d, 185, 16});
     lblEtiqueta->hide();
     cuadro_ = Crear_Cuadro_Exportacion(this, {51, arriba + 44, 5520 / 15, 735 / 15});

@@ -37,6 +37,7 @@ frmControlados::frmControlados(QWidget *parent)
     lblCV->move(px(Columna_Valor_Mitad), px(Fila_Inferior) + 2);
     constexpr int ancho = 1140;
     constexpr int alto = 375;
-    Ubicar_Boton(cmdDelete, {kAncho - 120 - 2 * ancho - 60, kFilaBotones, ancho, alto});
-    Ubicar_Boton(cmdGrid, {kAncho - 120 - ancho, kFilaBotones, ancho, alto});
+    Ubicar_Fila_Botones({cmdDelete, cmdGrid}, ancho, kAncho - 120, kFilaBotones, alto, 60);
+    Anclar_Derecha(cmdDelete);
+    Anclar_Derecha(cmdGrid);
 }

@@ -78,10 +78,10 @@ frmDetalle::frmDetalle(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Custo
         l->setFont(f);
         return l;
     };
-    caption(QStringLiteral("PRODUCTO:"), tw(120, 2040, 1215, 255))->setObjectName(QStringLiteral("Label1"));
-    caption(QStringLiteral("CODIGO:"), tw(3480, 2040, 1215, 255))->setObjectName(QStringLiteral("Label2"));
-    caption(QStringLiteral("REMITO:"), tw(120, 2520, 1215, 255))->setObjectName(QStringLiteral("Label3"));
-    caption(QStringLiteral("PESO:"), tw(3480, 2520, 1215, 255))->setObjectName(QStringLiteral("Label4"));
+    caption(QStringLiteral("PRODUCTO:"), tw(120, 2040, 1215, 270))->setObjectName(QStringLiteral("Label1"));
+    caption(QStringLiteral("CODIGO:"), tw(3480, 2040, 1215, 270))->setObjectName(QStringLiteral("Label2"));
+    caption(QStringLiteral("REMITO:"), tw(120, 2520, 1215, 270))->setObjectName(QStringLiteral("Label3"));
+    caption(QStringLiteral("PESO:"), tw(3480, 2520, 1215, 270))->setObjectName(QStringLiteral("Label4"));
 
     auto combo = [this](const QString &name, const QRect &r) {
         auto *c = new QComboBox(this);

@@ -118,6 +118,8 @@ void frmPENDFILE::Crear_Controles()
     Ubicar_Fila_Botones({Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar}, 1020, kAncho - 120, kFilaBotones, alto, 60);
     cmdDelete->setToolTip(QStringLiteral("Eliminar Pendiente"));
     Ubicar_Boton(cmdDelete, {7440, kFila11 - 45, 1140, alto});
+    for (QWidget *derecha : {Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar, cmdDelete})
+        Anclar_Derecha(derecha);
     cmdDelete->hide();
     connect(Cmd_Ticket, &QPushButton::clicked, this, &frmPENDFILE::Cmd_Ticket_Click);
 

@@ -75,6 +75,8 @@ constexpr int kFilaOperador = 6540;
 constexpr int kFilaObservaciones = 6960;
 constexpr int kFilaBotones = 8040;
 constexpr int kColumnaDerecha = 8250;
+// Its values: "Sentido:" in the window's font ends a few pixels before them.
+constexpr int kColumnaValorDerecha = 9060;
 
 QRect V(int x, int y, int ancho)
 {
@@ -151,9 +153,9 @@ const QList<Dato> &Datos()
              true,
              V(1620, kFilaFechas, 1380),
              {120, kFilaFechas}},
-            {17, "BRUTO", "Bruto:", 0, Ordena, kSinFiltro, false, V(9000, kFila1, 1500), {kColumnaDerecha, kFila1}},
-            {18, "TARA", "Tara:", 0, Ordena, kSinFiltro, false, V(9000, kFila2, 1500), {kColumnaDerecha, kFila2}},
-            {19, "NETO", "Neto:", 0, Ordena, kSinFiltro, false, V(9000, kFila3, 1500), {kColumnaDerecha, kFila3}},
+            {17, "BRUTO", "Bruto:", 0, Ordena, kSinFiltro, false, V(kColumnaValorDerecha, kFila1, 1500), {kColumnaDerecha, kFila1}},
+            {18, "TARA", "Tara:", 0, Ordena, kSinFiltro, false, V(kColumnaValorDerecha, kFila2, 1500), {kColumnaDerecha, kFila2}},
+            {19, "NETO", "Neto:", 0, Ordena, kSinFiltro, false, V(kColumnaValorDerecha, kFila3, 1500), {kColumnaDerecha, kFila3}},
             {20, "ACOPLADO", "Acoplado:", 0, SinOrden, frmFiltro::TipoTexto, true, V(2880, kFilaPatente, 1300), kSinTitulo},
             {21, "CHOFER", "Chofer:", 0, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaChofer, 3600), {120, kFilaChofer}},
             {22, "DNI", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFilaChofer, 1300), kSinTitulo},
@@ -225,7 +227,7 @@ const QList<Dato> &Datos()
              SinOrden,
              frmFiltro::TipoTexto,
              true,
-             V(9000, kFila4, 1500),
+             V(kColumnaValorDerecha, kFila4, 1500),
              {kColumnaDerecha, kFila4}},
             {40, "AUX7", nullptr, 35, Ordena, kSinFiltro, false, V(1500, kFilaAux7, 2400), {120, kFilaAux7}},
             {41, "AUX8", nullptr, 36, Ordena, kSinFiltro, false, V(1500, kFilaAux7 + aux, 2400), {120, kFilaAux7 + aux}},
@@ -328,9 +330,26 @@ void frmPLANILLA::Crear_Controles()
         if (i == 3)
             Lbl_Dato.value(i)->setFont(negrita);
     }
+    // The plate and dates rows show the longest plate, trailer, ticket, date and time whole:
+    // each value takes the width its widest text needs, and what follows in the row moves
+    // right as far as it is pushed.
+    for (const Dato &d : Datos())
+        if (d.columna)
+            Ensanchar_Para_Columna(Lbl_Dato.value(d.indice), QString::fromLatin1(d.columna));
+    const auto fila = [this](std::initializer_list<int> indices) {
+        QList<QWidget *> controles;
+        for (int i : indices) {
+            if (QLabel *titulo = Lbl_Campo.value(i); titulo && !titulo->isHidden())
+                controles << titulo;
+            controles << Lbl_Dato.value(i);
+        }
+        Correr_Fila(controles, px(60));
+    };
+    fila({10, 20, 3});
+    fila({16, 15, 36, 35});
     Lbl_Dato.value(19)->setForeColor(kAzul);
     for (int i : {17, 18, 19})
-        Texto_Fijo(this, "", QStringLiteral("kg"), {10560, Dato_De(i)->valor.y()});
+        Texto_Fijo(this, "", QStringLiteral("kg"), {kColumnaValorDerecha + 1560, Dato_De(i)->valor.y()});
     for (int i : {41, 42})
         Texto_Fijo(this, "", QStringLiteral("kg"), {3960, Dato_De(i)->valor.y()});
     Lbl_Dato.value(37)->setText(Direccion(QString()));
@@ -359,6 +378,11 @@ void frmPLANILLA::Crear_Controles()
     lblDiferencia = Texto_Fijo(this, "lblDiferencia", QString(), {6360, kFilaPlan});
     for (QLabel *l : {lblCV, lblPesoMax, lblDiferencia})
         l->setFixedWidth(px(1000));
+    // The rows of the load plan and of the checks: each caption's text ends before what follows.
+    Correr_Fila({Lbl_Campo.value(0), Lbl_Dato.value(0), Lbl_Campo.value(2), Lbl_Dato.value(2), lblDiferencia2, lblDiferencia,
+                 Lbl_Campo.value(1), Lbl_Dato.value(1)},
+                px(60));
+    Correr_Fila({lblCV2, lblCV, lblPesoMax2, lblPesoMax, Lbl_Campo.value(23), Lbl_Dato.value(23)}, px(60));
 
     Regla(this, {0, kRegla1, kAncho, 30}, QFrame::HLine);
     Regla(this, {8040, kRegla1 + 60, 30, kRegla2 - kRegla1 - 120}, QFrame::VLine);
