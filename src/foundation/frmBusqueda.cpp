@@ -14,7 +14,7 @@ frmBusqueda::frmBusqueda(QWidget *parent) : DialogoCampo(QStringLiteral("frmBusq
 {
     Tipo = Criterio::Texto;
     FrmTipo_0 = nuevoMarco("FrmTipo_0");
-    LblDato = new QLabel(this);
+    LblDato = new QLabel(FrmTipo_0);
     LblDato->setObjectName(QStringLiteral("LblDato"));
     TxtDato = new QLineEdit(FrmTipo_0);
     TxtDato->setObjectName(QStringLiteral("TxtDato"));
@@ -31,9 +31,8 @@ void frmBusqueda::Form_Load()
     LblDato->setText(Tipo == Criterio::Numero ? QStringLiteral("Ingrese el Valor Numérico")
                                               : QStringLiteral("Ingrese el criterio de busqueda."));
     LblDato->adjustSize();
-    // Centred across the window, above the box.
-    LblDato->move((width() - LblDato->width()) / 2, 24);
-    LblDato->raise();
+    // Centred across the window, above the box, in the frame that holds both.
+    LblDato->move((width() - LblDato->width()) / 2 - FrmTipo_0->x(), 24 - FrmTipo_0->y());
 
     ajustarA(FrmTipo_0);
     CmdOkDato->setDefault(true);

@@ -87,8 +87,9 @@ frmTicket::frmTicket(QWidget *owner) : QDialog(owner)
         label->setFont(regla);
         label->adjustSize();
     }
-    Label4->move(px(360), px(120));
-    Label3->move(px(360), px(300));
+    // One above the other, each line whole, above the sheet.
+    Label4->move(px(360), px(45));
+    Label3->move(px(360), px(330));
 
     picture_hoja2 = new QFrame(this);
     picture_hoja2->setObjectName(QStringLiteral("picture_hoja2"));
@@ -140,7 +141,7 @@ frmTicket::frmTicket(QWidget *owner) : QDialog(owner)
 
     Label5 = new QLabel(QStringLiteral("Ticket:"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->move(px(600), px(8220));
+    Label5->move(px(480), px(8220));
     Label_Ticket = new QLabel(this);
     Label_Ticket->setObjectName(QStringLiteral("Label_Ticket"));
     Label_Ticket->setFrameShape(QFrame::Box);

@@ -52,19 +52,24 @@ void Abrir(const Filtro_Advertencia &filtro)
     ventana.exec();
 }
 
+// The design in twips: the window's width, and the three part frames side by side.
+constexpr int kAncho = 9240;
+constexpr int kIzquierdaMarcos = 113;
+constexpr int kAnchoMarco = 2775;
+constexpr int kEntreMarcos = 345;
+
 } // namespace
 
 frmAdvertencia::frmAdvertencia(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmAdvertencia"));
     setWindowTitle(QStringLiteral("Control Vehicular"));
-    setFixedSize(px(9240), px(5400));
+    setFixedSize(px(kAncho), px(5400));
 
-    const int lefts[] = {113, 3233, 6353};
     for (int parte = 0; parte < 3; ++parte) {
         auto *frame = new QGroupBox(QString::fromLatin1(kTitulos[parte]), this);
         frame->setObjectName(QStringLiteral("Frame_%1").arg(parte));
-        frame->setGeometry(tw(lefts[parte], 120, 2775, 2895));
+        frame->setGeometry(tw(kIzquierdaMarcos + parte * (kAnchoMarco + kEntreMarcos), 120, kAnchoMarco, 2895));
         frame->setFont(Fuente(9.75));
         Frame[size_t(parte)] = frame;
     }
@@ -188,6 +193,17 @@ void frmAdvertencia::Form_Load()
     setWindowTitle(QStringLiteral("Control Vehicular") + QStringLiteral("   Transportista: ") + Advertencia_Datos[0]);
     lblDescripcion->setText(Descripcion_Vehiculo);
     lblPM->setText(QString::number(Peso_Maximo) + QStringLiteral(" Kg"));
+    Acomodar_Marcos();
+}
+
+void frmAdvertencia::Acomodar_Marcos()
+{
+    int x = px(kIzquierdaMarcos);
+    for (QGroupBox *frame : Frame) {
+        frame->setGeometry(x, frame->y(), std::max(px(kAnchoMarco), frame->minimumSizeHint().width()), frame->height());
+        x = frame->geometry().right() + 1 + px(kEntreMarcos);
+    }
+    setFixedWidth(std::max(px(kAncho), Frame[2]->geometry().right() + 1 + px(kIzquierdaMarcos)));
 }
 
 QString frmAdvertencia::Tag_Imagen(int index) const
@@ -199,6 +215,7 @@ void frmAdvertencia::Titulo_Parte(int parte, const QString &titulo)
 {
     if (parte >= 0 && parte < 3)
         Frame[size_t(parte)]->setTitle(titulo);
+    Acomodar_Marcos();
 }
 
 void frmAdvertencia::Marcar_Documento(int indice, bool ok)

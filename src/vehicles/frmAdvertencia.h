@@ -52,6 +52,11 @@ public:
 
     void reject() override; // Escape presses "Aceptar"
 
+private:
+    // Each part's frame is as wide as its title needs, the design's width at least; the frames
+    // keep their designed gap, and the window widens with them.
+    void Acomodar_Marcos();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -179,7 +179,7 @@ void frmPeso::crearPanel()
     Shape_led_1->setFillColor(Rojo);
     Label_Peso_1 = new Etiqueta(QStringLiteral("Label_Peso_1"), Frm_Peso_1);
     Label_Peso_1->setGeometry(tw(480, 240, 2115, 495));
-    Lbl_kg_1 = label(Frm_Peso_1, QStringLiteral("Lbl_kg_1"), QStringLiteral("kg"), tw(2760, 240, 495, 495));
+    Lbl_kg_1 = label(Frm_Peso_1, QStringLiteral("Lbl_kg_1"), QStringLiteral("kg"), tw(2760, 210, 495, 585));
 
     Img_Vorta = make<QLabel>(this, QStringLiteral("Img_Vorta"), tw(3980, 120, 1185, 705));
     Img_Vorta->setScaledContents(true);
@@ -204,7 +204,7 @@ void frmPeso::crearPanel()
     Shape_led_2->hide();
     Label_Peso_2 = new Etiqueta(QStringLiteral("Label_Peso_2"), Frm_Peso_2);
     Label_Peso_2->setGeometry(tw(480, 240, 2115, 495));
-    Lbl_kg_2 = label(Frm_Peso_2, QStringLiteral("Lbl_kg_2"), QStringLiteral("kg"), tw(2760, 240, 495, 495));
+    Lbl_kg_2 = label(Frm_Peso_2, QStringLiteral("Lbl_kg_2"), QStringLiteral("kg"), tw(2760, 210, 495, 585));
     Lbl_kg_2->setEnabled(false);
 
     for (Etiqueta *display : {Label_Peso_1, Label_Peso_2}) {
@@ -419,7 +419,7 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     QPushButton *cero =
         button(fila, QStringLiteral("Cmd_Cero_%1").arg(tab + 1), QStringLiteral("Toma de Cero"), tw(1680, 5760, 1215, 420));
     Ajustar_Fuente_Al_Ancho(cero);
-    QLabel *copias = label(fila, QStringLiteral("Label_copias") + sufijo, QStringLiteral("1"), tw(3120, 5805, 615, 315));
+    QLabel *copias = label(fila, QStringLiteral("Label_copias") + sufijo, QStringLiteral("1"), tw(3120, 5805, 600, 315));
     copias->setFrameShape(QFrame::Box);
     copias->setAlignment(Qt::AlignCenter);
     copias->setToolTip(QStringLiteral("Cantidad de copias (incluyendo al original)"));

@@ -27,8 +27,9 @@ TEST_F(BusquedaDialog, AsksByKindWithTheLabelCentred)
         EXPECT_EQ(d.focusWidget(), d.TxtDato) << c.tipo;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Buscar"));
         EXPECT_EQ(d.LblDato->text(), QString::fromUtf8(c.label));
-        EXPECT_GE(d.LblDato->x(), 0);
-        EXPECT_NEAR(d.LblDato->x() + d.LblDato->width() / 2, d.width() / 2, 1);
+        const int x = d.LblDato->mapTo(&d, QPoint()).x();
+        EXPECT_GE(x, 0);
+        EXPECT_NEAR(x + d.LblDato->width() / 2, d.width() / 2, 1);
         EXPECT_TRUE(d.CmdOkDato->isDefault());
     }
 }
