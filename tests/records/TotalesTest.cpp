@@ -562,9 +562,10 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
 
         // The scroll bar, when there is one, lies whole inside the window.
         QScrollBar *barra = v.Grafico->Desplazamiento;
-        if (barra->isVisible())
+        if (barra->isVisible()) {
             EXPECT_TRUE(v.rect().contains(QRect(barra->mapTo(&v, QPoint(0, 0)), barra->size())))
                 << cantidad << ": " << barra->geometry().y() << " + " << barra->height() << " in " << v.height();
+        }
         // Title, axis titles and legend whole in view at the opening and wherever the bars are
         // scrolled to, the kilograms' scale staying as it was.
         const QStringList fijos = {QStringLiteral("CLIENTE: CLIENTE %1 [Kg/Prod.]").arg(cantidad), "PRODUCTO", "[Kg]",
