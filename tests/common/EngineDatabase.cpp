@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <atomic>
 #include <sqlite3.h>
@@ -177,6 +178,41 @@ std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabaj
     for (std::thread &h : hilos)
         h.join();
     return errores;
+}
+
+QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &valores)
+{
+    Conexion conexion;
+    conexion.Open(base.cadena());
+    QSqlQuery q(conexion.db());
+    QString texto = sql;
+    QStringList literales;
+    for (int i = 1; texto.contains(QLatin1Char('?')); ++i) {
+        texto.replace(texto.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i));
+        literales << QLatin1Char('\'') + valores.value(i - 1).toString().replace(QLatin1Char('\''), QStringLiteral("''"))
+                         + QLatin1Char('\'');
+    }
+    if (base.motor() == Motor::SQLite) {
+        q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (const QVariant &valor : valores)
+            q.addBindValue(valor);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    } else {
+        for (const QString &paso :
+             {QStringLiteral("SET enable_seqscan = off"), QStringLiteral("SET enable_sort = off"),
+              QStringLiteral("SET plan_cache_mode = force_generic_plan"), QStringLiteral("PREPARE plan_filtro AS ") + texto})
+            EXPECT_TRUE(q.exec(paso)) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN EXECUTE plan_filtro(%1)").arg(literales.join(QStringLiteral(", ")))))
+            << q.lastError().text().toStdString();
+    }
+    QStringList plan;
+    while (q.next())
+        plan << q.value(q.record().count() - 1).toString();
+    if (base.motor() == Motor::PostgreSQL) {
+        q.exec(QStringLiteral("DEALLOCATE plan_filtro"));
+        q.exec(QStringLiteral("RESET ALL"));
+    }
+    return plan.join(QLatin1Char('\n'));
 }
 
 int Preparadas(const Conexion &c, const QString &parte)

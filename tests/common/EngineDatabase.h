@@ -79,6 +79,11 @@ std::string nombreMotor(const ::testing::TestParamInfo<Motor> &info);
 // (empty when none).
 std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabajo);
 
+// The plan of `sql` with its "?" bound to `valores`; on PostgreSQL the plan made without the
+// values, as a statement kept prepared may run, with every way the index can serve preferred
+// (a small table is otherwise read whole and sorted).
+QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &valores);
+
 // Statements the connection holds prepared whose text contains `parte`: on PostgreSQL as the
 // server lists them, on SQLite as the library does.
 int Preparadas(const Conexion &c, const QString &parte);
