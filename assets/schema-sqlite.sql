@@ -308,6 +308,12 @@ CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2);
 -- The totals by product read the sums from the index alone.
 CREATE INDEX ix_reporte_producto_sumas ON Reporte (P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE);
 CREATE INDEX ix_reporte_cliente ON Reporte (C_NOMBRE, FECHA_2);
+-- The totals by client read the sums from the index alone: the client's name in capitals, as
+-- they compare it, then the product and the sums. The name as stored comes last because an
+-- engine reads from an index alone only when it holds the column, not just an expression of it.
+CREATE INDEX ix_reporte_cliente_sumas ON Reporte (
+    replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(C_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'),
+    P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE, C_NOMBRE);
 CREATE INDEX ix_reporte_patente ON Reporte (PATENTE);
 -- The browser filters these columns by a text pattern without regard to case and lists the rows
 -- in the Spanish order of the column: each index holds that order's key, then the column in

@@ -392,6 +392,9 @@ const QList<IndiceNuevo> &Indices_Nuevos()
              QStringLiteral("PATENTE")},
             {QStringLiteral("ix_reporte_producto_sumas"), QStringLiteral("Reporte"), Clave::Columnas,
              QStringLiteral("P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE")},
+            {QStringLiteral("ix_reporte_cliente_sumas"), QStringLiteral("Reporte"), Clave::Columnas,
+             Mayusculas_SQL(QStringLiteral("C_NOMBRE"))
+                 + QStringLiteral(", P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE, C_NOMBRE")},
             // SQLite's index of the unique ticket holds the row key already.
             {QStringLiteral("ix_reporte_ticket_id"), QStringLiteral("Reporte"), Clave::Columnas,
              QStringLiteral("TICKET, ID"), Motor::PostgreSQL},

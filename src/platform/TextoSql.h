@@ -87,10 +87,10 @@ class QSqlDatabase;
 // or stay plain where stored names already clash without regard to case. Each index is
 // changed in a transaction of its own, so that two workstations opening at once do it once.
 // Indexes the schema gained since (the pending rows' plate, the report's columns the browser
-// filters by text, its sums by product, on PostgreSQL its tickets with their row keys) are made
-// where missing, the report's text-filter indexes made on whole keys are made again on their
-// starts (Indice_Filtro_SQL), and the product index that the sums' index starts with is dropped.
-// Runs when a connection opens; with nothing to change it only reads the catalogue. Each
-// failure is logged with the engine's text of the statement that failed, and the alignment
-// goes on with the next index: the database stays usable as it is.
+// filters by text, its sums by product and by client, on PostgreSQL its tickets with their row
+// keys) are made where missing, the report's text-filter indexes made on whole keys are made
+// again on their starts (Indice_Filtro_SQL), and the product index that the sums' index starts
+// with is dropped. Runs when a connection opens; with nothing to change it only reads the
+// catalogue. Each failure is logged with the engine's text of the statement that failed, and
+// the alignment goes on with the next index: the database stays usable as it is.
 void Alinear_Indices(const QSqlDatabase &db, Motor motor);

@@ -80,16 +80,21 @@ void Ordenar(QList<FilaTotal> &filas, bool porNombre)
     });
 }
 
-Totales Leer_Totales(const QString &condicion, const QVariantList &valores, bool porNombre)
+// The statement of the totals per product of the rows that `condicion` picks (empty: every row).
+SentenciaTotales Sentencia_Totales(const QString &condicion, const QVariantList &valores)
+{
+    return {QStringLiteral("SELECT P_CODIGO, P_NOMBRE, %1 AS TOTAL_INGRESO, %2 AS TOTAL_EGRESO, %3 AS TOTAL_BALANCE "
+                           "FROM %4%5 GROUP BY P_NOMBRE, P_CODIGO")
+                .arg(Suma_Pesos_SQL(QStringLiteral("INGRESO")), Suma_Pesos_SQL(QStringLiteral("EGRESO")),
+                     Suma_Pesos_SQL(QStringLiteral("BALANCE")), Tabla_SQL(REPORTE),
+                     condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
+            valores};
+}
+
+Totales Leer_Totales(const SentenciaTotales &sentencia, bool porNombre)
 {
     CDatos datos;
-    Abrir(datos,
-          QStringLiteral("SELECT P_CODIGO, P_NOMBRE, %1 AS TOTAL_INGRESO, %2 AS TOTAL_EGRESO, %3 AS TOTAL_BALANCE "
-                         "FROM %4%5 GROUP BY P_NOMBRE, P_CODIGO")
-              .arg(Suma_Pesos_SQL(QStringLiteral("INGRESO")), Suma_Pesos_SQL(QStringLiteral("EGRESO")),
-                   Suma_Pesos_SQL(QStringLiteral("BALANCE")), Tabla_SQL(REPORTE),
-                   condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion),
-          valores);
+    Abrir(datos, sentencia.sql, sentencia.valores);
     Totales totales;
     for (; !datos.registro.Eof(); datos.registro.MoveNext()) {
         ++totales.cantidad;
@@ -104,32 +109,43 @@ Totales Leer_Totales(const QString &condicion, const QVariantList &valores, bool
     return totales;
 }
 
+// The names of the report's `columna`, each found as the least one after the last found through
+// an index that starts with the column: a few look-ups per name, not a walk of every weighing.
+// Each comes with `clave`, an expression of the name ("nombre"), for Nombres.
+QString Nombres_Del_Reporte(const QString &columna, const QString &clave)
+{
+    return QStringLiteral("WITH RECURSIVE nombres(nombre) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+                          "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > nombre) FROM nombres "
+                          "WHERE nombre IS NOT NULL) SELECT nombre, %3 FROM nombres")
+        .arg(columna, Tabla_SQL(REPORTE), clave);
+}
+
 } // namespace
 
 QStringList Productos_Del_Reporte()
 {
-    // Each name found as the least one after the last found, through the index the products'
-    // sums are read from: a few look-ups per product, not a walk of every weighing.
-    return Nombres(QStringLiteral("WITH RECURSIVE nombres(nombre) AS (SELECT MIN(P_NOMBRE) FROM %1 UNION ALL "
-                                  "SELECT (SELECT MIN(P_NOMBRE) FROM %1 WHERE P_NOMBRE > nombre) FROM nombres "
-                                  "WHERE nombre IS NOT NULL) SELECT nombre, nombre FROM nombres")
-                       .arg(Tabla_SQL(REPORTE)));
+    // Through the index the products' sums are read from.
+    return Nombres(Nombres_Del_Reporte(QStringLiteral("P_NOMBRE"), QStringLiteral("nombre")));
 }
 
 QStringList Clientes_Del_Reporte()
 {
-    // Grouped by the expression the client totals match on, so that each entry's totals are
-    // exactly its own rows and the entries add up to what is stored.
-    return Nombres(QStringLiteral("SELECT C_NOMBRE, %1 FROM %2 GROUP BY C_NOMBRE")
-                       .arg(Mayusculas_SQL(QStringLiteral("C_NOMBRE")), Tabla_SQL(REPORTE)));
+    // Through the client index, each name keyed by the expression the client totals match on, so
+    // that each entry's totals are exactly its own rows and the entries add up to what is stored.
+    return Nombres(Nombres_Del_Reporte(QStringLiteral("C_NOMBRE"), Mayusculas_SQL(QStringLiteral("nombre"))));
 }
 
 Totales Totales_Por_Producto(const Condicion &rango)
 {
-    return Leer_Totales(rango.sql, rango.valores, !rango.vacia());
+    return Leer_Totales(Sentencia_Totales(rango.sql, rango.valores), !rango.vacia());
 }
 
 Totales Totales_Por_Cliente(const QString &cliente, const Condicion &rango)
+{
+    return Leer_Totales(Sentencia_Totales_Cliente(cliente, rango), !rango.vacia());
+}
+
+SentenciaTotales Sentencia_Totales_Cliente(const QString &cliente, const Condicion &rango)
 {
     QString condicion = Igual_Sin_Caso(QStringLiteral("C_NOMBRE"));
     QVariantList valores{cliente};
@@ -137,7 +153,7 @@ Totales Totales_Por_Cliente(const QString &cliente, const Condicion &rango)
         condicion = rango.sql + QStringLiteral(" AND ") + condicion;
         valores = rango.valores + valores;
     }
-    return Leer_Totales(condicion, valores, !rango.vacia());
+    return Sentencia_Totales(condicion, valores);
 }
 
 bool Nombre_Antes(const QString &a, const QString &b)

@@ -35,6 +35,15 @@ Totales Totales_Por_Producto(const Condicion &rango);
 // ordered by code without a range, by name within a range.
 Totales Totales_Por_Cliente(const QString &cliente, const Condicion &rango);
 
+// A statement and the values of its "?", in order.
+struct SentenciaTotales {
+    QString sql;
+    QVariantList valores;
+};
+// What Totales_Por_Cliente reads: the client compared as the index of the report's clients with
+// their sums holds it, so that the index serves each client's totals (over all time, alone).
+SentenciaTotales Sentencia_Totales_Cliente(const QString &cliente, const Condicion &rango);
+
 // The order of names in the windows' sorted lists: Spanish order (Antes_Espaniol).
 bool Nombre_Antes(const QString &a, const QString &b);
 void Ordenar_Nombres(QStringList &nombres);

@@ -223,13 +223,13 @@ TEST_P(NombresSinCasoTest, TheReportIndexesTheSchemaGainedAreMadeWhenAConnection
 {
     const QMap<QString, QString> esquema = indicesDelReporte(base->cadena(), base->motor());
     // A database made before the report's text filters and sums had indexes of their own.
-    QStringList nuevos = {QStringLiteral("ix_reporte_producto_sumas")};
+    QStringList nuevos = {QStringLiteral("ix_reporte_producto_sumas"), QStringLiteral("ix_reporte_cliente_sumas")};
     if (base->motor() == Motor::PostgreSQL)
         nuevos << QStringLiteral("ix_reporte_ticket_id");
     for (const QString &nombre : esquema.keys())
         if (nombre.startsWith(QLatin1String("ix_reporte_")) && nombre.endsWith(QLatin1String("_ci")))
             nuevos << nombre;
-    ASSERT_EQ(nuevos.size(), base->motor() == Motor::PostgreSQL ? 19 : 18);
+    ASSERT_EQ(nuevos.size(), base->motor() == Motor::PostgreSQL ? 20 : 19);
     for (const QString &nombre : nuevos)
         Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
     Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO)"));

@@ -4,6 +4,7 @@
 
 #include "FilasReporte.h"
 #include "common/ModalDialogs.h"
+#include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "common/XlsxRead.h"
@@ -162,6 +163,32 @@ TEST_P(TotalesConsultas, ClientEntriesAddUpToWhatIsStored)
             .toDouble();
     EXPECT_NEAR(lista, guardado, 1e-6);
     EXPECT_NEAR(lista, 1000 - 300 - 500 + 200 - 900 + 500.3 + 100.1 - 50.6, 1e-6);
+}
+
+// Rows another tool wrote, whose index keys that tool computed: each client's totals are read
+// from the index of its name as compared, and hold exactly its own rows, in any case and with
+// accents, while a name that differs by an accent is another client.
+TEST_P(TotalesConsultas, AClientsTotalsAreReadFromTheIndexOfItsNameWhoeverWroteTheRows)
+{
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                           "BALANCE) VALUES (30, 2, 'MAIZ', 'Ñandú SA', 100.1, 0, 100.1), "
+                                           "(31, 2, 'MAIZ', 'ñandú sa', 0, 20.3, -20.3), "
+                                           "(32, 8, 'Cebada', 'ÑANDÚ SA', 0.6, 0, 0.6), "
+                                           "(33, 2, 'MAIZ', 'Nandu SA', 5000, 0, 5000), "
+                                           "(34, 2, 'MAIZ', NULL, 7000, 0, 7000)"));
+    EXPECT_EQ(Clientes_Del_Reporte(), (QStringList{"ACME", "Nandu SA", "ÑANDÚ SA", "O'BRIEN"}));
+    for (const char *cliente : {"ñandú sa", "ÑANDÚ SA", "Ñandú Sa"})
+        EXPECT_EQ(Textos(Totales_Por_Cliente(QString::fromUtf8(cliente), {})),
+                  (QStringList{"2|MAIZ|100.1|20.3|79.8", "8|Cebada|0.6|0|0.6"}))
+            << cliente;
+    EXPECT_EQ(Textos(Totales_Por_Cliente(QStringLiteral("nandu sa"), {})), QStringList{"2|MAIZ|5000|0|5000"});
+
+    const SentenciaTotales sentencia = Sentencia_Totales_Cliente(QStringLiteral("ñandú sa"), {});
+    const QString plan = Plan(*base, sentencia.sql, sentencia.valores);
+    EXPECT_TRUE(plan.contains(QLatin1String("ix_reporte_cliente_sumas"))) << plan.toStdString();
+    EXPECT_TRUE(
+        plan.contains(base->motor() == Motor::SQLite ? QLatin1String("COVERING INDEX") : QLatin1String("Index Only Scan")))
+        << plan.toStdString();
 }
 
 TEST_P(TotalesConsultas, UnreadableTableIsAnError)
