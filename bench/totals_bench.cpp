@@ -1,7 +1,9 @@
 // The totals over 1,000,000 report rows, on SQLite and on PostgreSQL: each query of the totals
 // windows in turns with the same statement through the engine's own library on a held
 // connection, the opening of the totals-by-product window (its product list and its totals),
-// and the connection that each of the windows' queries opens.
+// the opening of the totals-by-client window (its client list and the first client's totals)
+// and the choice of another client in it, and the connection that each of the windows' queries
+// opens.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/totals_bench
 #include "VentanaBench.h"
 #include "BenchBare.h"
@@ -16,9 +18,11 @@
 #include "foundation/CDatos.h"
 #include "records/SumaPesos.h"
 #include "records/Totales.h"
+#include "records/frmTOTCLI.h"
 #include "records/frmTotProducto.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -171,6 +175,84 @@ void OpenProductWindow(benchmark::State &state)
     Etiquetar(state, motor, "window load");
 }
 
+// One client's totals through the engine's own library: `sumas`, the window's statement.
+void Sumas_Desnudas(ConexionDesnuda &desnuda, const QString &sumas, const QByteArray &cliente)
+{
+    desnuda.recorrer(sumas, {cliente}, [](const std::vector<QByteArrayView> &c) { benchmark::DoNotOptimize(c); });
+}
+
+// Opening the totals-by-client window: its client list, then the first client's all-time totals
+// into the grid and the chart, beside the window's two statements through the engine's own
+// library on a held connection (the clients named in the report, found one after another through
+// the client index, each with the capitals it is compared by, and the first one's sums), in turns.
+void OpenClientWindow(benchmark::State &state)
+{
+    Motor motor;
+    if (!Preparar(state, motor))
+        return;
+    ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
+    const QString clientes =
+        QStringLiteral("WITH RECURSIVE nombres(nombre) AS (SELECT MIN(C_NOMBRE) FROM Reporte UNION ALL SELECT (SELECT "
+                       "MIN(C_NOMBRE) FROM Reporte WHERE C_NOMBRE > nombre) FROM nombres WHERE nombre IS NOT NULL) "
+                       "SELECT nombre, %1 FROM nombres")
+            .arg(Mayusculas_SQL(QStringLiteral("nombre")));
+    const QString sumas = Sentencia_Totales_Cliente({}, {}).sql;
+    QByteArray primero;
+    try {
+        primero = Clientes_Del_Reporte().value(0).toUtf8();
+    } catch (const RuntimeError &e) {
+        state.SkipWithError(qPrintable(e.description()));
+        return;
+    }
+    int filas = 0;
+    EnTurnos(
+        state,
+        [&] {
+            frmTOTCLI ventana;
+            if (!ventana.Form_Load())
+                state.SkipWithError("the window could not load");
+            filas = ventana.Tabla->Rows();
+        },
+        [&] {
+            benchmark::DoNotOptimize(desnuda.filas(clientes));
+            Sumas_Desnudas(desnuda, sumas, primero);
+        });
+    if (filas < 3)
+        state.SkipWithError("the window showed no totals");
+    Etiquetar(state, motor, "client window load");
+}
+
+// Choosing another client in the open totals-by-client window, as from its list (the text of
+// the box changes, then the list reports the choice: the window reads the totals at each), the
+// clients taken in turn, beside that client's statement through the engine's own library on a
+// held connection, in turns.
+void ChooseClient(benchmark::State &state)
+{
+    Motor motor;
+    if (!Preparar(state, motor))
+        return;
+    ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
+    const QString sumas = Sentencia_Totales_Cliente({}, {}).sql;
+    frmTOTCLI ventana;
+    if (!ventana.Form_Load() || ventana.DBCombo_Cliente->count() < 2) {
+        state.SkipWithError("the window could not load its clients");
+        return;
+    }
+    QComboBox *lista = ventana.DBCombo_Cliente;
+    int elegido = 0;
+    const auto siguiente = [&] { elegido = (elegido + 1) % lista->count(); };
+    EnTurnos(
+        state, siguiente,
+        [&] {
+            lista->setCurrentIndex(elegido);
+            emit lista->activated(elegido);
+        },
+        [] {}, [&] { Sumas_Desnudas(desnuda, sumas, lista->itemText(elegido).toUtf8()); });
+    if (ventana.Tabla->Rows() < 3)
+        state.SkipWithError("the window showed no totals");
+    Etiquetar(state, motor, "client chosen");
+}
+
 // What every query of the windows pays before it runs: a connection of its own.
 void OpenConnection(benchmark::State &state)
 {
@@ -192,6 +274,8 @@ void OpenConnection(benchmark::State &state)
 BENCHMARK(OpenConnection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowQuery)->ArgsProduct({{0, 1}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(OpenProductWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(OpenClientWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(ChooseClient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
