@@ -140,6 +140,13 @@ CREATE TABLE Chasis (
     BOCINA     BOOLEAN,
     CONSTRAINT uq_chasis_patente UNIQUE (PATENTE)
 );
+-- The windows list them in the order of the plate (its Spanish key, then as stored, each cut
+-- as the report's text indexes cut it) and a picker places its row in it by counting the rows
+-- before it: the index holds that order.
+CREATE INDEX ix_chasis_patente_orden ON Chasis (
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(PATENTE, 1, 200),
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 
 -- ---------------------------------------------------------------- trailers
 CREATE TABLE Acoplados (
@@ -158,6 +165,13 @@ CREATE TABLE Acoplados (
     TIPO       SMALLINT,
     CONSTRAINT uq_acoplados_patente UNIQUE (PATENTE)
 );
+-- The windows list them in the order of the plate (its Spanish key, then as stored, each cut
+-- as the report's text indexes cut it) and a picker places its row in it by counting the rows
+-- before it: the index holds that order.
+CREATE INDEX ix_acoplados_patente_orden ON Acoplados (
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(PATENTE, 1, 200),
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 
 -- ---------------------------------------------------------------- drivers
 CREATE TABLE Choferes (
@@ -315,62 +329,99 @@ CREATE INDEX ix_reporte_cliente_sumas ON Reporte (
     replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(C_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'),
     P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE, C_NOMBRE);
 CREATE INDEX ix_reporte_patente ON Reporte (PATENTE);
+-- The browser lists the rows in the order of a text column without a text filter: each of these
+-- indexes holds that order, as the filter indexes below do, so that a page far into the list is
+-- reached by walking the index alone.
+CREATE INDEX ix_reporte_aux7_orden ON Reporte (
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX7), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX7, 1, 200),
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX7), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
+CREATE INDEX ix_reporte_aux8_orden ON Reporte (
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX8), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX8, 1, 200),
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX8), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
+CREATE INDEX ix_reporte_aux9_orden ON Reporte (
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX9), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX9, 1, 200),
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX9), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
+CREATE INDEX ix_reporte_operador_orden ON Reporte (
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(OPERADOR), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(OPERADOR, 1, 200),
+    substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(OPERADOR), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 -- The browser filters these columns by a text pattern without regard to case and lists the rows
--- in the Spanish order of the column: each index holds that order's key, then the column in
--- capitals, so that a pattern that starts with text reads a range of it in the list's order.
+-- in the order of the column: each index holds that order (its Spanish key, the column as
+-- stored), then the column in capitals, so that a pattern that starts with text reads a
+-- range of it in the list's order, and a page far into the list is reached by the index alone.
 -- Each key is cut to its first 200 characters, so that any text the column takes can be indexed
 -- (PostgreSQL refuses an index key over 2,704 bytes); a longer pattern reads the range of its
 -- start and compares the rest.
 CREATE INDEX ix_reporte_patente_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(PATENTE, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PATENTE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_acoplado_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ACOPLADO), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(ACOPLADO, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ACOPLADO), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_t_nombre_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(T_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(T_NOMBRE, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(T_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_r_nombre_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(R_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(R_NOMBRE, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(R_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_d_nombre_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(D_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(D_NOMBRE, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(D_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_p_nombre_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(P_NOMBRE), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(P_NOMBRE, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(P_NOMBRE), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_chofer_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(CHOFER), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(CHOFER, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(CHOFER), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_aux1_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX1), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX1, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX1), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_aux2_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX2), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX2, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX2), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_aux3_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX3), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX3, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX3), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_aux4_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX4), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX4, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX4), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_aux5_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX5), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX5, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX5), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_aux6_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX6), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(AUX6, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(AUX6), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_ing_egr_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ING_EGR), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(ING_EGR, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(ING_EGR), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_planta_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PLANTA), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(PLANTA, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PLANTA), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_balpas1_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS1), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(BALPAS1, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS1), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 CREATE INDEX ix_reporte_balpas2_ci ON Reporte (
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS2), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200),
+    substr(BALPAS2, 1, 200),
     substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS2), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200));
 
 -- ---------------------------------------------------------------- product detail of a load

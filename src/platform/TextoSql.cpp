@@ -152,17 +152,32 @@ QString Inicio_Orden_Espaniol_SQL(const QString &expresion, Motor motor)
     return Bytes_En_Orden(Inicio_Clave(Clave_Espaniol_SQL(expresion)), motor);
 }
 
+namespace {
+
+// The order of a text: the start of its Spanish key, then of itself as stored. The capitals
+// follow from that start and sort nothing more, but make the order that of the column's index,
+// which holds them for the text filter.
+QStringList Terminos_Texto(const QString &expresion, Motor motor)
+{
+    return {Inicio_Orden_Espaniol_SQL(expresion, motor), Inicio_Clave(expresion), Clave_Filtro_SQL(expresion, motor)};
+}
+
+} // namespace
+
 QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
 {
     const QString nombre = Identificador(columna);
     if (!texto)
         return {nombre};
-    return {Inicio_Orden_Espaniol_SQL(nombre, motor), Orden_Espaniol_SQL(nombre, motor), nombre};
+    return Terminos_Texto(nombre, motor);
 }
 
-QString Indice_Filtro_SQL(const QString &columna, Motor motor)
+QString Indice_Texto_SQL(const QString &columna, Motor motor)
 {
-    return Inicio_Orden_Espaniol_SQL(columna, motor) + QStringLiteral(", ") + Clave_Filtro_SQL(columna, motor);
+    QString indice = Terminos_Texto(columna, motor).join(QStringLiteral(", "));
+    if (motor == Motor::PostgreSQL)
+        indice += QStringLiteral(", ID");
+    return indice;
 }
 
 QString Clave_Espaniol(const QString &texto)
@@ -255,7 +270,9 @@ struct Indice {
 };
 
 // The indexes of the database as SQLite keeps their statement and PostgreSQL describes them
-// ("CREATE INDEX ... USING btree (upper((nombre)::text))"); one of them alone when named.
+// ("CREATE INDEX ... USING btree (upper((nombre)::text))"); one of them alone when named. SQLite's
+// own indexes of unique columns have no statement: they come with an empty one, so that a table
+// whose only index is such one is known to be in the database.
 QList<Indice> Leer_Indices(const QSqlDatabase &db, Motor motor, const QString &soloNombre = {})
 {
     QSqlQuery q(db);
@@ -263,7 +280,7 @@ QList<Indice> Leer_Indices(const QSqlDatabase &db, Motor motor, const QString &s
     const QString filtro = soloNombre.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?");
     const QString sql =
         motor == Motor::SQLite
-            ? QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
+            ? QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index'")
                   + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("name")))
             : QStringLiteral("SELECT indexname, tablename, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
                   + (filtro.isEmpty() ? filtro : filtro.arg(QStringLiteral("indexname")));
@@ -371,9 +388,9 @@ void Intentar(const QString &que, const std::function<void()> &cambio)
     }
 }
 
-// What an index the schema gained is made on: Mayusculas_SQL of a column, its Indice_Filtro_SQL,
+// What an index the schema gained is made on: Mayusculas_SQL of a column, its Indice_Texto_SQL,
 // or columns as they are.
-enum class Clave { Mayusculas, Filtro, Columnas };
+enum class Clave { Mayusculas, Texto, Columnas };
 
 // Indexes that the schema gained after databases were made with it; some on one engine only.
 struct IndiceNuevo {
@@ -399,13 +416,25 @@ const QList<IndiceNuevo> &Indices_Nuevos()
             {QStringLiteral("ix_reporte_ticket_id"), QStringLiteral("Reporte"), Clave::Columnas,
              QStringLiteral("TICKET, ID"), Motor::PostgreSQL},
         };
-        // The columns the report browser filters by text.
+        // The columns the report browser filters by text: their indexes hold the list's order too.
         for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER",
                                     "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1",
                                     "BALPAS2"}) {
             const QString nombre = QString::fromLatin1(columna);
             lista.append({QStringLiteral("ix_reporte_%1_ci").arg(nombre.toLower()), QStringLiteral("Reporte"),
-                          Clave::Filtro, nombre});
+                          Clave::Texto, nombre});
+        }
+        // The other text columns the report browser sorts by, and the plates the chassis and
+        // trailers windows are sorted by and placed on when a picker opens them.
+        for (const char *columna : {"AUX7", "AUX8", "AUX9", "OPERADOR"}) {
+            const QString nombre = QString::fromLatin1(columna);
+            lista.append({QStringLiteral("ix_reporte_%1_orden").arg(nombre.toLower()), QStringLiteral("Reporte"),
+                          Clave::Texto, nombre});
+        }
+        for (const char *tabla : {"Chasis", "Acoplados"}) {
+            const QString nombre = QString::fromLatin1(tabla);
+            lista.append({QStringLiteral("ix_%1_patente_orden").arg(nombre.toLower()), nombre, Clave::Texto,
+                          QStringLiteral("PATENTE")});
         }
         return lista;
     }();
@@ -420,8 +449,8 @@ QString Definicion(const IndiceNuevo &nuevo, Motor motor)
     switch (nuevo.clave) {
     case Clave::Mayusculas:
         return Mayusculas_SQL(nuevo.columnas);
-    case Clave::Filtro:
-        return Indice_Filtro_SQL(nuevo.columnas, motor);
+    case Clave::Texto:
+        return Indice_Texto_SQL(nuevo.columnas, motor);
     case Clave::Columnas:
         break;
     }
@@ -429,15 +458,17 @@ QString Definicion(const IndiceNuevo &nuevo, Motor motor)
 }
 
 // Whether an index the schema gained is in the database as the schema makes it now: a text
-// filter's index made on whole keys (before keys were bounded) is not.
-bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice)
+// column's index made on whole keys (before keys were bounded), or on its Spanish key and
+// capitals alone (before it held the list's whole order), is not.
+bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice, Motor motor)
 {
-    if (nuevo.clave != Clave::Filtro)
+    if (nuevo.clave != Clave::Texto)
         return true;
-    static const QRegularExpression inicio(
-        QStringLiteral(R"re(substr\s*\(.*,\s*1\s*,\s*%1\s*\))re").arg(kCaracteresClave),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return inicio.match(indice.definicion).hasMatch();
+    static const QRegularExpression inicio(QStringLiteral(R"re(substr\s*\()re"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clave(QStringLiteral(R"re(,\s*"?id"?\s*\)\s*$)re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString partes = indice.definicion;
+    return partes.count(inicio) == 3 && (motor != Motor::PostgreSQL || clave.match(partes).hasMatch());
 }
 
 // Makes each new index that `indices` lacks where its table is in this database (its table has
@@ -463,11 +494,11 @@ void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &in
             // IF NOT EXISTS: another workstation opening at once may make it first.
             Intentar(QStringLiteral("No se pudo crear el índice ") + nuevo.nombre,
                      [&] { Ejecutar_Texto(db, crear); });
-        } else if (!Como_Ahora(nuevo, *hecho)) {
+        } else if (!Como_Ahora(nuevo, *hecho, motor)) {
             Intentar(QStringLiteral("No se pudo rehacer el índice ") + nuevo.nombre, [&] {
                 En_Transaccion(db, motor, [&] {
                     const QList<Indice> actual = Leer_Indices(db, motor, hecho->nombre);
-                    if (!actual.isEmpty() && Como_Ahora(nuevo, actual.front()))
+                    if (!actual.isEmpty() && Como_Ahora(nuevo, actual.front(), motor))
                         return true; // another workstation did it meanwhile
                     Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(hecho->nombre));
                     Ejecutar_Texto(db, crear);

@@ -29,8 +29,8 @@ QString Mayusculas_SQL_Para(const QString &expresion, const QString &buscado);
 QString Igual_Sin_Caso(const QString &columna);
 
 // How many characters of a text's keys the indexes of the columns a browser filters by text
-// hold: PostgreSQL refuses an index key over 2,704 bytes, and two keys of this many characters
-// of at most four bytes each stay well under it, whatever text the column takes. A pattern
+// hold: PostgreSQL refuses an index key over 2,704 bytes, and three keys of this many characters
+// of at most four bytes each (2,400 bytes) stay under it, whatever text the column takes. A pattern
 // needs only its literal start, and rows alike in this many characters are rare.
 constexpr int kCaracteresClave = 200;
 
@@ -59,15 +59,18 @@ QString Orden_Espaniol_Comun(const QString &texto);
 QString Orden_Espaniol_SQL(const QString &expresion, Motor motor);
 // Its first kCaracteresClave characters, which the indexes hold.
 QString Inicio_Orden_Espaniol_SQL(const QString &expresion, Motor motor);
-// The terms of an ORDER BY on a column (checked and quoted): a text column by the start of its
-// Spanish key, which an index may serve, then by the whole key and then as stored, so that one
-// order holds for every text; any other column as it is.
+// The terms of an ORDER BY on a column (checked and quoted): a text column by the first
+// kCaracteresClave characters of its Spanish key, then of itself as stored (and then of its
+// Clave_Filtro_SQL, which follows from them), so that one index holds the order whatever the
+// text's length. Texts alike in those characters follow one another in the order of their rows.
+// Any other column as it is.
 QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor);
-// What the index of a column that a browser filters by text is made on: the start of its
-// Spanish key (Inicio_Orden_Espaniol_SQL), which the browser's list is sorted by first, then its
-// Clave_Filtro_SQL. A pattern is a range of the first, which the list is read in the order of,
-// and of the second.
-QString Indice_Filtro_SQL(const QString &columna, Motor motor);
+// What the index of a text column that a browser sorts or filters by is made on: the terms of
+// its order (Terminos_Orden), then the row key, so that a page far into the list is reached by
+// walking that index alone (SQLite keeps the row key in every index already). A text pattern is
+// a range of its first key, which the list is read in the order of; the capitals decide among
+// them without reading the rows.
+QString Indice_Texto_SQL(const QString &columna, Motor motor);
 
 // The same order for lists sorted in the program: every accent beside its letter, Ñ after N,
 // without regard to case; texts with one key keep their order by code points.
@@ -88,9 +91,10 @@ class QSqlDatabase;
 // changed in a transaction of its own, so that two workstations opening at once do it once.
 // Indexes the schema gained since (the pending rows' plate, the report's columns the browser
 // filters by text, its sums by product and by client, on PostgreSQL its tickets with their row
-// keys) are made where missing, the report's text-filter indexes made on whole keys are made
-// again on their starts (Indice_Filtro_SQL), and the product index that the sums' index starts
-// with is dropped. Runs when a connection opens; with nothing to change it only reads the
+// keys, the orders of the report's other text columns and of the plates of chassis and
+// trailers) are made where missing, the report's text indexes made on whole keys or without the
+// list's order are made again (Indice_Texto_SQL), and the product index that the sums' index
+// starts with is dropped. Runs when a connection opens; with nothing to change it only reads the
 // catalogue. Each failure is logged with the engine's text of the statement that failed, and
 // the alignment goes on with the next index: the database stays usable as it is.
 void Alinear_Indices(const QSqlDatabase &db, Motor motor);

@@ -199,18 +199,18 @@ TEST_P(NombresSinCasoTest, OnlyTheFirstConnectionOfARunToADatabaseLooksAtItsInde
     EXPECT_FALSE(indicePatentes(*base).isEmpty()) << "a file put in place of the database was not looked at";
 }
 
-// The indexes of the report table by name, each with what it is made on (the text from its
-// first "(" on, without spaces), as the engine's catalogue holds them.
-QMap<QString, QString> indicesDelReporte(const QString &cadena, Motor motor)
+// The indexes of a table (the report's unless named) by name, each with what it is made on (the
+// text from its first "(" on, without spaces), as the engine's catalogue holds them.
+QMap<QString, QString> indicesDelReporte(const QString &cadena, Motor motor, const QString &tabla = QStringLiteral("Reporte"))
 {
     Conexion conexion;
     conexion.Open(cadena);
     Recordset r;
     r.Open(motor == Motor::SQLite
-               ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Reporte' "
+               ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
                                 "AND sql IS NOT NULL")
-               : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'reporte'"),
-           conexion);
+               : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = lower(?)"),
+           conexion, {tabla});
     QMap<QString, QString> indices;
     for (; !r.Eof(); r.MoveNext()) {
         const QString definicion = r.Fields(1).toString();
@@ -295,6 +295,38 @@ TEST_P(NombresSinCasoTest, AnOldDatabaseGetsEveryIndexItCanAndTheLogSaysWhichNot
         QRegularExpression::CaseInsensitiveOption);
     EXPECT_TRUE(noHecho.match(log).hasMatch()) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Nuevo Error")), 1) << log.toStdString();
+}
+
+TEST_P(NombresSinCasoTest, TheIndexesOfTextOrdersAreMadeWhenAConnectionOpens)
+{
+    // The report's text columns the browser sorts by and does not filter, and the plates of
+    // chassis and trailers.
+    const QStringList tablas = {QStringLiteral("Reporte"), QStringLiteral("Chasis"), QStringLiteral("Acoplados")};
+    QMap<QString, QMap<QString, QString>> esquema;
+    QStringList ordenes;
+    for (const QString &tabla : tablas) {
+        esquema[tabla] = indicesDelReporte(base->cadena(), base->motor(), tabla);
+        for (const QString &nombre : esquema[tabla].keys())
+            if (nombre.endsWith(QLatin1String("_orden")))
+                ordenes << nombre;
+    }
+    ASSERT_EQ(ordenes.size(), 6);
+    // A database made before, whose chassis table (on SQLite) has no index but its unique plate's,
+    // whose plant's filter index holds the Spanish key and the capitals alone, and which holds a
+    // plant name longer than any index key may be.
+    for (const QString &nombre : ordenes)
+        Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
+    Otra_Herramienta(*base, QStringLiteral("DROP INDEX ix_reporte_planta_ci"));
+    Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_planta_ci ON Reporte (%1, %2)")
+                                .arg(Inicio_Orden_Espaniol_SQL(QStringLiteral("PLANTA"), base->motor()),
+                                     Clave_Filtro_SQL(QStringLiteral("PLANTA"), base->motor())));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Chasis (PATENTE) VALUES ('ñu 4')"));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA) VALUES (1, '%1')")
+                                .arg(Texto_Incompresible(3000)));
+
+    nuevaCorrida();
+    for (const QString &tabla : tablas)
+        EXPECT_EQ(indicesDelReporte(base->cadena(), base->motor(), tabla), esquema[tabla]) << qPrintable(tabla);
 }
 
 // Texts in Spanish order: without regard to case, accents beside their letter, Ñ after N.
