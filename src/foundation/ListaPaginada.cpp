@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -70,7 +71,7 @@ QString columnaDe(const QString &termino)
 }
 
 // Whether an index on every row of `tabla` starts with `columna`.
-bool indiceEmpiezaPor(const Conexion &conexion, const QString &tabla, const QString &columna)
+bool indiceEmpiezaPorColumna(const Conexion &conexion, const QString &tabla, const QString &columna)
 {
     const QString sql =
         conexion.motor() == Motor::PostgreSQL
@@ -81,6 +82,40 @@ bool indiceEmpiezaPor(const Conexion &conexion, const QString &tabla, const QStr
                              "WHERE l.partial = 0 AND c.seqno = 0 AND lower(c.name) = ?");
     QSqlQuery &q = conexion.Consultar(sql, {tabla.toLower(), columna});
     const bool hay = q.next() && q.value(0).toInt() > 0;
+    q.finish();
+    return hay;
+}
+
+// An expression as the engines write it back, brought to one form: without blanks, quotes,
+// brackets or the casts PostgreSQL adds, in small letters.
+QString huella(QString expresion)
+{
+    static const QRegularExpression signos(QStringLiteral(R"([\s"()])"));
+    static const QRegularExpression conversiones(QStringLiteral("::(text|charactervarying|bpchar)"));
+    return expresion.toLower().remove(signos).remove(conversiones);
+}
+
+// Whether an index on every row of `tabla` starts with the expression `termino`: the catalogue
+// holds each index as its statement (SQLite) or each of its keys as text (PostgreSQL), which are
+// compared with the term in one form.
+bool indiceEmpiezaPorExpresion(const Conexion &conexion, const QString &tabla, const QString &termino)
+{
+    const bool sqlite = conexion.motor() != Motor::PostgreSQL;
+    const QString sql =
+        sqlite ? QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = ? "
+                                "AND sql IS NOT NULL AND lower(sql) NOT LIKE '% where %'")
+               : QStringLiteral("SELECT pg_get_indexdef(i.indexrelid, 1, false) FROM pg_index i "
+                                "WHERE i.indrelid = to_regclass(CAST(? AS text)) AND i.indpred IS NULL");
+    const QString buscada = huella(termino);
+    QSqlQuery &q = conexion.Consultar(sql, {tabla.toLower()});
+    bool hay = false;
+    while (!hay && q.next()) {
+        QString definicion = q.value(0).toString();
+        if (sqlite)
+            definicion = definicion.mid(definicion.indexOf(QLatin1Char('(')));
+        const QString claves = huella(definicion);
+        hay = claves == buscada || claves.startsWith(buscada + QLatin1Char(','));
+    }
     q.finish();
     return hay;
 }
@@ -247,14 +282,16 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
 bool ListaPaginada::primeroIndexado()
 {
     const QString tabla = Tabla_De_Consulta(seleccion_);
-    const QString columna = orden_.isEmpty() ? QString() : columnaDe(orden_.first());
-    if (tabla.isEmpty() || columna.isEmpty())
+    if (tabla.isEmpty() || orden_.isEmpty())
         return false;
-    // Asked once per database, table and column: a wrong answer costs time, never a wrong place.
-    const QString cual = conexion_->db().databaseName() + QLatin1Char('\n') + tabla.toLower() + QLatin1Char('.') + columna;
+    const QString columna = columnaDe(orden_.first());
+    // Asked once per database, table and term: a wrong answer costs time, never a wrong place.
+    const QString cual = conexion_->db().databaseName() + QLatin1Char('\n') + tabla.toLower() + QLatin1Char('.')
+                         + (columna.isEmpty() ? orden_.first() : columna);
     auto hallado = indexadas_.constFind(cual);
     if (hallado == indexadas_.constEnd())
-        hallado = indexadas_.insert(cual, indiceEmpiezaPor(*conexion_, tabla, columna));
+        hallado = indexadas_.insert(cual, columna.isEmpty() ? indiceEmpiezaPorExpresion(*conexion_, tabla, orden_.first())
+                                                            : indiceEmpiezaPorColumna(*conexion_, tabla, columna));
     return hallado.value();
 }
 

@@ -70,7 +70,8 @@ public:
 
 private:
     void exigirAbierta() const;
-    // Whether an index of the list's table starts with the order's first term, a plain column.
+    // Whether an index of the list's table starts with the order's first term, a plain column or
+    // an expression (a text column's Spanish key).
     bool primeroIndexado();
     // Reads the rows of 0-based places [inicio, fin).
     void leer(int inicio, int fin);
