@@ -875,21 +875,22 @@ void VentanaRegistros::cmdImprimir_Click()
 void VentanaRegistros::cmdGrid_Click()
 {
     int posicion = Data1->Posicion();
+    // The grid reads its rows a page at a time as it shows them, so that it opens at once on a
+    // table of any length: the whole table in the order its rows were added, which the grid moves
+    // through on its own, or the window's own rows in its order, which the grid moves through
+    // from the window's row and hands back on its own. The list outlives the grid.
+    ListaPaginada tabla;
     try {
-        Recordset tabla; // outlives the grid that moves through it
+        ListaPaginada *filas = &Data1->Lista();
+        if (definicion_.grillaTablaEntera) {
+            tabla.Abrir(Data1->Conexion_Datos(), QStringLiteral("SELECT * FROM ") + Tabla(), {});
+            filas = &tabla;
+        }
         frmDataGrid grid(this);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
-        if (definicion_.grillaTablaEntera) {
-            tabla.Open(QStringLiteral("SELECT * FROM ") + Tabla(), Data1->Conexion_Datos());
-        } else {
-            // The window's rows in its order, read whole for the grid, which starts on the
-            // window's row and hands back its own.
-            tabla.Open(Data1->Lista().Consulta(), Data1->Conexion_Datos(), Data1->Lista().Valores());
-            Ir_A(tabla, posicion);
-        }
-        grid.Asignar_Registros(tabla);
+        grid.Asignar_Registros(*filas);
         grid.exec();
-        posicion = tabla.AbsolutePosition();
+        posicion = filas->AbsolutePosition();
     } catch (const std::exception &) {
         // A grid that cannot be prepared is not shown.
     }

@@ -1,6 +1,7 @@
 #include "master/frmPRODUCTO.h"
 
 #include "common/ModalDialogs.h"
+#include "common/OtraHerramienta.h"
 #include "common/RecordingPrinter.h"
 #include "common/Rotulos.h"
 #include "common/ScriptedDialogs.h"
@@ -784,6 +785,33 @@ TEST_P(ProductosMotores, AddEditDeleteAndRefuseDuplicates)
     w.cmdAgregar_Click();
     EXPECT_EQ(w.Texto(0), QStringLiteral("7"));
     w.cmdCancelar_Click();
+}
+
+// The grid reads the table a page at a time: its rows stand in the order they were added, also
+// a row another tool changed since, on both engines.
+TEST_P(ProductosMotores, TheGridListsTheWholeTableInTheOrderItsRowsWereAdded)
+{
+    constexpr int kProductos = 150;
+    QStringList filas;
+    for (int codigo = 1; codigo <= kProductos; ++codigo)
+        filas << QStringLiteral("(%1, 'PRODUCTO %2')").arg(codigo).arg(kProductos - codigo, 3, 10, QLatin1Char('0'));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO productos (CODIGO, NOMBRE) VALUES ") + filas.join(QLatin1Char(',')));
+    Otra_Herramienta(*base, QStringLiteral("UPDATE productos SET NOMBRE = 'MAÍZ' WHERE CODIGO = 1"));
+    frmPRODUCTO w;
+    ASSERT_TRUE(w.Form_Load());
+    QStringList vistos;
+    whenModal<frmDataGrid>([&](frmDataGrid &g) {
+        const QAbstractItemModel *m = g.grdDataGrid->model();
+        int nombre = 0;
+        while (nombre < m->columnCount() && m->headerData(nombre, Qt::Horizontal).toString().toUpper() != "NOMBRE")
+            ++nombre;
+        for (const int fila : {0, 1, 70, kProductos - 1})
+            vistos << m->index(fila, nombre).data().toString();
+        EXPECT_EQ(g.Data1->text(), QStringLiteral("Dato: 1/%1").arg(kProductos));
+        g.accept();
+    });
+    w.cmdGrid_Click();
+    EXPECT_EQ(vistos, QStringList({"MAÍZ", "PRODUCTO 148", "PRODUCTO 079", "PRODUCTO 000"}));
 }
 
 // A pasted text holding a NUL character is refused with a message that says so; the typed row
