@@ -7,6 +7,11 @@
 // - BM_RecorrerCuadricula: the grid dragged from its first row to its last by its scroll bar in
 //   200 steps, each painted: the longest step, the mean step and the painting in it, and the
 //   resident memory the grid adds to the process from before its opening to the end of the drag.
+// - BM_SaltarCuadricula: the grid of the whole list in plate order (a text column: the start of its
+//   Spanish key, then of the plate as stored, which the plate's index holds) jumped by its scroll bar to places spread over the list, each painted, beside a
+//   bare grid that reads the same rows (the page the grid reads and the one after it, from the
+//   nearer end) by the same statement on the engine's own library and paints them: the longest
+//   jump and the mean one.
 // The memory is that of the process: run the drag in a process of its own for it, e.g.
 //   build/bench/grid_bench --benchmark_filter=Recorrer.*SQLite
 // PostgreSQL runs need a server: VORTA_PG_FSYNC=on scripts/with-postgres build/bench/grid_bench
@@ -29,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -68,23 +74,37 @@ struct Cuadricula {
     frmDataGrid grid;
 };
 
-// A bare grid: the count and a page of rows, each field as the library gives its text.
+// A bare grid: the count and a page of rows from place `inicio` on, each field as the library
+// gives its text.
 class ModeloDesnudo : public QAbstractTableModel
 {
 public:
-    ModeloDesnudo(int filas, QList<QByteArrayList> pagina) : filas_(filas), pagina_(std::move(pagina)) {}
+    ModeloDesnudo(int filas, QList<QByteArrayList> pagina, int inicio = 0)
+        : filas_(filas), pagina_(std::move(pagina)), inicio_(inicio)
+    {
+    }
+    // Another page, from place `inicio` on.
+    void Poner(QList<QByteArrayList> pagina, int inicio)
+    {
+        beginResetModel();
+        pagina_ = std::move(pagina);
+        inicio_ = inicio;
+        endResetModel();
+    }
     int rowCount(const QModelIndex &) const override { return filas_; }
     int columnCount(const QModelIndex &) const override { return pagina_.isEmpty() ? 0 : int(pagina_[0].size()); }
     QVariant data(const QModelIndex &i, int rol) const override
     {
-        if (rol != Qt::DisplayRole || i.row() >= pagina_.size())
+        const int lugar = i.row() - inicio_;
+        if (rol != Qt::DisplayRole || lugar < 0 || lugar >= pagina_.size())
             return {};
-        return QString::fromUtf8(pagina_[i.row()].value(i.column()));
+        return QString::fromUtf8(pagina_[lugar].value(i.column()));
     }
 
 private:
     int filas_;
     QList<QByteArrayList> pagina_;
+    int inicio_;
 };
 
 void BM_AbrirCuadricula(benchmark::State &state, Motor motor)
@@ -157,6 +177,86 @@ void BM_RecorrerCuadricula(benchmark::State &state, Motor motor)
     state.counters["ultima_fila"] = abierta.grid.grdDataGrid->rowAt(abierta.grid.grdDataGrid->viewport()->height() - 1);
 }
 
+// The places the scroll bar jumps to, as parts of its length: spread over the list, one new
+// place each time, so that no jump finds its rows read already.
+double Lugar(int salto)
+{
+    const double lugar = 0.5 + 0.381966 * salto;
+    return lugar - std::floor(lugar);
+}
+
+void BM_SaltarCuadricula(benchmark::State &state, Motor motor)
+{
+    const QString cs = Preparar(state, motor);
+    if (cs.isEmpty())
+        return;
+    Conexion c;
+    c.Open(cs);
+    ListaReporte lista = Lista_Entera();
+    lista.Campo_Orden = QStringLiteral("PATENTE");
+    Cuadricula abierta(c, lista);
+    QScrollBar *barra = abierta.grid.grdDataGrid->verticalScrollBar();
+
+    // The bare grid reads what the paged list reads for the page of the top row: that page and
+    // the next, from the nearer end of the list in the order of its index.
+    ConexionDesnuda desnuda(cs);
+    const int filas = desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM reporte")).first.toInt();
+    const auto orden = [&lista](bool invertido) {
+        QStringList terminos = lista.Terminos_Orden();
+        terminos << QStringLiteral("id");
+        QStringList partes;
+        for (const QString &t : std::as_const(terminos))
+            partes << t + (invertido ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        return partes.join(QStringLiteral(", "));
+    };
+    const auto pagina = [&](bool invertido) {
+        return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM reporte ORDER BY %1 LIMIT %2 OFFSET ?) "
+                              "ORDER BY %1")
+            .arg(orden(invertido))
+            .arg(2 * ListaPaginada::kTamanioPagina);
+    };
+    const QString paginas[] = {pagina(false), pagina(true)};
+    ModeloDesnudo modelo(filas, desnuda.filas(QString(paginas[0]).replace(QLatin1Char('?'), QStringLiteral("0"))));
+    QTableView vista;
+    vista.setModel(&modelo);
+    vista.resize(abierta.grid.size());
+    vista.show();
+
+    int salto = 0;
+    int saltoBase = 0;
+    double saltoMasLargo = 0;
+    double baseMasLargo = 0;
+    Turnos turnos;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        barra->setValue(int(barra->maximum() * Lugar(++salto)));
+        abierta.grid.grab();
+        const double programa = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        turnos.programaMedido(state, programa);
+        saltoMasLargo = std::max(saltoMasLargo, programa);
+
+        const auto t1 = std::chrono::steady_clock::now();
+        turnos.desnudo([&] {
+            const int arriba = int(filas * Lugar(++saltoBase));
+            const int inicio = arriba / ListaPaginada::kTamanioPagina * ListaPaginada::kTamanioPagina;
+            const int fin = std::min(inicio + 2 * ListaPaginada::kTamanioPagina, filas);
+            const bool invertida = inicio > filas - fin;
+            QList<QByteArrayList> leidas =
+                desnuda.filas(QString(paginas[invertida]).replace(QLatin1Char('?'), QString::number(invertida ? filas - fin : inicio)));
+            if (invertida)
+                std::reverse(leidas.begin(), leidas.end());
+            modelo.Poner(leidas, inicio);
+            vista.verticalScrollBar()->setValue(arriba);
+            vista.grab();
+        });
+        baseMasLargo = std::max(baseMasLargo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
+    }
+    turnos.informar(state);
+    describirBench(state, cs, kFilas);
+    state.counters["salto_max_ms"] = saltoMasLargo * 1000;
+    state.counters["base_max_ms"] = baseMasLargo * 1000;
+}
+
 void Registrar()
 {
     for (Motor motor : {Motor::SQLite, Motor::PostgreSQL}) {
@@ -167,6 +267,10 @@ void Registrar()
         benchmark::RegisterBenchmark(("BM_RecorrerCuadricula" + sufijo).c_str(), BM_RecorrerCuadricula, motor)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
+        benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo).c_str(), BM_SaltarCuadricula, motor)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(8);
     }
 }
 

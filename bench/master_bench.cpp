@@ -4,6 +4,14 @@
 // their windows reach such sizes; the products window stands for them all. Each operation is
 // timed in turns with the bare statements that show its screen, on a connection held for the
 // run: the count of the rows and the one row shown (the save adds its UPDATE).
+// Beside them, on the same database:
+// - Cuadricula: the products window's grid opened ("Cuadrícula") and painted on its first rows,
+//   then closed, beside a bare grid: the count and the first rows through the engine's own
+//   library shown in a plain table view.
+// - Elegir: the chassis and the trailers windows opened as the vehicles window's pickers do, on a
+//   stored plate near the middle of their order (100,000 rows each), shown and closed, beside the
+//   bare statements that show that row: the count, the row of the plate and the count of the rows
+//   before it in the window's order, by the index of that order.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/master_bench
 #include "BenchMain.h"
 #include "BenchDatabase.h"
@@ -12,12 +20,21 @@
 #include "foundation/ControlDatos.h"
 #include "foundation/Filtros.h"
 #include "foundation/Globals.h"
+#include "BenchBare.h"
+#include "foundation/frmDataGrid.h"
+#include "master/frmAcoplados.h"
+#include "master/frmChasis.h"
 #include "master/frmPRODUCTO.h"
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
+#include "platform/TextoSql.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -59,6 +76,13 @@ void llenar(Conexion &c)
                   valores);
     }
     c.CommitTrans();
+    // Chassis and trailers: plates in another order than their rows.
+    for (const char *tabla : {"Chasis", "Acoplados"})
+        insertarSerie(c, kFilas,
+                      QStringLiteral("INSERT INTO %1 (PATENTE, MARCA, TIPO, OPERADOR) SELECT 'AB' || ((i * 7919) % %2 + 100000), "
+                                     "'MARCA', 1, 'ANA' FROM n")
+                          .arg(QString::fromLatin1(tabla))
+                          .arg(kFilas));
 }
 
 // One database per engine for the whole run, with its rows; empty text (the benchmark skipped)
@@ -218,10 +242,111 @@ void Guardar(benchmark::State &state)
         state.SkipWithError("the save did not come back to its row");
 }
 
+// Shows the modal window that `abrir` opens, paints it, hands it to `visto` and closes it: what
+// its user sees first.
+template <typename Abrir, typename Visto>
+void mostrarYCerrar(Abrir &&abrir, Visto &&visto)
+{
+    QTimer::singleShot(0, [&visto] {
+        if (QWidget *ventana = QApplication::activeModalWidget()) {
+            ventana->grab();
+            visto(ventana);
+            ventana->close();
+        }
+    });
+    abrir();
+}
+
+// A bare grid: the count and the first rows, shown and painted in a plain table view.
+void grillaDesnuda(ConexionDesnuda &desnuda, const QString &tabla)
+{
+    const int filas = desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla).first.toInt();
+    const QList<QByteArrayList> primeras =
+        desnuda.filas(QStringLiteral("SELECT * FROM %1 ORDER BY id LIMIT %2").arg(tabla).arg(128));
+    QStandardItemModel modelo(filas, primeras.isEmpty() ? 0 : int(primeras[0].size()));
+    for (int f = 0; f < primeras.size(); ++f)
+        for (int c = 0; c < primeras[f].size(); ++c)
+            modelo.setData(modelo.index(f, c), QString::fromUtf8(primeras[f][c]));
+    QTableView vista;
+    vista.setModel(&modelo);
+    vista.resize(436, 280);
+    vista.show();
+    vista.grab();
+}
+
+void Cuadricula(benchmark::State &state)
+{
+    auto w = abrir(state);
+    if (!w)
+        return;
+    ConexionDesnuda desnuda(database(state));
+    int filas = 0;
+    EnTurnos(
+        state,
+        [&] {
+            mostrarYCerrar([&] { w->cmdGrid_Click(); },
+                           [&filas](QWidget *ventana) {
+                               if (auto *grid = qobject_cast<frmDataGrid *>(ventana))
+                                   filas = grid->grdDataGrid->model()->rowCount();
+                           });
+        },
+        [&] { grillaDesnuda(desnuda, QStringLiteral("productos")); });
+    describirBench(state, database(state), kFilas);
+    if (filas != kFilas)
+        state.SkipWithError("the grid did not show the table");
+}
+
+// A picker of the vehicles window on table `palabra`, opened on a plate in the middle of its order.
+template <class Ventana>
+void Elegir(benchmark::State &state, const QString &palabra)
+{
+    const QString cs = database(state);
+    if (cs.isEmpty())
+        return;
+    Fijar_Tabla(palabra, cs, palabra.toLower());
+    Fijar_Tabla(QStringLiteral("T") + palabra, cs, QStringLiteral("t") + palabra.toLower());
+    Ventana ventana;
+    QWidget dueno;
+    QLineEdit caja(&dueno);
+    const QString patente = QStringLiteral("AB%1").arg(kFilas / 2 + 100000);
+    ConexionDesnuda desnuda(cs);
+    const QString tabla = palabra.toLower();
+    const QString clave = Inicio_Orden_Espaniol_SQL(QStringLiteral("patente"), CadenaConexion::leer(cs).motor);
+    EnTurnos(
+        state,
+        [&] {
+            caja.setText(patente);
+            mostrarYCerrar([&] { ventana.Elegir(&caja, &dueno); }, [](QWidget *) {});
+        },
+        [&] {
+            desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
+            desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < (SELECT %2 FROM %1 WHERE patente = ?)")
+                                 .arg(tabla, clave),
+                             {patente.toUtf8()});
+            desnuda.primeraFila(QStringLiteral("SELECT * FROM %1 WHERE patente = ?").arg(tabla), {patente.toUtf8()});
+        });
+    describirBench(state, cs, kFilas);
+    if (caja.text() != patente)
+        state.SkipWithError("the picker did not start on the plate");
+}
+
+void ElegirChasis(benchmark::State &state)
+{
+    Elegir<frmChasis>(state, QStringLiteral("Chasis"));
+}
+
+void ElegirAcoplado(benchmark::State &state)
+{
+    Elegir<frmAcoplados>(state, QStringLiteral("Acoplados"));
+}
+
 BENCHMARK(Abrir)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ordenar)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Buscar)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Guardar)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cuadricula)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(ElegirChasis)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(ElegirAcoplado)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
