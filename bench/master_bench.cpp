@@ -83,6 +83,9 @@ void llenar(Conexion &c)
                                      "'MARCA', 1, 'ANA' FROM n")
                           .arg(QString::fromLatin1(tabla))
                           .arg(kFilas));
+    // As the server's own vacuum leaves a table filled once: its pages known visible.
+    if (c.motor() == Motor::PostgreSQL)
+        c.Execute(QStringLiteral("VACUUM ANALYZE chasis, acoplados"));
 }
 
 // One database per engine for the whole run, with its rows; empty text (the benchmark skipped)
