@@ -307,8 +307,10 @@ public:
         static Identidad de(const QString &archivo);
     };
 
-    // SQLite: `identidad` is that of `archivo` as the caller found it just before.
-    Enlace(const QString &clave, const CadenaConexion &c, const QString &archivo, const Identidad &identidad);
+    // SQLite: `identidad` is that of `archivo` as the caller found it just before. The run's
+    // first connection to its database brings its indexes in line unless `alinear` is false.
+    Enlace(const QString &clave, const CadenaConexion &c, const QString &archivo, const Identidad &identidad,
+           bool alinear);
     ~Enlace();
     Enlace(const Enlace &) = delete;
     Enlace &operator=(const Enlace &) = delete;
@@ -326,6 +328,7 @@ public:
     Motor motor = Motor::Ninguno;
     QSqlDatabase db;
     Identidad identidad;
+    bool primera = false; // the run's first connection to its database
     quint64 sesion = 0; // the opening it is lent to; 0 while idle
     qint64 libreDesde = 0; // Clock::elapsedMs when it was given back
     std::map<QString, std::unique_ptr<QSqlQuery>> preparadas;
@@ -484,7 +487,8 @@ Enlace::Identidad Enlace::Identidad::de(const QString &archivo)
     return {true, quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &archivo_, const Identidad &identidad_)
+Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &archivo_, const Identidad &identidad_,
+               bool alinear)
     : clave(clave_), nombre(QStringLiteral("vorta_%1").arg(++numeroConexion)), archivo(archivo_), motor(c.motor),
       identidad(identidad_)
 {
@@ -511,7 +515,8 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
                                 : QStringLiteral("No está instalado el controlador de la base de datos"));
         if (motor == Motor::SQLite)
             prepararSqlite(db);
-        if (primeraDeLaCorrida(clave, identidad))
+        primera = primeraDeLaCorrida(clave, identidad);
+        if (primera && alinear)
             Alinear_Indices(db, motor);
     } catch (...) {
         db = QSqlDatabase();
@@ -658,10 +663,20 @@ Destino destinoDe(const QString &cadena, const QString &directorio)
 
 void Conexion::Open(const QString &cadena)
 {
+    abrir(cadena, true);
+}
+
+bool Conexion::AbrirParaAlinear(const QString &cadena)
+{
+    return abrir(cadena, false);
+}
+
+bool Conexion::abrir(const QString &cadena, bool alinear)
+{
     devolver();
     motivoCierre_.clear();
     try {
-        abrir(cadena);
+        return tomarEnlace(cadena, alinear);
     } catch (const std::exception &e) {
         motivoCierre_ = Causa_Fallo(e);
         throw;
@@ -684,7 +699,7 @@ Sin_Reintentos::~Sin_Reintentos()
         reintentosDelHilo = nullptr;
 }
 
-void Conexion::abrir(const QString &cadena)
+bool Conexion::tomarEnlace(const QString &cadena, bool alinear)
 {
     // Worked out once per text and working directory: every opening of the program's tables
     // would otherwise read the text and search the folder again.
@@ -728,6 +743,7 @@ void Conexion::abrir(const QString &cadena)
         if (candidato->vivo(identidad))
             enlace = std::move(candidato);
     }
+    bool primera = false;
     if (!enlace) {
         Sin_Reintentos *sinReintentos = reintentosDelHilo;
         if (sinReintentos) {
@@ -735,18 +751,20 @@ void Conexion::abrir(const QString &cadena)
                 std::rethrow_exception(fallo);
         }
         try {
-            enlace = std::make_shared<Enlace>(clave, c, archivo, identidad);
+            enlace = std::make_shared<Enlace>(clave, c, archivo, identidad, alinear);
         } catch (...) {
             if (sinReintentos)
                 sinReintentos->fallidas_.insert(clave, std::current_exception());
             throw;
         }
+        primera = enlace->primera;
     }
     enlace->contarVueltas(contandoVueltas);
     enlace->sesion = ++numeroSesion;
     enlace_ = std::move(enlace);
     sesion_ = enlace_->sesion;
     enTransaccion_ = false;
+    return primera;
 }
 
 void Conexion::devolver()

@@ -58,6 +58,10 @@ public:
     Conexion &operator=(const Conexion &) = delete;
 
     void Open(const QString &cadena);
+    // Opens as Open does, but the run's first connection to its database leaves the alignment
+    // of its indexes to the caller (Pasos_Indices), as start-up does to show how far it is:
+    // true when this was that first connection, false when the run saw the database before.
+    bool AbrirParaAlinear(const QString &cadena);
     bool IsOpen() const;
     // Gives the connection back; fails when it is not open.
     void Close();
@@ -202,7 +206,10 @@ public:
     static void OlvidarIndicesAlineados();
 
 private:
-    void abrir(const QString &cadena);
+    // Both give whether a new connection was the run's first to its database; abrir notes why
+    // it failed.
+    bool abrir(const QString &cadena, bool alinear);
+    bool tomarEnlace(const QString &cadena, bool alinear);
     void devolver();
 
     std::shared_ptr<Enlace> enlace_;

@@ -377,17 +377,6 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
 
 const QString kRutinaAlinear = QStringLiteral("Rutina: Alinear_Indices");
 
-// One change of the alignment: a failure is logged, with the engine's text, as `que` could not
-// be done, and the alignment goes on.
-void Intentar(const QString &que, const std::function<void()> &cambio)
-{
-    try {
-        cambio();
-    } catch (const std::exception &e) {
-        Avisar_Base(que + QStringLiteral(": ") + Causa_Fallo(e), kRutinaAlinear);
-    }
-}
-
 // What an index the schema gained is made on: Mayusculas_SQL of a column, its Indice_Texto_SQL,
 // or columns as they are.
 enum class Clave { Mayusculas, Texto, Columnas };
@@ -471,10 +460,11 @@ bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice, Motor motor)
     return partes.count(inicio) == 3 && (motor != Motor::PostgreSQL || clave.match(partes).hasMatch());
 }
 
-// Makes each new index that `indices` lacks where its table is in this database (its table has
-// indexes of its own: every table of the schema has), and again each one not made as the schema
-// makes it now; then drops the indexes they replace.
-void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &indices)
+// Adds a step for each new index that `indices` lacks where its table is in this database (its
+// table has indexes of its own: every table of the schema has), and for each one not made as
+// the schema makes it now, which it makes again; then one for each index they replace, which it
+// drops.
+void Agregar_Nuevos(QList<Paso_Indices> &pasos, const QSqlDatabase &db, Motor motor, const QList<Indice> &indices)
 {
     const auto buscar = [&indices](const QString &nombre) {
         return std::find_if(indices.cbegin(), indices.cend(), [nombre](const Indice &indice) {
@@ -492,30 +482,47 @@ void Agregar_Nuevos(const QSqlDatabase &db, Motor motor, const QList<Indice> &in
         const auto hecho = buscar(nuevo.nombre);
         if (hecho == indices.cend()) {
             // IF NOT EXISTS: another workstation opening at once may make it first.
-            Intentar(QStringLiteral("No se pudo crear el índice ") + nuevo.nombre,
-                     [&] { Ejecutar_Texto(db, crear); });
+            pasos.append({nuevo.nombre, QStringLiteral("No se pudo crear el índice ") + nuevo.nombre,
+                          [db, crear] { Ejecutar_Texto(db, crear); }});
         } else if (!Como_Ahora(nuevo, *hecho, motor)) {
-            Intentar(QStringLiteral("No se pudo rehacer el índice ") + nuevo.nombre, [&] {
-                En_Transaccion(db, motor, [&] {
-                    const QList<Indice> actual = Leer_Indices(db, motor, hecho->nombre);
-                    if (!actual.isEmpty() && Como_Ahora(nuevo, actual.front(), motor))
-                        return true; // another workstation did it meanwhile
-                    Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(hecho->nombre));
-                    Ejecutar_Texto(db, crear);
-                    return true;
-                });
-            });
+            pasos.append({nuevo.nombre, QStringLiteral("No se pudo rehacer el índice ") + nuevo.nombre,
+                          [db, motor, nuevo, nombre = hecho->nombre, crear] {
+                              En_Transaccion(db, motor, [&] {
+                                  const QList<Indice> actual = Leer_Indices(db, motor, nombre);
+                                  if (!actual.isEmpty() && Como_Ahora(nuevo, actual.front(), motor))
+                                      return true; // another workstation did it meanwhile
+                                  Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(nombre));
+                                  Ejecutar_Texto(db, crear);
+                                  return true;
+                              });
+                          }});
         }
     }
     for (const QString &quitado : kIndicesQuitados)
-        if (buscar(quitado) != indices.cend())
-            Intentar(QStringLiteral("No se pudo quitar el índice ") + quitado,
-                     [&] { Ejecutar_Texto(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(quitado)); });
+        if (buscar(quitado) != indices.cend()) {
+            const QString quitar = QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(quitado);
+            pasos.append({quitado, QStringLiteral("No se pudo quitar el índice ") + quitado,
+                          [db, quitar] { Ejecutar_Texto(db, quitar); }});
+        }
+}
+
+// Makes an old index on upper() again on Mayusculas_SQL, unique where the schema's is, or plain
+// (logged) where the names stored already clash without regard to case.
+void Rehacer_Viejo(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice)
+{
+    const bool unico = indice.unico || Nombre_Nuevo(indice.nombre) != indice.nombre;
+    if (Rehacer(db, motor, indice, unico))
+        return;
+    Avisar_Base(QStringLiteral("%1 tiene nombres repetidos sin distinguir mayúsculas: el índice %2 "
+                               "no puede ser único.")
+                    .arg(indice.tabla, indice.nombre),
+                kRutinaAlinear);
+    Rehacer(db, motor, indice, false);
 }
 
 } // namespace
 
-void Alinear_Indices(const QSqlDatabase &db, Motor motor)
+QList<Paso_Indices> Pasos_Indices(const QSqlDatabase &db, Motor motor)
 {
     QList<Indice> indices;
     try {
@@ -523,19 +530,27 @@ void Alinear_Indices(const QSqlDatabase &db, Motor motor)
     } catch (const std::exception &e) {
         Avisar_Base(QStringLiteral("No se pudieron leer los índices de la base de datos: ") + Causa_Fallo(e),
                     kRutinaAlinear);
-        return;
+        return {};
     }
-    for (const IndiceViejo &indice : Sobre_Upper(indices)) {
-        Intentar(QStringLiteral("No se pudo rehacer el índice ") + indice.nombre, [&] {
-            const bool unico = indice.unico || Nombre_Nuevo(indice.nombre) != indice.nombre;
-            if (Rehacer(db, motor, indice, unico))
-                return;
-            Avisar_Base(QStringLiteral("%1 tiene nombres repetidos sin distinguir mayúsculas: el índice %2 "
-                                       "no puede ser único.")
-                            .arg(indice.tabla, indice.nombre),
-                        kRutinaAlinear);
-            Rehacer(db, motor, indice, false);
-        });
+    QList<Paso_Indices> pasos;
+    for (const IndiceViejo &indice : Sobre_Upper(indices))
+        pasos.append({indice.nombre, QStringLiteral("No se pudo rehacer el índice ") + indice.nombre,
+                      [db, motor, indice] { Rehacer_Viejo(db, motor, indice); }});
+    Agregar_Nuevos(pasos, db, motor, indices);
+    return pasos;
+}
+
+void Dar_Paso(const Paso_Indices &paso)
+{
+    try {
+        paso.dar();
+    } catch (const std::exception &e) {
+        Avisar_Base(paso.fallo + QStringLiteral(": ") + Causa_Fallo(e), kRutinaAlinear);
     }
-    Agregar_Nuevos(db, motor, indices);
+}
+
+void Alinear_Indices(const QSqlDatabase &db, Motor motor)
+{
+    for (const Paso_Indices &paso : Pasos_Indices(db, motor))
+        Dar_Paso(paso);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Text compared and sorted in SQL alike on both engines and by every SQLite tool.
@@ -82,19 +83,35 @@ std::vector<int> Orden_Espaniol(const Textos &textos);
 
 class QSqlDatabase;
 
-// Brings a database made before the indexes on names were built on Mayusculas_SQL in line:
-// every index on upper() of a column alone (made when the program replaced SQLite's upper(),
-// so its keys may not be those any other tool computes) is dropped and made again on
-// Mayusculas_SQL of that column, unique as it was; the case-insensitive indexes of the names
-// that must be unique (products, clients, transport companies) become unique,
-// or stay plain where stored names already clash without regard to case. Each index is
-// changed in a transaction of its own, so that two workstations opening at once do it once.
-// Indexes the schema gained since (the pending rows' plate, the report's columns the browser
-// filters by text, its sums by product and by client, on PostgreSQL its tickets with their row
-// keys, the orders of the report's other text columns and of the plates of chassis and
-// trailers) are made where missing, the report's text indexes made on whole keys or without the
-// list's order are made again (Indice_Texto_SQL), and the product index that the sums' index
-// starts with is dropped. Runs when a connection opens; with nothing to change it only reads the
-// catalogue. Each failure is logged with the engine's text of the statement that failed, and
-// the alignment goes on with the next index: the database stays usable as it is.
+// One change that brings a database's indexes in line with the schema: an index made again,
+// made, or dropped, named `indice`. `dar` makes it and throws RuntimeError with the engine's
+// text when it cannot; `fallo` says what could not be done then.
+struct Paso_Indices {
+    QString indice;
+    QString fallo;
+    std::function<void()> dar;
+};
+
+// What brings a database made before the indexes on names were built on Mayusculas_SQL in line,
+// one index a step, found by reading the catalogue alone (none when all is in line): every
+// index on upper() of a column alone (made when the program replaced SQLite's upper(), so its
+// keys may not be those any other tool computes) is dropped and made again on Mayusculas_SQL
+// of that column, unique as it was; the case-insensitive indexes of the names that must be
+// unique (products, clients, transport companies) become unique, or stay plain where stored
+// names already clash without regard to case. Each index is changed in a transaction of its
+// own, so that two workstations opening at once do it once. Indexes the schema gained since
+// (the pending rows' plate, the report's columns the browser filters by text, its sums by
+// product and by client, on PostgreSQL its tickets with their row keys, the orders of the
+// report's other text columns and of the plates of chassis and trailers) are made where
+// missing, the report's text indexes made on whole keys or without the list's order are made
+// again (Indice_Texto_SQL), and the product index that the sums' index starts with is dropped.
+// A catalogue that cannot be read is logged and gives no steps. The steps use `db`: they run
+// while it is open.
+QList<Paso_Indices> Pasos_Indices(const QSqlDatabase &db, Motor motor);
+// Makes one step. A failure is logged with the engine's text of the statement that failed,
+// and the database stays usable as it is: the next step goes on.
+void Dar_Paso(const Paso_Indices &paso);
+// Every step of Pasos_Indices, one after another: what the first connection of a run to a
+// database does (Conexion) unless start-up has done it. With nothing to change it only reads
+// the catalogue.
 void Alinear_Indices(const QSqlDatabase &db, Motor motor);

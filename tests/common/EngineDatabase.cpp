@@ -215,6 +215,12 @@ QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &v
     return plan.join(QLatin1Char('\n'));
 }
 
+void Nueva_Corrida()
+{
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Conexion::OlvidarIndicesAlineados();
+}
+
 int Preparadas(const Conexion &c, const QString &parte)
 {
     int n = 0;

@@ -84,6 +84,10 @@ std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabaj
 // (a small table is otherwise read whole and sorted).
 QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &valores);
 
+// As when the program starts again: the idle connections close, and the next connection to
+// each database is the run's first, which looks at its indexes afresh.
+void Nueva_Corrida();
+
 // Statements the connection holds prepared whose text contains `parte`: on PostgreSQL as the
 // server lists them, on SQLite as the library does.
 int Preparadas(const Conexion &c, const QString &parte);

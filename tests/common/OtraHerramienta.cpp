@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -103,4 +105,37 @@ void Otra_Herramienta_Rechaza(const TestDatabase &base, const QString &tabla, co
     Otra_Herramienta(
         base,
         QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()").arg(nombre, evento, tabla));
+}
+
+QStringList Base_Vieja(const TestDatabase &base)
+{
+    for (const char *sql : {"DROP INDEX ux_clientes_nombre_ci", "CREATE INDEX ix_clientes_nombre_ci ON Clientes (UPPER(NOMBRE))",
+                            "DROP INDEX ix_pendientes_patente_ci", "DROP INDEX ix_reporte_producto_sumas",
+                            "DROP INDEX ix_reporte_patente_ci",
+                            "CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO)",
+                            "INSERT INTO Clientes (CODIGO, NOMBRE) VALUES (1, 'Peña Ñandú')",
+                            "INSERT INTO Reporte (TICKET, PATENTE, P_NOMBRE, NETO) VALUES (1, 'ñu 4', 'Maíz', 12000.3)"})
+        Otra_Herramienta(base, QString::fromUtf8(sql));
+    return {QStringLiteral("ix_clientes_nombre_ci"), QStringLiteral("ix_pendientes_patente_ci"),
+            QStringLiteral("ix_reporte_producto_sumas"), QStringLiteral("ix_reporte_patente_ci"),
+            QStringLiteral("ix_reporte_producto")};
+}
+
+QMap<QString, QString> Indices_Base(const TestDatabase &base)
+{
+    Conexion conexion;
+    conexion.Open(base.cadena());
+    QSqlQuery q(conexion.db());
+    EXPECT_TRUE(q.exec(base.motor() == Motor::SQLite
+                           ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
+                           : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()")));
+    static const QRegularExpression sobra(QStringLiteral("[\\s\"]"));
+    QMap<QString, QString> indices;
+    while (q.next()) {
+        const QString definicion = q.value(1).toString();
+        indices.insert(q.value(0).toString().toLower(),
+                       (definicion.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive) ? "UNIQUE " : "")
+                           + definicion.mid(definicion.indexOf(QLatin1Char('('))).remove(sobra));
+    }
+    return indices;
 }

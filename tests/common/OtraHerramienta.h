@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -26,3 +27,14 @@ void Otra_Herramienta(const TestDatabase &base, const QString &sql);
 // A trigger another tool put on `tabla` that refuses every `evento` (INSERT, UPDATE, DELETE)
 // with `mensaje` (no quotes in it), as a rule of the database's owner or a full disk would.
 void Otra_Herramienta_Rechaza(const TestDatabase &base, const QString &tabla, const QString &evento, const QString &mensaje);
+
+// Turns the test's database into one an older program made, through another tool: the
+// clients' name index on upper() alone, as the program once made it, the pending plates' and
+// two of the report's indexes the schema gained since missing, and the product index the sums'
+// index replaced still there; with rows in the tables concerned. Gives the indexes a look at
+// it finds to change, in the order they are changed.
+QStringList Base_Vieja(const TestDatabase &base);
+// The indexes of the database as its catalogue holds them, read through a connection of the
+// program: by name, whether unique and what each is made on (from its first "(" on, without
+// spaces or quotes).
+QMap<QString, QString> Indices_Base(const TestDatabase &base);
