@@ -4,13 +4,17 @@
 #include "foundation/Settings.h"
 #include "foundation/frmLogin1.h"
 #include "foundation/frmLogin2.h"
+#include "app/frmActualizacion.h"
 #include "app/frmMain.h"
+#include "platform/ActualizacionIndices.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +37,75 @@ Ventana_Modal &ventanaModal()
 {
     static Ventana_Modal ventana = ventanaReal;
     return ventana;
+}
+
+const QString kActualizando = QStringLiteral("Actualizando los índices de la base de datos");
+const QString kEsperando = QStringLiteral("Otro puesto actualiza los índices de la base de datos");
+
+// Waits in frmActualizacion until the workstation that holds the mark of `base` gives it back,
+// then holds it; shows how many of the `total` steps found pending it has made meanwhile.
+void Esperar_Otro_Puesto(Actualizacion_Indices &base, int total)
+{
+    frmActualizacion espera;
+    espera.Rotular(kEsperando, 1, total);
+    espera.Esperar([&] {
+        if (base.Tomar())
+            return true;
+        const int hechos = total - int(base.Pasos().size());
+        espera.Rotular(kEsperando, std::clamp(hechos + 1, 1, total), total);
+        return false;
+    });
+}
+
+// Brings the indexes of the database of `cadena` in line before any other window, in
+// frmActualizacion when there are steps to make, under the mark another workstation's start
+// waits for; while another one holds it, waits for it or, when the user would rather not,
+// gives false: the program ends. A database that cannot be opened is left to the windows
+// that use it to tell.
+bool Actualizar_Base(const QString &cadena)
+{
+    Actualizacion_Indices base;
+    try {
+        if (!base.Abrir(cadena))
+            return true;
+    } catch (const std::exception &) {
+        return true;
+    }
+    QList<Paso_Indices> pasos = base.Pasos();
+    if (pasos.isEmpty())
+        return true;
+    if (!base.Tomar()) {
+        if (MsgBox(QStringLiteral("La base de datos se está actualizando en otro puesto. ¿Desea esperar a que "
+                                  "termine?\n\nSi responde No, el programa se cerrará."),
+                   Msg::YesNo | Msg::Question)
+            != Msg::Yes)
+            return false;
+        Esperar_Otro_Puesto(base, int(pasos.size()));
+        // What that workstation left undone.
+        pasos = base.Pasos();
+    }
+    frmActualizacion ventana;
+    for (int i = 0; i < pasos.size(); ++i) {
+        ventana.Avance(kActualizando, i + 1, int(pasos.size()));
+        base.Dar(pasos[i]);
+    }
+    return true;
+}
+
+// Actualizar_Base of every database the table addresses name, once each.
+bool Actualizar_Bases()
+{
+    QStringList vistas;
+    for (const QString &palabra : Palabras_Tabla()) {
+        const QString cadena = DataCS(palabra);
+        if (cadena.isEmpty()
+            || std::any_of(vistas.cbegin(), vistas.cend(), [&](const QString &vista) { return Misma_Base(vista, cadena); }))
+            continue;
+        vistas << cadena;
+        if (!Actualizar_Base(cadena))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -127,6 +200,8 @@ std::unique_ptr<frmMain> Main()
                Msg::Critical | Msg::OKOnly, QStringLiteral("Error"));
         return nullptr;
     }
+    if (!Actualizar_Bases())
+        return nullptr;
     if (Paths::fileExistsNoCase(Paths::programFolder(), QStringLiteral("vorta.inf"))) {
         if (!ventanaModal()(QStringLiteral("frmLogin2")))
             return nullptr;
