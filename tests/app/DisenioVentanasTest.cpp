@@ -1,6 +1,7 @@
 // Every window of the program, opened on rows that hold the longest values a record keeps,
 // shows its texts whole at the default font, its controls apart and inside it.
 
+#include "app/frmActualizacion.h"
 #include "app/frmMain.h"
 #include "common/ModalDialogs.h"
 #include "common/RevisionDisenio.h"
@@ -248,6 +249,18 @@ const CasoVentana CASOS[] = {
          f.mostrar(w);
          w->Form_Load();
          return w;
+     }},
+    {"frmActualizacion",
+     [](DisenioVentanas &f) -> QWidget * {
+         auto *w = new frmActualizacion;
+         w->Rotular(QStringLiteral("Actualizando los índices de la base de datos"), 20, 21);
+         return f.mostrar(w);
+     }},
+    {"frmActualizacion_Espera",
+     [](DisenioVentanas &f) -> QWidget * {
+         auto *w = new frmActualizacion;
+         w->Rotular(QStringLiteral("Otro puesto actualiza los índices de la base de datos"), 20, 21);
+         return f.mostrar(w);
      }},
     {"frmLogin1", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin1); }},
     {"frmLogin2", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin2); }},
