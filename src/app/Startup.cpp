@@ -60,7 +60,7 @@ void Esperar_Otro_Puesto(Actualizacion_Indices &base, int total)
 // Brings the indexes of the database of `cadena` in line before any other window, in
 // frmActualizacion when there are steps to make, under the mark another workstation's start
 // waits for; while another one holds it, waits for it or, when the user would rather not,
-// gives false: the program ends. A database that cannot be opened is left to the windows
+// gives false: the program ends. A database that cannot be reached is left to the windows
 // that use it to tell.
 bool Actualizar_Base(const QString &cadena)
 {
@@ -68,26 +68,26 @@ bool Actualizar_Base(const QString &cadena)
     try {
         if (!base.Abrir(cadena))
             return true;
+        QList<Paso_Indices> pasos = base.Pasos();
+        if (pasos.isEmpty())
+            return true;
+        if (!base.Tomar()) {
+            if (MsgBox(QStringLiteral("La base de datos se está actualizando en otro puesto. ¿Desea esperar a que "
+                                      "termine?\n\nSi responde No, el programa se cerrará."),
+                       Msg::YesNo | Msg::Question)
+                != Msg::Yes)
+                return false;
+            Esperar_Otro_Puesto(base, int(pasos.size()));
+            // What that workstation left undone.
+            pasos = base.Pasos();
+        }
+        frmActualizacion ventana;
+        for (int i = 0; i < pasos.size(); ++i) {
+            ventana.Avance(kActualizando, i + 1, int(pasos.size()));
+            base.Dar(pasos[i]);
+        }
     } catch (const std::exception &) {
-        return true;
-    }
-    QList<Paso_Indices> pasos = base.Pasos();
-    if (pasos.isEmpty())
-        return true;
-    if (!base.Tomar()) {
-        if (MsgBox(QStringLiteral("La base de datos se está actualizando en otro puesto. ¿Desea esperar a que "
-                                  "termine?\n\nSi responde No, el programa se cerrará."),
-                   Msg::YesNo | Msg::Question)
-            != Msg::Yes)
-            return false;
-        Esperar_Otro_Puesto(base, int(pasos.size()));
-        // What that workstation left undone.
-        pasos = base.Pasos();
-    }
-    frmActualizacion ventana;
-    for (int i = 0; i < pasos.size(); ++i) {
-        ventana.Avance(kActualizando, i + 1, int(pasos.size()));
-        base.Dar(pasos[i]);
+        // The connection failed on the way.
     }
     return true;
 }
