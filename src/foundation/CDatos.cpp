@@ -234,14 +234,16 @@ QStringList Orden_Columna(const QString &palabra, const QString &columna)
 QStringList Orden_Columna(const Conexion &conexion, const QString &palabra, const QString &columna)
 {
     bool texto = false;
+    int largo = -1;
     try {
         Recordset tipo;
         tipo.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(Identificador(columna), Tabla_SQL(palabra)), conexion);
         texto = tipo.EsTexto(columna);
+        largo = tipo.Largo(columna);
     } catch (const RuntimeError &) {
         // Sorted as stored; the query that uses the order reports what is wrong.
     }
-    return Terminos_Orden(columna, texto, conexion.motor());
+    return Terminos_Orden(columna, texto, conexion.motor(), largo);
 }
 
 QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo)

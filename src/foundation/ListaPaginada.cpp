@@ -104,8 +104,11 @@ bool indiceEmpiezaPorExpresion(const Conexion &conexion, const QString &tabla, c
     const QString sql =
         sqlite ? QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = ? "
                                 "AND sql IS NOT NULL AND lower(sql) NOT LIKE '% where %'")
-               : QStringLiteral("SELECT pg_get_indexdef(i.indexrelid, 1, false) FROM pg_index i "
-                                "WHERE i.indrelid = to_regclass(CAST(? AS text)) AND i.indpred IS NULL");
+               // The key's text leaves out its collation, which the order's terms name.
+               : QStringLiteral("SELECT pg_get_indexdef(i.indexrelid, 1, false) || CASE WHEN c.collname = 'C' "
+                                "THEN ' COLLATE \"C\"' ELSE '' END FROM pg_index i LEFT JOIN pg_collation c "
+                                "ON c.oid = i.indcollation[0] WHERE i.indrelid = to_regclass(CAST(? AS text)) "
+                                "AND i.indpred IS NULL");
     const QString buscada = huella(termino);
     QSqlQuery &q = conexion.Consultar(sql, {tabla.toLower()});
     bool hay = false;

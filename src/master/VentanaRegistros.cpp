@@ -385,12 +385,14 @@ bool VentanaRegistros::Es_Texto(const QString &columna) const
 QStringList VentanaRegistros::Orden_De(const QString &columna) const
 {
     bool texto = false;
+    int largo = -1;
     try {
         texto = Es_Texto(columna);
+        largo = columnas_.Largo(columna);
     } catch (const RuntimeError &) {
         // Sorted as stored; the query that uses the order reports what is wrong.
     }
-    return Terminos_Orden(columna, texto, Data1->Conexion_Datos().motor());
+    return Terminos_Orden(columna, texto, Data1->Conexion_Datos().motor(), largo);
 }
 
 Recordset &VentanaRegistros::Registro()

@@ -262,6 +262,7 @@ void Recordset::abrirConsulta(const std::function<QSqlRecord()> &leerRegistro, c
         campos_ = (*conocida)->campos;
         indices_.clear();
         tipos_ = (*conocida)->tipos;
+        largos_ = (*conocida)->largos;
         origenes_ = (*conocida)->origenes;
     } else {
         tabla_ = tablaDeConsulta(sql);
@@ -273,7 +274,7 @@ void Recordset::abrirConsulta(const std::function<QSqlRecord()> &leerRegistro, c
         cargarTipos(registro, conexion);
         origenes_ = origenesEn(registro);
         if (anexo)
-            *anexo = std::make_shared<const Forma>(Forma{tabla_, campos_, tipos_, origenes_});
+            *anexo = std::make_shared<const Forma>(Forma{tabla_, campos_, tipos_, largos_, origenes_});
     }
     filas_.clear();
     pos_ = 0;
@@ -351,6 +352,7 @@ void Recordset::leerFila(const Origen &q, Fila &fila, const QList<int> &origenes
 void Recordset::cargarTipos(const QSqlRecord &registro, const Conexion &conexion)
 {
     tipos_ = QList<Tipo>(campos_.size(), Tipo::Otro);
+    largos_ = QList<int>(campos_.size(), -1);
     if (motor_ == Motor::PostgreSQL) {
         for (int i = 0; i < registro.count(); ++i) {
             const QSqlField f = registro.field(i);
@@ -378,6 +380,7 @@ void Recordset::cargarTipos(const QSqlRecord &registro, const Conexion &conexion
                 break;
             case QMetaType::QString:
                 tipos_[i] = Tipo::Texto;
+                largos_[i] = f.length() > 0 ? f.length() : -1;
                 break;
             default:
                 break;
@@ -599,6 +602,7 @@ void Recordset::Close()
     campos_.clear();
     indices_.clear();
     tipos_.clear();
+    largos_.clear();
     modo_ = SinEdicion;
     edicion_.clear();
     cambiados_.clear();
@@ -762,6 +766,11 @@ int Recordset::indiceExigido(const QString &nombre) const
 bool Recordset::EsTexto(const QString &nombre) const
 {
     return tipos_.value(indiceExigido(nombre)) == Tipo::Texto;
+}
+
+int Recordset::Largo(const QString &nombre) const
+{
+    return largos_.value(indiceExigido(nombre), -1);
 }
 
 QVariant Recordset::Fields(const QString &nombre) const

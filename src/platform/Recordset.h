@@ -63,6 +63,9 @@ public:
     QVariant Fields(int indice) const;
     // Whether the field holds text (a column of a text type).
     bool EsTexto(const QString &nombre) const;
+    // The most characters the field's declared type holds (PostgreSQL's VARCHAR(n)); -1 when
+    // it is unbounded or the engine does not keep it (SQLite).
+    int Largo(const QString &nombre) const;
     // Sets a field of the current row (starting its change) or of the row being added.
     void SetField(const QString &nombre, const QVariant &valor);
 
@@ -114,6 +117,7 @@ private:
         QString tabla;
         QStringList campos;
         QList<Tipo> tipos;
+        QList<int> largos;
         QList<int> origenes;
     };
     // `anexo`: where the statement's connection keeps its Forma, null when it is not kept;
@@ -135,6 +139,7 @@ private:
     QStringList campos_;
     mutable QHash<QString, int> indices_; // campos_ by upper-case name, made at the first look-up
     QList<Tipo> tipos_;
+    QList<int> largos_;
     QList<Fila> filas_;
     int pos_ = 0; // -1: BOF, filas_.size(): EOF
 

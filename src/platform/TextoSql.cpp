@@ -157,24 +157,30 @@ namespace {
 // The order of a text: the start of its Spanish key, then of itself as stored. The capitals
 // follow from that start and sort nothing more, but make the order that of the column's index,
 // which holds them for the text filter.
-QStringList Terminos_Texto(const QString &expresion, Motor motor)
+QStringList Terminos_Texto(const QString &expresion, Motor motor, int largo)
 {
-    return {Inicio_Orden_Espaniol_SQL(expresion, motor), Inicio_Clave(expresion), Clave_Filtro_SQL(expresion, motor)};
+    return {Inicio_Orden_Espaniol_SQL(expresion, motor),
+            Entera_En_Indice(motor, largo) ? expresion : Inicio_Clave(expresion), Clave_Filtro_SQL(expresion, motor)};
 }
 
 } // namespace
 
-QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor)
+bool Entera_En_Indice(Motor motor, int largo)
+{
+    return motor == Motor::PostgreSQL && largo > 0 && largo <= kCaracteresClave;
+}
+
+QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor, int largo)
 {
     const QString nombre = Identificador(columna);
     if (!texto)
         return {nombre};
-    return Terminos_Texto(nombre, motor);
+    return Terminos_Texto(nombre, motor, largo);
 }
 
-QString Indice_Texto_SQL(const QString &columna, Motor motor)
+QString Indice_Texto_SQL(const QString &columna, Motor motor, int largo)
 {
-    QString indice = Terminos_Texto(columna, motor).join(QStringLiteral(", "));
+    QString indice = Terminos_Texto(columna, motor, largo).join(QStringLiteral(", "));
     if (motor == Motor::PostgreSQL)
         indice += QStringLiteral(", ID");
     return indice;
@@ -388,6 +394,7 @@ struct IndiceNuevo {
     Clave clave;
     QString columnas;
     Motor solo = Motor::Ninguno;
+    int largo = -1; // of a text column, as Entera_En_Indice takes it
 };
 
 const QList<IndiceNuevo> &Indices_Nuevos()
@@ -405,25 +412,32 @@ const QList<IndiceNuevo> &Indices_Nuevos()
             {QStringLiteral("ix_reporte_ticket_id"), QStringLiteral("Reporte"), Clave::Columnas,
              QStringLiteral("TICKET, ID"), Motor::PostgreSQL},
         };
+        // Every text column indexed is a VARCHAR of at most 30 characters, but the names of the
+        // plant and of the scales, which are of any length.
+        const auto largo = [](const QString &columna) {
+            static const QStringList libres = {QStringLiteral("PLANTA"), QStringLiteral("BALPAS1"),
+                                               QStringLiteral("BALPAS2")};
+            return libres.contains(columna) ? -1 : 30;
+        };
         // The columns the report browser filters by text: their indexes hold the list's order too.
         for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER",
                                     "AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1",
                                     "BALPAS2"}) {
             const QString nombre = QString::fromLatin1(columna);
             lista.append({QStringLiteral("ix_reporte_%1_ci").arg(nombre.toLower()), QStringLiteral("Reporte"),
-                          Clave::Texto, nombre});
+                          Clave::Texto, nombre, Motor::Ninguno, largo(nombre)});
         }
         // The other text columns the report browser sorts by, and the plates the chassis and
         // trailers windows are sorted by and placed on when a picker opens them.
         for (const char *columna : {"AUX7", "AUX8", "AUX9", "OPERADOR"}) {
             const QString nombre = QString::fromLatin1(columna);
             lista.append({QStringLiteral("ix_reporte_%1_orden").arg(nombre.toLower()), QStringLiteral("Reporte"),
-                          Clave::Texto, nombre});
+                          Clave::Texto, nombre, Motor::Ninguno, largo(nombre)});
         }
         for (const char *tabla : {"Chasis", "Acoplados"}) {
             const QString nombre = QString::fromLatin1(tabla);
             lista.append({QStringLiteral("ix_%1_patente_orden").arg(nombre.toLower()), nombre, Clave::Texto,
-                          QStringLiteral("PATENTE")});
+                          QStringLiteral("PATENTE"), Motor::Ninguno, largo(QStringLiteral("PATENTE"))});
         }
         return lista;
     }();
@@ -439,7 +453,7 @@ QString Definicion(const IndiceNuevo &nuevo, Motor motor)
     case Clave::Mayusculas:
         return Mayusculas_SQL(nuevo.columnas);
     case Clave::Texto:
-        return Indice_Texto_SQL(nuevo.columnas, motor);
+        return Indice_Texto_SQL(nuevo.columnas, motor, nuevo.largo);
     case Clave::Columnas:
         break;
     }
@@ -447,8 +461,9 @@ QString Definicion(const IndiceNuevo &nuevo, Motor motor)
 }
 
 // Whether an index the schema gained is in the database as the schema makes it now: a text
-// column's index made on whole keys (before keys were bounded), or on its Spanish key and
-// capitals alone (before it held the list's whole order), is not.
+// column's index made on whole keys (before keys were bounded), on its Spanish key and
+// capitals alone (before it held the list's whole order), or on PostgreSQL on the cut start of
+// a column it now holds whole, is not.
 bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice, Motor motor)
 {
     if (nuevo.clave != Clave::Texto)
@@ -457,7 +472,8 @@ bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice, Motor motor)
     static const QRegularExpression clave(QStringLiteral(R"re(,\s*"?id"?\s*\)\s*$)re"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QString partes = indice.definicion;
-    return partes.count(inicio) == 3 && (motor != Motor::PostgreSQL || clave.match(partes).hasMatch());
+    const int cortadas = Entera_En_Indice(motor, nuevo.largo) ? 2 : 3;
+    return partes.count(inicio) == cortadas && (motor != Motor::PostgreSQL || clave.match(partes).hasMatch());
 }
 
 // Adds a step for each new index that `indices` lacks where its table is in this database (its

@@ -60,18 +60,24 @@ QString Orden_Espaniol_Comun(const QString &texto);
 QString Orden_Espaniol_SQL(const QString &expresion, Motor motor);
 // Its first kCaracteresClave characters, which the indexes hold.
 QString Inicio_Orden_Espaniol_SQL(const QString &expresion, Motor motor);
+// Whether PostgreSQL holds a text column whose declared type takes at most `largo` characters
+// (-1: any length) whole in the keys of its index: a VARCHAR no longer than the keys' cut
+// start. The order and the index then name the column itself in place of that start, because
+// PostgreSQL reads a page far into a list from an index alone only when the index holds every
+// column the statement names.
+bool Entera_En_Indice(Motor motor, int largo);
 // The terms of an ORDER BY on a column (checked and quoted): a text column by the first
-// kCaracteresClave characters of its Spanish key, then of itself as stored (and then of its
-// Clave_Filtro_SQL, which follows from them), so that one index holds the order whatever the
-// text's length. Texts alike in those characters follow one another in the order of their rows.
-// Any other column as it is.
-QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor);
+// kCaracteresClave characters of its Spanish key, then of itself as stored (itself whole when
+// Entera_En_Indice), and then of its Clave_Filtro_SQL, which follows from them, so that one
+// index holds the order whatever the text's length. Texts alike in those characters follow one
+// another in the order of their rows. Any other column as it is. `largo` as Entera_En_Indice.
+QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor, int largo = -1);
 // What the index of a text column that a browser sorts or filters by is made on: the terms of
 // its order (Terminos_Orden), then the row key, so that a page far into the list is reached by
 // walking that index alone (SQLite keeps the row key in every index already). A text pattern is
 // a range of its first key, which the list is read in the order of; the capitals decide among
 // them without reading the rows.
-QString Indice_Texto_SQL(const QString &columna, Motor motor);
+QString Indice_Texto_SQL(const QString &columna, Motor motor, int largo = -1);
 
 // The same order for lists sorted in the program: every accent beside its letter, Ñ after N,
 // without regard to case; texts with one key keep their order by code points.

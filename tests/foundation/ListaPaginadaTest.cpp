@@ -1,3 +1,4 @@
+#include "foundation/CDatos.h"
 #include "foundation/ListaPaginada.h"
 
 #include "common/EngineDatabase.h"
@@ -200,6 +201,8 @@ TEST_P(ListaPaginadaTest, ARowFoundGetsThePlaceAWalkReachesItAt)
                                            "(44, 'alamo', 0.3), (45, '', NULL), (46, NULL, 0.3), (47, 'P3', 2.1)"));
     base->ejecutar(QStringLiteral("UPDATE Reporte SET T_CODIGO = TICKET % 4 + 0.1 WHERE TICKET <= 40 AND TICKET % 3 <> 0"));
     const Motor motor = GetParam();
+    Conexion conexion;
+    conexion.Open(base->cadena());
     const struct {
         const char *que;
         QStringList orden;
@@ -209,13 +212,12 @@ TEST_P(ListaPaginadaTest, ARowFoundGetsThePlaceAWalkReachesItAt)
         {"a unique ticket", {QStringLiteral("TICKET")}},
         {"a code no index starts with", {QStringLiteral("T_CODIGO")}},
         {"a plate in Spanish order", Terminos_Orden(QStringLiteral("PATENTE"), true, motor)},
+        {"a plate in the browser's order", Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"))},
     };
     const struct {
         QString condicion;
         QVariantList valores;
     } listas[] = {{QString(), {}}, {QStringLiteral(" WHERE (TICKET BETWEEN ? AND ?)"), {5, 45}}};
-    Conexion conexion;
-    conexion.Open(base->cadena());
     for (const auto &o : ordenes) {
         for (const auto &l : listas) {
             ListaPaginada lista;

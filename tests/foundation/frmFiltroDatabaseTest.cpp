@@ -1,3 +1,4 @@
+#include "foundation/CDatos.h"
 #include "foundation/frmFiltro.h"
 #include "foundation/Globals.h"
 
@@ -243,12 +244,20 @@ TEST_P(FiltroDatabase, APatternThatStartsWithTextPicksTheRowsEveryRowComparedWou
     }
 }
 
-// Whether the plan sorts every row it reads (beyond ordering rows of one key among themselves).
+// Whether the plan sorts the rows it reads, wholly or within runs of one key.
 bool OrdenaTodo(const QString &plan)
 {
-    static const QRegularExpression ordena(QStringLiteral("FOR ORDER BY|(^|->)\\s*Sort\\s+\\(cost"),
+    static const QRegularExpression ordena(QStringLiteral("FOR ORDER BY|(^|->)\\s*(Incremental )?Sort\\s+\\(cost"),
                                            QRegularExpression::MultilineOption);
     return ordena.match(plan).hasMatch();
+}
+
+// The ORDER BY the report browser gives a list sorted by `campo`, its types read on `base`.
+QString Orden_Del_Navegador(const TestDatabase &base, const QString &campo)
+{
+    Conexion conexion;
+    conexion.Open(base.cadena());
+    return (Orden_Columna(conexion, QStringLiteral("Reporte"), campo) << QStringLiteral("ID")).join(QStringLiteral(", "));
 }
 
 TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexInTheListsOrder)
@@ -266,13 +275,38 @@ TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexIn
             EXPECT_TRUE(cuenta.contains(indice)) << columna << " " << tecleado.left(8).toStdString() << "\n" << cuenta.toStdString();
             const QString primera =
                 Plan(*base,
-                     seleccion + QStringLiteral(" ORDER BY ")
-                         + (Terminos_Orden(campo, true, base->motor()) << QStringLiteral("ID")).join(QStringLiteral(", "))
+                     seleccion + QStringLiteral(" ORDER BY ") + Orden_Del_Navegador(*base, campo)
                          + QStringLiteral(" LIMIT 1"),
                      c.valores);
             EXPECT_TRUE(primera.contains(indice) && !OrdenaTodo(primera))
                 << columna << " " << tecleado.left(8).toStdString() << "\n" << primera.toStdString();
         }
+    }
+}
+
+// A page far into the list, in the order of any text column the browser sorts by, is reached by
+// walking that column's index. SQLite reads a row of the table only for the rows it gives;
+// PostgreSQL reads each row it walks past unless the index holds every column the statement
+// names: it holds the column whole wherever the column is a VARCHAR. The plant's and scales'
+// names, of any length, are held by their start, and their rows are read.
+TEST_P(FiltroDatabase, AFarPageInEveryTextOrderIsReachedThroughTheColumnsIndex)
+{
+    const QStringList libres = {QStringLiteral("PLANTA"), QStringLiteral("BALPAS1"), QStringLiteral("BALPAS2")};
+    for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER", "AUX1",
+                                "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1", "BALPAS2", "AUX7",
+                                "AUX8", "AUX9", "OPERADOR"}) {
+        const QString campo = QString::fromLatin1(columna);
+        const QString plan = Plan(*base,
+                                  QStringLiteral("SELECT ID FROM (SELECT * FROM Reporte) lista ORDER BY ")
+                                      + Orden_Del_Navegador(*base, campo) + QStringLiteral(" LIMIT 64 OFFSET ?"),
+                                  {1000});
+        static const QRegularExpression indice(QStringLiteral("ix_reporte_\\w+_(ci|orden)\\b"));
+        const QString nombre = indice.match(plan).captured(0);
+        EXPECT_TRUE(nombre.startsWith(QStringLiteral("ix_reporte_") + campo.toLower() + QLatin1Char('_')) && !OrdenaTodo(plan))
+            << columna << "\n" << plan.toStdString();
+        if (base->motor() == Motor::PostgreSQL)
+            EXPECT_EQ(plan.contains(QLatin1String("Index Only Scan")), !libres.contains(campo))
+                << columna << "\n" << plan.toStdString();
     }
 }
 
@@ -310,8 +344,7 @@ TEST_P(FiltroDatabase, APatternThatStartsWithALetterTheEnginesCapitaliseApartRea
                                                                                        << cuenta.toStdString();
         const QString primera = Plan(*base,
                                      seleccion + QStringLiteral(" ORDER BY ")
-                                         + (Terminos_Orden(QStringLiteral("PATENTE"), true, base->motor()) << QStringLiteral("ID"))
-                                               .join(QStringLiteral(", "))
+                                         + Orden_Del_Navegador(*base, QStringLiteral("PATENTE"))
                                          + QStringLiteral(" LIMIT 1"),
                                      c.valores);
         EXPECT_TRUE(LeeRangoDelOrden(primera, QStringLiteral("ix_reporte_patente_ci")) && !OrdenaTodo(primera))
