@@ -318,8 +318,16 @@ CREATE TABLE Reporte (
     OPCION2            SMALLINT,
     CONSTRAINT uq_reporte_ticket UNIQUE (TICKET)
 );
-CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1);
-CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2);
+-- The dates and the numbers the browser sorts the list by: each index holds the list's order
+-- to its end, the row key last, so that a page far into the list is reached by the index alone.
+CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1, ID);
+CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2, ID);
+CREATE INDEX ix_reporte_pesoteorico_orden ON Reporte (PESOTEORICO, ID);
+CREATE INDEX ix_reporte_cantpasadasmalas_orden ON Reporte (CANTPASADASMALAS, ID);
+CREATE INDEX ix_reporte_ultimalecturamala_orden ON Reporte (ULTIMALECTURAMALA, ID);
+CREATE INDEX ix_reporte_bruto_orden ON Reporte (BRUTO, ID);
+CREATE INDEX ix_reporte_tara_orden ON Reporte (TARA, ID);
+CREATE INDEX ix_reporte_neto_orden ON Reporte (NETO, ID);
 -- The totals by product read the sums from the index alone.
 CREATE INDEX ix_reporte_producto_sumas ON Reporte (P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE);
 CREATE INDEX ix_reporte_cliente ON Reporte (C_NOMBRE, FECHA_2);

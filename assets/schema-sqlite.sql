@@ -317,8 +317,17 @@ CREATE TABLE Reporte (
     OPCION2            SMALLINT,
     CONSTRAINT uq_reporte_ticket UNIQUE (TICKET)
 );
+-- The dates and the numbers the browser sorts the list by: each index holds the list's order
+-- to its end (SQLite keeps the row key in every index), so that a page far into the list is
+-- reached by walking it.
 CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1);
 CREATE INDEX ix_reporte_fecha2 ON Reporte (FECHA_2, HORA_2);
+CREATE INDEX ix_reporte_pesoteorico_orden ON Reporte (PESOTEORICO);
+CREATE INDEX ix_reporte_cantpasadasmalas_orden ON Reporte (CANTPASADASMALAS);
+CREATE INDEX ix_reporte_ultimalecturamala_orden ON Reporte (ULTIMALECTURAMALA);
+CREATE INDEX ix_reporte_bruto_orden ON Reporte (BRUTO);
+CREATE INDEX ix_reporte_tara_orden ON Reporte (TARA);
+CREATE INDEX ix_reporte_neto_orden ON Reporte (NETO);
 -- The totals by product read the sums from the index alone.
 CREATE INDEX ix_reporte_producto_sumas ON Reporte (P_NOMBRE, P_CODIGO, INGRESO, EGRESO, BALANCE);
 CREATE INDEX ix_reporte_cliente ON Reporte (C_NOMBRE, FECHA_2);

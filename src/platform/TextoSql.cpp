@@ -384,8 +384,9 @@ bool Rehacer(const QSqlDatabase &db, Motor motor, const IndiceViejo &indice, boo
 const QString kRutinaAlinear = QStringLiteral("Rutina: Alinear_Indices");
 
 // What an index the schema gained is made on: Mayusculas_SQL of a column, its Indice_Texto_SQL,
-// or columns as they are.
-enum class Clave { Mayusculas, Texto, Columnas };
+// columns as they are, or columns a list is sorted by as they are and then (on PostgreSQL, where
+// an index holds no row key of itself) the row key that ends the list's order.
+enum class Clave { Mayusculas, Texto, Columnas, Orden };
 
 // Indexes that the schema gained after databases were made with it; some on one engine only.
 struct IndiceNuevo {
@@ -434,6 +435,16 @@ const QList<IndiceNuevo> &Indices_Nuevos()
             lista.append({QStringLiteral("ix_reporte_%1_orden").arg(nombre.toLower()), QStringLiteral("Reporte"),
                           Clave::Texto, nombre, Motor::Ninguno, largo(nombre)});
         }
+        // The report browser's orders by a number or a date, which no filter reads so.
+        for (const char *columna : {"PESOTEORICO", "CANTPASADASMALAS", "ULTIMALECTURAMALA", "BRUTO", "TARA", "NETO"}) {
+            const QString nombre = QString::fromLatin1(columna);
+            lista.append({QStringLiteral("ix_reporte_%1_orden").arg(nombre.toLower()), QStringLiteral("Reporte"),
+                          Clave::Orden, nombre});
+        }
+        lista.append({QStringLiteral("ix_reporte_fecha1"), QStringLiteral("Reporte"), Clave::Orden,
+                      QStringLiteral("FECHA_1, HORA_1")});
+        lista.append({QStringLiteral("ix_reporte_fecha2"), QStringLiteral("Reporte"), Clave::Orden,
+                      QStringLiteral("FECHA_2, HORA_2")});
         for (const char *tabla : {"Chasis", "Acoplados"}) {
             const QString nombre = QString::fromLatin1(tabla);
             lista.append({QStringLiteral("ix_%1_patente_orden").arg(nombre.toLower()), nombre, Clave::Texto,
@@ -454,6 +465,8 @@ QString Definicion(const IndiceNuevo &nuevo, Motor motor)
         return Mayusculas_SQL(nuevo.columnas);
     case Clave::Texto:
         return Indice_Texto_SQL(nuevo.columnas, motor, nuevo.largo);
+    case Clave::Orden:
+        return motor == Motor::PostgreSQL ? nuevo.columnas + QStringLiteral(", ID") : nuevo.columnas;
     case Clave::Columnas:
         break;
     }
@@ -463,17 +476,25 @@ QString Definicion(const IndiceNuevo &nuevo, Motor motor)
 // Whether an index the schema gained is in the database as the schema makes it now: a text
 // column's index made on whole keys (before keys were bounded), on its Spanish key and
 // capitals alone (before it held the list's whole order), or on PostgreSQL on the cut start of
-// a column it now holds whole, is not.
+// a column it now holds whole, is not; nor, on PostgreSQL, an index of an order without the row
+// key.
 bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice, Motor motor)
 {
-    if (nuevo.clave != Clave::Texto)
-        return true;
     static const QRegularExpression inicio(QStringLiteral(R"re(substr\s*\()re"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression clave(QStringLiteral(R"re(,\s*"?id"?\s*\)\s*$)re"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QString partes = indice.definicion;
-    const int cortadas = Entera_En_Indice(motor, nuevo.largo) ? 2 : 3;
-    return partes.count(inicio) == cortadas && (motor != Motor::PostgreSQL || clave.match(partes).hasMatch());
+    const bool conClave = motor != Motor::PostgreSQL || clave.match(partes).hasMatch();
+    switch (nuevo.clave) {
+    case Clave::Texto:
+        return partes.count(inicio) == (Entera_En_Indice(motor, nuevo.largo) ? 2 : 3) && conClave;
+    case Clave::Orden:
+        return conClave;
+    case Clave::Mayusculas:
+    case Clave::Columnas:
+        break;
+    }
+    return true;
 }
 
 // Adds a step for each new index that `indices` lacks where its table is in this database (its

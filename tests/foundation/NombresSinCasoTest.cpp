@@ -297,10 +297,10 @@ TEST_P(NombresSinCasoTest, AnOldDatabaseGetsEveryIndexItCanAndTheLogSaysWhichNot
     EXPECT_EQ(log.count(QStringLiteral("Nuevo Error")), 1) << log.toStdString();
 }
 
-TEST_P(NombresSinCasoTest, TheIndexesOfTextOrdersAreMadeWhenAConnectionOpens)
+TEST_P(NombresSinCasoTest, TheIndexesOfTheListsOrdersAreMadeWhenAConnectionOpens)
 {
-    // The report's text columns the browser sorts by and does not filter, and the plates of
-    // chassis and trailers.
+    // The report's text columns, numbers and dates the browser sorts by and does not filter, and
+    // the plates of chassis and trailers.
     const QStringList tablas = {QStringLiteral("Reporte"), QStringLiteral("Chasis"), QStringLiteral("Acoplados")};
     QMap<QString, QMap<QString, QString>> esquema;
     QStringList ordenes;
@@ -310,12 +310,14 @@ TEST_P(NombresSinCasoTest, TheIndexesOfTextOrdersAreMadeWhenAConnectionOpens)
             if (nombre.endsWith(QLatin1String("_orden")))
                 ordenes << nombre;
     }
-    ASSERT_EQ(ordenes.size(), 6);
+    ASSERT_EQ(ordenes.size(), 12);
     // A database made before, whose chassis table (on SQLite) has no index but its unique plate's,
-    // whose plant's filter index holds the Spanish key and the capitals alone, and which holds a
-    // plant name longer than any index key may be.
+    // whose plant's filter index holds the Spanish key and the capitals alone, whose date index
+    // has no row key, and which holds a plant name longer than any index key may be.
     for (const QString &nombre : ordenes)
         Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
+    Otra_Herramienta(*base, QStringLiteral("DROP INDEX ix_reporte_fecha1"));
+    Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1)"));
     Otra_Herramienta(*base, QStringLiteral("DROP INDEX ix_reporte_planta_ci"));
     Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_planta_ci ON Reporte (%1, %2)")
                                 .arg(Inicio_Orden_Espaniol_SQL(QStringLiteral("PLANTA"), base->motor()),

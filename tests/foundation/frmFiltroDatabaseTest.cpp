@@ -284,29 +284,42 @@ TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexIn
     }
 }
 
-// A page far into the list, in the order of any text column the browser sorts by, is reached by
-// walking that column's index. SQLite reads a row of the table only for the rows it gives;
-// PostgreSQL reads each row it walks past unless the index holds every column the statement
-// names: it holds the column whole wherever the column is a VARCHAR. The plant's and scales'
-// names, of any length, are held by their start, and their rows are read.
-TEST_P(FiltroDatabase, AFarPageInEveryTextOrderIsReachedThroughTheColumnsIndex)
+// A page far into the list, in any order the browser offers, is reached by walking an index of
+// that order. SQLite reads a row of the table only for the rows it gives; PostgreSQL reads each
+// row it walks past unless the index holds every column the statement names: a text column's
+// index holds the column whole wherever it is a VARCHAR. The plant's and scales' names, of any
+// length, are held by their start, and their rows are read.
+TEST_P(FiltroDatabase, AFarPageInEveryOrderOfTheBrowserIsReachedThroughAnIndex)
 {
     const QStringList libres = {QStringLiteral("PLANTA"), QStringLiteral("BALPAS1"), QStringLiteral("BALPAS2")};
-    for (const char *columna : {"PATENTE", "ACOPLADO", "T_NOMBRE", "R_NOMBRE", "D_NOMBRE", "P_NOMBRE", "CHOFER", "AUX1",
-                                "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "ING_EGR", "PLANTA", "BALPAS1", "BALPAS2", "AUX7",
-                                "AUX8", "AUX9", "OPERADOR"}) {
-        const QString campo = QString::fromLatin1(columna);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const QStringList ordenes = {
+        "PATENTE",  "ACOPLADO", "T_NOMBRE", "R_NOMBRE",    "D_NOMBRE",         "P_NOMBRE",          "CHOFER",
+        "AUX1",     "AUX2",     "AUX3",     "AUX4",        "AUX5",             "AUX6",              "ING_EGR",
+        "PLANTA",   "BALPAS1",  "BALPAS2",  "AUX7",        "AUX8",             "AUX9",              "OPERADOR",
+        "TICKET",   "BRUTO",    "TARA",     "NETO",        "PESOTEORICO",      "CANTPASADASMALAS",  "ULTIMALECTURAMALA",
+        "FECHA_1, HORA_1",      "FECHA_2, HORA_2"};
+    for (const QString &orden : ordenes) {
+        QStringList terminos;
+        for (const QString &campo : orden.split(QStringLiteral(", ")))
+            terminos << Orden_Columna(conexion, QStringLiteral("Reporte"), campo);
         const QString plan = Plan(*base,
                                   QStringLiteral("SELECT ID FROM (SELECT * FROM Reporte) lista ORDER BY ")
-                                      + Orden_Del_Navegador(*base, campo) + QStringLiteral(" LIMIT 64 OFFSET ?"),
+                                      + (terminos << QStringLiteral("ID")).join(QStringLiteral(", "))
+                                      + QStringLiteral(" LIMIT 64 OFFSET ?"),
                                   {1000});
-        static const QRegularExpression indice(QStringLiteral("ix_reporte_\\w+_(ci|orden)\\b"));
-        const QString nombre = indice.match(plan).captured(0);
-        EXPECT_TRUE(nombre.startsWith(QStringLiteral("ix_reporte_") + campo.toLower() + QLatin1Char('_')) && !OrdenaTodo(plan))
-            << columna << "\n" << plan.toStdString();
+        // The index is named after the order's first column (a date's without its "_"); SQLite
+        // names the unique ticket's itself.
+        const QString columna = orden.section(QLatin1Char(','), 0, 0).toLower();
+        const QRegularExpression indice(
+            QStringLiteral("(ix|uq)_reporte_%1(_\\w+)?\\b|sqlite_autoindex_reporte")
+                .arg(columna.startsWith(QLatin1String("fecha_")) ? QString(columna).remove(QLatin1Char('_')) : columna),
+            QRegularExpression::CaseInsensitiveOption);
+        EXPECT_TRUE(indice.match(plan).hasMatch() && !OrdenaTodo(plan)) << qPrintable(orden) << "\n" << plan.toStdString();
         if (base->motor() == Motor::PostgreSQL)
-            EXPECT_EQ(plan.contains(QLatin1String("Index Only Scan")), !libres.contains(campo))
-                << columna << "\n" << plan.toStdString();
+            EXPECT_EQ(plan.contains(QLatin1String("Index Only Scan")), !libres.contains(orden))
+                << qPrintable(orden) << "\n" << plan.toStdString();
     }
 }
 
