@@ -8,7 +8,9 @@
 //   200 steps, each painted: the longest step, the mean step and the painting in it, and the
 //   resident memory the grid adds to the process from before its opening to the end of the drag.
 // - BM_SaltarCuadricula: the grid of the whole list in plate order (a text column: the start of its
-//   Spanish key, then of the plate as stored, which the plate's index holds) jumped by its scroll bar to places spread over the list, each painted, beside a
+//   Spanish key, then the plate as stored, which the plate's index holds), in the order of the
+//   gross weight, and in that of the first pass's date and time, jumped by its scroll bar to
+//   places spread over the list, each painted, beside a
 //   bare grid that reads the same rows (the page the grid reads and the one after it, from the
 //   nearer end) by the same statement on the engine's own library and paints them: the longest
 //   jump and the mean one.
@@ -185,7 +187,7 @@ double Lugar(int salto)
     return lugar - std::floor(lugar);
 }
 
-void BM_SaltarCuadricula(benchmark::State &state, Motor motor)
+void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &orden)
 {
     const QString cs = Preparar(state, motor);
     if (cs.isEmpty())
@@ -193,7 +195,7 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor)
     Conexion c;
     c.Open(cs);
     ListaReporte lista = Lista_Entera();
-    lista.Campo_Orden = QStringLiteral("PATENTE");
+    lista.Campo_Orden = orden;
     Cuadricula abierta(c, lista);
     QScrollBar *barra = abierta.grid.grdDataGrid->verticalScrollBar();
 
@@ -201,7 +203,7 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor)
     // the next, from the nearer end of the list in the order of its index.
     ConexionDesnuda desnuda(cs);
     const int filas = desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM reporte")).first.toInt();
-    const auto orden = [&lista](bool invertido) {
+    const auto ordenSql = [&lista](bool invertido) {
         QStringList terminos = lista.Terminos_Orden();
         terminos << QStringLiteral("id");
         QStringList partes;
@@ -212,7 +214,7 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor)
     const auto pagina = [&](bool invertido) {
         return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM reporte ORDER BY %1 LIMIT %2 OFFSET ?) "
                               "ORDER BY %1")
-            .arg(orden(invertido))
+            .arg(ordenSql(invertido))
             .arg(2 * ListaPaginada::kTamanioPagina);
     };
     const QString paginas[] = {pagina(false), pagina(true)};
@@ -267,10 +269,13 @@ void Registrar()
         benchmark::RegisterBenchmark(("BM_RecorrerCuadricula" + sufijo).c_str(), BM_RecorrerCuadricula, motor)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
-        benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo).c_str(), BM_SaltarCuadricula, motor)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(8);
+        // A text, a number and a date, each as the browser sorts by it.
+        for (const char *orden : {"PATENTE", "BRUTO", "FECHA_1, HORA_1"})
+            benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo + "/" + orden).c_str(), BM_SaltarCuadricula,
+                                         motor, QString::fromLatin1(orden))
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(8);
     }
 }
 
