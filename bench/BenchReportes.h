@@ -29,3 +29,20 @@ inline void sembrarReportes(Conexion &c, int filas)
         c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
     }
 }
+
+// The drivers of the weighings of sembrarReportes (which leaves them empty): two Spanish surnames
+// and a first name, 770 drivers written in capitals or in small letters as different tools write
+// them; a fifth start with "PEÑA" ("PEÑA", "Peñaloza").
+inline void sembrarChoferes(Conexion &c)
+{
+    c.Execute(QStringLiteral(
+        "UPDATE reporte SET CHOFER = (CASE TICKET % 10 WHEN 0 THEN 'PEÑA' WHEN 1 THEN 'Peñaloza' WHEN 2 THEN 'PÉREZ' "
+        "WHEN 3 THEN 'Gómez' WHEN 4 THEN 'NÚÑEZ' WHEN 5 THEN 'RODRÍGUEZ' WHEN 6 THEN 'Fernández' WHEN 7 THEN 'GARCÍA' "
+        "WHEN 8 THEN 'López' ELSE 'MARTÍNEZ' END) || ' ' || (CASE (TICKET / 10) % 11 WHEN 0 THEN 'ÁLVAREZ' WHEN 1 "
+        "THEN 'Sánchez' WHEN 2 THEN 'DÍAZ' WHEN 3 THEN 'Muñoz' WHEN 4 THEN 'ROMERO' WHEN 5 THEN 'IBÁÑEZ' WHEN 6 THEN "
+        "'Castro' WHEN 7 THEN 'ORTIZ' WHEN 8 THEN 'RUIZ' WHEN 9 THEN 'Peña' ELSE 'SUÁREZ' END) || ', ' || (CASE "
+        "(TICKET / 110) % 7 WHEN 0 THEN 'JUAN' WHEN 1 THEN 'María' WHEN 2 THEN 'JOSÉ' WHEN 3 THEN 'ANA' WHEN 4 THEN "
+        "'Luis' WHEN 5 THEN 'CARMEN' ELSE 'PEDRO' END)"));
+    if (c.motor() == Motor::PostgreSQL)
+        c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
+}

@@ -8,12 +8,13 @@
 //   200 steps, each painted: the longest step, the mean step and the painting in it, and the
 //   resident memory the grid adds to the process from before its opening to the end of the drag.
 // - BM_SaltarCuadricula: the grid of the whole list in plate order (a text column: the start of its
-//   Spanish key, then the plate as stored, which the plate's index holds), in the order of the
-//   gross weight, and in that of the first pass's date and time, jumped by its scroll bar to
-//   places spread over the list, each painted, beside a
-//   bare grid that reads the same rows (the page the grid reads and the one after it, from the
-//   nearer end) by the same statement on the engine's own library and paints them: the longest
-//   jump and the mean one.
+//   Spanish key, then of the plate as stored, which the plate's index holds) jumped by its scroll
+//   bar to places spread over the list, each painted, beside a bare grid that reads the same rows
+//   (the page the grid reads and the one after it, from the nearer end) by the same statement on
+//   the engine's own library and paints them: the longest jump and the mean one.
+// - BM_SaltarFiltrada: the same jumps in the list the browser leaves after its driver's value is
+//   double-clicked and "peña*" typed in "Filtro de datos": the fifth of the weighings whose
+//   driver starts so (sembrarChoferes), in the driver's order.
 // The memory is that of the process: run the drag in a process of its own for it, e.g.
 //   build/bench/grid_bench --benchmark_filter=Recorrer.*SQLite
 // PostgreSQL runs need a server: VORTA_PG_FSYNC=on scripts/with-postgres build/bench/grid_bench
@@ -26,13 +27,17 @@
 #include "foundation/Globals.h"
 #include "foundation/ListaPaginada.h"
 #include "foundation/frmDataGrid.h"
+#include "foundation/frmFiltro.h"
 #include "records/ListaReporte.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -187,24 +192,22 @@ double Lugar(int salto)
     return lugar - std::floor(lugar);
 }
 
-void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &orden)
+// Jumps the grid of `lista` by its scroll bar to places spread over the list, each painted, in
+// turns with a bare grid that reads the same rows (the page the grid reads and the one after it,
+// from the nearer end) by the same statement on the engine's own library and paints them.
+void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &lista)
 {
-    const QString cs = Preparar(state, motor);
-    if (cs.isEmpty())
-        return;
     Conexion c;
     c.Open(cs);
-    ListaReporte lista = Lista_Entera();
-    lista.Campo_Orden = orden;
     Cuadricula abierta(c, lista);
     QScrollBar *barra = abierta.grid.grdDataGrid->verticalScrollBar();
+    const int filas = abierta.filas.RecordCount();
 
-    // The bare grid reads what the paged list reads for the page of the top row: that page and
-    // the next, from the nearer end of the list in the order of its index.
+    // The statement the paged list reads a page far into the list with: the keys of the rows
+    // skipped walked in the order of the list, then the page's rows read whole.
     ConexionDesnuda desnuda(cs);
-    const int filas = desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM reporte")).first.toInt();
-    const auto ordenSql = [&lista](bool invertido) {
-        QStringList terminos = lista.Terminos_Orden();
+    const auto orden = [&lista, &c](bool invertido) {
+        QStringList terminos = lista.Terminos_Orden(&c);
         terminos << QStringLiteral("id");
         QStringList partes;
         for (const QString &t : std::as_const(terminos))
@@ -212,13 +215,26 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &or
         return partes.join(QStringLiteral(", "));
     };
     const auto pagina = [&](bool invertido) {
-        return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM reporte ORDER BY %1 LIMIT %2 OFFSET ?) "
-                              "ORDER BY %1")
-            .arg(ordenSql(invertido))
-            .arg(2 * ListaPaginada::kTamanioPagina);
+        return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? OFFSET ?) "
+                              "ORDER BY %2")
+            .arg(lista.Seleccion(), orden(invertido));
     };
     const QString paginas[] = {pagina(false), pagina(true)};
-    ModeloDesnudo modelo(filas, desnuda.filas(QString(paginas[0]).replace(QLatin1Char('?'), QStringLiteral("0"))));
+    QList<QByteArray> valores;
+    for (const QVariant &valor : lista.Valores())
+        valores << valor.toString().toUtf8();
+    const auto leer = [&](bool invertida, int desde) {
+        QList<QByteArrayList> leidas;
+        desnuda.recorrer(paginas[invertida], valores + QList<QByteArray>{QByteArray::number(2 * ListaPaginada::kTamanioPagina), QByteArray::number(desde)},
+                         [&leidas](const std::vector<QByteArrayView> &campos) {
+                             QByteArrayList fila;
+                             for (const QByteArrayView campo : campos)
+                                 fila << campo.toByteArray();
+                             leidas << fila;
+                         });
+        return leidas;
+    };
+    ModeloDesnudo modelo(filas, leer(false, 0));
     QTableView vista;
     vista.setModel(&modelo);
     vista.resize(abierta.grid.size());
@@ -243,8 +259,7 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &or
             const int inicio = arriba / ListaPaginada::kTamanioPagina * ListaPaginada::kTamanioPagina;
             const int fin = std::min(inicio + 2 * ListaPaginada::kTamanioPagina, filas);
             const bool invertida = inicio > filas - fin;
-            QList<QByteArrayList> leidas =
-                desnuda.filas(QString(paginas[invertida]).replace(QLatin1Char('?'), QString::number(invertida ? filas - fin : inicio)));
+            QList<QByteArrayList> leidas = leer(invertida, invertida ? filas - fin : inicio);
             if (invertida)
                 std::reverse(leidas.begin(), leidas.end());
             modelo.Poner(leidas, inicio);
@@ -254,9 +269,68 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &or
         baseMasLargo = std::max(baseMasLargo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
     }
     turnos.informar(state);
-    describirBench(state, cs, kFilas);
     state.counters["salto_max_ms"] = saltoMasLargo * 1000;
     state.counters["base_max_ms"] = baseMasLargo * 1000;
+    state.counters["filas_lista"] = filas;
+}
+
+void BM_SaltarCuadricula(benchmark::State &state, Motor motor)
+{
+    const QString cs = Preparar(state, motor);
+    if (cs.isEmpty())
+        return;
+    ListaReporte lista = Lista_Entera();
+    lista.Campo_Orden = QStringLiteral("PATENTE");
+    Saltar(state, cs, lista);
+    describirBench(state, cs, kFilas);
+}
+
+// The list as the browser leaves it when the operator double-clicks the driver's value and
+// types `patron` in "Filtro de datos": only the rows of the pattern, in the driver's order.
+ListaReporte Lista_Choferes(const QString &patron, Motor motor)
+{
+    QTimer::singleShot(0, [patron] {
+        auto *dialogo = qobject_cast<frmFiltro *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        dialogo->TxtDato->setText(patron);
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : dialogo;
+        QKeyEvent baja(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent sube(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(foco, &baja);
+        QCoreApplication::sendEvent(foco, &sube);
+    });
+    ListaReporte lista = Lista_Entera();
+    lista.Campo_Orden = QStringLiteral("CHOFER");
+    lista.Filtrar(Arma_Filtro(QStringLiteral("CHOFER"), frmFiltro::TipoTexto, motor), 21, QStringLiteral("Chofer:"), false);
+    return lista;
+}
+
+QString PrepararChoferes(benchmark::State &state, Motor motor)
+{
+    static const CarpetaBench carpeta;
+    const QString cs = baseDelBench(state, motor, QStringLiteral("vorta_bench_cuadricula_choferes"), [](Conexion &c) {
+        sembrarReportes(c, kFilas);
+        sembrarChoferes(c);
+    });
+    if (!cs.isEmpty())
+        Fijar_Tabla(QStringLiteral("Reporte"), cs, QStringLiteral("reporte"));
+    return cs;
+}
+
+// The grid of the drivers "peña*" (a fifth of the weighings) jumped as BM_SaltarCuadricula's.
+void BM_SaltarFiltrada(benchmark::State &state, Motor motor)
+{
+    const QString cs = PrepararChoferes(state, motor);
+    if (cs.isEmpty())
+        return;
+    const ListaReporte lista = Lista_Choferes(QStringLiteral("peña*"), motor);
+    if (lista.condiciones.isEmpty()) {
+        state.SkipWithError("the filter was not given");
+        return;
+    }
+    Saltar(state, cs, lista);
+    describirBench(state, cs, kFilas, "drivers \"peña*\", in the driver's order");
 }
 
 void Registrar()
@@ -269,13 +343,14 @@ void Registrar()
         benchmark::RegisterBenchmark(("BM_RecorrerCuadricula" + sufijo).c_str(), BM_RecorrerCuadricula, motor)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
-        // A text, a number and a date, each as the browser sorts by it.
-        for (const char *orden : {"PATENTE", "BRUTO", "FECHA_1, HORA_1"})
-            benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo + "/" + orden).c_str(), BM_SaltarCuadricula,
-                                         motor, QString::fromLatin1(orden))
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(8);
+        benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo).c_str(), BM_SaltarCuadricula, motor)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(8);
+        benchmark::RegisterBenchmark(("BM_SaltarFiltrada" + sufijo).c_str(), BM_SaltarFiltrada, motor)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(8);
     }
 }
 
