@@ -13,8 +13,9 @@
 //   (the page the grid reads and the one after it, from the nearer end) by the same statement on
 //   the engine's own library and paints them: the longest jump and the mean one.
 // - BM_SaltarFiltrada: the same jumps in the list the browser leaves after its driver's value is
-//   double-clicked and "peña*" typed in "Filtro de datos": the fifth of the weighings whose
-//   driver starts so (sembrarChoferes), in the driver's order.
+//   double-clicked and a pattern typed in "Filtro de datos", in the driver's order: "peña*", the
+//   fifth of the weighings whose driver starts so (sembrarChoferes), a range of the driver's
+//   index; "peña*juan", a seventh of those, which the pattern then decides among.
 // The memory is that of the process: run the drag in a process of its own for it, e.g.
 //   build/bench/grid_bench --benchmark_filter=Recorrer.*SQLite
 // PostgreSQL runs need a server: VORTA_PG_FSYNC=on scripts/with-postgres build/bench/grid_bench
@@ -318,19 +319,19 @@ QString PrepararChoferes(benchmark::State &state, Motor motor)
     return cs;
 }
 
-// The grid of the drivers "peña*" (a fifth of the weighings) jumped as BM_SaltarCuadricula's.
-void BM_SaltarFiltrada(benchmark::State &state, Motor motor)
+// The grid of the drivers of `patron` jumped as BM_SaltarCuadricula's.
+void BM_SaltarFiltrada(benchmark::State &state, Motor motor, const char *patron)
 {
     const QString cs = PrepararChoferes(state, motor);
     if (cs.isEmpty())
         return;
-    const ListaReporte lista = Lista_Choferes(QStringLiteral("peña*"), motor);
+    const ListaReporte lista = Lista_Choferes(QString::fromUtf8(patron), motor);
     if (lista.condiciones.isEmpty()) {
         state.SkipWithError("the filter was not given");
         return;
     }
     Saltar(state, cs, lista);
-    describirBench(state, cs, kFilas, "drivers \"peña*\", in the driver's order");
+    describirBench(state, cs, kFilas, std::string("drivers \"") + patron + "\", in the driver's order");
 }
 
 void Registrar()
@@ -347,10 +348,11 @@ void Registrar()
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(8);
-        benchmark::RegisterBenchmark(("BM_SaltarFiltrada" + sufijo).c_str(), BM_SaltarFiltrada, motor)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(8);
+        for (const char *patron : {"peña*", "peña*juan"})
+            benchmark::RegisterBenchmark(("BM_SaltarFiltrada" + sufijo + "/" + patron).c_str(), BM_SaltarFiltrada, motor, patron)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(8);
     }
 }
 
