@@ -57,12 +57,28 @@ std::pair<QString, QString> extremosOrden(const QString &literal)
     return {letra.toUpper() + resto, letra.toLower() + resto};
 }
 
+// The capitals of `campo` that a pattern is compared with. On an engine, the start of them that
+// the column's index holds (Clave_Filtro_SQL) where it is the whole: where the text's start that
+// the index holds too (of kCaracteresClave characters) has at most a third of them, for upper()
+// may turn one character into three (ß into SS). Rows walked through the index are then compared
+// without being read; only a longer text is read for its capitals whole. With Motor::Ninguno, the
+// capitals of every row read.
+QString capitalesComparadas(const QString &campo, Motor motor)
+{
+    const QString todas = Mayusculas_SQL(campo);
+    if (motor == Motor::Ninguno)
+        return todas;
+    return QStringLiteral("(CASE WHEN length(substr(%1, 1, %2)) <= %3 THEN %4 ELSE %5 END)")
+        .arg(campo, QString::number(kCaracteresClave), QString::number(kCaracteresClave / 3),
+             Clave_Filtro_SQL(campo, motor), todas);
+}
+
 } // namespace
 
 Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
 {
-    const QString like =
-        QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(Mayusculas_SQL(campo), Mayusculas_SQL(QStringLiteral("?")));
+    const QString like = QStringLiteral("%1 LIKE %2 ESCAPE '\\'")
+                             .arg(capitalesComparadas(campo, motor), Mayusculas_SQL(QStringLiteral("?")));
     Condicion c;
     c.texto = QStringLiteral(" = ") + dato;
     const QString literal = dato.section(QLatin1Char('*'), 0, 0);

@@ -244,6 +244,38 @@ TEST_P(FiltroDatabase, APatternThatStartsWithTextPicksTheRowsEveryRowComparedWou
     }
 }
 
+// A pattern the literal start cannot decide compares the capitals the index holds for a short
+// text and the whole text for a longer one: around each length where that changes, a text whose
+// end alone decides is found or left out as every row compared finds or leaves it.
+TEST_P(FiltroDatabase, APatternDecidedByTheEndOfATextOfAnyLengthPicksTheRowsEveryRowComparedWouldPick)
+{
+    base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+    const int k = kCaracteresClave;
+    const QList<int> largos = {k / 3 - 1, k / 3, k / 3 + 1, k - 1, k, k + 1, 3 * k};
+    for (int i = 0; i < largos.size(); ++i) {
+        const QString planta = QString(largos[i] - 4, QChar(u'ñ')) + QStringLiteral("peña");
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA) VALUES (%1, '%2')").arg(i).arg(planta));
+    }
+    const QList<int> todas = {0, 1, 2, 3, 4, 5, 6};
+    const struct {
+        QString tecleado;
+        QList<int> esperadas;
+    } casos[] = {
+        {QStringLiteral("*PEÑA"), todas},
+        {QStringLiteral("ñ*peña"), todas},
+        {QStringLiteral("Ññ*ÑA"), todas},
+        {QStringLiteral("*pena"), {}},
+        {QStringLiteral("ñ*peñas"), {}},
+    };
+    for (const auto &caso : casos) {
+        const Condicion c = Filtro_Texto(QStringLiteral("PLANTA"), caso.tecleado, base->motor());
+        const QList<int> halladas = tickets(c);
+        EXPECT_EQ(halladas, caso.esperadas) << caso.tecleado.toStdString();
+        EXPECT_EQ(halladas, tickets(Filtro_Texto(QStringLiteral("PLANTA"), caso.tecleado, Motor::Ninguno)))
+            << caso.tecleado.toStdString();
+    }
+}
+
 // Whether the plan sorts the rows it reads, wholly or within runs of one key.
 bool OrdenaTodo(const QString &plan)
 {
