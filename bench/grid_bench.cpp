@@ -8,8 +8,9 @@
 //   200 steps, each painted: the longest step, the mean step and the painting in it, and the
 //   resident memory the grid adds to the process from before its opening to the end of the drag.
 // - BM_SaltarCuadricula: the grid of the whole list in plate order (a text column: the start of its
-//   Spanish key, then of the plate as stored, which the plate's index holds) jumped by its scroll
-//   bar to places spread over the list, each painted, beside a bare grid that reads the same rows
+//   Spanish key, then the plate as stored, which the plate's index holds), in the order of the
+//   gross weight, and in that of the first pass's date and time, jumped by its scroll bar to
+//   places spread over the list, each painted, beside a bare grid that reads the same rows
 //   (the page the grid reads and the one after it, from the nearer end) by the same statement on
 //   the engine's own library and paints them: the longest jump and the mean one.
 // - BM_SaltarFiltrada: the same jumps in the list the browser leaves after its driver's value is
@@ -275,13 +276,13 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     state.counters["filas_lista"] = filas;
 }
 
-void BM_SaltarCuadricula(benchmark::State &state, Motor motor)
+void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &orden)
 {
     const QString cs = Preparar(state, motor);
     if (cs.isEmpty())
         return;
     ListaReporte lista = Lista_Entera();
-    lista.Campo_Orden = QStringLiteral("PATENTE");
+    lista.Campo_Orden = orden;
     Saltar(state, cs, lista);
     describirBench(state, cs, kFilas);
 }
@@ -344,10 +345,13 @@ void Registrar()
         benchmark::RegisterBenchmark(("BM_RecorrerCuadricula" + sufijo).c_str(), BM_RecorrerCuadricula, motor)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
-        benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo).c_str(), BM_SaltarCuadricula, motor)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(8);
+        // A text, a number and a date, each as the browser sorts by it.
+        for (const char *orden : {"PATENTE", "BRUTO", "FECHA_1, HORA_1"})
+            benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo + "/" + orden).c_str(), BM_SaltarCuadricula,
+                                         motor, QString::fromLatin1(orden))
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(8);
         for (const char *patron : {"peña*", "peña*juan"})
             benchmark::RegisterBenchmark(("BM_SaltarFiltrada" + sufijo + "/" + patron).c_str(), BM_SaltarFiltrada, motor, patron)
                 ->Unit(benchmark::kMillisecond)
