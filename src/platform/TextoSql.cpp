@@ -450,6 +450,9 @@ const QList<IndiceNuevo> &Indices_Nuevos()
             lista.append({QStringLiteral("ix_%1_patente_orden").arg(nombre.toLower()), nombre, Clave::Texto,
                           QStringLiteral("PATENTE"), Motor::Ninguno, largo(QStringLiteral("PATENTE"))});
         }
+        // The transport companies' window is sorted by their name.
+        lista.append({QStringLiteral("ix_transportes_nombre_orden"), QStringLiteral("Transportes"), Clave::Texto,
+                      QStringLiteral("NOMBRE"), Motor::Ninguno, largo(QStringLiteral("NOMBRE"))});
         return lista;
     }();
     return nuevos;

@@ -108,8 +108,8 @@ struct Paso_Indices {
 // own, so that two workstations opening at once do it once. Indexes the schema gained since
 // (the pending rows' plate, the report's columns the browser filters by text, its sums by
 // product and by client, on PostgreSQL its tickets with their row keys, the orders of the
-// report's other text columns, of its numbers and dates, and of the plates of chassis and
-// trailers) are made where missing, the report's text indexes made on whole keys or without the
+// report's other text columns, of its numbers and dates, of the plates of chassis and trailers
+// and of the names of transport companies) are made where missing, the report's text indexes made on whole keys or without the
 // list's order, and on PostgreSQL its orders' indexes without the row key, are made again, and
 // the product index that the sums' index starts with is dropped.
 // A catalogue that cannot be read is logged and gives no steps. The steps use `db`: they run

@@ -299,9 +299,10 @@ TEST_P(NombresSinCasoTest, AnOldDatabaseGetsEveryIndexItCanAndTheLogSaysWhichNot
 
 TEST_P(NombresSinCasoTest, TheIndexesOfTheListsOrdersAreMadeWhenAConnectionOpens)
 {
-    // The report's text columns, numbers and dates the browser sorts by and does not filter, and
-    // the plates of chassis and trailers.
-    const QStringList tablas = {QStringLiteral("Reporte"), QStringLiteral("Chasis"), QStringLiteral("Acoplados")};
+    // The report's text columns, numbers and dates the browser sorts by and does not filter, the
+    // plates of chassis and trailers, and the names of transport companies.
+    const QStringList tablas = {QStringLiteral("Reporte"), QStringLiteral("Chasis"), QStringLiteral("Acoplados"),
+                                QStringLiteral("Transportes")};
     QMap<QString, QMap<QString, QString>> esquema;
     QStringList ordenes;
     for (const QString &tabla : tablas) {
@@ -310,7 +311,7 @@ TEST_P(NombresSinCasoTest, TheIndexesOfTheListsOrdersAreMadeWhenAConnectionOpens
             if (nombre.endsWith(QLatin1String("_orden")))
                 ordenes << nombre;
     }
-    ASSERT_EQ(ordenes.size(), 12);
+    ASSERT_EQ(ordenes.size(), 13);
     // A database made before, whose chassis table (on SQLite) has no index but its unique plate's,
     // whose plant's filter index holds the Spanish key and the capitals alone, whose date index
     // has no row key, and which holds a plant name longer than any index key may be.
