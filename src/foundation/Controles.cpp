@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -651,6 +652,37 @@ bool Nota_Vacia(const QPlainTextEdit *box)
 {
     const QTextDocument *d = box->document();
     return d->isEmpty() && !d->isUndoAvailable() && !d->isRedoAvailable();
+}
+
+void Poner_Texto(QWidget *box, const QString &texto)
+{
+    QLineEdit *edit = editorOf(box);
+    if (!edit) {
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            combo->setEditText(texto);
+        return;
+    }
+    const bool igual = !box->hasFocus() && !edit->hasFocus() && edit->text() == texto && edit->inputMask().isEmpty()
+                       && !edit->isModified() && !edit->isUndoAvailable() && !edit->isRedoAvailable()
+                       && !edit->hasSelectedText() && edit->cursorPosition() == texto.size();
+    if (igual)
+        return;
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        combo->setEditText(texto);
+    else
+        edit->setText(texto);
+}
+
+void Vaciar_Texto(QLineEdit *box)
+{
+    if (!box->text().isEmpty() || box->isUndoAvailable() || box->isRedoAvailable())
+        box->clear();
+}
+
+void Vaciar_Imagen(QLabel *imagen)
+{
+    if (!imagen->text().isEmpty() || !imagen->pixmap().isNull() || !imagen->picture().isNull() || imagen->movie())
+        imagen->clear();
 }
 
 void Limitar_Largo(QPlainTextEdit *box, int largo)

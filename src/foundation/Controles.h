@@ -197,6 +197,20 @@ void Limitar_Largo(class QPlainTextEdit *box, int largo);
 // text would only rebuild its document, the same to the eye and to the keyboard.
 bool Nota_Vacia(const class QPlainTextEdit *box);
 
+// Sets the text of a text box or an editable combo box, unless the box already stands as the
+// setting would leave it: that text, nothing to undo, redo or select, the cursor at the end,
+// no mask and no focus (whatever the operator has under way in the focused box goes as ever).
+// Setting the same text again only lays it out again and tells every listener of no change.
+void Poner_Texto(QWidget *box, const QString &texto);
+
+// Empties a text box as its clear does (an edit the operator can undo), unless it is empty with
+// nothing to undo or redo already.
+void Vaciar_Texto(QLineEdit *box);
+
+// Empties a picture label unless it shows nothing already: emptying an empty label still
+// repaints it and the panel behind it.
+void Vaciar_Imagen(QLabel *imagen);
+
 // The width a button's caption needs to show whole: for a push button its text with the style's
 // margin on either side (not the least width the style gives every push button), for a check
 // box its box and text.

@@ -616,7 +616,7 @@ void frmPeso::Imagen_Chasis()
     // A vehicle entering for the first time has no type on record to show, and the picture
     // of the truck before it is not this one's.
     if (!segunda && Vehiculo_Nuevo) {
-        ImgChasis->clear();
+        Vaciar_Imagen(ImgChasis);
         return;
     }
     Mostrar_Imagen_Tipo(segunda ? ImgChasis_2 : ImgChasis, true,

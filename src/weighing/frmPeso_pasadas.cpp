@@ -332,7 +332,7 @@ void frmPeso::Salida_Vehiculo(int tab)
         QThread::usleep(200);
     }
     for (int i = 0; i < 2; ++i) {
-        pictures[i]->clear();
+        Vaciar_Imagen(pictures[i]);
         pictures[i]->move(left[i], pictures[i]->y());
     }
 }

@@ -221,18 +221,18 @@ void frmPeso::Limpiar_Primera()
     Msg_Error = QStringLiteral("No se pudo limpiar la ventana de pesaje.");
     for (QComboBox *box : {DBCombo_Patente, DBCombo_Transportista, DBC_T_Codigo, DBCombo_Remitente, DBC_R_Codigo,
                            DBCombo_Destinatario, DBC_D_Codigo, DBCombo_Producto, DBC_P_Codigo})
-        box->setEditText(QString());
+        Poner_Texto(box, QString());
     if (!Nota_Vacia(Text_memo))
         Text_memo->clear();
     for (QComboBox *box : {DBCombo_Acoplado, DBCombo_Chofer, DBCombo_DNI})
-        box->setEditText(QString());
+        Poner_Texto(box, QString());
     Salida_Vehiculo();
     for (QComboBox *box : {DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario})
         Fijar_Tag(box, QStringLiteral("0"));
     for (int n = 1; n <= 6; ++n)
-        Text_Aux(n)->setText(Texto_Valor(Ajuste(QStringLiteral("D_AUX") + QString::number(n), QStringLiteral(" "))));
+        Poner_Texto(Text_Aux(n), Texto_Valor(Ajuste(QStringLiteral("D_AUX") + QString::number(n), QStringLiteral(" "))));
     for (QLineEdit *box : {Text_Aux7, Text_Aux8, Text_Aux9, Text_Tara})
-        box->clear();
+        Vaciar_Texto(box);
     if (BzaFiscal != 2) {
         Check_tara->setChecked(false);
         Mostrar_Pestania(1);

@@ -65,8 +65,8 @@ void frmPeso::DBCombo_Patente_2_Change()
         patente2SinBase_ = false;
         Datos_2(false);
         ImageControl_2->hide();
-        ImgChasis_2->clear();
-        ImgAcoplado_2->clear();
+        Vaciar_Imagen(ImgChasis_2);
+        Vaciar_Imagen(ImgAcoplado_2);
         return;
     }
     DBCombo_Patente_2_Click();
@@ -265,8 +265,8 @@ void frmPeso::Cambia_Patente_2()
         if (!leido) {
             Datos_2(false);
             ImageControl_2->hide();
-            ImgChasis_2->clear();
-            ImgAcoplado_2->clear();
+            Vaciar_Imagen(ImgChasis_2);
+            Vaciar_Imagen(ImgAcoplado_2);
             return;
         }
         const Pendiente_Leido &p = *leido;
@@ -277,19 +277,15 @@ void frmPeso::Cambia_Patente_2()
                                   Text_CUIT_D_2,       DBC_P_Codigo_2,          DBCombo_Producto_2};
         for (int n = 1; n <= 9; ++n)
             cajas << Text_Aux_2(n);
-        for (int i = 0; i < cajas.size(); ++i) {
-            if (auto *combo = qobject_cast<QComboBox *>(cajas[i]))
-                combo->setEditText(p.textos[i]);
-            else
-                static_cast<QLineEdit *>(cajas[i])->setText(p.textos[i]);
-        }
+        for (int i = 0; i < cajas.size(); ++i)
+            Poner_Texto(cajas[i], p.textos[i]);
         Poner_Nota(Text_memo_2, p.textos[20]);
         Mostrar_Primer_Peso(p.peso);
         Ticket_Pendiente = p.ticket;
         Label_ticket_2->setText(QString::number(p.ticket));
-        DBCombo_Acoplado_2->setEditText(p.textos[21]);
-        DBCombo_Chofer_2->setEditText(p.textos[22]);
-        DBCombo_DNI_2->setEditText(p.textos[23]);
+        Poner_Texto(DBCombo_Acoplado_2, p.textos[21]);
+        Poner_Texto(DBCombo_Chofer_2, p.textos[22]);
+        Poner_Texto(DBCombo_DNI_2, p.textos[23]);
         Hora_Pasada1 = p.hora;
         Fecha_Pasada1 = p.fecha;
         Balanza_Pasada1 = p.balanza;

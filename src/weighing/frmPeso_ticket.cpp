@@ -76,8 +76,8 @@ void frmPeso::Cargar_Valores(bool segunda, const Pesada &pesada)
         // The driver lookup keeps "type-nationality" in the tag of the document box.
         QString info = Tag(segunda ? DBCombo_DNI_2 : DBCombo_DNI);
         const std::array<QString, 3> partes = Dato_Compuesto(info, QString(), QStringLiteral("D"));
-        (segunda ? Text_Aux12_2 : Text_Aux12)->setText(partes[1]);
-        (segunda ? Text_Aux11_2 : Text_Aux11)->setText(partes[2]);
+        Poner_Texto(segunda ? Text_Aux12_2 : Text_Aux12, partes[1]);
+        Poner_Texto(segunda ? Text_Aux11_2 : Text_Aux11, partes[2]);
     });
     paso([&] {
         const QDateTime ahora = Clock::now();

@@ -9,6 +9,8 @@
 #include <QTimerEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QSignalSpy>
@@ -376,6 +378,115 @@ TEST(ListaAparte, APanelSwitchedOffAndOnSkipsTheClosedListAndAnOpenedListTakesKe
     panel.setEnabled(false);
     panel.setEnabled(true);
     EXPECT_EQ(cambios.veces, 0);
+}
+
+// What the operator can see or undo in a text box.
+struct Estado_Caja {
+    QString texto;
+    bool deshacer, rehacer, modificado, seleccion;
+    int cursor;
+    bool operator==(const Estado_Caja &) const = default;
+};
+
+Estado_Caja Estado(const QLineEdit &box)
+{
+    return {box.text(),         box.isUndoAvailable(), box.isRedoAvailable(), box.isModified(),
+            box.hasSelectedText(), box.cursorPosition()};
+}
+
+// Two boxes made ready alike, one handled as Qt does and the other by the helper, end alike:
+// the helper leaves a box alone only where Qt's call would leave it as it stands.
+TEST(PonerTexto, EveryBoxEndsAsSettingItsTextLeavesIt)
+{
+    struct Caso {
+        const char *nombre;
+        std::function<void(QLineEdit &)> preparar;
+        QString texto;
+    };
+    const auto teclear = [](QLineEdit &box) {
+        box.setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AB1"));
+    };
+    const Caso casos[] = {
+        {"typed: an edit to undo", teclear, QStringLiteral("AB1")},
+        {"typed and erased: empty with an edit to undo",
+         [&](QLineEdit &box) {
+             teclear(box);
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+         },
+         QString()},
+        {"cursor inside",
+         [](QLineEdit &box) {
+             box.setText(QStringLiteral("AB1"));
+             box.setCursorPosition(1);
+         },
+         QStringLiteral("AB1")},
+        {"all selected",
+         [](QLineEdit &box) {
+             box.setText(QStringLiteral("AB1"));
+             box.selectAll();
+         },
+         QStringLiteral("AB1")},
+        {"another text", [](QLineEdit &box) { box.setText(QStringLiteral("AB1")); }, QStringLiteral("CD2")},
+        {"already as set", [](QLineEdit &box) { box.setText(QStringLiteral("AB1")); }, QStringLiteral("AB1")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QWidget panel;
+        auto *qt = new QLineEdit(&panel);
+        auto *combo = new QComboBox(&panel);
+        combo->setEditable(true);
+        auto *otro = new QPushButton(&panel);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        caso.preparar(*qt);
+        caso.preparar(*combo->lineEdit());
+        otro->setFocus();
+
+        qt->setText(caso.texto);
+        Poner_Texto(combo, caso.texto);
+        EXPECT_EQ(Estado(*combo->lineEdit()), Estado(*qt));
+    }
+}
+
+TEST(VaciarTexto, EveryBoxEndsAsItsClearLeavesIt)
+{
+    for (const bool tecleado : {true, false}) {
+        SCOPED_TRACE(tecleado ? "typed" : "untouched");
+        QWidget panel;
+        auto *qt = new QLineEdit(&panel);
+        auto *helper = new QLineEdit(&panel);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        for (QLineEdit *box : {qt, helper}) {
+            box->setFocus();
+            if (tecleado)
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AB1"));
+        }
+        qt->clear();
+        Vaciar_Texto(helper);
+        EXPECT_EQ(Estado(*helper), Estado(*qt));
+        EXPECT_EQ(helper->isUndoAvailable(), tecleado) << "the clear of typed text can be undone";
+    }
+}
+
+TEST(VaciarImagen, ALabelShowsNothingAfterwards)
+{
+    QPixmap dibujo(8, 8);
+    dibujo.fill(Qt::red);
+    const std::function<void(QLabel &)> casos[] = {
+        [](QLabel &l) { l.setText(QStringLiteral("CAM01")); },
+        [&](QLabel &l) { l.setPixmap(dibujo); },
+        [](QLabel &) {},
+    };
+    for (const auto &preparar : casos) {
+        QLabel imagen;
+        preparar(imagen);
+        Vaciar_Imagen(&imagen);
+        EXPECT_TRUE(imagen.text().isEmpty());
+        EXPECT_TRUE(imagen.pixmap().isNull());
+    }
 }
 
 } // namespace
