@@ -49,8 +49,9 @@ void frmPeso::Cargar_Valores(bool segunda, const Pesada &pesada)
 
     Datos_Ticket d = Datos_De_Pesada(pesada);
     d.operador = Usuario_Actual;
+    // One reading of the clock for the ticket's moment and the box that shows it.
+    const QDateTime ahora = Clock::now();
     paso([&] {
-        const QDateTime ahora = Clock::now();
         bool cero = false;
         try {
             cero = CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"))) == 0;
@@ -80,7 +81,6 @@ void frmPeso::Cargar_Valores(bool segunda, const Pesada &pesada)
         Poner_Texto(segunda ? Text_Aux11_2 : Text_Aux11, partes[2]);
     });
     paso([&] {
-        const QDateTime ahora = Clock::now();
         (segunda ? Text_Aux10_2 : Text_Aux10)->setText(Fecha_Y_Hora(ahora.date(), ahora.time()));
     });
     // Aux fields 10 to 12 are the ticket's own: set on the tab just now.
