@@ -68,16 +68,21 @@ QString capitalesComparadas(const QString &campo, Motor motor)
     const QString todas = Mayusculas_SQL(campo);
     if (motor == Motor::Ninguno)
         return todas;
-    return QStringLiteral("(CASE WHEN length(substr(%1, 1, %2)) <= %3 THEN %4 ELSE %5 END)")
-        .arg(campo, QString::number(kCaracteresClave), QString::number(kCaracteresClave / 3),
-             Clave_Filtro_SQL(campo, motor), todas);
+    // SQLite's index holds the text's start, PostgreSQL's the text itself where it is short (and
+    // where it is not, the row is read either way): each measures what it holds.
+    const QString largo = motor == Motor::PostgreSQL ? QStringLiteral("length(%1)").arg(campo)
+                                                     : QStringLiteral("length(substr(%1, 1, %2))").arg(campo).arg(kCaracteresClave);
+    return QStringLiteral("(CASE WHEN %1 <= %2 THEN %3 ELSE %4 END)")
+        .arg(largo, QString::number(kCaracteresClave / 3), Clave_Filtro_SQL(campo, motor), todas);
 }
 
 } // namespace
 
 Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
 {
-    const QString like = QStringLiteral("%1 LIKE %2 ESCAPE '\\'")
+    // The pattern's capitals in a subquery of their own, which the engine works out once a
+    // statement rather than again for every row it compares.
+    const QString like = QStringLiteral("%1 LIKE (SELECT %2) ESCAPE '\\'")
                              .arg(capitalesComparadas(campo, motor), Mayusculas_SQL(QStringLiteral("?")));
     Condicion c;
     c.texto = QStringLiteral(" = ") + dato;

@@ -93,7 +93,7 @@ TEST_F(FiltroDialog, TextKindGivesABoundPatternAndTheTypedDescription)
         QTest::keyClick(d.TxtDato, Qt::Key_Return);
     });
     const Condicion c = Arma_Filtro(QStringLiteral("PATENTE"), 0);
-    EXPECT_EQ(c.sql, QStringLiteral("(%1 LIKE %2 ESCAPE '\\')")
+    EXPECT_EQ(c.sql, QStringLiteral("(%1 LIKE (SELECT %2) ESCAPE '\\')")
                          .arg(Mayusculas_SQL(QStringLiteral("PATENTE")), Mayusculas_SQL(QStringLiteral("?"))));
     EXPECT_EQ(c.valores, QVariantList{QStringLiteral("AB%")});
     EXPECT_EQ(c.texto, QStringLiteral(" = AB*"));
