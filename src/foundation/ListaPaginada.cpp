@@ -123,12 +123,47 @@ bool indiceEmpiezaPorExpresion(const Conexion &conexion, const QString &tabla, c
     return hay;
 }
 
+// While it lives, PostgreSQL reads in the one server process: starting parallel workers costs
+// more than the counts and pages of a list take (a far page of a filtered list 142 ms against
+// 39 ms, a count of a million rows 98-223 ms against 50-70 ms). The connection is lent to other
+// windows afterwards, whose sums gain from the workers: the setting goes back as it was.
+class EnUnProceso
+{
+public:
+    explicit EnUnProceso(const Conexion &conexion)
+        : db_(conexion.motor() == Motor::PostgreSQL ? conexion.db() : QSqlDatabase())
+    {
+        if (!db_.isValid())
+            return;
+        QSqlQuery q(db_);
+        if (q.exec(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
+                                  "set_config('max_parallel_workers_per_gather', '0', false)"))
+            && q.next())
+            antes_ = q.value(0).toString();
+    }
+    ~EnUnProceso()
+    {
+        if (antes_.isEmpty())
+            return;
+        // One plain statement, as the server gave the value: a prepared one costs three exchanges.
+        QSqlQuery(db_).exec(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)")
+                                .arg(QString(antes_).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    }
+    EnUnProceso(const EnUnProceso &) = delete;
+    EnUnProceso &operator=(const EnUnProceso &) = delete;
+
+private:
+    QSqlDatabase db_;
+    QString antes_; // empty: nothing to put back
+};
+
 } // namespace
 
 void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
                           const QVariantList &valores)
 {
     Close();
+    const EnUnProceso unProceso(conexion);
     QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion), valores);
     cantidad_ = q.next() ? q.value(0).toInt() : 0;
     q.finish();
@@ -265,6 +300,7 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
                         + QStringLiteral(") hallada WHERE ") + condicion
                         + (motor == Motor::PostgreSQL ? QStringLiteral(" OFFSET 0") : QString())
                         + QStringLiteral(") fila ORDER BY ") + ordenSql(orden_, false) + QStringLiteral(" LIMIT 1) k");
+    const EnUnProceso unProceso(*conexion_);
     QSqlQuery &q = conexion_->Consultar(sql, todos);
     const bool hallada = q.next();
     const QVariant id = hallada ? q.value(0) : QVariant();
@@ -365,6 +401,7 @@ void ListaPaginada::leer(int inicio, int fin)
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         valores << (fin - inicio) << desde;
     }
+    const EnUnProceso unProceso(*conexion_);
     pagina_.Open(sql, *conexion_, valores);
     paginaInicio_ = inicio;
     paginaFin_ = fin;

@@ -125,6 +125,30 @@ TEST_P(ListaPaginadaTest, ACountKeptOnItsConnectionCountsRowsAddedSince)
     EXPECT_EQ(Preparadas(conexion, QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte")), 1);
 }
 
+// PostgreSQL reads a list's counts and pages in one server process, and the connection, lent to
+// other windows afterwards, keeps the setting it had, whatever it was.
+TEST_P(ListaPaginadaTest, AListLeavesItsConnectionsSettingsAsTheyWere)
+{
+    if (GetParam() != Motor::PostgreSQL)
+        GTEST_SKIP() << "parallel workers are PostgreSQL's";
+    Sembrar(200);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    QSqlQuery q(conexion.db());
+    const auto workers = [&q] {
+        return q.exec(QStringLiteral("SHOW max_parallel_workers_per_gather")) && q.next() ? q.value(0).toString() : QString();
+    };
+    for (const QString &antes : {QStringLiteral("3"), QStringLiteral("1")}) {
+        ASSERT_TRUE(q.exec(QStringLiteral("SET max_parallel_workers_per_gather = ") + antes));
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("PATENTE")});
+        lista.SetAbsolutePosition(150);
+        EXPECT_TRUE(lista.Ubicar(QStringLiteral("TICKET = ?"), {77}));
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), 77);
+        EXPECT_EQ(workers(), antes);
+    }
+}
+
 // The browser's opening on PostgreSQL: the row it shows first is read by a statement the server
 // keeps one plan for (a LIMIT given as a value had it planned anew at every opening).
 TEST_P(ListaPaginadaTest, TheFirstRowShownIsReadWithAPlanTheServerKeeps)
