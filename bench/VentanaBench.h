@@ -5,6 +5,7 @@
 #include "BenchDatabase.h"
 #include "BenchMain.h"
 #include "foundation/Globals.h"
+#include "foundation/frmFiltro.h"
 #include "foundation/Settings.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -16,8 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -30,6 +33,25 @@ inline void Direccionar_Tablas(const QString &cs)
 {
     for (const QString &palabra : Palabras_Tabla())
         Fijar_Tabla(palabra, cs, palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra);
+}
+
+// Answers the filter dialog the next step of the event loop opens as the operator does: `patron`
+// in its box, then Return where the keyboard sends it. `alPulsar` runs just before the Return.
+inline void Responder_Filtro(const QString &patron, std::function<void()> alPulsar = {})
+{
+    QTimer::singleShot(0, [patron, alPulsar] {
+        auto *dialogo = qobject_cast<frmFiltro *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        dialogo->TxtDato->setText(patron);
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : dialogo;
+        QKeyEvent baja(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent sube(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        if (alPulsar)
+            alPulsar();
+        QCoreApplication::sendEvent(foco, &baja);
+        QCoreApplication::sendEvent(foco, &sube);
+    });
 }
 
 // Every message answered at once with OK.

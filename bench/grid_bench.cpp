@@ -34,12 +34,10 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -291,17 +289,7 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &or
 // types `patron` in "Filtro de datos": only the rows of the pattern, in the driver's order.
 ListaReporte Lista_Choferes(const QString &patron, Motor motor)
 {
-    QTimer::singleShot(0, [patron] {
-        auto *dialogo = qobject_cast<frmFiltro *>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        dialogo->TxtDato->setText(patron);
-        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : dialogo;
-        QKeyEvent baja(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QKeyEvent sube(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(foco, &baja);
-        QCoreApplication::sendEvent(foco, &sube);
-    });
+    Responder_Filtro(patron);
     ListaReporte lista = Lista_Entera();
     lista.Campo_Orden = QStringLiteral("CHOFER");
     lista.Filtrar(Arma_Filtro(QStringLiteral("CHOFER"), frmFiltro::TipoTexto, motor), 21, QStringLiteral("Chofer:"), false);

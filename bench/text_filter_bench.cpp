@@ -25,9 +25,7 @@
 #include "records/frmPLANILLA.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <QWindow>
 
 #include <chrono>
@@ -125,18 +123,7 @@ void BM_FiltroNavegador(benchmark::State &state)
                 QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents();
             std::chrono::steady_clock::time_point inicio;
-            QTimer::singleShot(0, [&inicio] {
-                auto *dialogo = qobject_cast<frmFiltro *>(QApplication::activeModalWidget());
-                if (!dialogo)
-                    return;
-                dialogo->TxtDato->setText(kPatron);
-                QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : dialogo;
-                QKeyEvent baja(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QKeyEvent sube(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-                inicio = std::chrono::steady_clock::now();
-                QCoreApplication::sendEvent(foco, &baja);
-                QCoreApplication::sendEvent(foco, &sube);
-            });
+            Responder_Filtro(kPatron, [&inicio] { inicio = std::chrono::steady_clock::now(); });
             w.Lbl_Dato_DblClick(10);
             QCoreApplication::sendPostedEvents();
             w.repaint();
