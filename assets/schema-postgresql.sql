@@ -468,6 +468,25 @@ CREATE INDEX ix_reporte_balpas2_ci ON Reporte (
     substr(BALPAS2, 1, 200),
     (substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS2), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200)) COLLATE "C",
     ID);
+-- The plant's and scales' names whole where they fit a key, and the rows where they do not.
+CREATE INDEX ix_reporte_planta_entera ON Reporte (
+    (substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PLANTA), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200)) COLLATE "C",
+    PLANTA,
+    (substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(PLANTA), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200)) COLLATE "C",
+    ID) WHERE coalesce(length(PLANTA), 0) <= 200;
+CREATE INDEX ix_reporte_planta_larga ON Reporte (ID) WHERE length(PLANTA) > 200;
+CREATE INDEX ix_reporte_balpas1_entera ON Reporte (
+    (substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS1), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200)) COLLATE "C",
+    BALPAS1,
+    (substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS1), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200)) COLLATE "C",
+    ID) WHERE coalesce(length(BALPAS1), 0) <= 200;
+CREATE INDEX ix_reporte_balpas1_larga ON Reporte (ID) WHERE length(BALPAS1) > 200;
+CREATE INDEX ix_reporte_balpas2_entera ON Reporte (
+    (substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS2), 'á', 'A'), 'Á', 'A'), 'é', 'E'), 'É', 'E'), 'í', 'I'), 'Í', 'I'), 'ó', 'O'), 'Ó', 'O'), 'ú', 'U'), 'Ú', 'U'), 'ü', 'U'), 'Ü', 'U'), 'ñ', 'N~'), 'Ñ', 'N~'), 1, 200)) COLLATE "C",
+    BALPAS2,
+    (substr(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(upper(BALPAS2), 'á', 'Á'), 'é', 'É'), 'í', 'Í'), 'ó', 'Ó'), 'ú', 'Ú'), 'ü', 'Ü'), 'ñ', 'Ñ'), 'ç', 'Ç'), 'à', 'À'), 'è', 'È'), 'ì', 'Ì'), 'ò', 'Ò'), 'ù', 'Ù'), 'â', 'Â'), 'ê', 'Ê'), 'ô', 'Ô'), 1, 200)) COLLATE "C",
+    ID) WHERE coalesce(length(BALPAS2), 0) <= 200;
+CREATE INDEX ix_reporte_balpas2_larga ON Reporte (ID) WHERE length(BALPAS2) > 200;
 
 -- ---------------------------------------------------------------- product detail of a load
 CREATE TABLE Detalles (

@@ -8,8 +8,9 @@
 //   200 steps, each painted: the longest step, the mean step and the painting in it, and the
 //   resident memory the grid adds to the process from before its opening to the end of the drag.
 // - BM_SaltarCuadricula: the grid of the whole list in plate order (a text column: the start of its
-//   Spanish key, then the plate as stored, which the plate's index holds), in the order of the
-//   gross weight, and in that of the first pass's date and time, jumped by its scroll bar to
+//   Spanish key, then the plate as stored, which the plate's index holds), in the plant's order
+//   (a text of any length, which an index holds whole while every name fits its keys), in the
+//   order of the gross weight, and in that of the first pass's date and time, jumped by its scroll bar to
 //   places spread over the list, each painted, beside a bare grid that reads the same rows
 //   (the page the grid reads and the one after it, from the nearer end) by the same statement on
 //   the engine's own library and paints them: the longest jump and the mean one.
@@ -71,7 +72,8 @@ ListaReporte Lista_Entera()
 struct Cuadricula {
     Cuadricula(const Conexion &c, const ListaReporte &lista)
     {
-        filas.Abrir(c, lista.Seleccion(), lista.Terminos_Orden(), lista.Valores());
+        const ListaReporte::Lectura lectura = lista.Lectura_En(c);
+        filas.Abrir(c, lectura.seleccion, lectura.orden, lista.Valores());
         grid.setWindowTitle(QStringLiteral("Tabla de Reporte General de Pesadas realizadas"));
         grid.Asignar_Registros(filas);
         grid.show();
@@ -206,8 +208,9 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     // The statement the paged list reads a page far into the list with: the keys of the rows
     // skipped walked in the order of the list, then the page's rows read whole.
     ConexionDesnuda desnuda(cs);
-    const auto orden = [&lista, &c](bool invertido) {
-        QStringList terminos = lista.Terminos_Orden(&c);
+    const ListaReporte::Lectura lectura = lista.Lectura_En(c);
+    const auto orden = [&lectura](bool invertido) {
+        QStringList terminos = lectura.orden;
         terminos << QStringLiteral("id");
         QStringList partes;
         for (const QString &t : std::as_const(terminos))
@@ -217,7 +220,7 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     const auto pagina = [&](bool invertido) {
         return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? OFFSET ?) "
                               "ORDER BY %2")
-            .arg(lista.Seleccion(), orden(invertido));
+            .arg(lectura.seleccion, orden(invertido));
     };
     const QString paginas[] = {pagina(false), pagina(true)};
     QList<QByteArray> valores;
@@ -333,8 +336,8 @@ void Registrar()
         benchmark::RegisterBenchmark(("BM_RecorrerCuadricula" + sufijo).c_str(), BM_RecorrerCuadricula, motor)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
-        // A text, a number and a date, each as the browser sorts by it.
-        for (const char *orden : {"PATENTE", "BRUTO", "FECHA_1, HORA_1"})
+        // A text, a text of any length, a number and a date, each as the browser sorts by it.
+        for (const char *orden : {"PATENTE", "PLANTA", "BRUTO", "FECHA_1, HORA_1"})
             benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo + "/" + orden).c_str(), BM_SaltarCuadricula,
                                          motor, QString::fromLatin1(orden))
                 ->Unit(benchmark::kMillisecond)

@@ -219,6 +219,38 @@ QString Tabla_SQL(const QString &palabra)
     return Identificador(DataTb(palabra));
 }
 
+namespace {
+
+// Orden_Columna; with `entera` as Orden_Lista.
+QStringList ordenColumna(const Conexion &conexion, const QString &palabra, const QString &columna,
+                         QStringList &condiciones, bool entera)
+{
+    bool texto = false;
+    int largo = -1;
+    try {
+        const QString tabla = Tabla_SQL(palabra);
+        Recordset tipo;
+        tipo.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(Identificador(columna), tabla), conexion);
+        texto = tipo.EsTexto(columna);
+        largo = tipo.Largo(columna);
+        if (entera && texto && conexion.motor() == Motor::PostgreSQL && !Entera_En_Indice(conexion.motor(), largo)) {
+            QSqlQuery &q = conexion.Consultar(
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(tabla, Excede_Clave_SQL(columna)), {});
+            const bool larga = !q.next() || q.value(0).toBool();
+            q.finish();
+            if (!larga) {
+                condiciones << Cabe_En_Clave_SQL(columna);
+                largo = kCaracteresClave;
+            }
+        }
+    } catch (const RuntimeError &) {
+        // Sorted as stored; the query that uses the order reports what is wrong.
+    }
+    return Terminos_Orden(columna, texto, conexion.motor(), largo);
+}
+
+} // namespace
+
 QStringList Orden_Columna(const QString &palabra, const QString &columna)
 {
     Conexion conexion;
@@ -233,17 +265,14 @@ QStringList Orden_Columna(const QString &palabra, const QString &columna)
 
 QStringList Orden_Columna(const Conexion &conexion, const QString &palabra, const QString &columna)
 {
-    bool texto = false;
-    int largo = -1;
-    try {
-        Recordset tipo;
-        tipo.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(Identificador(columna), Tabla_SQL(palabra)), conexion);
-        texto = tipo.EsTexto(columna);
-        largo = tipo.Largo(columna);
-    } catch (const RuntimeError &) {
-        // Sorted as stored; the query that uses the order reports what is wrong.
-    }
-    return Terminos_Orden(columna, texto, conexion.motor(), largo);
+    QStringList condiciones;
+    return ordenColumna(conexion, palabra, columna, condiciones, false);
+}
+
+QStringList Orden_Lista(const Conexion &conexion, const QString &palabra, const QString &columna,
+                        QStringList &condiciones)
+{
+    return ordenColumna(conexion, palabra, columna, condiciones, true);
 }
 
 QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo)

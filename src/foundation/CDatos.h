@@ -82,6 +82,12 @@ QStringList Orden_Columna(const QString &palabra, const QString &columna);
 // The same with the type read on `conexion`, open on the table's database: a caller that holds
 // a connection there (a window over the table) asks on it, without taking another one.
 QStringList Orden_Columna(const Conexion &conexion, const QString &palabra, const QString &columna);
+// The same for a list read a page at a time on `conexion`: on PostgreSQL a text column of any
+// length is sorted by its whole text while no row's text is longer than an index key, with
+// Cabe_En_Clave_SQL added to `condiciones` for the list's selection to name. Every row meets it
+// and the order is the same, but then the index that holds those texts whole walks the list alone.
+QStringList Orden_Lista(const Conexion &conexion, const QString &palabra, const QString &columna,
+                        QStringList &condiciones);
 
 // The next value of a numeric key column: the largest value plus one, 1 for a table without
 // rows, the empty text when the top value is not a number.

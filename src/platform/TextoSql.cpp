@@ -186,6 +186,16 @@ QString Indice_Texto_SQL(const QString &columna, Motor motor, int largo)
     return indice;
 }
 
+QString Cabe_En_Clave_SQL(const QString &columna)
+{
+    return QStringLiteral("coalesce(length(%1), 0) <= %2").arg(Identificador(columna)).arg(kCaracteresClave);
+}
+
+QString Excede_Clave_SQL(const QString &columna)
+{
+    return QStringLiteral("length(%1) > %2").arg(Identificador(columna)).arg(kCaracteresClave);
+}
+
 QString Clave_Espaniol(const QString &texto)
 {
     // Most names are plain ASCII, which has no accents to take off: their key is their capitals.
@@ -396,6 +406,7 @@ struct IndiceNuevo {
     QString columnas;
     Motor solo = Motor::Ninguno;
     int largo = -1; // of a text column, as Entera_En_Indice takes it
+    QString donde = {}; // the condition of the rows a partial index holds
 };
 
 const QList<IndiceNuevo> &Indices_Nuevos()
@@ -434,6 +445,15 @@ const QList<IndiceNuevo> &Indices_Nuevos()
             const QString nombre = QString::fromLatin1(columna);
             lista.append({QStringLiteral("ix_reporte_%1_orden").arg(nombre.toLower()), QStringLiteral("Reporte"),
                           Clave::Texto, nombre, Motor::Ninguno, largo(nombre)});
+        }
+        // The names of the plant and of the scales whole where they fit a key, and the rows where
+        // they do not: a list sorted by one of them is walked without its rows while none is longer.
+        for (const char *columna : {"PLANTA", "BALPAS1", "BALPAS2"}) {
+            const QString nombre = QString::fromLatin1(columna);
+            lista.append({QStringLiteral("ix_reporte_%1_entera").arg(nombre.toLower()), QStringLiteral("Reporte"),
+                          Clave::Texto, nombre, Motor::PostgreSQL, kCaracteresClave, Cabe_En_Clave_SQL(nombre)});
+            lista.append({QStringLiteral("ix_reporte_%1_larga").arg(nombre.toLower()), QStringLiteral("Reporte"),
+                          Clave::Columnas, QStringLiteral("ID"), Motor::PostgreSQL, -1, Excede_Clave_SQL(nombre)});
         }
         // The report browser's orders by a number or a date, which no filter reads so.
         for (const char *columna : {"PESOTEORICO", "CANTPASADASMALAS", "ULTIMALECTURAMALA", "BRUTO", "TARA", "NETO"}) {
@@ -486,7 +506,8 @@ bool Como_Ahora(const IndiceNuevo &nuevo, const Indice &indice, Motor motor)
     static const QRegularExpression inicio(QStringLiteral(R"re(substr\s*\()re"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression clave(QStringLiteral(R"re(,\s*"?id"?\s*\)\s*$)re"),
                                           QRegularExpression::CaseInsensitiveOption);
-    const QString partes = indice.definicion;
+    // A partial index's condition follows its keys.
+    const QString partes = indice.definicion.left(indice.definicion.indexOf(QLatin1String(" WHERE "), 0, Qt::CaseInsensitive));
     const bool conClave = motor != Motor::PostgreSQL || clave.match(partes).hasMatch();
     switch (nuevo.clave) {
     case Clave::Texto:
@@ -517,8 +538,10 @@ void Agregar_Nuevos(QList<Paso_Indices> &pasos, const QSqlDatabase &db, Motor mo
         });
         if (suya == indices.cend() || (nuevo.solo != Motor::Ninguno && nuevo.solo != motor))
             continue;
-        const QString crear = QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
-                                  .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor));
+        QString crear = QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\" ON \"%2\" (%3)")
+                            .arg(nuevo.nombre, suya->tabla, Definicion(nuevo, motor));
+        if (!nuevo.donde.isEmpty())
+            crear += QStringLiteral(" WHERE ") + nuevo.donde;
         const auto hecho = buscar(nuevo.nombre);
         if (hecho == indices.cend()) {
             // IF NOT EXISTS: another workstation opening at once may make it first.

@@ -78,6 +78,13 @@ QStringList Terminos_Orden(const QString &columna, bool texto, Motor motor, int 
 // a range of its first key, which the list is read in the order of; the capitals decide among
 // them without reading the rows.
 QString Indice_Texto_SQL(const QString &columna, Motor motor, int largo = -1);
+// On PostgreSQL the order index of a text column of any length holds its cut start, and its rows
+// are read as a page far into the list is walked. A second index holds the whole text of the rows
+// whose text fits a key (Cabe_En_Clave_SQL), and a third the rows whose text does not
+// (Excede_Clave_SQL): while none does, a list sorted by the whole text, which equals the cut start
+// on every row, is walked in that second index alone.
+QString Cabe_En_Clave_SQL(const QString &columna);
+QString Excede_Clave_SQL(const QString &columna);
 
 // The same order for lists sorted in the program: every accent beside its letter, Ñ after N,
 // without regard to case; texts with one key keep their order by code points.

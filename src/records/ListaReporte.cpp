@@ -50,6 +50,19 @@ QString ListaReporte::Seleccion(const QString &columnas) const
            + Filtro_SQL();
 }
 
+ListaReporte::Lectura ListaReporte::Lectura_En(const Conexion &conexion) const
+{
+    Lectura lectura;
+    QStringList condicionesOrden;
+    for (const QString &c : Columnas_Orden())
+        lectura.orden << Orden_Lista(conexion, QStringLiteral("Reporte"), c, condicionesOrden);
+    lectura.seleccion = Seleccion();
+    if (!condicionesOrden.isEmpty())
+        lectura.seleccion += (condiciones.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND ("))
+                             + condicionesOrden.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    return lectura;
+}
+
 QString ListaReporte::Consulta(const QString &columnas) const
 {
     QStringList orden;

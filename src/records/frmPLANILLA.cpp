@@ -437,11 +437,7 @@ bool frmPLANILLA::Form_Load()
         setWindowTitle(Lista.Limitada() ? QStringLiteral("Reporte Parcial de Pesadas realizadas")
                                         : QStringLiteral("Reporte General de Pesadas realizadas"));
         Data1->ConnectionString = DataCS(QStringLiteral("Reporte"));
-        Data1->RecordSource = Lista.Seleccion();
-        Data1->Valores = Lista.Valores();
-        Data1->Conectar();
-        Data1->Orden = Lista.Terminos_Orden(&Data1->Conexion_Datos());
-        Data1->Refresh();
+        Leer_Con_Orden();
         if (Fecha_Chr == QLatin1String("#") && Nivel_Usuario == QLatin1String("Instalador"))
             cmdDelete->show();
         if (Lista_Abierta && Data1->Cantidad() > 0)
@@ -592,15 +588,21 @@ void frmPLANILLA::Label5_Change()
     Lbl_Dato.value(37)->setText(Direccion(Label5->text()));
 }
 
+void frmPLANILLA::Leer_Con_Orden()
+{
+    // The browser's own connection tells the order's types: no other one is taken.
+    Data1->Conectar();
+    const ListaReporte::Lectura lectura = Lista.Lectura_En(Data1->Conexion_Datos());
+    Data1->RecordSource = lectura.seleccion;
+    Data1->Valores = Lista.Valores();
+    Data1->Orden = lectura.orden;
+    Data1->Refresh();
+}
+
 bool frmPLANILLA::Leer_Lista()
 {
     try {
-        Data1->RecordSource = Lista.Seleccion();
-        Data1->Valores = Lista.Valores();
-        // The browser's own connection tells the order's types: no other one is taken.
-        Data1->Conectar();
-        Data1->Orden = Lista.Terminos_Orden(&Data1->Conexion_Datos());
-        Data1->Refresh();
+        Leer_Con_Orden();
     } catch (const std::exception &) {
         Data1->Cerrar();
         Data1_MoveComplete();

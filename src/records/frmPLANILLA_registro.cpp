@@ -114,7 +114,8 @@ void frmPLANILLA::cmdGrid_Click()
         // The browser's list as the browser reads it, a page at a time: the grid shows what it
         // scrolls to of a list of any length. It outlives the grid that moves through it.
         ListaPaginada lista;
-        lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), Lista.Terminos_Orden(), Lista.Valores());
+        const ListaReporte::Lectura lectura = Lista.Lectura_En(Data1->Conexion_Datos());
+        lista.Abrir(Data1->Conexion_Datos(), lectura.seleccion, lectura.orden, Lista.Valores());
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());

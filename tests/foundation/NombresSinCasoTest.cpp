@@ -305,17 +305,22 @@ TEST_P(NombresSinCasoTest, TheIndexesOfTheListsOrdersAreMadeWhenAConnectionOpens
                                 QStringLiteral("Transportes")};
     QMap<QString, QMap<QString, QString>> esquema;
     QStringList ordenes;
+    QStringList enteras; // PostgreSQL's of the plant's and scales' whole names, and of the long ones
     for (const QString &tabla : tablas) {
         esquema[tabla] = indicesDelReporte(base->cadena(), base->motor(), tabla);
-        for (const QString &nombre : esquema[tabla].keys())
+        for (const QString &nombre : esquema[tabla].keys()) {
             if (nombre.endsWith(QLatin1String("_orden")))
                 ordenes << nombre;
+            if (nombre.endsWith(QLatin1String("_entera")) || nombre.endsWith(QLatin1String("_larga")))
+                enteras << nombre;
+        }
     }
     ASSERT_EQ(ordenes.size(), 13);
+    ASSERT_EQ(enteras.size(), base->motor() == Motor::PostgreSQL ? 6 : 0);
     // A database made before, whose chassis table (on SQLite) has no index but its unique plate's,
     // whose plant's filter index holds the Spanish key and the capitals alone, whose date index
     // has no row key, and which holds a plant name longer than any index key may be.
-    for (const QString &nombre : ordenes)
+    for (const QString &nombre : ordenes + enteras)
         Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
     Otra_Herramienta(*base, QStringLiteral("DROP INDEX ix_reporte_fecha1"));
     Otra_Herramienta(*base, QStringLiteral("CREATE INDEX ix_reporte_fecha1 ON Reporte (FECHA_1, HORA_1)"));

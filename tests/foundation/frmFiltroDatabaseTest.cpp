@@ -319,11 +319,10 @@ TEST_P(FiltroDatabase, EveryColumnTheBrowserFiltersByTextIsReadThroughItsIndexIn
 // A page far into the list, in any order the browser offers, is reached by walking an index of
 // that order. SQLite reads a row of the table only for the rows it gives; PostgreSQL reads each
 // row it walks past unless the index holds every column the statement names: a text column's
-// index holds the column whole wherever it is a VARCHAR. The plant's and scales' names, of any
-// length, are held by their start, and their rows are read.
+// index holds the column whole wherever it is a VARCHAR, and the plant's and scales' names, of
+// any length, are held whole by an index of the rows whose name fits a key, which all do here.
 TEST_P(FiltroDatabase, AFarPageInEveryOrderOfTheBrowserIsReachedThroughAnIndex)
 {
-    const QStringList libres = {QStringLiteral("PLANTA"), QStringLiteral("BALPAS1"), QStringLiteral("BALPAS2")};
     Conexion conexion;
     conexion.Open(base->cadena());
     const QStringList ordenes = {
@@ -334,10 +333,13 @@ TEST_P(FiltroDatabase, AFarPageInEveryOrderOfTheBrowserIsReachedThroughAnIndex)
         "FECHA_1, HORA_1",      "FECHA_2, HORA_2"};
     for (const QString &orden : ordenes) {
         QStringList terminos;
+        QStringList condiciones;
         for (const QString &campo : orden.split(QStringLiteral(", ")))
-            terminos << Orden_Columna(conexion, QStringLiteral("Reporte"), campo);
+            terminos << Orden_Lista(conexion, QStringLiteral("Reporte"), campo, condiciones);
+        const QString seleccion = QStringLiteral("SELECT * FROM Reporte")
+                                  + (condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")));
         const QString plan = Plan(*base,
-                                  QStringLiteral("SELECT ID FROM (SELECT * FROM Reporte) lista ORDER BY ")
+                                  QStringLiteral("SELECT ID FROM (%1) lista ORDER BY ").arg(seleccion)
                                       + (terminos << QStringLiteral("ID")).join(QStringLiteral(", "))
                                       + QStringLiteral(" LIMIT 64 OFFSET ?"),
                                   {1000});
@@ -349,10 +351,48 @@ TEST_P(FiltroDatabase, AFarPageInEveryOrderOfTheBrowserIsReachedThroughAnIndex)
                 .arg(columna.startsWith(QLatin1String("fecha_")) ? QString(columna).remove(QLatin1Char('_')) : columna),
             QRegularExpression::CaseInsensitiveOption);
         EXPECT_TRUE(indice.match(plan).hasMatch() && !OrdenaTodo(plan)) << qPrintable(orden) << "\n" << plan.toStdString();
-        if (base->motor() == Motor::PostgreSQL)
-            EXPECT_EQ(plan.contains(QLatin1String("Index Only Scan")), !libres.contains(orden))
-                << qPrintable(orden) << "\n" << plan.toStdString();
+        if (base->motor() == Motor::PostgreSQL) {
+            EXPECT_TRUE(plan.contains(QLatin1String("Index Only Scan"))) << qPrintable(orden) << "\n" << plan.toStdString();
+        }
     }
+}
+
+// A list sorted by the plant's or a scale's name holds the rows in the order of the column's
+// Spanish order, whether the whole names fit the keys of the index or another tool wrote one
+// longer; the long one is then still in the list, in its place.
+TEST_P(FiltroDatabase, AListSortedByANameOfAnyLengthHoldsEveryRowInItsOrder)
+{
+    base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+    const QString larga = QStringLiteral("Planta ") + QString(250, QLatin1Char('z'));
+    const QVariant nula(QMetaType::fromType<QString>());
+    const QList<QVariant> nombres = {QStringLiteral("peña"), QStringLiteral("Pena"), nula, QStringLiteral("álamo"),
+                                     QStringLiteral("Bosque"), QStringLiteral("planta")};
+    for (int i = 0; i < nombres.size(); ++i)
+        base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA) VALUES (?, ?)"), {i, nombres[i]});
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const auto lista = [&] {
+        QStringList condiciones;
+        const QStringList terminos = Orden_Lista(conexion, QStringLiteral("Reporte"), QStringLiteral("PLANTA"), condiciones);
+        const QString seleccion = QStringLiteral("SELECT TICKET, ID FROM Reporte")
+                                  + (condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")));
+        Recordset rs;
+        rs.Open(QStringLiteral("%1 ORDER BY %2, ID").arg(seleccion, terminos.join(QStringLiteral(", "))), conexion);
+        QList<int> tickets;
+        for (; !rs.Eof(); rs.MoveNext())
+            tickets << rs.Fields(0).toInt();
+        return tickets;
+    };
+    // Álamo among the A, Pena before Peña, the empty name where the engine puts it.
+    const QList<int> nulasPrimero = {2, 3, 4, 1, 0, 5};
+    const QList<int> nulasAlFinal = {3, 4, 1, 0, 5, 2};
+    const QList<int> esperadas = base->motor() == Motor::PostgreSQL ? nulasAlFinal : nulasPrimero;
+    EXPECT_EQ(lista(), esperadas);
+
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA) VALUES (6, '%1')").arg(larga));
+    QList<int> conLarga = esperadas;
+    conLarga.insert(conLarga.indexOf(5) + 1, 6);
+    EXPECT_EQ(lista(), conLarga);
 }
 
 // Whether the plan reads a range of the Spanish order's key, the first of the column's filter
