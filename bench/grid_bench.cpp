@@ -72,8 +72,8 @@ ListaReporte Lista_Entera()
 struct Cuadricula {
     Cuadricula(const Conexion &c, const ListaReporte &lista)
     {
-        const ListaReporte::Lectura lectura = lista.Lectura_En(c);
-        filas.Abrir(c, lectura.seleccion, lectura.orden, lista.Valores());
+        const ListaReporte::Orden orden = lista.Orden_En(c);
+        filas.Abrir(c, lista.Seleccion(), orden.terminos, lista.Valores(), orden.condicion);
         grid.setWindowTitle(QStringLiteral("Tabla de Reporte General de Pesadas realizadas"));
         grid.Asignar_Registros(filas);
         grid.show();
@@ -208,9 +208,12 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     // The statement the paged list reads a page far into the list with: the keys of the rows
     // skipped walked in the order of the list, then the page's rows read whole.
     ConexionDesnuda desnuda(cs);
-    const ListaReporte::Lectura lectura = lista.Lectura_En(c);
-    const auto orden = [&lectura](bool invertido) {
-        QStringList terminos = lectura.orden;
+    const ListaReporte::Orden enOrden = lista.Orden_En(c);
+    const QString ordenada = enOrden.condicion.isEmpty()
+                                 ? lista.Seleccion()
+                                 : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(lista.Seleccion(), enOrden.condicion);
+    const auto orden = [&enOrden](bool invertido) {
+        QStringList terminos = enOrden.terminos;
         terminos << QStringLiteral("id");
         QStringList partes;
         for (const QString &t : std::as_const(terminos))
@@ -220,7 +223,7 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     const auto pagina = [&](bool invertido) {
         return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? OFFSET ?) "
                               "ORDER BY %2")
-            .arg(lectura.seleccion, orden(invertido));
+            .arg(ordenada, orden(invertido));
     };
     const QString paginas[] = {pagina(false), pagina(true)};
     QList<QByteArray> valores;

@@ -67,7 +67,7 @@ void ControlDatos::Releer()
     lista_.Close();
     Conectar();
     if (Paginada()) {
-        lista_.Abrir(conexion_, RecordSource, Orden, Valores);
+        lista_.Abrir(conexion_, RecordSource, Orden, Valores, En_Orden);
     } else {
         registros_.Open(RecordSource, conexion_, Valores);
         if (!registros_.IsOpen())

@@ -34,6 +34,7 @@ public:
     QString RecordSource;
     QVariantList Valores; // values bound to the "?" of RecordSource
     QStringList Orden;    // set: the rows are read a page at a time in this ascending order
+    QString En_Orden;     // with Orden, a condition every row meets that lets the order's index serve
     // Asked before an arrow moves the rows; false keeps them where they are.
     std::function<bool()> Antes_De_Mover;
 

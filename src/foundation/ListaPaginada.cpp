@@ -160,7 +160,7 @@ private:
 } // namespace
 
 void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
-                          const QVariantList &valores)
+                          const QVariantList &valores, const QString &enOrden)
 {
     Close();
     const EnUnProceso unProceso(conexion);
@@ -170,6 +170,8 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
 
     conexion_ = &conexion;
     seleccion_ = seleccion;
+    ordenada_ = enOrden.isEmpty() ? seleccion
+                                  : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(seleccion, enOrden);
     orden_ = orden;
     valores_ = valores;
     abierta_ = true;
@@ -289,14 +291,14 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
     QStringList cuentas;
     QVariantList todos;
     for (const QString &parte : partesAntes(terminos, motor, primeroIndexado())) {
-        cuentas << QStringLiteral("(SELECT COUNT(*) FROM (") + seleccion_ + QStringLiteral(") lista WHERE ") + parte
+        cuentas << QStringLiteral("(SELECT COUNT(*) FROM (") + ordenada_ + QStringLiteral(") lista WHERE ") + parte
                        + QLatin1Char(')');
         todos << valores_;
     }
     todos << valores_ << valores;
     const QString sql = QStringLiteral("SELECT ") + clave(int(terminos.size()) - 1) + QStringLiteral(", ")
                         + cuentas.join(QStringLiteral(" + ")) + QStringLiteral(" FROM (SELECT ")
-                        + claves.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT * FROM (") + seleccion_
+                        + claves.join(QStringLiteral(", ")) + QStringLiteral(" FROM (SELECT * FROM (") + ordenada_
                         + QStringLiteral(") hallada WHERE ") + condicion
                         + (motor == Motor::PostgreSQL ? QStringLiteral(" OFFSET 0") : QString())
                         + QStringLiteral(") fila ORDER BY ") + ordenSql(orden_, false) + QStringLiteral(" LIMIT 1) k");
@@ -336,7 +338,7 @@ bool ListaPaginada::primeroIndexado()
 
 QString ListaPaginada::Consulta() const
 {
-    return seleccion_ + QStringLiteral(" ORDER BY ") + ordenSql(orden_, false);
+    return ordenada_ + QStringLiteral(" ORDER BY ") + ordenSql(orden_, false);
 }
 
 QStringList ListaPaginada::Campos()
@@ -382,7 +384,7 @@ void ListaPaginada::leer(int inicio, int fin)
     const bool invertida = inicio > cantidad_ - fin;
     const int desde = invertida ? cantidad_ - fin : inicio;
     const QString orden = ordenSql(orden_, invertida);
-    QString sql = QStringLiteral("%1 ORDER BY %2").arg(seleccion_, orden);
+    QString sql = QStringLiteral("%1 ORDER BY %2").arg(ordenada_, orden);
     QVariantList valores = valores_;
     // A read from either end, as the opening's, has its LIMIT written in: PostgreSQL plans a
     // LIMIT given as a value anew at every run, where this one keeps a plan.
@@ -395,7 +397,7 @@ void ListaPaginada::leer(int inicio, int fin)
         const QString clave = Identificador(QStringLiteral("ID"));
         sql = QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT %2 FROM (%3) lista ORDER BY %4 LIMIT ? OFFSET ?) "
                              "ORDER BY %4")
-                  .arg(Identificador(tabla), clave, seleccion_, orden);
+                  .arg(Identificador(tabla), clave, ordenada_, orden);
         valores << (fin - inicio) << desde;
     } else {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");

@@ -26,10 +26,12 @@ public:
     static constexpr int kTamanioPagina = 64;
 
     // `seleccion` is a SELECT without ORDER BY; `orden` the terms it is sorted by, ascending:
-    // checked column names or expressions (Orden_Columna), never a user's text.
+    // checked column names or expressions (Orden_Columna), never a user's text. `enOrden`, when
+    // given, is a condition every row of the selection meets that lets an index of the order
+    // serve (Orden_Lista): named where rows are read in order, not where they are counted.
     // Stands on the first row.
     void Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
-               const QVariantList &valores = {});
+               const QVariantList &valores = {}, const QString &enOrden = {});
     bool IsOpen() const { return abierta_; }
     void Close();
 
@@ -81,6 +83,7 @@ private:
     const Conexion *conexion_ = nullptr;
     bool abierta_ = false;
     QString seleccion_;
+    QString ordenada_; // the selection with the order's condition, as rows are read in order
     QStringList orden_;
     QVariantList valores_;
     int cantidad_ = 0;

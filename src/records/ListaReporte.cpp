@@ -50,17 +50,15 @@ QString ListaReporte::Seleccion(const QString &columnas) const
            + Filtro_SQL();
 }
 
-ListaReporte::Lectura ListaReporte::Lectura_En(const Conexion &conexion) const
+ListaReporte::Orden ListaReporte::Orden_En(const Conexion &conexion) const
 {
-    Lectura lectura;
+    Orden orden;
     QStringList condicionesOrden;
     for (const QString &c : Columnas_Orden())
-        lectura.orden << Orden_Lista(conexion, QStringLiteral("Reporte"), c, condicionesOrden);
-    lectura.seleccion = Seleccion();
+        orden.terminos << Orden_Lista(conexion, QStringLiteral("Reporte"), c, condicionesOrden);
     if (!condicionesOrden.isEmpty())
-        lectura.seleccion += (condiciones.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND ("))
-                             + condicionesOrden.join(QStringLiteral(") AND (")) + QLatin1Char(')');
-    return lectura;
+        orden.condicion = QLatin1Char('(') + condicionesOrden.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    return orden;
 }
 
 QString ListaReporte::Consulta(const QString &columnas) const

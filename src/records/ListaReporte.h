@@ -29,14 +29,13 @@ struct ListaReporte {
     QStringList Terminos_Orden(const Conexion *conexion = nullptr) const;
     // "SELECT <columnas> FROM <the report table>" with the conditions, without order.
     QString Seleccion(const QString &columnas = QStringLiteral("*")) const;
-    // The list as a window reads it a page at a time on `conexion`: every row's columns and the
-    // terms of the order (Orden_Lista: the selection may name a condition every row meets, which
-    // lets an index of the order serve).
-    struct Lectura {
-        QString seleccion;
-        QStringList orden;
+    // The order of the list as a window reads it a page at a time on `conexion` (Orden_Lista):
+    // its terms, and a condition every row meets that lets the order's index serve, or none.
+    struct Orden {
+        QStringList terminos;
+        QString condicion;
     };
-    Lectura Lectura_En(const Conexion &conexion) const;
+    Orden Orden_En(const Conexion &conexion) const;
     // The same rows in the list's order (ascending, the row key last).
     QString Consulta(const QString &columnas = QStringLiteral("*")) const;
 

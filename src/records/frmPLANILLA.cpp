@@ -592,10 +592,11 @@ void frmPLANILLA::Leer_Con_Orden()
 {
     // The browser's own connection tells the order's types: no other one is taken.
     Data1->Conectar();
-    const ListaReporte::Lectura lectura = Lista.Lectura_En(Data1->Conexion_Datos());
-    Data1->RecordSource = lectura.seleccion;
+    const ListaReporte::Orden orden = Lista.Orden_En(Data1->Conexion_Datos());
+    Data1->RecordSource = Lista.Seleccion();
     Data1->Valores = Lista.Valores();
-    Data1->Orden = lectura.orden;
+    Data1->Orden = orden.terminos;
+    Data1->En_Orden = orden.condicion;
     Data1->Refresh();
 }
 

@@ -114,8 +114,8 @@ void frmPLANILLA::cmdGrid_Click()
         // The browser's list as the browser reads it, a page at a time: the grid shows what it
         // scrolls to of a list of any length. It outlives the grid that moves through it.
         ListaPaginada lista;
-        const ListaReporte::Lectura lectura = Lista.Lectura_En(Data1->Conexion_Datos());
-        lista.Abrir(Data1->Conexion_Datos(), lectura.seleccion, lectura.orden, Lista.Valores());
+        const ListaReporte::Orden orden = Lista.Orden_En(Data1->Conexion_Datos());
+        lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion);
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
