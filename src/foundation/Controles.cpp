@@ -153,12 +153,13 @@ void CajaGrupo::paintEvent(QPaintEvent *event)
     QByteArray clave;
     {
         QDataStream s(&clave, QIODevice::WriteOnly);
-        s << opcion.rect << int(opcion.state) << int(opcion.direction) << opcion.palette.cacheKey() << font().key()
+        s << opcion.rect << int(opcion.state) << int(opcion.direction) << opcion.palette.cacheKey()
           << opcion.text << int(opcion.textAlignment) << opcion.textColor << opcion.lineWidth << opcion.midLineWidth
           << int(opcion.features) << int(opcion.subControls) << int(opcion.activeSubControls) << escala
           << quintptr(style()) << int(foregroundRole()) << int(backgroundRole());
     }
-    if (clave != clave_ || dibujo_.isNull()) {
+    // The font is compared whole: its key is a text built anew at every call.
+    if (clave != clave_ || font() != fuente_ || dibujo_.isNull()) {
         dibujo_ = QPixmap(size() * escala);
         dibujo_.setDevicePixelRatio(escala);
         dibujo_.fill(Qt::transparent);
@@ -169,6 +170,7 @@ void CajaGrupo::paintEvent(QPaintEvent *event)
         pintor.setFont(QFont(font(), this));
         style()->drawComplexControl(QStyle::CC_GroupBox, &opcion, &pintor, this);
         clave_ = clave;
+        fuente_ = font();
     }
     Copiar_Dibujo(this, dibujo_, event->region());
 }

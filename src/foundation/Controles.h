@@ -77,7 +77,8 @@ protected:
 
 private:
     QPixmap dibujo_;
-    QByteArray clave_; // what the picture was drawn from
+    QByteArray clave_; // what the picture was drawn from, but the font
+    QFont fuente_;
 };
 
 // A caption label whose caption changes raise `Change` (whether the program or a link sets it,
