@@ -26,8 +26,9 @@ namespace {
 const int FILAS = 1000000;
 
 // The indexes the schema gained after databases were made with it, by their statements in the
-// schema: the pending plates', the report's text filters', its sums by product and, on
-// PostgreSQL, its tickets with their row keys.
+// schema: the pending plates', the report's text filters', its sums by product, the orders of
+// the lists and, on PostgreSQL, its tickets with their row keys and the plant's and scales'
+// whole names.
 QStringList Indices_Nuevos(Motor motor)
 {
     QFile esquema(QStringLiteral(VORTA_SOURCE_DIR "/assets/")
@@ -36,7 +37,8 @@ QStringList Indices_Nuevos(Motor motor)
         return {};
     static const QRegularExpression comentario(QStringLiteral("--[^\n]*"));
     static const QRegularExpression nuevo(QStringLiteral(
-        R"(^\s*CREATE INDEX (ix_reporte_\w+_ci|ix_reporte_producto_sumas|ix_reporte_ticket_id|ix_pendientes_patente_ci) )"));
+        R"(^\s*CREATE INDEX (ix_reporte_\w+_(ci|entera|larga)|ix_\w+_orden|ix_reporte_producto_sumas|ix_reporte_ticket_id|)"
+        R"(ix_pendientes_patente_ci) )"));
     QStringList sentencias;
     for (const QString &sentencia : QString::fromUtf8(esquema.readAll()).remove(comentario).split(QLatin1Char(';')))
         if (nuevo.match(sentencia).hasMatch())
