@@ -5,13 +5,22 @@
 
 #include <QString>
 
+// Runs `sql`, which fills or rewrites the report rows; on PostgreSQL then vacuums the table as the
+// server's own vacuum leaves a table filled once: its pages known visible, its statistics read.
+inline void llenarReporte(Conexion &c, const QString &sql)
+{
+    c.Execute(sql);
+    if (c.motor() == Motor::PostgreSQL)
+        c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
+}
+
 inline void sembrarReportes(Conexion &c, int filas)
 {
     const QString columnas = QStringLiteral(
         "INSERT INTO reporte (TICKET, PATENTE, R_NOMBRE, P_NOMBRE, FECHA_1, HORA_1, FECHA_2, HORA_2, BRUTO, TARA, NETO, "
         "ING_EGR, INFO, PLANTA) ");
     if (c.motor() == Motor::SQLite) {
-        c.Execute(columnas
+        llenarReporte(c, columnas
                   + QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
                                    "SELECT x, 'P' || (x % 5000), 'CLIENTE ' || (x % 300), 'PRODUCTO ' || (x % 40), "
                                    "date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', "
@@ -20,15 +29,13 @@ inline void sembrarReportes(Conexion &c, int filas)
                                    "ELSE 'Planta Norte' END FROM n")
                         .arg(filas));
     } else {
-        c.Execute(columnas
+        llenarReporte(c, columnas
                   + QStringLiteral("SELECT g, 'P' || (g % 5000), 'CLIENTE ' || (g % 300), 'PRODUCTO ' || (g % 40), "
                                    "DATE '2020-01-01' + (g / 1000), TIME '08:00:00', DATE '2020-01-01' + (g / 1000), "
                                    "TIME '09:30:00', 45000, 15000, 30000, 'E', 'observaciones de la pesada', "
                                    "CASE WHEN g % 4 = 0 THEN 'Planta Sur' ELSE 'Planta Norte' END "
                                    "FROM generate_series(1, %1) g")
                         .arg(filas));
-        // As the server's own vacuum leaves a table filled once: its pages known visible.
-        c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
     }
 }
 
@@ -37,7 +44,7 @@ inline void sembrarReportes(Conexion &c, int filas)
 // them; a fifth start with "PEÑA" ("PEÑA", "Peñaloza").
 inline void sembrarChoferes(Conexion &c)
 {
-    c.Execute(QStringLiteral(
+    llenarReporte(c, QStringLiteral(
         "UPDATE reporte SET CHOFER = (CASE TICKET % 10 WHEN 0 THEN 'PEÑA' WHEN 1 THEN 'Peñaloza' WHEN 2 THEN 'PÉREZ' "
         "WHEN 3 THEN 'Gómez' WHEN 4 THEN 'NÚÑEZ' WHEN 5 THEN 'RODRÍGUEZ' WHEN 6 THEN 'Fernández' WHEN 7 THEN 'GARCÍA' "
         "WHEN 8 THEN 'López' ELSE 'MARTÍNEZ' END) || ' ' || (CASE (TICKET / 10) % 11 WHEN 0 THEN 'ÁLVAREZ' WHEN 1 "
@@ -45,6 +52,4 @@ inline void sembrarChoferes(Conexion &c)
         "'Castro' WHEN 7 THEN 'ORTIZ' WHEN 8 THEN 'RUIZ' WHEN 9 THEN 'Peña' ELSE 'SUÁREZ' END) || ', ' || (CASE "
         "(TICKET / 110) % 7 WHEN 0 THEN 'JUAN' WHEN 1 THEN 'María' WHEN 2 THEN 'JOSÉ' WHEN 3 THEN 'ANA' WHEN 4 THEN "
         "'Luis' WHEN 5 THEN 'CARMEN' ELSE 'PEDRO' END)"));
-    if (c.motor() == Motor::PostgreSQL)
-        c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
 }

@@ -298,15 +298,13 @@ void Teclear(QWidget &ventana, const QString &texto)
 void Sembrar_Reportes(Conexion &c, int filas)
 {
     sembrarReportes(c, filas);
-    c.Execute(QStringLiteral(
+    llenarReporte(c, QStringLiteral(
         "UPDATE reporte SET CHOFER = CASE TICKET % 50 WHEN 0 THEN 'PEÑA ' || (TICKET % 997) "
         "WHEN 1 THEN 'PEÑALOZA ' || (TICKET % 991) WHEN 2 THEN 'ÀLVAREZ ' || (TICKET % 983) "
         "WHEN 3 THEN 'àlvarez ' || (TICKET % 977) WHEN 4 THEN 'ÇELIK ' || (TICKET % 971) "
         "ELSE 'CHOFER ' || (TICKET % 5003) END, C_NOMBRE = R_NOMBRE, "
         "INGRESO = CASE WHEN TICKET % 2 = 0 THEN NETO ELSE 0 END, EGRESO = CASE WHEN TICKET % 2 = 1 THEN NETO ELSE 0 END, "
         "BALANCE = CASE WHEN TICKET % 2 = 0 THEN NETO ELSE -NETO END"));
-    if (c.motor() == Motor::PostgreSQL)
-        c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
 }
 
 // Every master table at kMaestros rows; each vehicle combination's trailer and plate stored in

@@ -38,10 +38,8 @@ constexpr int kFilas = 150000;
 void Sembrar(Conexion &c)
 {
     sembrarReportes(c, kFilas);
-    c.Execute(QStringLiteral("UPDATE reporte SET PATENTE = (CASE WHEN TICKET % 100 = 0 THEN 'àB' ELSE 'ÀB' END) "
-                             "|| CAST(TICKET % 997 AS VARCHAR(5)) WHERE TICKET % 50 = 0"));
-    if (c.motor() == Motor::PostgreSQL)
-        c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
+    llenarReporte(c, QStringLiteral("UPDATE reporte SET PATENTE = (CASE WHEN TICKET % 100 = 0 THEN 'àB' ELSE 'ÀB' END) "
+                                    "|| CAST(TICKET % 997 AS VARCHAR(5)) WHERE TICKET % 50 = 0"));
 }
 
 QString Preparar(benchmark::State &state)
@@ -65,7 +63,7 @@ struct SentenciasLista {
           valores(Textos_Valores(lista.Valores()))
     {
         QStringList orden;
-        for (const QString &termino : lista.Terminos_Orden(&c))
+        for (const QString &termino : lista.Orden_En(c).terminos)
             orden << termino + QStringLiteral(" ASC");
         orden << QStringLiteral("\"id\" ASC");
         fila = lista.Seleccion() + QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
@@ -158,7 +156,7 @@ void BM_Patron(benchmark::State &state)
     Conexion c;
     c.Open(cs);
     const ListaReporte lista = Lista_Patron(patron, motor);
-    const QStringList orden = lista.Terminos_Orden(&c);
+    const QStringList orden = lista.Orden_En(c).terminos;
     const SentenciasLista sentencias(lista, c);
     ConexionDesnuda desnuda(cs);
     int cantidad = 0;

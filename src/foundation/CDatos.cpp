@@ -221,9 +221,9 @@ QString Tabla_SQL(const QString &palabra)
 
 namespace {
 
-// Orden_Columna; with `entera` as Orden_Lista.
+// Orden_Columna; with `condiciones` as Orden_Lista.
 QStringList ordenColumna(const Conexion &conexion, const QString &palabra, const QString &columna,
-                         QStringList &condiciones, bool entera)
+                         QStringList *condiciones = nullptr)
 {
     bool texto = false;
     int largo = -1;
@@ -233,13 +233,13 @@ QStringList ordenColumna(const Conexion &conexion, const QString &palabra, const
         tipo.Open(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(Identificador(columna), tabla), conexion);
         texto = tipo.EsTexto(columna);
         largo = tipo.Largo(columna);
-        if (entera && texto && conexion.motor() == Motor::PostgreSQL && !Entera_En_Indice(conexion.motor(), largo)) {
+        if (condiciones && texto && conexion.motor() == Motor::PostgreSQL && !Entera_En_Indice(conexion.motor(), largo)) {
             QSqlQuery &q = conexion.Consultar(
                 QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(tabla, Excede_Clave_SQL(columna)), {});
             const bool larga = !q.next() || q.value(0).toBool();
             q.finish();
             if (!larga) {
-                condiciones << Cabe_En_Clave_SQL(columna);
+                *condiciones << Cabe_En_Clave_SQL(columna);
                 largo = kCaracteresClave;
             }
         }
@@ -265,14 +265,13 @@ QStringList Orden_Columna(const QString &palabra, const QString &columna)
 
 QStringList Orden_Columna(const Conexion &conexion, const QString &palabra, const QString &columna)
 {
-    QStringList condiciones;
-    return ordenColumna(conexion, palabra, columna, condiciones, false);
+    return ordenColumna(conexion, palabra, columna);
 }
 
 QStringList Orden_Lista(const Conexion &conexion, const QString &palabra, const QString &columna,
                         QStringList &condiciones)
 {
-    return ordenColumna(conexion, palabra, columna, condiciones, true);
+    return ordenColumna(conexion, palabra, columna, &condiciones);
 }
 
 QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QString &campo)

@@ -35,12 +35,11 @@ QStringList ListaReporte::Columnas_Orden() const
     return columnas;
 }
 
-QStringList ListaReporte::Terminos_Orden(const Conexion *conexion) const
+QStringList ListaReporte::Terminos_Orden() const
 {
-    const QString reporte = QStringLiteral("Reporte");
     QStringList terminos;
     for (const QString &c : Columnas_Orden())
-        terminos << (conexion ? Orden_Columna(*conexion, reporte, c) : Orden_Columna(reporte, c));
+        terminos << Orden_Columna(QStringLiteral("Reporte"), c);
     return terminos;
 }
 

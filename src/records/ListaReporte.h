@@ -24,9 +24,9 @@ struct ListaReporte {
     QVariantList Valores() const;
     // The columns of Campo_Orden, in order.
     QStringList Columnas_Orden() const;
-    // The terms of the ORDER BY of those columns (Orden_Columna: texts in Spanish order), the
-    // types read on `conexion` when the caller holds one open on the report's database.
-    QStringList Terminos_Orden(const Conexion *conexion = nullptr) const;
+    // The terms of the ORDER BY of those columns (Orden_Columna: texts in Spanish order), for a
+    // caller that reads the whole list on a connection of its own.
+    QStringList Terminos_Orden() const;
     // "SELECT <columnas> FROM <the report table>" with the conditions, without order.
     QString Seleccion(const QString &columnas = QStringLiteral("*")) const;
     // The order of the list as a window reads it a page at a time on `conexion` (Orden_Lista):

@@ -115,7 +115,7 @@ private:
     // Reads the list again in its order and stands on its first row; false after the message
     // when it cannot be read.
     bool Leer_Lista();
-    // Reads the list on the browser's connection in its order (ListaReporte::Lectura_En).
+    // Reads the list on the browser's connection in its order (ListaReporte::Orden_En).
     void Leer_Con_Orden();
     void Mostrar_Vacio();
     // Light cyan on the values whose fields filter the list, the window's colour on the other
