@@ -12,7 +12,8 @@
 //   cuadricula  the report browser on 1,000,000 reports: each order its captions offer (a double
 //               click on the caption; --orden=Patente keeps the captions that contain the text),
 //               then the filter "peña*" on the driver: each time "Cuadrícula", and its scroll bar
-//               set to the middle and to the end, as a drag of its handle ends
+//               set to the middle, a screen on, to three fifths and to the end, as a drag
+//               of its handle ends
 //   totcli      "Tot. por Cliente" on 1,000,000 reports: opening, and Down in the client's box
 //   maestros    the grid of every record window with one, 100,000 rows each, the products' first;
 //               drivers, chassis and trailers reached through the vehicles window's pickers
@@ -462,8 +463,8 @@ std::unique_ptr<frmMain> Principal()
 
 // ---- The rows ----
 
-// The grid of `boton`'s window: its opening and, with `saltos`, its scroll bar set to the middle
-// and to the end.
+// The grid of `boton`'s window: its opening and, with `saltos`, its scroll bar set to the middle,
+// a screen on, to three fifths and to the end.
 void Cuadricula(Corrida &corrida, QPushButton *boton, const QString &que, bool saltos)
 {
     Medir(corrida, que, [boton] { Clic(boton); }, [&](QWidget &ventana, double ms) {
@@ -474,9 +475,16 @@ void Cuadricula(Corrida &corrida, QPushButton *boton, const QString &que, bool s
         corrida.Linea(que + QStringLiteral(": open the grid (%1 rows in it)").arg(filas), ms);
         QScrollBar *barra = grid->grdDataGrid->verticalScrollBar();
         if (saltos) {
-            for (const auto &[donde, parte] : {std::pair{QStringLiteral("middle"), 2}, std::pair{QStringLiteral("end"), 1}}) {
-                const Tiempos t = Medir(corrida, que, [barra, parte] { barra->setValue(barra->maximum() / parte); });
-                corrida.Linea(que + QStringLiteral(": scroll bar to the ") + donde, t.ms());
+            // The middle, a screen on from it, further on to three fifths, and the end.
+            const std::pair<QString, std::function<int()>> pasos[] = {
+                {QStringLiteral("scroll bar to the middle"), [barra] { return barra->maximum() / 2; }},
+                {QStringLiteral("a screen on"), [barra] { return barra->value() + barra->pageStep(); }},
+                {QStringLiteral("scroll bar to three fifths"), [barra] { return int(barra->maximum() * 0.6); }},
+                {QStringLiteral("scroll bar to the end"), [barra] { return barra->maximum(); }},
+            };
+            for (const auto &[donde, valor] : pasos) {
+                const Tiempos t = Medir(corrida, que, [barra, &valor] { barra->setValue(valor()); });
+                corrida.Linea(que + QStringLiteral(": ") + donde, t.ms());
             }
         }
         grid->close();

@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 QString ordenSql(const QStringList &orden, bool invertido)
@@ -59,6 +62,34 @@ QStringList partesAntes(const QStringList &terminos, Motor motor, bool primeroIn
                                                       : QStringLiteral("%1 IS NULL AND %2 IS NOT NULL");
     return {vacias.arg(t, k), QStringLiteral("%1 < %2").arg(t, k), QStringLiteral("%1 = %2 AND (%3)").arg(t, k, resto),
             QStringLiteral("%1 IS NULL AND %2 IS NULL AND (%3)").arg(t, k, resto)};
+}
+
+// The rows that follow the row "ancla" of the list, going `adelante` or back, as conditions of
+// disjoint parts in the order they come: first those equal to it on every term but the last,
+// then on every term but the last two, and so on; each is a range of an index of the order.
+// `vacias[i]` says whether the row's term i is empty, which decides where its equals and the
+// rows past it lie: SQLite puts empty values first, PostgreSQL last.
+QStringList partesDesde(const QStringList &terminos, const QList<bool> &vacias, Motor motor, bool adelante)
+{
+    // Whether, on the way, the empty values of a term come after all the others.
+    const bool vaciasAlFinal = (motor == Motor::PostgreSQL) == adelante;
+    const QString pasada = adelante ? QStringLiteral(" > ") : QStringLiteral(" < ");
+    QStringList partes;
+    for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
+        QStringList iguales;
+        for (qsizetype j = 0; j < i; ++j)
+            iguales << (vacias[j] ? terminos[j] + QStringLiteral(" IS NULL")
+                                  : QStringLiteral("%1 = (SELECT k%2 FROM ancla)").arg(terminos[j]).arg(j));
+        const QString prefijo = iguales.isEmpty() ? QString() : iguales.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ");
+        if (!vacias[i]) {
+            partes << prefijo + QStringLiteral("%1%2(SELECT k%3 FROM ancla)").arg(terminos[i], pasada).arg(i);
+            if (vaciasAlFinal)
+                partes << prefijo + terminos[i] + QStringLiteral(" IS NULL");
+        } else if (!vaciasAlFinal) {
+            partes << prefijo + terminos[i] + QStringLiteral(" IS NOT NULL");
+        }
+    }
+    return partes;
 }
 
 // The column a term names when it is a plain column ("CODIGO" or "\"codigo\""), else empty.
@@ -187,6 +218,7 @@ void ListaPaginada::Close()
     cantidad_ = 0;
     pos_ = 0;
     paginaInicio_ = -1;
+    marcas_.clear();
     conexion_ = nullptr;
 }
 
@@ -314,8 +346,12 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
         return false;
     }
     pos_ = anteriores + 1;
-    // A row added by another user since the count still has its place.
-    cantidad_ = qMax(cantidad_, pos_);
+    // A row added by another user since the count still has its place; those read before may
+    // have moved.
+    if (pos_ > cantidad_) {
+        cantidad_ = pos_;
+        marcas_.clear();
+    }
     leerFila(id);
     return true;
 }
@@ -383,6 +419,12 @@ void ListaPaginada::leer(int inicio, int fin)
     // A page nearer the end is read from the end, so its OFFSET stays small.
     const bool invertida = inicio > cantidad_ - fin;
     const int desde = invertida ? cantidad_ - fin : inicio;
+    const QString tabla = tablaDeFilas();
+    const EnUnProceso unProceso(*conexion_);
+    if (desde > 0 && !tabla.isEmpty() && leerDesdeMarca(tabla, inicio, fin, desde)) {
+        marcarPagina();
+        return;
+    }
     const QString orden = ordenSql(orden_, invertida);
     QString sql = QStringLiteral("%1 ORDER BY %2").arg(ordenada_, orden);
     QVariantList valores = valores_;
@@ -390,8 +432,7 @@ void ListaPaginada::leer(int inicio, int fin)
     // LIMIT given as a value anew at every run, where this one keeps a plan.
     if (desde == 0) {
         sql += QStringLiteral(" LIMIT %1").arg(fin - inicio);
-    } else if (const QString tabla = Tabla_De_Consulta(seleccion_);
-               !tabla.isEmpty() && seleccion_.startsWith(QLatin1String("SELECT * FROM "), Qt::CaseInsensitive)) {
+    } else if (!tabla.isEmpty()) {
         // The rows skipped are walked by their keys alone, which an index of the order holds;
         // only the page's rows are then read whole.
         const QString clave = Identificador(QStringLiteral("ID"));
@@ -403,11 +444,137 @@ void ListaPaginada::leer(int inicio, int fin)
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         valores << (fin - inicio) << desde;
     }
-    const EnUnProceso unProceso(*conexion_);
     pagina_.Open(sql, *conexion_, valores);
     paginaInicio_ = inicio;
     paginaFin_ = fin;
     paginaInvertida_ = invertida;
+    marcarPagina();
+}
+
+bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, int desde)
+{
+    // The nearest row read before the page and the nearest after it.
+    auto anterior = marcas_.lowerBound(inicio);
+    const bool hayAnterior = anterior != marcas_.begin();
+    if (hayAnterior)
+        --anterior;
+    const auto siguiente = marcas_.lowerBound(fin);
+    const int antes = hayAnterior ? inicio - anterior.key() - 1 : INT_MAX;
+    const int despues = siguiente != marcas_.end() ? siguiente.key() - fin : INT_MAX;
+    const bool adelante = antes <= despues;
+    int saltadas = qMin(antes, despues);
+    if (saltadas == INT_MAX || saltadas + kSaltoPorMarca >= desde)
+        return false;
+    const auto marca = adelante ? anterior : siguiente;
+    const QVariant id = marca.value();
+
+    QStringList terminos = orden_;
+    const QString clave = Identificador(QStringLiteral("ID"));
+    terminos << clave;
+    // Which of the row's terms are empty decides the parts to read; its values stay in the
+    // database, which compares them exactly as it stored them.
+    QStringList vaciasSql{clave};
+    QStringList anclaSql;
+    for (int i = 0; i < terminos.size(); ++i) {
+        vaciasSql << QStringLiteral("(%1) IS NULL").arg(terminos[i]);
+        anclaSql << terminos[i] + QStringLiteral(" AS k") + QString::number(i);
+    }
+    QList<bool> vacias;
+    {
+        QSqlQuery &q = conexion_->Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                .arg(vaciasSql.join(QStringLiteral(", ")), Identificador(tabla), clave),
+                                            {id});
+        if (q.next()) {
+            for (int i = 1; i <= terminos.size(); ++i)
+                vacias << q.value(i).toBool();
+        }
+        q.finish();
+    }
+    if (vacias.isEmpty()) {
+        // Gone since it was read: the list has changed, and so may the places of the others.
+        marcas_.clear();
+        return false;
+    }
+
+    const QString con = QStringLiteral("WITH ancla AS (SELECT %1 FROM %2 WHERE %3 = ?) ")
+                            .arg(anclaSql.join(QStringLiteral(", ")), Identificador(tabla), clave);
+    const QStringList partes = partesDesde(terminos, vacias, conexion_->motor(), adelante);
+    const auto filas = [&](const QString &columnas, const QString &parte) {
+        return QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3").arg(columnas, ordenada_, parte);
+    };
+    // How many rows each part holds, up to those the page needs: one statement, whose walks
+    // add up to about the rows from the known row to the page's end.
+    const int hasta = saltadas + (fin - inicio);
+    QStringList cuentas;
+    QVariantList valores{id};
+    for (const QString &parte : partes) {
+        cuentas << QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)").arg(filas(QStringLiteral("1 AS x"), parte));
+        valores << valores_ << hasta;
+    }
+    QList<int> tamanios;
+    {
+        QSqlQuery &q = conexion_->Consultar(con + QStringLiteral("SELECT ") + cuentas.join(QStringLiteral(", ")), valores);
+        if (q.next()) {
+            for (int i = 0; i < partes.size(); ++i)
+                tamanios << q.value(i).toInt();
+        }
+        q.finish();
+    }
+    // The page's rows, each part's share read from its place in it, in one statement that sorts
+    // them whole in the list's order.
+    const QString orden = ordenSql(orden_, !adelante);
+    QStringList tramos;
+    valores = {id};
+    int previas = 0;
+    for (int i = 0; i < tamanios.size() && previas < hasta; ++i) {
+        const int desdeParte = qMax(0, saltadas - previas);
+        const int hastaParte = qMin(tamanios[i], hasta - previas);
+        previas += tamanios[i];
+        if (hastaParte <= desdeParte)
+            continue;
+        tramos << QStringLiteral("SELECT %1 FROM (%2 ORDER BY %3 LIMIT ? OFFSET ?) tramo%4")
+                      .arg(clave, filas(clave, partes[i]), orden)
+                      .arg(i);
+        valores << valores_ << (hastaParte - desdeParte) << desdeParte;
+    }
+    if (previas < hasta) {
+        // Fewer rows follow the row than the count said: the list has changed.
+        marcas_.clear();
+        return false;
+    }
+    pagina_.Open(con
+                     + QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %4")
+                           .arg(Identificador(tabla), clave, tramos.join(QStringLiteral(" UNION ALL ")),
+                                ordenSql(orden_, false)),
+                 *conexion_, valores);
+    if (pagina_.RecordCount() != fin - inicio) {
+        marcas_.clear();
+        return false;
+    }
+    paginaInicio_ = inicio;
+    paginaFin_ = fin;
+    paginaInvertida_ = false;
+    return true;
+}
+
+void ListaPaginada::marcarPagina()
+{
+    const int filas = pagina_.RecordCount();
+    if (tablaDeFilas().isEmpty() || filas == 0 || filas != paginaFin_ - paginaInicio_)
+        return;
+    const auto marcar = [this](int registro, int lugar) {
+        pagina_.SetAbsolutePosition(registro);
+        marcas_.insert(lugar, pagina_.Fields(QStringLiteral("ID")));
+    };
+    marcar(paginaInvertida_ ? filas : 1, paginaInicio_);
+    marcar(paginaInvertida_ ? 1 : filas, paginaFin_ - 1);
+}
+
+QString ListaPaginada::tablaDeFilas() const
+{
+    if (!seleccion_.startsWith(QLatin1String("SELECT * FROM "), Qt::CaseInsensitive))
+        return {};
+    return Tabla_De_Consulta(seleccion_);
 }
 
 void ListaPaginada::leerFila(const QVariant &id)
@@ -420,6 +587,7 @@ void ListaPaginada::leerFila(const QVariant &id)
         const QString clave = Identificador(QStringLiteral("ID"));
         pagina_.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Identificador(tabla), clave), *conexion_, {id});
         if (pagina_.RecordCount() == 1) {
+            marcas_.insert(pos_ - 1, id);
             paginaInicio_ = pos_ - 1;
             paginaFin_ = pos_;
             paginaInvertida_ = false;

@@ -4,6 +4,7 @@
 #include "platform/Recordset.h"
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -12,7 +13,9 @@
 // reads only the row shown after opening or a jump (first, last, a place), and the page of
 // rows around the current one when the rows are stepped through one by one. A page near the
 // end is read in the reverse order, so the last row of a long list costs no more than the
-// first. The order is made complete with the surrogate key ID, so every row has one place.
+// first; a page nearer a row read before than either end is read on from that row by the keys
+// of the order, so that scrolling on from a jump walks no more than the rows scrolled over.
+// The order is made complete with the surrogate key ID, so every row has one place.
 //
 //   ListaPaginada lista;
 //   lista.Abrir(conexion, "SELECT * FROM reporte WHERE (TICKET BETWEEN ? AND ?)", {"TICKET"}, {1, 101});
@@ -68,15 +71,28 @@ public:
     {
         paginaInicio_ = -1;
         salto_ = true;
+        marcas_.clear();
     }
 
 private:
+    // Reading on from a row read costs three statements, as much as walking a few pages of an
+    // index: a page is read so only when that walks this many rows fewer than an OFFSET would.
+    static constexpr int kSaltoPorMarca = 4 * kTamanioPagina;
+
     void exigirAbierta() const;
     // Whether an index of the list's table starts with the order's first term, a plain column or
     // an expression (a text column's Spanish key).
     bool primeroIndexado();
     // Reads the rows of 0-based places [inicio, fin).
     void leer(int inicio, int fin);
+    // Reads them by their keys on from the nearest row read before, as a seek in an index of
+    // the order, when that walks fewer rows than `desde`, the OFFSET from the nearer end: gives
+    // whether it did.
+    bool leerDesdeMarca(const QString &tabla, int inicio, int fin, int desde);
+    // Keeps the places of the page's first and last rows for such a seek.
+    void marcarPagina();
+    // The table whose whole rows the list holds ("SELECT * FROM" one table), else empty.
+    QString tablaDeFilas() const;
     // Reads the row of that ID alone as the page of the current place.
     void leerFila(const QVariant &id);
 
@@ -94,4 +110,5 @@ private:
     bool salto_ = true; // the current row was reached by opening or a jump, not by a step
     Recordset pagina_;
     QHash<QString, bool> indexadas_; // by database, table and column; kept past Close
+    QMap<int, QVariant> marcas_;     // 0-based place -> ID of rows read since the count
 };

@@ -7,6 +7,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <functional>
@@ -255,6 +256,84 @@ TEST_P(ListaPaginadaTest, ARowFoundGetsThePlaceAWalkReachesItAt)
                 EXPECT_EQ(lista.Fields(QStringLiteral("ID")), ids[i]) << o.que;
             }
         }
+    }
+}
+
+// Pages far into a list are read on from the nearest row read before, forwards and backwards,
+// and hold the rows the engine's own sort puts there: through ties and empty values in any term
+// (some written by another tool), across the edge of the empty values of the first term and
+// within them, in a text's Spanish order, over two plain terms and in a bound range.
+TEST_P(ListaPaginadaTest, APageReadOnFromARowReadBeforeHoldsTheRowsOfItsPlaces)
+{
+    Otra_Herramienta(*base, QStringLiteral(
+                                "WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 4000) "
+                                "INSERT INTO Reporte (TICKET, PATENTE, T_CODIGO) SELECT n, "
+                                "CASE WHEN n % 4 = 0 THEN NULL WHEN n % 13 = 0 THEN 'Ñandú' WHEN n % 17 = 0 "
+                                "THEN 'álamo' WHEN n % 19 = 0 THEN 'ÁLAMO' ELSE 'P' || (n % 7) END, "
+                                "CASE WHEN n % 3 = 0 THEN NULL ELSE (n % 5) + 0.1 END FROM t"));
+    const QStringList espaniol = [this] {
+        Conexion c;
+        c.Open(base->cadena());
+        return Orden_Columna(c, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
+    }();
+    ASSERT_GT(espaniol.size(), 1);
+    const struct {
+        const char *que;
+        QStringList orden;
+        QString condicion;
+        QVariantList valores;
+    } listas[] = {
+        {"a plate in the browser's order",
+         espaniol,
+         {},
+         {}},
+        {"a code, then a plate", {QStringLiteral("T_CODIGO"), QStringLiteral("PATENTE")}, {}, {}},
+        {"a unique ticket, in a range",
+         {QStringLiteral("TICKET")},
+         QStringLiteral(" WHERE (TICKET BETWEEN ? AND ?)"),
+         {30, 3970}},
+    };
+    // The list runs on the one connection the pool holds, which the count of its statements
+    // looks at once the list is done with it.
+    const Corridas corridas(base->cadena());
+    int caminatas = 0;
+    for (const auto &l : listas) {
+        QStringList terminos;
+        for (const QString &t : l.orden)
+            terminos << t + QStringLiteral(" ASC");
+        QList<qlonglong> esperados;
+        {
+            Conexion otra;
+            otra.Open(base->cadena());
+            QSqlQuery q(otra.db());
+            Consultar(q,
+                      QStringLiteral("SELECT ID FROM reporte") + l.condicion + QStringLiteral(" ORDER BY ")
+                          + terminos.join(QStringLiteral(", ")) + QStringLiteral(", ID ASC"),
+                      l.valores);
+            while (q.next())
+                esperados << q.value(0).toLongLong();
+        }
+        Conexion conexion;
+        conexion.Open(base->cadena());
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte") + l.condicion, l.orden, l.valores);
+        ASSERT_EQ(lista.RecordCount(), esperados.size()) << l.que;
+        const int id = int(lista.Campos().indexOf(
+            QRegularExpression(QStringLiteral("^id$"), QRegularExpression::CaseInsensitiveOption)));
+        const int pagina = ListaPaginada::kTamanioPagina;
+        // The middle by an OFFSET; then on from there to the other pages, each near one read
+        // before and far from either end. The empty first terms lie at the start on SQLite and
+        // at the end on PostgreSQL.
+        for (const int inicio : {2000, 2400, 2800, 2970, 3100, 1600, 1200, 980, 900}) {
+            const QList<QVariantList> filas = lista.Filas(inicio, inicio + pagina);
+            ASSERT_EQ(filas.size(), pagina) << l.que << " " << inicio;
+            for (int i = 0; i < pagina; ++i)
+                ASSERT_EQ(filas[i].value(id).toLongLong(), esperados[inicio + i]) << l.que << " place " << inicio + i;
+        }
+        lista.Close();
+        conexion.Close();
+        ++caminatas;
+        EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << l.que << ": a page was walked to by an OFFSET";
     }
 }
 
