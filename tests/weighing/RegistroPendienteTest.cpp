@@ -1,3 +1,4 @@
+#include "common/ProgramFolder.h"
 #include "common/TestDatabase.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -6,6 +7,7 @@
 #include "weighing/LineaAuditoria.h"
 #include "weighing/RegistroPendiente.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -164,6 +166,20 @@ TEST(LineaAuditoria, TenFieldsJoinedByCommas)
                                                      "12/14/26, 9:05:07 AM, ANA")
                                           .arg(QString::fromLatin1(c.written)));
     }
+}
+
+using CapturaTest = ProgramFolderTest;
+
+TEST_F(CapturaTest, LinesGoToTheLogWhateverTheCaseOfItsNameOrToANewOne)
+{
+    Escribir_Captura(QStringLiteral("1, A"));
+    Escribir_Captura(QStringLiteral("2, \u00d1"));
+    EXPECT_EQ(readFile(QStringLiteral("Vorta.log")), QByteArray("1, A\r\n2, \xd1\r\n"));
+
+    QFile::rename(path(QStringLiteral("Vorta.log")), path(QStringLiteral("VORTA.LOG")));
+    Escribir_Captura(QStringLiteral("3, B"));
+    EXPECT_EQ(readFile(QStringLiteral("VORTA.LOG")), QByteArray("1, A\r\n2, \xd1\r\n3, B\r\n"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Vorta.log"))));
 }
 
 // The writers on each engine.
