@@ -68,13 +68,19 @@ QStringList partesAntes(const QStringList &terminos, Motor motor, bool primeroIn
 // disjoint parts in the order they come: first those equal to it on every term but the last,
 // then on every term but the last two, and so on; each is a range of an index of the order.
 // `vacias[i]` says whether the row's term i is empty, which decides where its equals and the
-// rows past it lie: SQLite puts empty values first, PostgreSQL last.
-QStringList partesDesde(const QStringList &terminos, const QList<bool> &vacias, Motor motor, bool adelante)
+// rows past it lie: SQLite puts empty values first, PostgreSQL last. A part's rows equal on
+// the terms before `desde`, so the terms from there on sort it: SQLite walks its index in that
+// order only when told so.
+struct Parte {
+    QString condicion;
+    qsizetype desde;
+};
+QList<Parte> partesDesde(const QStringList &terminos, const QList<bool> &vacias, Motor motor, bool adelante)
 {
     // Whether, on the way, the empty values of a term come after all the others.
     const bool vaciasAlFinal = (motor == Motor::PostgreSQL) == adelante;
     const QString pasada = adelante ? QStringLiteral(" > ") : QStringLiteral(" < ");
-    QStringList partes;
+    QList<Parte> partes;
     for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
         QStringList iguales;
         for (qsizetype j = 0; j < i; ++j)
@@ -82,11 +88,11 @@ QStringList partesDesde(const QStringList &terminos, const QList<bool> &vacias, 
                                   : QStringLiteral("%1 = (SELECT k%2 FROM ancla)").arg(terminos[j]).arg(j));
         const QString prefijo = iguales.isEmpty() ? QString() : iguales.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ");
         if (!vacias[i]) {
-            partes << prefijo + QStringLiteral("%1%2(SELECT k%3 FROM ancla)").arg(terminos[i], pasada).arg(i);
+            partes << Parte{prefijo + QStringLiteral("%1%2(SELECT k%3 FROM ancla)").arg(terminos[i], pasada).arg(i), i};
             if (vaciasAlFinal)
-                partes << prefijo + terminos[i] + QStringLiteral(" IS NULL");
+                partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NULL"), i};
         } else if (!vaciasAlFinal) {
-            partes << prefijo + terminos[i] + QStringLiteral(" IS NOT NULL");
+            partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NOT NULL"), i};
         }
     }
     return partes;
@@ -498,7 +504,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
 
     const QString con = QStringLiteral("WITH ancla AS (SELECT %1 FROM %2 WHERE %3 = ?) ")
                             .arg(anclaSql.join(QStringLiteral(", ")), Identificador(tabla), clave);
-    const QStringList partes = partesDesde(terminos, vacias, conexion_->motor(), adelante);
+    const QList<Parte> partes = partesDesde(terminos, vacias, conexion_->motor(), adelante);
     const auto filas = [&](const QString &columnas, const QString &parte) {
         return QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3").arg(columnas, ordenada_, parte);
     };
@@ -507,8 +513,9 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
     const int hasta = saltadas + (fin - inicio);
     QStringList cuentas;
     QVariantList valores{id};
-    for (const QString &parte : partes) {
-        cuentas << QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)").arg(filas(QStringLiteral("1 AS x"), parte));
+    for (const Parte &parte : partes) {
+        cuentas << QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)")
+                       .arg(filas(QStringLiteral("1 AS x"), parte.condicion));
         valores << valores_ << hasta;
     }
     QList<int> tamanios;
@@ -522,7 +529,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
     }
     // The page's rows, each part's share read from its place in it, in one statement that sorts
     // them whole in the list's order.
-    const QString orden = ordenSql(orden_, !adelante);
+    const QString sentido = adelante ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     QStringList tramos;
     valores = {id};
     int previas = 0;
@@ -532,8 +539,11 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
         previas += tamanios[i];
         if (hastaParte <= desdeParte)
             continue;
+        QStringList orden;
+        for (qsizetype j = partes[i].desde; j < terminos.size(); ++j)
+            orden << terminos[j] + sentido;
         tramos << QStringLiteral("SELECT %1 FROM (%2 ORDER BY %3 LIMIT ? OFFSET ?) tramo%4")
-                      .arg(clave, filas(clave, partes[i]), orden)
+                      .arg(clave, filas(clave, partes[i].condicion), orden.join(QStringLiteral(", ")))
                       .arg(i);
         valores << valores_ << (hastaParte - desdeParte) << desdeParte;
     }
