@@ -14,6 +14,9 @@
 //   places spread over the list, each painted, beside a bare grid that reads the same rows
 //   (the page the grid reads and the one after it, from the nearer end) by the same statement on
 //   the engine's own library and paints them: the longest jump and the mean one.
+// - BM_SeguirCuadricula: in the plate's and the plant's order, the grid moved three pages on
+//   from a jump, which reads on from the rows the jump read, beside a bare grid that reads the
+//   same page by the index from the values of the last row it read.
 // - BM_SaltarFiltrada: the same jumps in the list the browser leaves after its driver's value is
 //   double-clicked and a pattern typed in "Filtro de datos", in the driver's order: "peña*", the
 //   fifth of the weighings whose driver starts so (sembrarChoferes), a range of the driver's
@@ -67,6 +70,14 @@ ListaReporte Lista_Entera()
     return lista;
 }
 
+// The whole list sorted by `campo`, as a double click on its caption leaves it.
+ListaReporte Lista_En_Orden(const QString &campo)
+{
+    ListaReporte lista = Lista_Entera();
+    lista.Campo_Orden = campo;
+    return lista;
+}
+
 // What the grid window does from the press on: the browser's list opened a page at a time on
 // the browser's connection, handed to a new grid window that is shown and painted.
 struct Cuadricula {
@@ -114,6 +125,18 @@ private:
     int filas_;
     QList<QByteArrayList> pagina_;
     int inicio_;
+};
+
+// A bare grid shown: a plain table view of the bare rows, of the size of the program's grid.
+struct GrillaDesnuda {
+    GrillaDesnuda(int filas, QList<QByteArrayList> pagina, QSize tamanio) : modelo(filas, std::move(pagina))
+    {
+        vista.setModel(&modelo);
+        vista.resize(tamanio);
+        vista.show();
+    }
+    ModeloDesnudo modelo;
+    QTableView vista;
 };
 
 void BM_AbrirCuadricula(benchmark::State &state, Motor motor)
@@ -186,6 +209,19 @@ void BM_RecorrerCuadricula(benchmark::State &state, Motor motor)
     state.counters["ultima_fila"] = abierta.grid.grdDataGrid->rowAt(abierta.grid.grdDataGrid->viewport()->height() - 1);
 }
 
+// The rows of `sql` read through the engine's own library, each field as the library gives its text.
+QList<QByteArrayList> Leidas(ConexionDesnuda &desnuda, const QString &sql, const QList<QByteArray> &valores)
+{
+    QList<QByteArrayList> leidas;
+    desnuda.recorrer(sql, valores, [&leidas](const std::vector<QByteArrayView> &campos) {
+        QByteArrayList fila;
+        for (const QByteArrayView campo : campos)
+            fila << campo.toByteArray();
+        leidas << fila;
+    });
+    return leidas;
+}
+
 // The places the scroll bar jumps to, as parts of its length: spread over the list, one new
 // place each time, so that no jump finds its rows read already.
 double Lugar(int salto)
@@ -230,21 +266,12 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     for (const QVariant &valor : lista.Valores())
         valores << valor.toString().toUtf8();
     const auto leer = [&](bool invertida, int desde) {
-        QList<QByteArrayList> leidas;
-        desnuda.recorrer(paginas[invertida], valores + QList<QByteArray>{QByteArray::number(2 * ListaPaginada::kTamanioPagina), QByteArray::number(desde)},
-                         [&leidas](const std::vector<QByteArrayView> &campos) {
-                             QByteArrayList fila;
-                             for (const QByteArrayView campo : campos)
-                                 fila << campo.toByteArray();
-                             leidas << fila;
-                         });
-        return leidas;
+        return Leidas(desnuda, paginas[invertida],
+                      valores + QList<QByteArray>{QByteArray::number(2 * ListaPaginada::kTamanioPagina), QByteArray::number(desde)});
     };
-    ModeloDesnudo modelo(filas, leer(false, 0));
-    QTableView vista;
-    vista.setModel(&modelo);
-    vista.resize(abierta.grid.size());
-    vista.show();
+    GrillaDesnuda grilla(filas, leer(false, 0), abierta.grid.size());
+    ModeloDesnudo &modelo = grilla.modelo;
+    QTableView &vista = grilla.vista;
 
     int salto = 0;
     int saltoBase = 0;
@@ -252,6 +279,9 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     double baseMasLargo = 0;
     Turnos turnos;
     for (auto _ : state) {
+        // Each jump as the first far one in its order: the rows read before are forgotten, so
+        // that no jump is read on from an earlier one (BM_SeguirCuadricula times that).
+        abierta.filas.Olvidar();
         const auto t0 = std::chrono::steady_clock::now();
         barra->setValue(int(barra->maximum() * Lugar(++salto)));
         abierta.grid.grab();
@@ -285,9 +315,106 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &or
     const QString cs = Preparar(state, motor);
     if (cs.isEmpty())
         return;
-    ListaReporte lista = Lista_Entera();
-    lista.Campo_Orden = orden;
-    Saltar(state, cs, lista);
+    Saltar(state, cs, Lista_En_Orden(orden));
+    describirBench(state, cs, kFilas);
+}
+
+// The grid moved on from a jump by a few pages, as the operator scrolls on from where a jump of
+// the scroll bar took the list: the jump (not timed) reads by an OFFSET, the move (timed) reads
+// on from the rows the jump read. Beside it, a bare grid does the same on the engine's own
+// library: its jump by the same OFFSET statement, then the values of the order's terms of the
+// last row it read, the keys of the rows after it up to the page's end read part by part from
+// those values by the order's index (the bench's names are never empty, which spares the parts
+// of the empty ones), and the page's rows by their keys.
+void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &campo)
+{
+    const QString cs = Preparar(state, motor);
+    if (cs.isEmpty())
+        return;
+    const ListaReporte lista = Lista_En_Orden(campo);
+    Conexion c;
+    c.Open(cs);
+    Cuadricula abierta(c, lista);
+    QScrollBar *barra = abierta.grid.grdDataGrid->verticalScrollBar();
+    const int filas = abierta.filas.RecordCount();
+    const int pagina = ListaPaginada::kTamanioPagina;
+    // Past the two pages the jump read, so that the move reads.
+    const int adelante = 3 * pagina;
+
+    ConexionDesnuda desnuda(cs);
+    const ListaReporte::Orden enOrden = lista.Orden_En(c);
+    QStringList terminos = enOrden.terminos;
+    terminos << QStringLiteral("id");
+    QStringList ascendente;
+    for (const QString &t : std::as_const(terminos))
+        ascendente << t + QStringLiteral(" ASC");
+    const QString orden = ascendente.join(QStringLiteral(", "));
+    const QString ordenada = enOrden.condicion.isEmpty()
+                                 ? QStringLiteral("SELECT * FROM reporte")
+                                 : QStringLiteral("SELECT * FROM reporte WHERE %1").arg(enOrden.condicion);
+    const QString salto = QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? "
+                                         "OFFSET ?) ORDER BY %2")
+                              .arg(ordenada, orden);
+    const QString valores = QStringLiteral("SELECT %1 FROM reporte WHERE id = ?").arg(terminos.join(QStringLiteral(", ")));
+    // The rows after a row, part by part: equal to it on the terms before i and past it on
+    // term i, deepest first, each sorted by the terms from i on, which its index walks.
+    QStringList siguientes;
+    for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
+        QStringList condiciones;
+        for (qsizetype j = 0; j < i; ++j)
+            condiciones << terminos[j] + QStringLiteral(" = ?");
+        condiciones << terminos[i] + QStringLiteral(" > ?");
+        siguientes << QStringLiteral("SELECT id FROM (%1) lista WHERE %2 ORDER BY %3 LIMIT ?")
+                          .arg(ordenada, condiciones.join(QStringLiteral(" AND ")), ascendente.mid(i).join(QStringLiteral(", ")));
+    }
+    const auto leer = [&desnuda](const QString &sql, const QList<QByteArray> &parametros) {
+        return Leidas(desnuda, sql, parametros);
+    };
+    GrillaDesnuda grilla(filas, {}, abierta.grid.size());
+    ModeloDesnudo &modelo = grilla.modelo;
+    QTableView &vista = grilla.vista;
+
+    int vez = 0;
+    double masLargo = 0;
+    Turnos turnos;
+    for (auto _ : state) {
+        // Away from either end, where the list reads a page from the end.
+        const int arriba = int(filas * (0.1 + 0.6 * Lugar(++vez))) / pagina * pagina;
+        abierta.filas.Olvidar();
+        barra->setValue(arriba);
+        abierta.grid.grab();
+        const auto t0 = std::chrono::steady_clock::now();
+        barra->setValue(arriba + adelante);
+        abierta.grid.grab();
+        const double programa = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        turnos.programaMedido(state, programa);
+        masLargo = std::max(masLargo, programa);
+
+        const QList<QByteArrayList> saltadas = leer(salto, {QByteArray::number(2 * pagina), QByteArray::number(arriba)});
+        modelo.Poner(saltadas, arriba);
+        vista.verticalScrollBar()->setValue(arriba);
+        vista.grab();
+        turnos.desnudo([&] {
+            const QByteArrayList ultima = leer(valores, {saltadas.last().first()}).value(0);
+            // The keys of the rows after it up to the page's end, part after part; the page is
+            // their last two pages.
+            const int hasta = adelante;
+            QByteArrayList ids;
+            for (qsizetype p = 0; p < siguientes.size() && ids.size() < hasta; ++p) {
+                QList<QByteArray> parametros = ultima.mid(0, terminos.size() - p);
+                parametros << QByteArray::number(hasta - ids.size());
+                for (const QByteArrayList &fila : leer(siguientes[p], parametros))
+                    ids << fila.first();
+            }
+            const QString porIds = QStringLiteral("SELECT * FROM reporte WHERE id IN (%1) ORDER BY %2")
+                                       .arg(QString::fromLatin1(ids.mid(adelante - 2 * pagina).join(',')), orden);
+            modelo.Poner(leer(porIds, {}), arriba + adelante);
+            vista.verticalScrollBar()->setValue(arriba + adelante);
+            vista.grab();
+        });
+    }
+    turnos.informar(state);
+    state.counters["paso_max_ms"] = masLargo * 1000;
     describirBench(state, cs, kFilas);
 }
 
@@ -342,6 +469,12 @@ void Registrar()
         // A text, a text of any length, a number and a date, each as the browser sorts by it.
         for (const char *orden : {"PATENTE", "PLANTA", "BRUTO", "FECHA_1, HORA_1"})
             benchmark::RegisterBenchmark(("BM_SaltarCuadricula" + sufijo + "/" + orden).c_str(), BM_SaltarCuadricula,
+                                         motor, QString::fromLatin1(orden))
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(8);
+        for (const char *orden : {"PATENTE", "PLANTA"})
+            benchmark::RegisterBenchmark(("BM_SeguirCuadricula" + sufijo + "/" + orden).c_str(), BM_SeguirCuadricula,
                                          motor, QString::fromLatin1(orden))
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
