@@ -527,8 +527,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
         }
         q.finish();
     }
-    // The page's rows, each part's share read from its place in it, in one statement that sorts
-    // them whole in the list's order.
+    // The keys of the page's rows: each part's share read from its place in it, in one statement.
     const QString sentido = adelante ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     QStringList tramos;
     valores = {id};
@@ -552,11 +551,23 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
         marcas_.clear();
         return false;
     }
-    pagina_.Open(con
-                     + QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %4")
-                           .arg(Identificador(tabla), clave, tramos.join(QStringLiteral(" UNION ALL ")),
-                                ordenSql(orden_, false)),
-                 *conexion_, valores);
+    QVariantList claves;
+    {
+        QSqlQuery &q = conexion_->Consultar(con + tramos.join(QStringLiteral(" UNION ALL ")), valores);
+        while (q.next())
+            claves << q.value(0);
+        q.finish();
+    }
+    if (claves.size() != fin - inicio) {
+        marcas_.clear();
+        return false;
+    }
+    // The rows by their keys from their one table, so that the page can be written through as
+    // a page read by OFFSET can.
+    pagina_.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %4")
+                     .arg(Identificador(tabla), clave, QStringList(claves.size(), QStringLiteral("?")).join(QLatin1Char(',')),
+                          ordenSql(orden_, false)),
+                 *conexion_, claves);
     if (pagina_.RecordCount() != fin - inicio) {
         marcas_.clear();
         return false;

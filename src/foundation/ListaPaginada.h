@@ -75,7 +75,7 @@ public:
     }
 
 private:
-    // Reading on from a row read costs three statements, as much as walking a few pages of an
+    // Reading on from a row read costs four statements, as much as walking a few pages of an
     // index: a page is read so only when that walks this many rows fewer than an OFFSET would.
     static constexpr int kSaltoPorMarca = 4 * kTamanioPagina;
 

@@ -262,7 +262,8 @@ TEST_P(ListaPaginadaTest, ARowFoundGetsThePlaceAWalkReachesItAt)
 // Pages far into a list are read on from the nearest row read before, forwards and backwards,
 // and hold the rows the engine's own sort puts there: through ties and empty values in any term
 // (some written by another tool), across the edge of the empty values of the first term and
-// within them, in a text's Spanish order, over two plain terms and in a bound range.
+// within them, in a text's Spanish order, over two plain terms and in a bound range; and a row
+// so read can be written through the list.
 TEST_P(ListaPaginadaTest, APageReadOnFromARowReadBeforeHoldsTheRowsOfItsPlaces)
 {
     Otra_Herramienta(*base, QStringLiteral(
@@ -330,8 +331,16 @@ TEST_P(ListaPaginadaTest, APageReadOnFromARowReadBeforeHoldsTheRowsOfItsPlaces)
             for (int i = 0; i < pagina; ++i)
                 ASSERT_EQ(filas[i].value(id).toLongLong(), esperados[inicio + i]) << l.que << " place " << inicio + i;
         }
+        // A row so reached is written through the list, as a record window writes its row.
+        lista.SetAbsolutePosition(1001);
+        Recordset &fila = lista.Fila();
+        ASSERT_EQ(fila.Fields(QStringLiteral("ID")).toLongLong(), esperados[1000]) << l.que;
+        fila.SetField(QStringLiteral("INFO"), QString::fromLatin1(l.que));
+        fila.Update();
         lista.Close();
         conexion.Close();
+        EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte WHERE ID = ?"), {esperados[1000]}).toString(),
+                  QString::fromLatin1(l.que));
         ++caminatas;
         EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << l.que << ": a page was walked to by an OFFSET";
     }
