@@ -80,6 +80,10 @@ QList<Parte> partesDesde(const QStringList &terminos, const QList<bool> &vacias,
     // Whether, on the way, the empty values of a term come after all the others.
     const bool vaciasAlFinal = (motor == Motor::PostgreSQL) == adelante;
     const QString pasada = adelante ? QStringLiteral(" > ") : QStringLiteral(" < ");
+    // A term that is not empty. SQLite reads "IS NOT NULL" of an expression row by row through
+    // the whole table; every value it stores, number, text or blob, sorts from minus infinity
+    // on, which is a range of the index.
+    const QString llena = motor == Motor::PostgreSQL ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" >= -1e999");
     QList<Parte> partes;
     for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
         QStringList iguales;
@@ -92,7 +96,7 @@ QList<Parte> partesDesde(const QStringList &terminos, const QList<bool> &vacias,
             if (vaciasAlFinal)
                 partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NULL"), i};
         } else if (!vaciasAlFinal) {
-            partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NOT NULL"), i};
+            partes << Parte{prefijo + terminos[i] + llena, i};
         }
     }
     return partes;
