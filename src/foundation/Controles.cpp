@@ -62,13 +62,12 @@ void Lampara::paintEvent(QPaintEvent *)
 
 namespace {
 
-// Copies the parts `region` of `dibujo` onto `widget` in bands low enough that the copy stays on
-// this thread: waking Qt's painting threads for a taller one costs more than the copy.
-void Copiar_Dibujo(QWidget *widget, const QPixmap &dibujo, const QRegion &region)
+// Copies the parts `region` of `dibujo` onto `pintor`'s widget in bands low enough that the copy
+// stays on this thread: waking Qt's painting threads for a taller one costs more than the copy.
+void Copiar_Bandas(QPainter &pintor, const QPixmap &dibujo, const QRegion &region)
 {
     const qreal escala = dibujo.devicePixelRatio();
     const int banda = qMax(1, int(64 / escala));
-    QPainter pintor(widget);
     for (const QRect &parte : region) {
         for (int y = parte.top(); y <= parte.bottom(); y += banda) {
             const QRect tira(parte.left(), y, parte.width(), qMin(banda, parte.bottom() + 1 - y));
@@ -77,7 +76,76 @@ void Copiar_Dibujo(QWidget *widget, const QPixmap &dibujo, const QRegion &region
     }
 }
 
+// The parts of `imagen` (ARGB32 premultiplied) whose pixels all have the alpha `alfa`, as bands
+// of rows alike.
+QRegion Partes_De_Alfa(const QImage &imagen, int alfa)
+{
+    QRegion region;
+    std::vector<QRect> banda; // the runs of the rows gathered so far, all alike
+    std::vector<QRect> fila;
+    auto cerrar = [&](int hasta) {
+        for (QRect r : banda) {
+            r.setBottom(hasta - 1);
+            region += r;
+        }
+        banda.clear();
+    };
+    for (int y = 0; y < imagen.height(); ++y) {
+        const auto *linea = reinterpret_cast<const QRgb *>(imagen.constScanLine(y));
+        fila.clear();
+        for (int x = 0; x < imagen.width();) {
+            if (qAlpha(linea[x]) != alfa) {
+                ++x;
+                continue;
+            }
+            const int inicio = x;
+            while (x < imagen.width() && qAlpha(linea[x]) == alfa)
+                ++x;
+            fila.emplace_back(QPoint(inicio, y), QPoint(x - 1, y));
+        }
+        const bool igual = std::equal(fila.begin(), fila.end(), banda.begin(), banda.end(),
+                                      [](const QRect &a, const QRect &b) { return a.left() == b.left() && a.right() == b.right(); });
+        if (!igual) {
+            cerrar(y);
+            banda = fila;
+        }
+    }
+    cerrar(imagen.height());
+    return region;
+}
+
 } // namespace
+
+void DibujoGuardado::dibujar(const QWidget *widget, const std::function<void(QPainter &)> &dibujar)
+{
+    const qreal escala = widget->devicePixelRatio();
+    dibujo_ = QPixmap(widget->size() * escala);
+    dibujo_.setDevicePixelRatio(escala);
+    dibujo_.fill(Qt::transparent);
+    {
+        QPainter pintor(&dibujo_);
+        dibujar(pintor);
+    }
+    opaca_ = QRegion();
+    vacia_ = QRegion();
+    // A pixel of the widget is a pixel of the picture only without scaling: otherwise all of it
+    // is blended.
+    if (escala != 1)
+        return;
+    const QImage imagen = dibujo_.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    opaca_ = Partes_De_Alfa(imagen, 255);
+    vacia_ = Partes_De_Alfa(imagen, 0);
+}
+
+void DibujoGuardado::copiar(QWidget *widget, const QRegion &region) const
+{
+    QPainter pintor(widget);
+    // An opaque pixel blended over anything is itself; a clear one leaves what is there.
+    pintor.setCompositionMode(QPainter::CompositionMode_Source);
+    Copiar_Bandas(pintor, dibujo_, region & opaca_);
+    pintor.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Copiar_Bandas(pintor, dibujo_, region - opaca_ - vacia_);
+}
 
 void CajaPestanias::ponerTexto(int indice, const QString &texto)
 {
@@ -131,14 +199,12 @@ void CajaPestanias::paintEvent(QPaintEvent *event)
           << opcion.fontMetrics.height() << escala << quintptr(style());
     }
     if (clave != claveMarco_ || marco_.isNull()) {
-        marco_ = QPixmap(size() * escala);
-        marco_.setDevicePixelRatio(escala);
-        marco_.fill(Qt::transparent);
-        QPainter pintor(&marco_);
-        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opcion, &pintor, this);
+        marco_.dibujar(this, [&](QPainter &pintor) {
+            style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opcion, &pintor, this);
+        });
         claveMarco_ = clave;
     }
-    Copiar_Dibujo(this, marco_, event->region());
+    marco_.copiar(this, event->region());
 }
 
 void CajaGrupo::paintEvent(QPaintEvent *event)
@@ -160,19 +226,17 @@ void CajaGrupo::paintEvent(QPaintEvent *event)
     }
     // The font is compared whole: its key is a text built anew at every call.
     if (clave != clave_ || font() != fuente_ || dibujo_.isNull()) {
-        dibujo_ = QPixmap(size() * escala);
-        dibujo_.setDevicePixelRatio(escala);
-        dibujo_.fill(Qt::transparent);
-        QPainter pintor(&dibujo_);
-        // As a painter on the box itself starts.
-        pintor.setPen(QPen(palette().brush(foregroundRole()), 1));
-        pintor.setBackground(palette().brush(backgroundRole()));
-        pintor.setFont(QFont(font(), this));
-        style()->drawComplexControl(QStyle::CC_GroupBox, &opcion, &pintor, this);
+        dibujo_.dibujar(this, [&](QPainter &pintor) {
+            // As a painter on the box itself starts.
+            pintor.setPen(QPen(palette().brush(foregroundRole()), 1));
+            pintor.setBackground(palette().brush(backgroundRole()));
+            pintor.setFont(QFont(font(), this));
+            style()->drawComplexControl(QStyle::CC_GroupBox, &opcion, &pintor, this);
+        });
         clave_ = clave;
         fuente_ = font();
     }
-    Copiar_Dibujo(this, dibujo_, event->region());
+    dibujo_.copiar(this, event->region());
 }
 
 // The one period of every caption whose screen is behind or was just brought up to date: at

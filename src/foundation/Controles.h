@@ -10,10 +10,13 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractButton;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QPainter;
 
 // A round status lamp: a circle filled with one colour.
 class Lampara : public QWidget
@@ -30,6 +33,25 @@ protected:
 
 private:
     QColor fill_;
+};
+
+// A widget's own drawing kept as a picture, with the parts of it that are wholly opaque and
+// wholly clear: a paint copies the opaque parts as they are, blends only the rest over what lies
+// below and leaves the clear parts alone, which shows what blending all of it shows. Blending a
+// frame's whole picture, clear and opaque alike, cost more than the rest of its paint.
+class DibujoGuardado
+{
+public:
+    bool isNull() const { return dibujo_.isNull(); }
+    // Draws the picture anew, of the widget's size, through `dibujar`.
+    void dibujar(const QWidget *widget, const std::function<void(QPainter &)> &dibujar);
+    // Copies the parts `region` of the picture onto `widget`, in a paint event of it.
+    void copiar(QWidget *widget, const QRegion &region) const;
+
+private:
+    QPixmap dibujo_;
+    QRegion opaca_; // in the widget's coordinates
+    QRegion vacia_;
 };
 
 // A tab widget that draws its frame once into a picture and then copies only the parts a
@@ -57,7 +79,7 @@ private:
     // true; otherwise it does nothing and gives false, and QTabWidget lays out as always.
     bool acomodarBarra();
 
-    QPixmap marco_;
+    DibujoGuardado marco_;
     QByteArray claveMarco_; // what the picture was drawn from
 };
 
@@ -76,7 +98,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap dibujo_;
+    DibujoGuardado dibujo_;
     QByteArray clave_; // what the picture was drawn from, but the font
     QFont fuente_;
 };
