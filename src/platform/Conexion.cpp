@@ -15,6 +15,7 @@
 #include <QSet>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -327,6 +328,10 @@ public:
     const QString archivo; // SQLite: the file it opened
     Motor motor = Motor::Ninguno;
     QSqlDatabase db;
+    // The engine's own connection under db, taken once it opened: asking the driver for it
+    // builds a QVariant and compares type names at every statement.
+    PGconn *pg = nullptr;
+    sqlite3 *lite = nullptr;
     Identidad identidad;
     bool primera = false; // the run's first connection to its database
     quint64 sesion = 0; // the opening it is lent to; 0 while idle
@@ -344,6 +349,10 @@ public:
     };
     std::map<QString, EnCache> consultas;
     quint64 usos = 0;
+    // The statements of `consultas` used since the connection was last given back, by their
+    // text: only they can have been left running, and giving it back finishes them.
+    std::vector<QString> usadas;
+    quint64 usosAlDevolver = 0; // `usos` then
     // Statements PostgreSQL refused to run again inside a transaction: freed once it ended.
     std::vector<std::unique_ptr<QSqlQuery>> descartadas;
     // SQLite: the schema version the statements and types below were made at, and the
@@ -513,8 +522,12 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
         if (!db.isValid() || !db.open())
             fallar(db.isValid() ? TextoError(db.lastError())
                                 : QStringLiteral("No está instalado el controlador de la base de datos"));
-        if (motor == Motor::SQLite)
+        if (motor == Motor::SQLite) {
             prepararSqlite(db);
+            lite = conexionSqlite(db);
+        } else {
+            pg = conexionPg(db);
+        }
         primera = primeraDeLaCorrida(clave, identidad);
         if (primera && alinear)
             Alinear_Indices(db, motor);
@@ -544,12 +557,12 @@ std::atomic<bool> contandoVueltas{false};
 
 void Enlace::contarVueltas(bool contar)
 {
-    PGconn *pg = motor == Motor::PostgreSQL && db.isOpen() ? conexionPg(db) : nullptr;
-    if (contar == (traza_ != nullptr) || (contar && !pg))
+    PGconn *conexion = db.isOpen() ? pg : nullptr;
+    if (contar == (traza_ != nullptr) || (contar && !conexion))
         return;
     if (!contar) {
-        if (pg)
-            PQuntrace(pg);
+        if (conexion)
+            PQuntrace(conexion);
         fclose(traza_); // writes out what is left, counted
         traza_ = nullptr;
         return;
@@ -558,8 +571,8 @@ void Enlace::contarVueltas(bool contar)
     if (!traza_)
         return;
     setvbuf(traza_, nullptr, _IONBF, 0); // counted as it is written
-    PQtrace(pg, traza_);
-    PQsetTraceFlags(pg, PQTRACE_SUPPRESS_TIMESTAMPS);
+    PQtrace(conexion, traza_);
+    PQsetTraceFlags(conexion, PQTRACE_SUPPRESS_TIMESTAMPS);
 }
 
 qint64 Enlace::vueltas() const
@@ -594,7 +607,6 @@ bool Enlace::vivo(const Identidad &actual) const
         // would still see the old one.
         return actual == identidad;
     }
-    PGconn *pg = conexionPg(db);
     if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) != PQTRANS_IDLE)
         return false;
     // Nothing comes on an idle connection unless the server is closing it (or has gone).
@@ -606,12 +618,15 @@ bool Enlace::liberar()
 {
     for (auto &[sql, q] : preparadas)
         q->finish();
-    for (auto &[sql, c] : consultas)
-        c.q->finish();
+    for (const QString &sql : usadas)
+        if (const auto it = consultas.find(sql); it != consultas.end())
+            it->second.q->finish();
+    usadas.clear();
+    usosAlDevolver = usos;
     if (!db.isOpen())
         return false;
     if (motor == Motor::SQLite) {
-        sqlite3 *h = conexionSqlite(db);
+        sqlite3 *h = lite;
         if (!h)
             return false;
         // A statement still running would keep the file locked for the other workstations.
@@ -622,7 +637,6 @@ bool Enlace::liberar()
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return sqlite3_get_autocommit(h) != 0;
     }
-    PGconn *pg = conexionPg(db);
     if (!pg || PQstatus(pg) != CONNECTION_OK)
         return false;
     leerPendiente(pg);
@@ -881,7 +895,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
 // reading the version.
 sqlite3_stmt *alEsquemaActual(Enlace &e, bool retener = false)
 {
-    sqlite3 *h = conexionSqlite(e.db);
+    sqlite3 *h = e.lite;
     if (!e.version
         && sqlite3_prepare_v3(h, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &e.version, nullptr) != SQLITE_OK)
         fallar(QString::fromUtf8(sqlite3_errmsg(h)));
@@ -954,6 +968,8 @@ std::map<QString, Enlace::EnCache>::iterator guardadaEn(Enlace &e, const QString
         Preparar(*q, sql);
         it = e.consultas.emplace(sql, Enlace::EnCache{std::move(q), 0, {}}).first;
     }
+    if (it->second.uso <= e.usosAlDevolver)
+        e.usadas.push_back(sql);
     it->second.uso = ++e.usos;
     return it;
 }
@@ -961,7 +977,7 @@ std::map<QString, Enlace::EnCache>::iterator guardadaEn(Enlace &e, const QString
 QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores)
 {
     LecturaRetenida lectura;
-    if (e.motor == Motor::SQLite && sqlite3_get_autocommit(conexionSqlite(e.db)))
+    if (e.motor == Motor::SQLite && sqlite3_get_autocommit(e.lite))
         lectura.q = alEsquemaActual(e, true);
     const bool nueva = e.consultas.find(sql) == e.consultas.end();
     const auto it = guardadaEn(e, sql);
@@ -979,7 +995,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
     // PostgreSQL cannot run a statement again once its table changed shape under it ("cached
     // plan must not change result type", another tool altered it): prepared anew it runs,
     // unless the failure spoilt the transaction it ran in.
-    PGconn *pg = e.motor == Motor::PostgreSQL ? conexionPg(e.db) : nullptr;
+    PGconn *pg = e.motor == Motor::PostgreSQL ? e.pg : nullptr;
     if (pg && error.nativeErrorCode() == QLatin1String("0A000")) {
         leerPendiente(pg);
         std::unique_ptr<QSqlQuery> vieja = std::move(it->second.q);
@@ -1076,7 +1092,7 @@ bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QSt
     if (e.motor != Motor::SQLite)
         return false;
     Rechazar_Nulos(valores);
-    sqlite3 *h = conexionSqlite(e.db);
+    sqlite3 *h = e.lite;
     LecturaRetenida lectura;
     if (sqlite3_get_autocommit(h))
         lectura.q = alEsquemaActual(e, true);
@@ -1386,7 +1402,8 @@ void Conexion::BeginTransEscritura(const QString &bloquear)
         return;
     }
     // Qt's driver would report only the first statement's outcome: libpq gives the last one's.
-    PGconn *pg = conexionPg(db());
+    db(); // fails unless open
+    PGconn *pg = enlace_->pg;
     if (!pg)
         fallar(QStringLiteral("El controlador PostgreSQL no entrega su conexión"));
     leerPendiente(pg);
@@ -1433,8 +1450,14 @@ QByteArray textoParametro(const QVariant &valor)
     case QMetaType::Bool:
         return valor.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QByteArray::number(valor.toDouble(), 'g', 17);
+    case QMetaType::Float: {
+        // Most are whole numbers (weights, codes, zeros): their digits are what 17 significant
+        // ones give, without the general conversion's cost.
+        const double numero = valor.toDouble();
+        if (numero == std::trunc(numero) && std::abs(numero) < 1e15)
+            return QByteArray::number(qint64(numero));
+        return QByteArray::number(numero, 'g', 17);
+    }
     case QMetaType::QDate:
         return valor.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QTime:
@@ -1456,8 +1479,8 @@ QString textoResultado(const PGresult *r, PGconn *pg)
 
 QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencias)
 {
-    QSqlDatabase base = db();
-    PGconn *pg = motor() == Motor::PostgreSQL ? conexionPg(base) : nullptr;
+    db(); // fails unless open
+    PGconn *pg = motor() == Motor::PostgreSQL ? enlace_->pg : nullptr;
     if (!pg)
         fallar(QStringLiteral("El controlador PostgreSQL no entrega su conexión"));
     for (const Sentencia &s : sentencias) {
