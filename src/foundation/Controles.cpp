@@ -174,30 +174,38 @@ bool CajaPestanias::acomodarBarra()
     if (contenido != pila->geometry())
         return false;
     tabBar()->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabBar, &opcion, this));
-    update(QRegion(rect()) - contenido);
+    // The bar repaints its own place, old and new, with what lies below it; the frame changes
+    // only when its picture would be drawn anew.
+    QStyleOptionTabWidgetFrame despues;
+    initStyleOption(&despues);
+    if (marco_.isNull() || claveDelMarco(despues) != claveMarco_)
+        update(QRegion(rect()) - contenido);
     updateGeometry();
     return true;
 }
 
-void CajaPestanias::paintEvent(QPaintEvent *event)
+QByteArray CajaPestanias::claveDelMarco(QStyleOptionTabWidgetFrame &opcion) const
 {
-    QStyleOptionTabWidgetFrame opcion;
-    initStyleOption(&opcion);
     // The pane the frame surrounds, as the tab widget lays it out.
     opcion.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &opcion, this);
+    QByteArray clave;
+    QDataStream s(&clave, QIODevice::WriteOnly);
+    s << opcion.rect << opcion.tabBarRect << opcion.selectedTabRect << opcion.tabBarSize << opcion.leftCornerWidgetSize
+      << opcion.rightCornerWidgetSize << int(opcion.shape) << opcion.lineWidth << opcion.midLineWidth
+      << int(opcion.state) << int(opcion.direction) << opcion.palette.cacheKey() << opcion.fontMetrics.height()
+      << devicePixelRatio() << quintptr(style());
+    return clave;
+}
+
+void CajaPestanias::paintEvent(QPaintEvent *event)
+{
     if (documentMode()) {
         QTabWidget::paintEvent(event); // draws more than the frame
         return;
     }
-    const qreal escala = devicePixelRatio();
-    QByteArray clave;
-    {
-        QDataStream s(&clave, QIODevice::WriteOnly);
-        s << opcion.rect << opcion.tabBarRect << opcion.selectedTabRect << opcion.tabBarSize
-          << opcion.leftCornerWidgetSize << opcion.rightCornerWidgetSize << int(opcion.shape) << opcion.lineWidth
-          << opcion.midLineWidth << int(opcion.state) << int(opcion.direction) << opcion.palette.cacheKey()
-          << opcion.fontMetrics.height() << escala << quintptr(style());
-    }
+    QStyleOptionTabWidgetFrame opcion;
+    initStyleOption(&opcion);
+    const QByteArray clave = claveDelMarco(opcion);
     if (clave != claveMarco_ || marco_.isNull()) {
         marco_.dibujar(this, [&](QPainter &pintor) {
             style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opcion, &pintor, this);

@@ -17,6 +17,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QPainter;
+class QStyleOptionTabWidgetFrame;
 
 // A round status lamp: a circle filled with one colour.
 class Lampara : public QWidget
@@ -78,6 +79,9 @@ private:
     // keeps its place this places only the bar, repaints the bar and the frame, and gives
     // true; otherwise it does nothing and gives false, and QTabWidget lays out as always.
     bool acomodarBarra();
+    // What the frame's picture is drawn from, with `opcion` (as initStyleOption leaves it) set to
+    // the pane the frame surrounds.
+    QByteArray claveDelMarco(QStyleOptionTabWidgetFrame &opcion) const;
 
     DibujoGuardado marco_;
     QByteArray claveMarco_; // what the picture was drawn from
