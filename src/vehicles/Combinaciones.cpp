@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmapCache>
@@ -176,19 +175,10 @@ Tipo_Unidad Leer_Tipo(const QString &palabra, qint16 tipo)
     return *leido;
 }
 
-namespace {
-
-QString Nombre_Imagen_Tipo(bool chasis, qint16 tipo)
-{
-    return QStringLiteral("Gif/") + (chasis ? QStringLiteral("CAM0") : QStringLiteral("ACO0")) + QString::number(tipo)
-           + QStringLiteral(".gif");
-}
-
-} // namespace
-
 QString Archivo_Imagen_Tipo(bool chasis, qint16 tipo)
 {
-    return Paths::inProgramFolder(Nombre_Imagen_Tipo(chasis, tipo));
+    return Paths::inProgramFolder(QStringLiteral("Gif/") + (chasis ? QStringLiteral("CAM0") : QStringLiteral("ACO0"))
+                                  + QString::number(tipo) + QStringLiteral(".gif"));
 }
 
 namespace {
@@ -294,11 +284,6 @@ std::optional<QPixmap> Imagen_Tipo(bool chasis, const QString &patente)
     } catch (const std::exception &) {
         return std::nullopt;
     }
-    // The name as written is what nearly every plate finds: the one look at the file its picture
-    // takes tells so, and only a miss looks for the name without regard to case.
-    if (std::optional<QPixmap> picture =
-            Imagen_Archivo(QDir(Paths::programFolder()).filePath(Nombre_Imagen_Tipo(chasis, tipo))))
-        return picture;
     return Imagen_Archivo(Archivo_Imagen_Tipo(chasis, tipo));
 }
 
