@@ -458,7 +458,8 @@ void ListaPaginada::leer(int inicio, int fin)
     paginaInicio_ = inicio;
     paginaFin_ = fin;
     paginaInvertida_ = invertida;
-    marcarPagina();
+    if (!tabla.isEmpty())
+        marcarPagina();
 }
 
 bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, int desde)
@@ -483,7 +484,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
     terminos << clave;
     // Which of the row's terms are empty decides the parts to read; its values stay in the
     // database, which compares them exactly as it stored them.
-    QStringList vaciasSql{clave};
+    QStringList vaciasSql;
     QStringList anclaSql;
     for (int i = 0; i < terminos.size(); ++i) {
         vaciasSql << QStringLiteral("(%1) IS NULL").arg(terminos[i]);
@@ -495,7 +496,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
                                                 .arg(vaciasSql.join(QStringLiteral(", ")), Identificador(tabla), clave),
                                             {id});
         if (q.next()) {
-            for (int i = 1; i <= terminos.size(); ++i)
+            for (int i = 0; i < terminos.size(); ++i)
                 vacias << q.value(i).toBool();
         }
         q.finish();
@@ -585,7 +586,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
 void ListaPaginada::marcarPagina()
 {
     const int filas = pagina_.RecordCount();
-    if (tablaDeFilas().isEmpty() || filas == 0 || filas != paginaFin_ - paginaInicio_)
+    if (filas == 0 || filas != paginaFin_ - paginaInicio_)
         return;
     const auto marcar = [this](int registro, int lugar) {
         pagina_.SetAbsolutePosition(registro);

@@ -89,7 +89,8 @@ private:
     // the order, when that walks fewer rows than `desde`, the OFFSET from the nearer end: gives
     // whether it did.
     bool leerDesdeMarca(const QString &tabla, int inicio, int fin, int desde);
-    // Keeps the places of the page's first and last rows for such a seek.
+    // Keeps the places of the page's first and last rows for such a seek; for a list of one
+    // table's rows, which have their key.
     void marcarPagina();
     // The table whose whole rows the list holds ("SELECT * FROM" one table), else empty.
     QString tablaDeFilas() const;
