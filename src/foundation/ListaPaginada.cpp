@@ -198,6 +198,13 @@ private:
     QString antes_; // empty: nothing to put back
 };
 
+// The selection as its rows are read in order: with the condition that lets the order's index
+// serve, when there is one.
+QString enOrdenDe(const QString &seleccion, const QString &enOrden)
+{
+    return enOrden.isEmpty() ? seleccion : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(seleccion, enOrden);
+}
+
 } // namespace
 
 void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
@@ -211,10 +218,33 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
 
     conexion_ = &conexion;
     seleccion_ = seleccion;
-    ordenada_ = enOrden.isEmpty() ? seleccion
-                                  : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(seleccion, enOrden);
+    ordenada_ = enOrdenDe(seleccion, enOrden);
     orden_ = orden;
     valores_ = valores;
+    abierta_ = true;
+    pos_ = cantidad_ > 0 ? 1 : 0;
+    salto_ = true;
+}
+
+bool ListaPaginada::Es(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
+                       const QVariantList &valores, const QString &enOrden) const
+{
+    return abierta_ && conexion_ == &conexion && seleccion_ == seleccion && orden_ == orden && valores_ == valores
+        && ordenada_ == enOrdenDe(seleccion, enOrden);
+}
+
+void ListaPaginada::Abrir(const ListaPaginada &otra)
+{
+    otra.exigirAbierta();
+    Close();
+    conexion_ = otra.conexion_;
+    seleccion_ = otra.seleccion_;
+    ordenada_ = otra.ordenada_;
+    orden_ = otra.orden_;
+    valores_ = otra.valores_;
+    cantidad_ = otra.cantidad_;
+    indexadas_ = otra.indexadas_;
+    marcas_ = otra.marcas_;
     abierta_ = true;
     pos_ = cantidad_ > 0 ? 1 : 0;
     salto_ = true;

@@ -35,6 +35,13 @@ public:
     // Stands on the first row.
     void Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
                const QVariantList &valores = {}, const QString &enOrden = {});
+    // Opens the list `otra` holds (an open one) with its count and the places it has read, for a
+    // second view of that list that moves on its own: nothing is counted again. Stands on the
+    // first row.
+    void Abrir(const ListaPaginada &otra);
+    // Whether the list is open on what Abrir would open with these arguments.
+    bool Es(const Conexion &conexion, const QString &seleccion, const QStringList &orden, const QVariantList &valores,
+            const QString &enOrden) const;
     bool IsOpen() const { return abierta_; }
     void Close();
 

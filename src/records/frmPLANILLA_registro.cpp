@@ -112,10 +112,14 @@ void frmPLANILLA::cmdGrid_Click()
 {
     try {
         // The browser's list as the browser reads it, a page at a time: the grid shows what it
-        // scrolls to of a list of any length. It outlives the grid that moves through it.
+        // scrolls to of a list of any length. It is the list the browser counted, moved on its
+        // own, and it outlives the grid that moves through it.
         ListaPaginada lista;
         const ListaReporte::Orden orden = Lista.Orden_En(Data1->Conexion_Datos());
-        lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion);
+        if (Data1->Lista().Es(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion))
+            lista.Abrir(Data1->Lista());
+        else
+            lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion);
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());

@@ -253,22 +253,41 @@ int anotarCorrida(unsigned, void *vistas, void *sentencia, void *)
 
 } // namespace
 
-Corridas::Corridas(const QString &cadena) : cadena_(cadena)
+template <class F> auto Corridas::conEnlace(F &&f) const
 {
+    if (conexion_)
+        return f(*conexion_);
     Conexion c;
     c.Open(cadena_);
-    if (c.motor() == Motor::PostgreSQL)
-        antes_ = ejecucionesPg(c);
-    else
-        sqlite3_trace_v2(manejadorLite(c), SQLITE_TRACE_STMT, anotarCorrida, &vistas_);
+    return f(c);
+}
+
+Corridas::Corridas(const QString &cadena) : cadena_(cadena)
+{
+    empezar();
+}
+
+Corridas::Corridas(const Conexion &conexion) : conexion_(&conexion)
+{
+    empezar();
+}
+
+void Corridas::empezar()
+{
+    conEnlace([this](const Conexion &c) {
+        if (c.motor() == Motor::PostgreSQL)
+            antes_ = ejecucionesPg(c);
+        else
+            sqlite3_trace_v2(manejadorLite(c), SQLITE_TRACE_STMT, anotarCorrida, &vistas_);
+    });
 }
 
 Corridas::~Corridas()
 {
-    Conexion c;
-    c.Open(cadena_);
-    if (c.motor() == Motor::SQLite)
-        sqlite3_trace_v2(manejadorLite(c), 0, nullptr, nullptr);
+    conEnlace([](const Conexion &c) {
+        if (c.motor() == Motor::SQLite)
+            sqlite3_trace_v2(manejadorLite(c), 0, nullptr, nullptr);
+    });
 }
 
 QHash<QString, qint64> Corridas::ejecucionesPg(const Conexion &c)
@@ -284,15 +303,16 @@ QHash<QString, qint64> Corridas::ejecucionesPg(const Conexion &c)
 int Corridas::de(const QString &parte) const
 {
     qint64 n = 0;
-    Conexion c;
-    c.Open(cadena_);
-    if (c.motor() == Motor::PostgreSQL) {
+    const bool pg = conEnlace([this, &n, &parte](const Conexion &c) {
+        if (c.motor() != Motor::PostgreSQL)
+            return false;
         const QHash<QString, qint64> ahora = ejecucionesPg(c);
         for (auto it = ahora.cbegin(); it != ahora.cend(); ++it)
             n += it.key().contains(parte, Qt::CaseInsensitive) ? it.value() - antes_.value(it.key()) : 0;
-        return int(n);
-    }
-    for (const QString &sql : vistas_)
-        n += sql.contains(parte, Qt::CaseInsensitive) ? 1 : 0;
+        return true;
+    });
+    if (!pg)
+        for (const QString &sql : vistas_)
+            n += sql.contains(parte, Qt::CaseInsensitive) ? 1 : 0;
     return int(n);
 }

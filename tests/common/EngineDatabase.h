@@ -100,6 +100,8 @@ class Corridas
 {
 public:
     explicit Corridas(const QString &cadena);
+    // The same for a connection a window holds open through the count, as long as it does.
+    explicit Corridas(const Conexion &conexion);
     ~Corridas();
     Corridas(const Corridas &) = delete;
     Corridas &operator=(const Corridas &) = delete;
@@ -109,7 +111,12 @@ private:
     // Executions of each statement kept on PostgreSQL connection `c`, by its text.
     static QHash<QString, qint64> ejecucionesPg(const Conexion &c);
 
+    void empezar();
+    // Calls `f` with the connection counted, opened by `cadena_` for a pooled one.
+    template <class F> auto conEnlace(F &&f) const;
+
     QString cadena_;
+    const Conexion *conexion_ = nullptr;
     QHash<QString, qint64> antes_;
     QStringList vistas_;
 };

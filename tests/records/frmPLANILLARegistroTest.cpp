@@ -238,6 +238,27 @@ TEST_F(RegistroTest, TheDetailOfTheShownTicketAndTheGridOfTheList)
     EXPECT_TRUE(grid[2].contains(QStringLiteral("|21|"))) << grid[2].toStdString();
 }
 
+// The grid is the list the browser read, in its order and as it counted it: opening it counts
+// nothing again, and moving through it leaves the browser on its row.
+TEST_F(RegistroTest, TheGridIsTheListTheBrowserReadWithoutCountingItAgain)
+{
+    reportes({31, 32, 33});
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, NETO) VALUES (34, 'a34', 10000.3)"));
+    abrir();
+    w->Lbl_Campo_DblClick(10); // sorted by plate
+    mostrar(2);
+    const Corridas corridas(w->Data1->Conexion_Datos());
+    const QStringList grid = filasDelGrid([&] { w->cmdGrid->click(); });
+    ASSERT_EQ(grid.size(), 5);
+    QStringList patentes;
+    for (int i = 1; i < grid.size(); ++i)
+        patentes << grid[i].section(QLatin1Char('|'), 1, 1);
+    EXPECT_EQ(patentes, (QStringList{QStringLiteral("a34"), QStringLiteral("P31"), QStringLiteral("P32"),
+                                     QStringLiteral("P33")}));
+    EXPECT_EQ(corridas.de(QStringLiteral("COUNT(")), 0);
+    EXPECT_EQ(w->Data1->Lista().Fields(QStringLiteral("TICKET")).toInt(), 31);
+}
+
 // ---------------------------------------------------------------- reprint
 
 TEST_F(RegistroTest, TheReprintGoesToTheEngineAsAManualTareOrASecondPass)
