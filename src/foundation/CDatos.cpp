@@ -234,9 +234,8 @@ QStringList ordenColumna(const Conexion &conexion, const QString &palabra, const
         texto = tipo.EsTexto(columna);
         largo = tipo.Largo(columna);
         if (condiciones && texto && conexion.motor() == Motor::PostgreSQL && !Entera_En_Indice(conexion.motor(), largo)) {
-            QSqlQuery &q = conexion.Consultar(
-                QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(tabla, Excede_Clave_SQL(columna)), {});
-            const bool larga = !q.next() || q.value(0).toBool();
+            QSqlQuery &q = conexion.Consultar(Alguna_Excede_Clave_SQL(tabla, columna), {});
+            const bool larga = q.next();
             q.finish();
             if (!larga) {
                 *condiciones << Cabe_En_Clave_SQL(columna);

@@ -196,6 +196,11 @@ QString Excede_Clave_SQL(const QString &columna)
     return QStringLiteral("length(%1) > %2").arg(Identificador(columna)).arg(kCaracteresClave);
 }
 
+QString Alguna_Excede_Clave_SQL(const QString &tabla, const QString &columna)
+{
+    return QStringLiteral("SELECT 1 FROM %1 WHERE %2 ORDER BY ID LIMIT 1").arg(tabla, Excede_Clave_SQL(columna));
+}
+
 QString Clave_Espaniol(const QString &texto)
 {
     // Most names are plain ASCII, which has no accents to take off: their key is their capitals.

@@ -85,6 +85,11 @@ QString Indice_Texto_SQL(const QString &columna, Motor motor, int largo = -1);
 // on every row, is walked in that second index alone.
 QString Cabe_En_Clave_SQL(const QString &columna);
 QString Excede_Clave_SQL(const QString &columna);
+// A statement that gives a row when a row of `tabla` (its SQL name) holds a text in `columna`
+// too long for a key. It is read in that third index, by ID, which looks at such rows alone: an
+// EXISTS is planned as a scan of the table that stops at the first such row, and when there is
+// none it reads the whole table.
+QString Alguna_Excede_Clave_SQL(const QString &tabla, const QString &columna);
 
 // The same order for lists sorted in the program: every accent beside its letter, Ñ after N,
 // without regard to case; texts with one key keep their order by code points.

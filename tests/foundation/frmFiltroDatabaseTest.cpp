@@ -395,6 +395,32 @@ TEST_P(FiltroDatabase, AListSortedByANameOfAnyLengthHoldsEveryRowInItsOrder)
     EXPECT_EQ(lista(), conLarga);
 }
 
+// Sorting by the plant's or a scale's name first asks whether a name outgrows a key. The answer
+// comes from the index of such names, which is empty: the planner, which knows nothing of the
+// names' lengths, would otherwise scan the whole table, half a second on a million reports.
+TEST_P(FiltroDatabase, WhetherANameOutgrowsItsKeyIsAskedOfTheIndexOfLongNames)
+{
+    if (base->motor() != Motor::PostgreSQL)
+        GTEST_SKIP() << "SQLite's order index holds any name whole";
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA, BALPAS1, BALPAS2) "
+                                           "SELECT g, 'Planta ' || (g % 7), 'B' || (g % 3), NULL "
+                                           "FROM generate_series(1000, 3999) g"));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    conexion.Execute(QStringLiteral("ANALYZE Reporte"));
+    for (const char *columna : {"PLANTA", "BALPAS1", "BALPAS2"}) {
+        QSqlQuery q(conexion.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("EXPLAIN ")
+                           + Alguna_Excede_Clave_SQL(Tabla_SQL(QStringLiteral("Reporte")), QLatin1String(columna))));
+        QStringList plan;
+        while (q.next())
+            plan << q.value(0).toString();
+        EXPECT_TRUE(plan.join('\n').contains(QStringLiteral("ix_reporte_%1_larga").arg(QString::fromLatin1(columna).toLower())))
+            << columna << "\n" << plan.join('\n').toStdString();
+        EXPECT_FALSE(plan.join('\n').contains(QLatin1String("Seq Scan"))) << columna;
+    }
+}
+
 // Whether the plan reads a range of the Spanish order's key, the first of the column's filter
 // index: SQLite searches the index by it; PostgreSQL's index conditions hold that key, the one
 // expression that turns Ñ into "N~".
