@@ -3,6 +3,8 @@
 // clients, 40 products, two plants, a thousand weighings a day from 2020 on.
 #include "platform/Conexion.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // Runs `sql`, which fills or rewrites the report rows; on PostgreSQL then vacuums the table as the
@@ -14,28 +16,37 @@ inline void llenarReporte(Conexion &c, const QString &sql)
         c.Execute(QStringLiteral("VACUUM ANALYZE reporte"));
 }
 
-inline void sembrarReportes(Conexion &c, int filas)
+// `mas`: further columns, each with its value as an expression of the weighing's number x, so
+// that every row is written once, as the gate writes it.
+inline void sembrarReportes(Conexion &c, int filas, const QList<QPair<QString, QString>> &mas = {})
 {
-    const QString columnas = QStringLiteral(
-        "INSERT INTO reporte (TICKET, PATENTE, R_NOMBRE, P_NOMBRE, FECHA_1, HORA_1, FECHA_2, HORA_2, BRUTO, TARA, NETO, "
-        "ING_EGR, INFO, PLANTA) ");
+    QString columnas = QStringLiteral(
+        "TICKET, PATENTE, R_NOMBRE, P_NOMBRE, FECHA_1, HORA_1, FECHA_2, HORA_2, BRUTO, TARA, NETO, ING_EGR, INFO, PLANTA");
+    QString valores;
+    for (const auto &[columna, valor] : mas) {
+        columnas += QStringLiteral(", ") + columna;
+        valores += QStringLiteral(", ") + valor;
+    }
+    const QString inserta = QStringLiteral("INSERT INTO reporte (%1) ").arg(columnas);
     if (c.motor() == Motor::SQLite) {
-        llenarReporte(c, columnas
+        llenarReporte(c, inserta
                   + QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
                                    "SELECT x, 'P' || (x % 5000), 'CLIENTE ' || (x % 300), 'PRODUCTO ' || (x % 40), "
                                    "date('2020-01-01', '+' || (x / 1000) || ' days'), '08:00:00', "
                                    "date('2020-01-01', '+' || (x / 1000) || ' days'), '09:30:00', 45000, 15000, 30000, "
                                    "'E', 'observaciones de la pesada', CASE WHEN x % 4 = 0 THEN 'Planta Sur' "
-                                   "ELSE 'Planta Norte' END FROM n")
-                        .arg(filas));
+                                   "ELSE 'Planta Norte' END%2 FROM n")
+                        .arg(filas)
+                        .arg(valores));
     } else {
-        llenarReporte(c, columnas
-                  + QStringLiteral("SELECT g, 'P' || (g % 5000), 'CLIENTE ' || (g % 300), 'PRODUCTO ' || (g % 40), "
-                                   "DATE '2020-01-01' + (g / 1000), TIME '08:00:00', DATE '2020-01-01' + (g / 1000), "
+        llenarReporte(c, inserta
+                  + QStringLiteral("SELECT x, 'P' || (x % 5000), 'CLIENTE ' || (x % 300), 'PRODUCTO ' || (x % 40), "
+                                   "DATE '2020-01-01' + (x / 1000), TIME '08:00:00', DATE '2020-01-01' + (x / 1000), "
                                    "TIME '09:30:00', 45000, 15000, 30000, 'E', 'observaciones de la pesada', "
-                                   "CASE WHEN g % 4 = 0 THEN 'Planta Sur' ELSE 'Planta Norte' END "
-                                   "FROM generate_series(1, %1) g")
-                        .arg(filas));
+                                   "CASE WHEN x % 4 = 0 THEN 'Planta Sur' ELSE 'Planta Norte' END%2 "
+                                   "FROM generate_series(1, %1) AS s(x)")
+                        .arg(filas)
+                        .arg(valores));
     }
 }
 

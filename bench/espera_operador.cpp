@@ -298,14 +298,17 @@ void Teclear(QWidget &ventana, const QString &texto)
 // letters after an accent; the client of the totals; entries and exits.
 void Sembrar_Reportes(Conexion &c, int filas)
 {
-    sembrarReportes(c, filas);
-    llenarReporte(c, QStringLiteral(
-        "UPDATE reporte SET CHOFER = CASE TICKET % 50 WHEN 0 THEN 'PEÑA ' || (TICKET % 997) "
-        "WHEN 1 THEN 'PEÑALOZA ' || (TICKET % 991) WHEN 2 THEN 'ÀLVAREZ ' || (TICKET % 983) "
-        "WHEN 3 THEN 'àlvarez ' || (TICKET % 977) WHEN 4 THEN 'ÇELIK ' || (TICKET % 971) "
-        "ELSE 'CHOFER ' || (TICKET % 5003) END, C_NOMBRE = R_NOMBRE, "
-        "INGRESO = CASE WHEN TICKET % 2 = 0 THEN NETO ELSE 0 END, EGRESO = CASE WHEN TICKET % 2 = 1 THEN NETO ELSE 0 END, "
-        "BALANCE = CASE WHEN TICKET % 2 = 0 THEN NETO ELSE -NETO END"));
+    // Each row written once, as the gate writes a weighing: rewriting them all would leave every
+    // index of the table half empty on PostgreSQL, as no gate's table is.
+    sembrarReportes(c, filas,
+                    {{QStringLiteral("CHOFER"),
+                      QStringLiteral("CASE x % 50 WHEN 0 THEN 'PEÑA ' || (x % 997) WHEN 1 THEN 'PEÑALOZA ' || (x % 991) "
+                                     "WHEN 2 THEN 'ÀLVAREZ ' || (x % 983) WHEN 3 THEN 'àlvarez ' || (x % 977) "
+                                     "WHEN 4 THEN 'ÇELIK ' || (x % 971) ELSE 'CHOFER ' || (x % 5003) END")},
+                     {QStringLiteral("C_NOMBRE"), QStringLiteral("'CLIENTE ' || (x % 300)")},
+                     {QStringLiteral("INGRESO"), QStringLiteral("CASE WHEN x % 2 = 0 THEN 30000 ELSE 0 END")},
+                     {QStringLiteral("EGRESO"), QStringLiteral("CASE WHEN x % 2 = 1 THEN 30000 ELSE 0 END")},
+                     {QStringLiteral("BALANCE"), QStringLiteral("CASE WHEN x % 2 = 0 THEN 30000 ELSE -30000 END")}});
 }
 
 // Every master table at kMaestros rows; each vehicle combination's trailer and plate stored in
@@ -349,7 +352,7 @@ QString Huella_Esquema()
         if (f.open(QIODevice::ReadOnly))
             h.addData(f.readAll());
     }
-    h.addData(QByteArrayView("espera_operador 1")); // the fillings above
+    h.addData(QByteArrayView("espera_operador 2")); // the fillings above
     return QString::fromLatin1(h.result().toHex().left(10));
 }
 
