@@ -258,13 +258,15 @@ void Recordset::abrirConsulta(const std::function<QSqlRecord()> &leerRegistro, c
     sql_ = sql;
     using FormaConocida = std::shared_ptr<const Forma>;
     if (const FormaConocida *conocida = anexo ? std::any_cast<FormaConocida>(anexo) : nullptr) {
-        tabla_ = (*conocida)->tabla;
-        campos_ = (*conocida)->campos;
-        indices_.clear();
-        tipos_ = (*conocida)->tipos;
-        largos_ = (*conocida)->largos;
-        origenes_ = (*conocida)->origenes;
+        forma_ = *conocida;
+        tabla_ = forma_->tabla;
+        campos_ = forma_->campos;
+        indices_ = forma_->indices;
+        tipos_ = forma_->tipos;
+        largos_ = forma_->largos;
+        origenes_ = forma_->origenes;
     } else {
+        forma_.reset();
         tabla_ = tablaDeConsulta(sql);
         const QSqlRecord registro = leerRegistro();
         campos_.clear();
@@ -273,8 +275,11 @@ void Recordset::abrirConsulta(const std::function<QSqlRecord()> &leerRegistro, c
             campos_ << registro.fieldName(i);
         cargarTipos(registro, conexion);
         origenes_ = origenesEn(registro);
-        if (anexo)
-            *anexo = std::make_shared<const Forma>(Forma{tabla_, campos_, tipos_, largos_, origenes_});
+        if (anexo) {
+            llenarIndices();
+            forma_ = std::make_shared<const Forma>(Forma{tabla_, campos_, tipos_, largos_, origenes_, indices_, {}});
+            *anexo = forma_;
+        }
     }
     filas_.clear();
     pos_ = 0;
@@ -601,6 +606,7 @@ void Recordset::Close()
     filas_.clear();
     campos_.clear();
     indices_.clear();
+    forma_.reset();
     tipos_.clear();
     largos_.clear();
     modo_ = SinEdicion;
@@ -733,12 +739,17 @@ QString Recordset::FieldName(int indice) const
     return campos_[indice];
 }
 
-int Recordset::FieldIndex(const QString &nombre) const
+void Recordset::llenarIndices() const
 {
     // A row written field by field looks each of its dozens of fields up by name.
     if (indices_.isEmpty())
         for (int i = int(campos_.size()) - 1; i >= 0; --i)
             indices_.insert(campos_[i].toUpper(), i);
+}
+
+int Recordset::FieldIndex(const QString &nombre) const
+{
+    llenarIndices();
     // Most callers name a field as the keys hold it: then no upper-case copy is made.
     int i = indices_.value(nombre, -1);
     if (i < 0)
@@ -842,21 +853,19 @@ void Recordset::Update()
 void Recordset::almacenarAgregada()
 {
     exigirTabla();
-    QStringList columnas;
-    QStringList marcas;
     QVariantList valores;
-    for (int i = 0; i < campos_.size(); ++i) {
-        if (!cambiados_[i])
-            continue;
-        columnas << Identificador(campos_[i]);
-        marcas << QStringLiteral("?");
-        valores << convertirParaEscribir(edicion_[i], tipos_[i], campos_[i]);
+    for (int i = 0; i < campos_.size(); ++i)
+        if (cambiados_[i])
+            valores << convertirParaEscribir(edicion_[i], tipos_[i], campos_[i]);
+    QString sql;
+    if (forma_) {
+        QString &escrita = forma_->altas[cambiados_];
+        if (escrita.isEmpty())
+            escrita = sentenciaAlta();
+        sql = escrita;
+    } else {
+        sql = sentenciaAlta();
     }
-    const QString tabla = Identificador(tabla_);
-    const QString sql = columnas.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(tabla)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
-                                  .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
     Fila fila;
     fila.valores = edicion_;
     fila.crudo = edicion_;
@@ -876,6 +885,22 @@ void Recordset::almacenarAgregada()
     modo_ = SinEdicion;
     edicion_.clear();
     cambiados_.clear();
+}
+
+QString Recordset::sentenciaAlta() const
+{
+    QStringList columnas;
+    QStringList marcas;
+    for (int i = 0; i < campos_.size(); ++i) {
+        if (!cambiados_[i])
+            continue;
+        columnas << Identificador(campos_[i]);
+        marcas << QStringLiteral("?");
+    }
+    const QString tabla = Identificador(tabla_);
+    return columnas.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(tabla)
+                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
+                                    .arg(tabla, columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
 }
 
 void Recordset::almacenarCambios()

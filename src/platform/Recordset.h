@@ -119,6 +119,10 @@ private:
         QList<Tipo> tipos;
         QList<int> largos;
         QList<int> origenes;
+        QHash<QString, int> indices; // as Recordset::indices_
+        // The insert statements written for new rows, by the fields each sets: every row of a
+        // pass sets the same fields, and quoting dozens of names again cost more than the row.
+        mutable QHash<QList<bool>, QString> altas;
     };
     // `anexo`: where the statement's connection keeps its Forma, null when it is not kept;
     // `registro` gives the query's record when the Forma is not known.
@@ -128,6 +132,9 @@ private:
     void exigirRecorrible() const;
     void moverA(int posicion, int paso);
     void almacenarAgregada();
+    void llenarIndices() const;
+    // The insert of a new row setting the fields `cambiados_` marks.
+    QString sentenciaAlta() const;
     void almacenarCambios();
 
     bool abierto_ = false;
@@ -138,6 +145,7 @@ private:
     QString tabla_;
     QStringList campos_;
     mutable QHash<QString, int> indices_; // campos_ by upper-case name, made at the first look-up
+    std::shared_ptr<const Forma> forma_;  // the kept shape the recordset was opened with, if any
     QList<Tipo> tipos_;
     QList<int> largos_;
     QList<Fila> filas_;

@@ -144,6 +144,35 @@ TEST_P(PoolTest, RowsAddedThroughOneKeptStatementReadBackIntoEachRecordsetsColum
     agregar("después");
 }
 
+// Rows added through recordsets of one kept statement store the fields each of them set, and
+// only those, whatever an earlier row of that statement set.
+TEST_P(PoolTest, RowsAddedThroughOneKeptStatementStoreTheFieldsEachSet)
+{
+    Conexion c;
+    c.Open(base->cadena());
+    otraHerramienta(c, {GetParam() == Motor::SQLite
+                            ? "CREATE TABLE Muestras (ID INTEGER PRIMARY KEY, A VARCHAR(10), B VARCHAR(10))"
+                            : "CREATE TABLE Muestras (ID SERIAL PRIMARY KEY, A VARCHAR(10), B VARCHAR(10))",
+                        "INSERT INTO Muestras (A, B) VALUES ('ajena', 'ajena')"});
+    // The fields each row sets, null for a field it leaves alone.
+    const QVariantList casos[] = {{"uno", "dos"}, {"tres", QVariant()}, {QVariant(), "cuatro"}, {"cinco", "seis"}};
+    for (const QVariantList &caso : casos) {
+        Recordset r;
+        r.Open("SELECT * FROM Muestras WHERE ID = ?", c, {-1});
+        r.AddNew();
+        for (int i = 0; i < 2; ++i)
+            if (!caso[i].isNull())
+                r.SetField(i == 0 ? "A" : "B", caso[i]);
+        r.Update();
+        const qint64 id = r.Fields("ID").toLongLong();
+        SCOPED_TRACE(id);
+        EXPECT_EQ(base->valor("SELECT A FROM Muestras WHERE ID = ?", {id}).toString(), caso[0].toString());
+        EXPECT_EQ(base->valor("SELECT B FROM Muestras WHERE ID = ?", {id}).isNull(), caso[1].isNull());
+        EXPECT_EQ(base->valor("SELECT B FROM Muestras WHERE ID = ?", {id}).toString(), caso[1].toString());
+    }
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Muestras").toInt(), 5);
+}
+
 // Two connections open at once each run the same text on their own: a row one of them wrote
 // in a transaction not yet committed shows only on that one, whichever ran the text first.
 TEST_P(PoolTest, AStatementKeptOnOneConnectionNeverRunsOnAnother)
