@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <vector>
 
 // Many texts held in one buffer, each found by where it ends: a list of a hundred thousand
@@ -13,8 +14,8 @@ class Textos
 public:
     void Agregar(QStringView texto)
     {
-        datos_.append(texto);
-        fines_.push_back(quint32(datos_.size()));
+        std::copy(texto.utf16(), texto.utf16() + texto.size(), espacio(texto.size()));
+        fines_.push_back(quint32(usados() + texto.size()));
     }
     // A text in UTF-8, as the engines give it.
     void Agregar_Utf8(const char *texto, qsizetype largo);
@@ -28,10 +29,24 @@ public:
         return QStringView(datos_).sliced(inicio, fines_[size_t(i)] - inicio);
     }
 
-    friend bool operator==(const Textos &a, const Textos &b) { return a.fines_ == b.fines_ && a.datos_ == b.datos_; }
+    friend bool operator==(const Textos &a, const Textos &b)
+    {
+        return a.fines_ == b.fines_ && QStringView(a.datos_).first(a.usados()) == QStringView(b.datos_).first(b.usados());
+    }
     friend bool operator!=(const Textos &a, const Textos &b) { return !(a == b); }
 
 private:
-    QString datos_;
+    qsizetype usados() const { return fines_.empty() ? 0 : qsizetype(fines_.back()); }
+    // Room for `largo` more characters after the texts held. The buffer grows ahead of them:
+    // a size set for every name of a long list cost as much as widening its characters.
+    char16_t *espacio(qsizetype largo)
+    {
+        const qsizetype usado = usados();
+        if (usado + largo > datos_.size())
+            datos_.resize(std::max(usado + largo, 2 * datos_.size() + 64));
+        return reinterpret_cast<char16_t *>(datos_.data()) + usado;
+    }
+
+    QString datos_; // the texts one after another, then room not used yet
     std::vector<quint32> fines_;
 };
