@@ -396,6 +396,43 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
     return true;
 }
 
+bool ListaPaginada::Explorar(int paso)
+{
+    exigirAbierta();
+    if (paso < 1 || tablaDeFilas().isEmpty())
+        return false;
+    // The longest stretch of places between two known ones; the ends count as known, as a page
+    // near either is read from it.
+    int desde = -1, hasta = -1;
+    int anterior = -1;
+    for (auto marca = marcas_.cbegin();; ++marca) {
+        const int siguiente = marca == marcas_.cend() ? cantidad_ : marca.key();
+        if (siguiente - anterior > hasta - desde) {
+            desde = anterior;
+            hasta = siguiente;
+        }
+        if (marca == marcas_.cend())
+            break;
+        anterior = marca.key();
+    }
+    if (hasta - desde - 1 <= paso)
+        return false;
+    // From the side nearer its end of the list, so that the known places grow from both ends
+    // alike and meet in the middle.
+    const int lugar = desde + 1 <= cantidad_ - hasta ? desde + paso : hasta - paso;
+    // Read by a list of its own, so that this one's page, which may hold a change being made,
+    // stays.
+    const qsizetype sabidas = marcas_.size();
+    ListaPaginada exploradora;
+    exploradora.Abrir(*this);
+    exploradora.leer(lugar, lugar + 1);
+    marcas_ = exploradora.marcas_;
+    indexadas_ = exploradora.indexadas_;
+    // A step that finds the list changed forgets the places known before: exploring it stops
+    // there, rather than start over on a list that may keep changing.
+    return marcas_.size() == sabidas + 1 && marcas_.contains(lugar);
+}
+
 bool ListaPaginada::primeroIndexado()
 {
     const QString tabla = Tabla_De_Consulta(seleccion_);

@@ -73,6 +73,15 @@ public:
     // The page that holds the current row, standing on it; fails with no current row.
     Recordset &Fila();
     QVariant Fields(const QString &nombre);
+    // Learns the place of one more row while the user looks at the list, walking at most `paso`
+    // rows from a row or an end whose place is known: into the longest stretch with no known
+    // row, from its two ends in turn. Called until it gives false, it leaves every place within
+    // `paso` rows of a known one, so that a later jump anywhere reads on from a row near it
+    // instead of walking from an end. Gives false, reading nothing, once no stretch is longer, for
+    // a list not of one table's rows, or when the step finds that the list has changed. The
+    // current row and its page stay as they are.
+    bool Explorar(int paso);
+
     // Drops the page read, so that the current row is read again at its next use (after a write).
     void Olvidar()
     {

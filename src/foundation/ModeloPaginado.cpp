@@ -3,9 +3,28 @@
 #include "foundation/ListaPaginada.h"
 #include "platform/RuntimeError.h"
 
+#include <QTimer>
+
 ModeloPaginado::ModeloPaginado(ListaPaginada &lista, QObject *parent)
-    : QAbstractTableModel(parent), lista_(lista), filas_(lista.RecordCount()), campos_(lista.Campos())
+    : QAbstractTableModel(parent), lista_(lista), filas_(lista.RecordCount()), campos_(lista.Campos()),
+      exploracion_(new QTimer(this))
 {
+    // A step whenever the event loop has nothing else to do: the view stays as quick to answer.
+    exploracion_->setObjectName(QStringLiteral("exploracion"));
+    exploracion_->setSingleShot(true);
+    connect(exploracion_, &QTimer::timeout, this, &ModeloPaginado::explorar);
+    if (filas_ > kPasoExploracion)
+        exploracion_->start(0);
+}
+
+void ModeloPaginado::explorar()
+{
+    try {
+        if (lista_.Explorar(kPasoExploracion))
+            exploracion_->start(0);
+    } catch (const RuntimeError &) {
+        // Jumps walk from an end as before; the rows shown are read as always.
+    }
 }
 
 int ModeloPaginado::rowCount(const QModelIndex &parent) const

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class ListaPaginada;
+class QTimer;
 
 // The rows of a paged list as a table for a view: its count and its columns at once, its rows a
 // page at a time as the view asks for them, so that a list of a million rows costs the rows
@@ -25,8 +26,14 @@ public:
 
     // Pages kept at most: several screens of rows, whichever way the view scrolls.
     static constexpr int kPaginasGuardadas = 16;
+    // While the view is idle the model learns where the list's rows lie, a step at a time
+    // (ListaPaginada::Explorar), so that a jump of the scroll bar then reads on from a row near
+    // it instead of walking the list from an end: a step walks at most this many rows, a few
+    // milliseconds, and a jump afterwards half as many.
+    static constexpr int kPasoExploracion = 16384;
 
 private:
+    void explorar();
     const QVariantList *fila(int fila) const;
     // Reads page `numero` (with the one after it when that one is not kept); false when it
     // cannot be read.
@@ -38,4 +45,5 @@ private:
     QStringList campos_;
     mutable QHash<int, QList<QVariantList>> paginas_; // by page number
     mutable QList<int> usadas_;                       // page numbers, the one used last at the end
+    QTimer *exploracion_;
 };

@@ -346,6 +346,81 @@ TEST_P(ListaPaginadaTest, APageReadOnFromARowReadBeforeHoldsTheRowsOfItsPlaces)
     }
 }
 
+// Learning the rows' places in steps leaves a known row near every place, from which a jump
+// anywhere then reads on: the pages hold the rows the engine's own sort puts there, and only
+// the first steps from the two ends walked by an OFFSET (pages near an end are read from it).
+TEST_P(ListaPaginadaTest, AListExploredInStepsReadsAJumpAnywhereOnFromARowNearIt)
+{
+    Otra_Herramienta(*base, QStringLiteral(
+                                "WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 3000) "
+                                "INSERT INTO Reporte (TICKET, PATENTE) SELECT n, CASE WHEN n % 6 = 0 THEN NULL "
+                                "WHEN n % 11 = 0 THEN 'Ñandú' ELSE 'P' || (n % 37) END FROM t"));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const QStringList orden = Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
+    QList<qlonglong> esperados;
+    {
+        QStringList terminos;
+        for (const QString &t : orden)
+            terminos << t + QStringLiteral(" ASC");
+        Conexion otra;
+        otra.Open(base->cadena());
+        QSqlQuery q(otra.db());
+        Consultar(q, QStringLiteral("SELECT ID FROM reporte ORDER BY ") + terminos.join(QStringLiteral(", "))
+                         + QStringLiteral(", ID ASC"),
+                  {});
+        while (q.next())
+            esperados << q.value(0).toLongLong();
+    }
+    ASSERT_EQ(esperados.size(), 3000);
+    const Corridas corridas(conexion);
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), orden);
+    const int paso = 400;
+    int pasos = 0;
+    while (lista.Explorar(paso))
+        ASSERT_LE(++pasos, 3000 / paso) << "exploring did not end";
+    EXPECT_GE(pasos, 3000 / paso - 2);
+    EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), 2);
+
+    const int id = int(lista.Campos().indexOf(
+        QRegularExpression(QStringLiteral("^id$"), QRegularExpression::CaseInsensitiveOption)));
+    const int pagina = ListaPaginada::kTamanioPagina;
+    for (const int inicio : {1500, 700, 2300, 1111, 1900}) {
+        const QList<QVariantList> filas = lista.Filas(inicio, inicio + pagina);
+        ASSERT_EQ(filas.size(), pagina) << inicio;
+        for (int i = 0; i < pagina; ++i)
+            ASSERT_EQ(filas[i].value(id).toLongLong(), esperados[inicio + i]) << "place " << inicio + i;
+    }
+    for (const int lugar : {1, 1501, 3000}) {
+        lista.SetAbsolutePosition(lugar);
+        EXPECT_EQ(lista.Fields(QStringLiteral("ID")).toLongLong(), esperados[lugar - 1]) << lugar;
+    }
+    EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), 2) << "a jump walked from an end";
+}
+
+// Rows deleted by another tool while a list is explored: the step that finds it so ends the
+// exploring, rather than starting it over and over.
+TEST_P(ListaPaginadaTest, ExploringAListThatChangedEnds)
+{
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 2000) "
+                                           "INSERT INTO Reporte (TICKET, PATENTE) SELECT n, 'P' || (n % 50) FROM t"));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("PATENTE")});
+    const int paso = 100;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(lista.Explorar(paso));
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET % 2 = 0"));
+    int pasos = 0;
+    while (lista.Explorar(paso))
+        ASSERT_LE(++pasos, 2000 / paso) << "exploring did not end";
+    // Places read afterwards are read anew, as on a list whose rows moved.
+    lista.SetAbsolutePosition(1);
+    EXPECT_EQ(lista.Fields(QStringLiteral("PATENTE")).toString(), QStringLiteral("P1"));
+}
+
 VORTA_ON_BOTH_ENGINES(ListaPaginadaTest);
 
 } // namespace

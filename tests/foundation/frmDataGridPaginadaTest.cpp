@@ -1,17 +1,23 @@
 #include "foundation/ListaPaginada.h"
+#include "foundation/ModeloPaginado.h"
 #include "foundation/frmDataGrid.h"
 
+#include "common/EngineDatabase.h"
 #include "common/ModalDialogs.h"
 #include "common/OtraHerramienta.h"
 #include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "platform/Recordset.h"
+#include "platform/TextoSql.h"
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -125,6 +131,56 @@ TEST_P(GrillaPaginada, ReadsTheRowsWhenItShowsThem)
     EXPECT_EQ(grid.Data1->text(), QStringLiteral("Dato: %1/%1").arg(kFilas));
     EXPECT_FALSE(m->index(kFilas - 1, ticket).data().isValid());
     EXPECT_EQ(m->index(0, ticket).data().toInt(), 1);
+}
+
+// While it is idle, the grid of a long list learns where the list's rows lie: the scroll bar
+// dragged far then shows the rows the engine's sort puts there, read on from a row near them
+// rather than walked to from an end.
+TEST_P(GrillaPaginada, AnIdleGridLearnsItsListSoThatAFarJumpWalksNoOffset)
+{
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1000 UNION ALL SELECT n + 1 FROM t "
+                                           "WHERE n < %1) INSERT INTO Reporte (TICKET) SELECT n FROM t")
+                                .arg(1000 + 3 * ModeloPaginado::kPasoExploracion / 2));
+    const QStringList orden{QStringLiteral("TICKET")};
+    const QStringList tickets = [this] {
+        Conexion otra;
+        otra.Open(base->cadena());
+        QSqlQuery q(otra.db());
+        Consultar(q, QStringLiteral("SELECT TICKET FROM Reporte ORDER BY TICKET, ID"), {});
+        QStringList leidos;
+        while (q.next())
+            leidos << q.value(0).toString();
+        return leidos;
+    }();
+    const Corridas corridas(conexion);
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+    frmDataGrid grid;
+    grid.Asignar_Registros(lista);
+    grid.resize(600, 300);
+    grid.show();
+    auto *exploracion = grid.findChild<QTimer *>(QStringLiteral("exploracion"));
+    ASSERT_NE(exploracion, nullptr);
+    for (int i = 0; i < 100 && exploracion->isActive(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(exploracion->isActive()) << "the grid kept exploring";
+    EXPECT_FALSE(lista.Explorar(ModeloPaginado::kPasoExploracion)) << "the grid stopped before its list was known";
+
+    const int caminatas = corridas.de(QStringLiteral(") lista ORDER BY"));
+    const int medio = int(tickets.size()) / 2;
+    QScrollBar *barra = grid.grdDataGrid->verticalScrollBar();
+    barra->setValue(barra->maximum() / 2);
+    grid.grab();
+    const int arriba = grid.grdDataGrid->rowAt(0);
+    ASSERT_GT(arriba, medio - 100);
+    ASSERT_LT(arriba, medio + 100);
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    int ticket = 0;
+    while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString().toUpper() != "TICKET")
+        ++ticket;
+    for (const int fila : {arriba, arriba + 5})
+        EXPECT_EQ(m->index(fila, ticket).data().toString(), tickets[fila]) << fila;
+    EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << "the jump walked from an end";
 }
 
 VORTA_ON_BOTH_ENGINES(GrillaPaginada);
