@@ -399,7 +399,7 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
 bool ListaPaginada::Explorar(int paso)
 {
     exigirAbierta();
-    if (paso < 1 || tablaDeFilas().isEmpty())
+    if (paso < 1 || !todaLaTabla())
         return false;
     // The longest stretch of places between two known ones; the ends count as known, as a page
     // near either is read from it.
@@ -661,6 +661,13 @@ void ListaPaginada::marcarPagina()
     };
     marcar(paginaInvertida_ ? filas : 1, paginaInicio_);
     marcar(paginaInvertida_ ? 1 : filas, paginaFin_ - 1);
+}
+
+bool ListaPaginada::todaLaTabla() const
+{
+    static const QRegularExpression entera(QStringLiteral(R"(^\s*SELECT\s+\*\s+FROM\s+("?)[A-Za-z_][A-Za-z0-9_]*\1\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return entera.match(seleccion_).hasMatch();
 }
 
 QString ListaPaginada::tablaDeFilas() const

@@ -77,8 +77,9 @@ public:
     // rows from a row or an end whose place is known: into the longest stretch with no known
     // row, from its two ends in turn. Called until it gives false, it leaves every place within
     // `paso` rows of a known one, so that a later jump anywhere reads on from a row near it
-    // instead of walking from an end. Gives false, reading nothing, once no stretch is longer, for
-    // a list not of one table's rows, or when the step finds that the list has changed. The
+    // instead of walking from an end. Gives false, reading nothing, once no stretch is longer or
+    // for a list of less than all of one table's rows, and when the step finds that the list has
+    // changed. The
     // current row and its page stay as they are.
     bool Explorar(int paso);
 
@@ -108,6 +109,10 @@ private:
     // Keeps the places of the page's first and last rows for such a seek; for a list of one
     // table's rows, which have their key.
     void marcarPagina();
+    // Whether the list holds every row of its one table. Reading on from a known row then walks
+    // the order's index alone; under a condition on other columns the engine may read every row
+    // the condition picks instead, more than an OFFSET over them costs.
+    bool todaLaTabla() const;
     // The table whose whole rows the list holds ("SELECT * FROM" one table), else empty.
     QString tablaDeFilas() const;
     // Reads the row of that ID alone as the page of the current place.

@@ -397,6 +397,11 @@ TEST_P(ListaPaginadaTest, AListExploredInStepsReadsAJumpAnywhereOnFromARowNearIt
         EXPECT_EQ(lista.Fields(QStringLiteral("ID")).toLongLong(), esperados[lugar - 1]) << lugar;
     }
     EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), 2) << "a jump walked from an end";
+
+    // Under a condition of its own, a list read on from a row may cost more than by an OFFSET.
+    ListaPaginada filtrada;
+    filtrada.Abrir(conexion, QStringLiteral("SELECT * FROM reporte WHERE TICKET > ?"), orden, {10});
+    EXPECT_FALSE(filtrada.Explorar(paso));
 }
 
 // Rows deleted by another tool while a list is explored: the step that finds it so ends the
