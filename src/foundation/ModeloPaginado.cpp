@@ -13,8 +13,6 @@ ModeloPaginado::ModeloPaginado(ListaPaginada &lista, QObject *parent)
     exploracion_->setObjectName(QStringLiteral("exploracion"));
     exploracion_->setSingleShot(true);
     connect(exploracion_, &QTimer::timeout, this, &ModeloPaginado::explorar);
-    if (filas_ > kPasoExploracion)
-        exploracion_->start(0);
 }
 
 void ModeloPaginado::explorar()
@@ -41,6 +39,11 @@ QVariant ModeloPaginado::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
+    // Once the view shows its first rows: the steps must not hold back its first painting.
+    if (!exploracionEmpezada_ && filas_ > kPasoExploracion) {
+        exploracionEmpezada_ = true;
+        exploracion_->start(0);
+    }
     const QVariantList *valores = fila(index.row());
     return valores ? valores->value(index.column()) : QVariant();
 }

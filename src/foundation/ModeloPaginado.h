@@ -26,11 +26,11 @@ public:
 
     // Pages kept at most: several screens of rows, whichever way the view scrolls.
     static constexpr int kPaginasGuardadas = 16;
-    // While the view is idle the model learns where the list's rows lie, a step at a time
-    // (ListaPaginada::Explorar), so that a jump of the scroll bar then reads on from a row near
-    // it instead of walking the list from an end: a step walks at most this many rows, a few
-    // milliseconds, and a jump afterwards half as many.
-    static constexpr int kPasoExploracion = 16384;
+    // While the view is idle, once it has shown its first rows, the model learns where the list's
+    // rows lie, a step at a time (ListaPaginada::Explorar), so that a jump of the scroll bar then
+    // reads on from a row near it instead of walking the list from an end: a step walks at most
+    // this many rows, a few milliseconds, and a jump afterwards half as many.
+    static constexpr int kPasoExploracion = 8192;
 
 private:
     void explorar();
@@ -46,4 +46,5 @@ private:
     mutable QHash<int, QList<QVariantList>> paginas_; // by page number
     mutable QList<int> usadas_;                       // page numbers, the one used last at the end
     QTimer *exploracion_;
+    mutable bool exploracionEmpezada_ = false;
 };

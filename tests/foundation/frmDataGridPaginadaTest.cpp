@@ -159,6 +159,7 @@ TEST_P(GrillaPaginada, AnIdleGridLearnsItsListSoThatAFarJumpWalksNoOffset)
     grid.Asignar_Registros(lista);
     grid.resize(600, 300);
     grid.show();
+    grid.grab();
     auto *exploracion = grid.findChild<QTimer *>(QStringLiteral("exploracion"));
     ASSERT_NE(exploracion, nullptr);
     for (int i = 0; i < 100 && exploracion->isActive(); ++i)
