@@ -1,7 +1,9 @@
 // The operator's waits on the program's own windows, each timed once: from the click or key the
 // operator gives (sent to the named control, or to the focus widget) until the windows have
 // settled, that is, until the event loop has had nothing to do for kQuieto; the figure ends with
-// the last event that did work. Windows open as the program opens them: the main window's menu
+// the last event that did work. A grid's steps in the background (learning where its list's rows
+// lie while it is idle) are no such work: a grid's lines give when they ended and the longest,
+// and its scroll bar is moved once they have. Windows open as the program opens them: the main window's menu
 // entries, the windows' own buttons. Each line gives the figure, the engine and its durability,
 // the rows of the table it works over and the machine's load (1, 5 and 15 minutes).
 //
@@ -93,13 +95,32 @@ public:
     AplicacionEspera(int &argc, char **argv) : QApplication(argc, argv) { }
     bool notify(QObject *receptor, QEvent *evento) override
     {
-        const bool cuenta = !Propio(receptor, evento); // before: the event may delete its receiver
+        // Before: the event may delete its receiver.
+        const bool cuenta = !Propio(receptor, evento);
+        const bool fondo = Fondo(receptor, evento);
+        const auto inicio = Reloj::now();
         const bool hecho = QApplication::notify(receptor, evento);
-        if (cuenta)
-            ultimo_ = Reloj::now();
+        const auto fin = Reloj::now();
+        if (fondo) {
+            ++fondo_.pasos;
+            fondo_.masLargo = std::max(fondo_.masLargo, Ms(inicio, fin));
+            fondo_.fin = fin;
+        } else if (cuenta) {
+            ultimo_ = fin;
+        }
         return hecho;
     }
     Reloj::time_point ultimo() const { return ultimo_; }
+
+    // The steps a grid takes in the background while it is idle (learning its list's places):
+    // no wait of the operator's, unless one is long.
+    struct Fondo_ {
+        int pasos = 0;
+        double masLargo = 0;
+        Reloj::time_point fin;
+    };
+    Fondo_ fondo() const { return fondo_; }
+    void olvidarFondo() { fondo_ = {}; }
 
 private:
     static bool Propio(QObject *receptor, QEvent *evento)
@@ -109,7 +130,12 @@ private:
         const auto *temporizador = qobject_cast<QTimer *>(receptor);
         return evento->type() == QEvent::Timer && temporizador && temporizador->interval() >= 1000;
     }
+    static bool Fondo(QObject *receptor, QEvent *evento)
+    {
+        return evento->type() == QEvent::Timer && receptor->objectName() == QLatin1String("exploracion");
+    }
     Reloj::time_point ultimo_ = Reloj::now();
+    Fondo_ fondo_;
 };
 
 // Runs the event loop until it has been idle for kQuieto; gives the end of the last event.
@@ -466,16 +492,40 @@ std::unique_ptr<frmMain> Principal()
 
 // ---- The rows ----
 
+// Waits, as an operator looking at the grid, until it has learnt where its rows lie, which it
+// began at its opening: the lines give when that ended, from the click that opened the grid
+// (`abierta` ms before the grid settled), and its longest step.
+void Explorada(Corrida &corrida, frmDataGrid &grid, const QString &que, double abierta)
+{
+    auto *app = static_cast<AplicacionEspera *>(QCoreApplication::instance());
+    const auto asentada = app->ultimo();
+    const auto *exploracion = grid.findChild<QTimer *>(QStringLiteral("exploracion"));
+    const auto limite = Reloj::now() + 120s;
+    while (exploracion && exploracion->isActive() && Reloj::now() < limite) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto fondo = app->fondo();
+    app->olvidarFondo();
+    if (fondo.pasos == 0)
+        return;
+    corrida.Linea(que + QStringLiteral(": rows placed in the background (%1 steps), from the click").arg(fondo.pasos),
+                  abierta + Ms(asentada, fondo.fin));
+    corrida.Linea(que + QStringLiteral(": the longest background step"), fondo.masLargo);
+}
+
 // The grid of `boton`'s window: its opening and, with `saltos`, its scroll bar set to the middle,
 // a screen on, to three fifths and to the end.
 void Cuadricula(Corrida &corrida, QPushButton *boton, const QString &que, bool saltos)
 {
+    static_cast<AplicacionEspera *>(QCoreApplication::instance())->olvidarFondo();
     Medir(corrida, que, [boton] { Clic(boton); }, [&](QWidget &ventana, double ms) {
         auto *grid = Como<frmDataGrid>(corrida, ventana);
         if (!grid)
             return;
         const int filas = grid->grdDataGrid->model() ? grid->grdDataGrid->model()->rowCount() : 0;
         corrida.Linea(que + QStringLiteral(": open the grid (%1 rows in it)").arg(filas), ms);
+        Explorada(corrida, *grid, que, ms);
         QScrollBar *barra = grid->grdDataGrid->verticalScrollBar();
         if (saltos) {
             // The middle, a screen on from it, further on to three fifths, and the end.
