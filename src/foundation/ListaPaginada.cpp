@@ -541,7 +541,9 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
     const int despues = siguiente != marcas_.end() ? siguiente.key() - fin : INT_MAX;
     const bool adelante = antes <= despues;
     int saltadas = qMin(antes, despues);
-    if (saltadas == INT_MAX || saltadas + kSaltoPorMarca >= desde)
+    // The rows between are walked twice, counted and then skipped, and a row counted costs more
+    // than one skipped: a far row read before may cost more than an OFFSET from the end.
+    if (saltadas == INT_MAX || 3 * qint64(saltadas) + kSaltoPorMarca >= desde)
         return false;
     const auto marca = adelante ? anterior : siguiente;
     const QVariant id = marca.value();
