@@ -17,6 +17,12 @@ ModeloPaginado::ModeloPaginado(ListaPaginada &lista, QObject *parent)
 
 void ModeloPaginado::explorar()
 {
+    // The user is moving through the rows: the steps wait, so as not to come between the
+    // events of a scroll.
+    if (leida_.isValid() && leida_.elapsed() < kPausaExploracion) {
+        exploracion_->start(int(kPausaExploracion - leida_.elapsed()));
+        return;
+    }
     try {
         if (lista_.Explorar(kPasoExploracion))
             exploracion_->start(0);
@@ -39,12 +45,12 @@ QVariant ModeloPaginado::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
+    const QVariantList *valores = fila(index.row());
     // Once the view shows its first rows: the steps must not hold back its first painting.
     if (!exploracionEmpezada_ && filas_ > kPasoExploracion) {
         exploracionEmpezada_ = true;
         exploracion_->start(0);
     }
-    const QVariantList *valores = fila(index.row());
     return valores ? valores->value(index.column()) : QVariant();
 }
 
@@ -73,6 +79,8 @@ bool ModeloPaginado::leer(int numero) const
     // after it comes in the same read, so that a screen never costs two.
     const int tamanio = ListaPaginada::kTamanioPagina;
     const bool siguiente = !paginas_.contains(numero + 1);
+    if (exploracionEmpezada_)
+        leida_.start();
     QList<QVariantList> filas;
     try {
         filas = lista_.Filas(numero * tamanio, (numero + (siguiente ? 2 : 1)) * tamanio);

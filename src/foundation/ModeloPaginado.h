@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -31,6 +32,8 @@ public:
     // reads on from a row near it instead of walking the list from an end: a step walks at most
     // this many rows, a few milliseconds, and a jump afterwards half as many.
     static constexpr int kPasoExploracion = 8192;
+    // How long after the view last read a page the steps wait, milliseconds.
+    static constexpr qint64 kPausaExploracion = 150;
 
 private:
     void explorar();
@@ -47,4 +50,5 @@ private:
     mutable QList<int> usadas_;                       // page numbers, the one used last at the end
     QTimer *exploracion_;
     mutable bool exploracionEmpezada_ = false;
+    mutable QElapsedTimer leida_; // since the view last read a page, once exploring began
 };
