@@ -24,7 +24,11 @@ void ModeloPaginado::explorar()
         return;
     }
     try {
-        if (lista_.Explorar(kPasoExploracion))
+        QElapsedTimer paso;
+        paso.start();
+        // A slow step tells that the engine does not walk the order's index for it (a table whose
+        // statistics are not gathered yet, say): the steps stop, and jumps walk as before.
+        if (lista_.Explorar(kPasoExploracion) && paso.elapsed() < kPasoLento)
             exploracion_->start(0);
     } catch (const RuntimeError &) {
         // Jumps walk from an end as before; the rows shown are read as always.

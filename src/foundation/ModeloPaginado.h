@@ -34,6 +34,8 @@ public:
     static constexpr int kPasoExploracion = 8192;
     // How long after the view last read a page the steps wait, milliseconds.
     static constexpr qint64 kPausaExploracion = 150;
+    // A step that takes longer, milliseconds, is the last.
+    static constexpr qint64 kPasoLento = 100;
 
 private:
     void explorar();
