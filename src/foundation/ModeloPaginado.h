@@ -34,8 +34,9 @@ public:
     static constexpr int kPasoExploracion = 8192;
     // How long after the view last read a page the steps wait, milliseconds.
     static constexpr qint64 kPausaExploracion = 150;
-    // A step that takes longer, milliseconds, is the last.
-    static constexpr qint64 kPasoLento = 100;
+    // A step that takes longer, milliseconds, is the last: well above a step that a stall of
+    // the machine's disk lengthens (150 ms seen), well below one the index does not serve (1 s).
+    static constexpr qint64 kPasoLento = 250;
 
 private:
     void explorar();
