@@ -73,14 +73,13 @@ public:
     // The page that holds the current row, standing on it; fails with no current row.
     Recordset &Fila();
     QVariant Fields(const QString &nombre);
-    // Learns the place of one more row while the user looks at the list, walking at most `paso`
-    // rows from a row or an end whose place is known: into the longest stretch with no known
-    // row, from its two ends in turn. Called until it gives false, it leaves every place within
-    // `paso` rows of a known one, so that a later jump anywhere reads on from a row near it
-    // instead of walking from an end. Gives false, reading nothing, once no stretch is longer or
-    // for a list of less than all of one table's rows, and when the step finds that the list has
-    // changed. The
-    // current row and its page stay as they are.
+    // Learns the place of one more row while the user looks at the list, `paso` places on from a
+    // row or an end whose place is known (a walk of at most three times as many rows): into the
+    // longest stretch with no known row, from its side nearer an end of the list. Called until it
+    // gives false, it leaves every place within `paso` rows of a known one, so that a later jump
+    // anywhere reads on from a row near it instead of walking from an end. Gives false, reading
+    // nothing, once no stretch is longer or for a list of less than all of one table's rows; and
+    // when the step finds that the list has changed. The current row and its page stay as they are.
     bool Explorar(int paso);
 
     // Drops the page read, so that the current row is read again at its next use (after a write).
