@@ -60,6 +60,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QThread>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <chrono>
@@ -500,10 +501,20 @@ void Explorada(Corrida &corrida, frmDataGrid &grid, const QString &que, double a
     auto *app = static_cast<AplicacionEspera *>(QCoreApplication::instance());
     const auto asentada = app->ultimo();
     const auto *exploracion = grid.findChild<QTimer *>(QStringLiteral("exploracion"));
-    const auto limite = Reloj::now() + 120s;
-    while (exploracion && exploracion->isActive() && Reloj::now() < limite) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_for(1ms);
+    // The program's own event loop, as the operator's desktop runs it: a step follows the one
+    // before as soon as the loop is idle, where a driver that slept between its looks would
+    // space them out.
+    if (exploracion && exploracion->isActive()) {
+        QEventLoop bucle;
+        QTimer vigia;
+        vigia.setObjectName(kVigia);
+        const auto limite = Reloj::now() + 120s;
+        QObject::connect(&vigia, &QTimer::timeout, &bucle, [&] {
+            if (!exploracion->isActive() || Reloj::now() > limite)
+                bucle.quit();
+        });
+        vigia.start(1);
+        bucle.exec();
     }
     const auto fondo = app->fondo();
     app->olvidarFondo();
