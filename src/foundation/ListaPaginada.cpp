@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -166,36 +167,50 @@ bool indiceEmpiezaPorExpresion(const Conexion &conexion, const QString &tabla, c
 
 // While it lives, PostgreSQL reads in the one server process: starting parallel workers costs
 // more than the counts and pages of a list take (a far page of a filtered list 142 ms against
-// 39 ms, a count of a million rows 98-223 ms against 50-70 ms). The connection is lent to other
-// windows afterwards, whose sums gain from the workers: the setting goes back as it was.
+// 39 ms, a count of a million rows 98-223 ms against 50-70 ms). With `generico`, it also keeps
+// one plan for each statement instead of planning it again for every value: the statements that
+// read on from a row name the order's terms several times, and matching those against the
+// table's many indexes of such expressions took 6-17 ms each time, against 2-5 ms of reading;
+// their plan walks the order's index whatever the values. The connection is lent to other
+// windows afterwards, whose sums gain from the workers: the settings go back as they were.
 class EnUnProceso
 {
 public:
-    explicit EnUnProceso(const Conexion &conexion)
+    explicit EnUnProceso(const Conexion &conexion, bool generico = false)
         : db_(conexion.motor() == Motor::PostgreSQL ? conexion.db() : QSqlDatabase())
     {
         if (!db_.isValid())
             return;
         QSqlQuery q(db_);
-        if (q.exec(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
-                                  "set_config('max_parallel_workers_per_gather', '0', false)"))
-            && q.next())
-            antes_ = q.value(0).toString();
+        const QString sql = generico ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
+                                                      "current_setting('plan_cache_mode'), "
+                                                      "set_config('max_parallel_workers_per_gather', '0', false), "
+                                                      "set_config('plan_cache_mode', 'force_generic_plan', false)")
+                                     : QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
+                                                      "set_config('max_parallel_workers_per_gather', '0', false)");
+        if (q.exec(sql) && q.next()) {
+            antes_ << q.value(0).toString();
+            if (generico)
+                antes_ << q.value(1).toString();
+        }
     }
     ~EnUnProceso()
     {
         if (antes_.isEmpty())
             return;
-        // One plain statement, as the server gave the value: a prepared one costs three exchanges.
-        QSqlQuery(db_).exec(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)")
-                                .arg(QString(antes_).replace(QLatin1Char('\''), QStringLiteral("''"))));
+        // One plain statement, as the server gave the values: a prepared one costs three exchanges.
+        const auto literal = [](QString valor) { return valor.replace(QLatin1Char('\''), QStringLiteral("''")); };
+        QString sql = QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)").arg(literal(antes_[0]));
+        if (antes_.size() > 1)
+            sql += QStringLiteral(", set_config('plan_cache_mode', '%1', false)").arg(literal(antes_[1]));
+        QSqlQuery(db_).exec(sql);
     }
     EnUnProceso(const EnUnProceso &) = delete;
     EnUnProceso &operator=(const EnUnProceso &) = delete;
 
 private:
     QSqlDatabase db_;
-    QString antes_; // empty: nothing to put back
+    QStringList antes_; // the settings to put back; empty: nothing
 };
 
 // The selection as its rows are read in order: with the condition that lets the order's index
@@ -497,8 +512,11 @@ void ListaPaginada::leer(int inicio, int fin)
     const bool invertida = inicio > cantidad_ - fin;
     const int desde = invertida ? cantidad_ - fin : inicio;
     const QString tabla = tablaDeFilas();
-    const EnUnProceso unProceso(*conexion_);
-    if (desde > 0 && !tabla.isEmpty() && leerDesdeMarca(tabla, inicio, fin, desde)) {
+    const std::optional<Marca> marca = desde > 0 && !tabla.isEmpty() ? marcaCercana(inicio, fin, desde) : std::nullopt;
+    // A list with values of its own keeps planning for them: a pattern's range is known only
+    // from its value.
+    const EnUnProceso unProceso(*conexion_, marca && valores_.isEmpty());
+    if (marca && leerDesdeMarca(tabla, *marca, inicio, fin)) {
         marcarPagina();
         return;
     }
@@ -529,7 +547,7 @@ void ListaPaginada::leer(int inicio, int fin)
         marcarPagina();
 }
 
-bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, int desde)
+std::optional<ListaPaginada::Marca> ListaPaginada::marcaCercana(int inicio, int fin, int desde) const
 {
     // The nearest row read before the page and the nearest after it.
     auto anterior = marcas_.lowerBound(inicio);
@@ -540,13 +558,19 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
     const int antes = hayAnterior ? inicio - anterior.key() - 1 : INT_MAX;
     const int despues = siguiente != marcas_.end() ? siguiente.key() - fin : INT_MAX;
     const bool adelante = antes <= despues;
-    int saltadas = qMin(antes, despues);
+    const int saltadas = qMin(antes, despues);
     // The rows between are walked twice, counted and then skipped, and a row counted costs more
     // than one skipped: a far row read before may cost more than an OFFSET from the end.
     if (saltadas == INT_MAX || 3 * qint64(saltadas) + kSaltoPorMarca >= desde)
-        return false;
-    const auto marca = adelante ? anterior : siguiente;
-    const QVariant id = marca.value();
+        return std::nullopt;
+    return Marca{(adelante ? anterior : siguiente).value(), adelante, saltadas};
+}
+
+bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)
+{
+    const QVariant &id = marca.id;
+    const bool adelante = marca.adelante;
+    const int saltadas = marca.saltadas;
 
     QStringList terminos = orden_;
     const QString clave = Identificador(QStringLiteral("ID"));
@@ -583,18 +607,34 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, int inicio, int fin, in
         return QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3").arg(columnas, ordenada_, parte);
     };
     // How many rows each part holds, up to those the page needs: one statement, whose walks
-    // add up to about the rows from the known row to the page's end.
+    // add up to about the rows from the known row to the page's end. A part is counted only when
+    // those before it hold fewer: on PostgreSQL the empty values follow the larger ones, and
+    // counting them too would walk the step twice. Each sum is kept (MATERIALIZED): written in
+    // place, PostgreSQL counted the first parts again for every later one.
     const int hasta = saltadas + (fin - inicio);
-    QStringList cuentas;
+    QString cuentas;
     QVariantList valores{id};
-    for (const Parte &parte : partes) {
-        cuentas << QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)")
-                       .arg(filas(QStringLiteral("1 AS x"), parte.condicion));
+    QStringList contadas;
+    for (int i = 0; i < partes.size(); ++i) {
+        const QString cuenta = QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)")
+                                   .arg(filas(QStringLiteral("1 AS x"), partes[i].condicion));
+        const QString n = QStringLiteral("n") + QString::number(i);
+        if (i == 0) {
+            cuentas += QStringLiteral(", c0 AS MATERIALIZED (SELECT %1 AS n0)").arg(cuenta);
+        } else {
+            cuentas += QStringLiteral(", c%1 AS MATERIALIZED (SELECT c%2.*, CASE WHEN %3 < ? THEN %4 ELSE 0 END AS %5 FROM c%2)")
+                           .arg(i)
+                           .arg(i - 1)
+                           .arg(contadas.join(QLatin1Char('+')), cuenta, n);
+            valores << hasta;
+        }
         valores << valores_ << hasta;
+        contadas << n;
     }
     QList<int> tamanios;
     {
-        QSqlQuery &q = conexion_->Consultar(con + QStringLiteral("SELECT ") + cuentas.join(QStringLiteral(", ")), valores);
+        QSqlQuery &q = conexion_->Consultar(
+            con + cuentas + QStringLiteral(" SELECT * FROM c") + QString::number(partes.size() - 1), valores);
         if (q.next()) {
             for (int i = 0; i < partes.size(); ++i)
                 tamanios << q.value(i).toInt();

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 // The rows of a query walked one at a time without holding them all: it counts them once and
 // reads only the row shown after opening or a jump (first, last, a place), and the page of
 // rows around the current one when the rows are stepped through one by one. A page near the
@@ -102,10 +104,17 @@ private:
     bool primeroIndexado();
     // Reads the rows of 0-based places [inicio, fin).
     void leer(int inicio, int fin);
-    // Reads them by their keys on from the nearest row read before, as a seek in an index of
-    // the order, when that walks fewer rows than `desde`, the OFFSET from the nearer end: gives
-    // whether it did.
-    bool leerDesdeMarca(const QString &tabla, int inicio, int fin, int desde);
+    // A row read before that the rows of [inicio, fin) are read on from, the nearest on either
+    // side: none when that would walk more than `desde`, the OFFSET from the nearer end, does.
+    struct Marca {
+        QVariant id;
+        bool adelante; // the page follows it
+        int saltadas;  // the rows between it and the page
+    };
+    std::optional<Marca> marcaCercana(int inicio, int fin, int desde) const;
+    // Reads them by their keys on from that row, as a seek in an index of the order: gives
+    // whether it did (not when the list has changed).
+    bool leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
     // Keeps the places of the page's first and last rows for such a seek; for a list of one
     // table's rows, which have their key.
     void marcarPagina();

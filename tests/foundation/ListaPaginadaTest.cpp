@@ -131,23 +131,41 @@ TEST_P(ListaPaginadaTest, ACountKeptOnItsConnectionCountsRowsAddedSince)
 TEST_P(ListaPaginadaTest, AListLeavesItsConnectionsSettingsAsTheyWere)
 {
     if (GetParam() != Motor::PostgreSQL)
-        GTEST_SKIP() << "parallel workers are PostgreSQL's";
-    Sembrar(200);
+        GTEST_SKIP() << "parallel workers and kept plans are PostgreSQL's";
+    // Rows by another tool: enough for a page to be read on from a row read before.
+    base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) SELECT g, 'P' || (g % 7) "
+                                  "FROM generate_series(1, 2000) g"));
     Conexion conexion;
     conexion.Open(base->cadena());
     QSqlQuery q(conexion.db());
-    const auto workers = [&q] {
-        return q.exec(QStringLiteral("SHOW max_parallel_workers_per_gather")) && q.next() ? q.value(0).toString() : QString();
+    const auto ajustes = [&q] {
+        return q.exec(QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather') || ' ' || "
+                                     "current_setting('plan_cache_mode')"))
+                       && q.next()
+                   ? q.value(0).toString()
+                   : QString();
     };
-    for (const QString &antes : {QStringLiteral("3"), QStringLiteral("1")}) {
-        ASSERT_TRUE(q.exec(QStringLiteral("SET max_parallel_workers_per_gather = ") + antes));
+    for (const QString &antes : {QStringLiteral("3 force_custom_plan"), QStringLiteral("1 auto")}) {
+        const QStringList partes = antes.split(QLatin1Char(' '));
+        ASSERT_TRUE(q.exec(QStringLiteral("SET max_parallel_workers_per_gather = ") + partes[0]));
+        ASSERT_TRUE(q.exec(QStringLiteral("SET plan_cache_mode = ") + partes[1]));
         ListaPaginada lista;
         lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("PATENTE")});
         lista.SetAbsolutePosition(150);
         EXPECT_TRUE(lista.Ubicar(QStringLiteral("TICKET = ?"), {77}));
         EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), 77);
-        EXPECT_EQ(workers(), antes);
+        EXPECT_EQ(ajustes(), antes);
+        // Read on from the row of the jump: planned once for every value, then put back.
+        lista.SetAbsolutePosition(1000);
+        EXPECT_FALSE(lista.Fields(QStringLiteral("TICKET")).isNull());
+        const int tickets = int(lista.Filas(1100, 1100 + ListaPaginada::kTamanioPagina).size());
+        EXPECT_EQ(tickets, ListaPaginada::kTamanioPagina);
+        EXPECT_EQ(ajustes(), antes);
     }
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT sum(generic_plans) FROM pg_prepared_statements "
+                                      "WHERE statement LIKE '%WITH ancla%'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_GT(q.value(0).toInt(), 0);
 }
 
 // The browser's opening on PostgreSQL: the row it shows first is read by a statement the server
