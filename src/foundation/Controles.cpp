@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -76,42 +77,74 @@ void Copiar_Bandas(QPainter &pintor, const QPixmap &dibujo, const QRegion &regio
     }
 }
 
-// The parts of `imagen` (ARGB32 premultiplied) whose pixels all have the alpha `alfa`, as bands
-// of rows alike.
-QRegion Partes_De_Alfa(const QImage &imagen, int alfa)
+// The parts of a picture whose pixels all have one alpha, gathered row by row as bands of rows
+// alike.
+class PartesDeAlfa
 {
-    QRegion region;
-    std::vector<QRect> banda; // the runs of the rows gathered so far, all alike
-    std::vector<QRect> fila;
-    auto cerrar = [&](int hasta) {
-        for (QRect r : banda) {
-            r.setBottom(hasta - 1);
-            region += r;
-        }
-        banda.clear();
-    };
-    for (int y = 0; y < imagen.height(); ++y) {
-        const auto *linea = reinterpret_cast<const QRgb *>(imagen.constScanLine(y));
-        fila.clear();
-        for (int x = 0; x < imagen.width();) {
-            if (qAlpha(linea[x]) != alfa) {
+public:
+    explicit PartesDeAlfa(int alfa) : alfa_(alfa) { }
+    // Row `y`, of `ancho` pixels, unlike the one before.
+    void fila(const QRgb *linea, int ancho, int y)
+    {
+        fila_.clear();
+        for (int x = 0; x < ancho;) {
+            if (qAlpha(linea[x]) != alfa_) {
                 ++x;
                 continue;
             }
             const int inicio = x;
-            while (x < imagen.width() && qAlpha(linea[x]) == alfa)
+            while (x < ancho && qAlpha(linea[x]) == alfa_)
                 ++x;
-            fila.emplace_back(QPoint(inicio, y), QPoint(x - 1, y));
+            fila_.emplace_back(QPoint(inicio, y), QPoint(x - 1, y));
         }
-        const bool igual = std::equal(fila.begin(), fila.end(), banda.begin(), banda.end(),
+        const bool igual = std::equal(fila_.begin(), fila_.end(), banda_.begin(), banda_.end(),
                                       [](const QRect &a, const QRect &b) { return a.left() == b.left() && a.right() == b.right(); });
         if (!igual) {
             cerrar(y);
-            banda = fila;
+            banda_.swap(fila_);
         }
     }
-    cerrar(imagen.height());
-    return region;
+    QRegion region(int alto)
+    {
+        cerrar(alto);
+        return region_;
+    }
+
+private:
+    void cerrar(int hasta)
+    {
+        for (QRect r : banda_) {
+            r.setBottom(hasta - 1);
+            region_ += r;
+        }
+        banda_.clear();
+    }
+
+    const int alfa_;
+    QRegion region_;
+    std::vector<QRect> banda_; // the runs of the rows gathered so far, all alike
+    std::vector<QRect> fila_;
+};
+
+// The wholly opaque and the wholly clear parts of `imagen` (ARGB32 premultiplied). A frame's
+// picture is mostly rows equal to the one above, which are passed over whole.
+void Partes_Opaca_Y_Vacia(const QImage &imagen, QRegion &opaca, QRegion &vacia)
+{
+    PartesDeAlfa opacas(255);
+    PartesDeAlfa vacias(0);
+    const int ancho = imagen.width();
+    const int alto = imagen.height();
+    const QRgb *anterior = nullptr;
+    for (int y = 0; y < alto; ++y) {
+        const auto *linea = reinterpret_cast<const QRgb *>(imagen.constScanLine(y));
+        if (anterior && std::memcmp(linea, anterior, size_t(ancho) * sizeof(QRgb)) == 0)
+            continue;
+        opacas.fila(linea, ancho, y);
+        vacias.fila(linea, ancho, y);
+        anterior = linea;
+    }
+    opaca = opacas.region(alto);
+    vacia = vacias.region(alto);
 }
 
 } // namespace
@@ -132,9 +165,7 @@ void DibujoGuardado::dibujar(const QWidget *widget, const std::function<void(QPa
     // is blended.
     if (escala != 1)
         return;
-    const QImage imagen = dibujo_.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    opaca_ = Partes_De_Alfa(imagen, 255);
-    vacia_ = Partes_De_Alfa(imagen, 0);
+    Partes_Opaca_Y_Vacia(dibujo_.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), opaca_, vacia_);
 }
 
 void DibujoGuardado::copiar(QWidget *widget, const QRegion &region) const
