@@ -166,8 +166,9 @@ bool indiceEmpiezaPorExpresion(const Conexion &conexion, const QString &tabla, c
 }
 
 // While it lives, PostgreSQL reads in the one server process: starting parallel workers costs
-// more than the counts and pages of a list take (a far page of a filtered list 142 ms against
-// 39 ms, a count of a million rows 98-223 ms against 50-70 ms). With `generico`, it also keeps
+// more than the pages of a list take (a far page of a filtered list 142 ms against 39 ms). The
+// count of a whole list is left to the workers, which share out its walk: a million rows in
+// 58-122 ms against 178-221 ms in one process, even with every core busy. With `generico`, it also keeps
 // one plan for each statement instead of planning it again for every value: the statements that
 // read on from a row name the order's terms several times, and matching those against the
 // table's many indexes of such expressions took 6-17 ms each time, against 2-5 ms of reading;
@@ -226,7 +227,6 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
                           const QVariantList &valores, const QString &enOrden)
 {
     Close();
-    const EnUnProceso unProceso(conexion);
     QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion), valores);
     cantidad_ = q.next() ? q.value(0).toInt() : 0;
     q.finish();
