@@ -435,14 +435,22 @@ bool ListaPaginada::Explorar(int paso)
     // From the side nearer its end of the list, so that the known places grow from both ends
     // alike and meet in the middle.
     const int lugar = desde + 1 <= cantidad_ - hasta ? desde + paso : hasta - paso;
-    // Read by a list of its own, so that this one's page, which may hold a change being made,
-    // stays.
     const qsizetype sabidas = marcas_.size();
-    ListaPaginada exploradora;
-    exploradora.Abrir(*this);
-    exploradora.leer(lugar, lugar + 1);
-    marcas_ = exploradora.marcas_;
-    indexadas_ = exploradora.indexadas_;
+    // Only the row's key is read on from a known row: the place is all a step learns.
+    if (const std::optional<Marca> marca = marcaCercana(lugar, lugar + 1, qMin(lugar, cantidad_ - lugar - 1))) {
+        const EnUnProceso unProceso(*conexion_, valores_.isEmpty());
+        const QVariantList claves = clavesDesdeMarca(tablaDeFilas(), *marca, lugar, lugar + 1);
+        if (!claves.isEmpty())
+            marcas_.insert(lugar, claves.first());
+    } else {
+        // Read by a list of its own, so that this one's page, which may hold a change being
+        // made, stays.
+        ListaPaginada exploradora;
+        exploradora.Abrir(*this);
+        exploradora.leer(lugar, lugar + 1);
+        marcas_ = exploradora.marcas_;
+        indexadas_ = exploradora.indexadas_;
+    }
     // A step that finds the list changed forgets the places known before: exploring it stops
     // there, rather than start over on a list that may keep changing.
     return marcas_.size() == sabidas + 1 && marcas_.contains(lugar);
@@ -566,7 +574,7 @@ std::optional<ListaPaginada::Marca> ListaPaginada::marcaCercana(int inicio, int 
     return Marca{(adelante ? anterior : siguiente).value(), adelante, saltadas};
 }
 
-bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)
+QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)
 {
     const QVariant &id = marca.id;
     const bool adelante = marca.adelante;
@@ -597,7 +605,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int
     if (vacias.isEmpty()) {
         // Gone since it was read: the list has changed, and so may the places of the others.
         marcas_.clear();
-        return false;
+        return {};
     }
 
     const QString con = QStringLiteral("WITH ancla AS (SELECT %1 FROM %2 WHERE %3 = ?) ")
@@ -663,7 +671,7 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int
     if (previas < hasta) {
         // Fewer rows follow the row than the count said: the list has changed.
         marcas_.clear();
-        return false;
+        return {};
     }
     QVariantList claves;
     {
@@ -674,8 +682,17 @@ bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int
     }
     if (claves.size() != fin - inicio) {
         marcas_.clear();
-        return false;
+        return {};
     }
+    return claves;
+}
+
+bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)
+{
+    const QVariantList claves = clavesDesdeMarca(tabla, marca, inicio, fin);
+    if (claves.isEmpty())
+        return false;
+    const QString clave = Identificador(QStringLiteral("ID"));
     // The rows by their keys from their one table, so that the page can be written through as
     // a page read by OFFSET can.
     pagina_.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %4")

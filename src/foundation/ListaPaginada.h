@@ -112,8 +112,10 @@ private:
         int saltadas;  // the rows between it and the page
     };
     std::optional<Marca> marcaCercana(int inicio, int fin, int desde) const;
-    // Reads them by their keys on from that row, as a seek in an index of the order: gives
-    // whether it did (not when the list has changed).
+    // The keys of the rows of [inicio, fin), in no order, read on from that row as a seek in an
+    // index of the order; none when the list has changed, whose known places are then dropped.
+    QVariantList clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
+    // Reads those rows by their keys: gives whether it did (not when the list has changed).
     bool leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
     // Keeps the places of the page's first and last rows for such a seek; for a list of one
     // table's rows, which have their key.
