@@ -1,6 +1,7 @@
 #include "foundation/ControlDatos.h"
 
 #include "foundation/Disenio.h"
+#include "foundation/Exploracion.h"
 #include "platform/RuntimeError.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,8 @@ QToolButton *flecha(QWidget *parent, const char *name, Qt::ArrowType arrow)
 
 } // namespace
 
-ControlDatos::ControlDatos(const QString &name, QWidget *parent) : QWidget(parent)
+ControlDatos::ControlDatos(const QString &name, QWidget *parent)
+    : QWidget(parent), exploracion_(new Exploracion(lista_, this))
 {
     setObjectName(name);
     cmdPrimero = flecha(this, "cmdPrimero", Qt::LeftArrow);
@@ -64,10 +66,12 @@ void ControlDatos::Releer()
 {
     if (registros_.IsOpen())
         registros_.Close();
+    exploracion_->Parar();
     lista_.Close();
     Conectar();
     if (Paginada()) {
         lista_.Abrir(conexion_, RecordSource, Orden, Valores, En_Orden);
+        exploracion_->Empezar();
     } else {
         registros_.Open(RecordSource, conexion_, Valores);
         if (!registros_.IsOpen())
@@ -91,8 +95,20 @@ void ControlDatos::Al_Pie()
     setGeometry(0, parentWidget()->height() - alto, parentWidget()->width(), alto);
 }
 
+void ControlDatos::Detener_Exploracion()
+{
+    exploracion_->Parar();
+}
+
+void ControlDatos::Seguir_Exploracion()
+{
+    if (Paginada())
+        exploracion_->Empezar();
+}
+
 void ControlDatos::Cerrar()
 {
+    exploracion_->Parar();
     if (registros_.IsOpen())
         registros_.Close();
     lista_.Close();
@@ -104,35 +120,37 @@ void ControlDatos::Cerrar()
 void ControlDatos::MoveFirst()
 {
     Paginada() ? lista_.MoveFirst() : registros_.MoveFirst();
-    emit MoveComplete();
+    Movido();
 }
 
 void ControlDatos::MoveLast()
 {
     Paginada() ? lista_.MoveLast() : registros_.MoveLast();
-    emit MoveComplete();
+    Movido();
 }
 
 void ControlDatos::MoveNext()
 {
     Paginada() ? lista_.MoveNext() : registros_.MoveNext();
-    emit MoveComplete();
+    Movido();
 }
 
 void ControlDatos::MovePrevious()
 {
     Paginada() ? lista_.MovePrevious() : registros_.MovePrevious();
-    emit MoveComplete();
+    Movido();
 }
 
 void ControlDatos::SetAbsolutePosition(int posicion)
 {
     Paginada() ? lista_.SetAbsolutePosition(posicion) : registros_.SetAbsolutePosition(posicion);
-    emit MoveComplete();
+    Movido();
 }
 
 void ControlDatos::Movido()
 {
+    // A move is the user's: the steps wait.
+    exploracion_->Pausar();
     emit MoveComplete();
 }
 
@@ -152,7 +170,7 @@ void ControlDatos::Anterior()
         Paginada() ? lista_.MovePrevious() : registros_.MovePrevious();
     if (Bof())
         Paginada() ? lista_.MoveFirst() : registros_.MoveFirst();
-    emit MoveComplete();
+    Movido();
 }
 
 void ControlDatos::Siguiente()
@@ -161,7 +179,7 @@ void ControlDatos::Siguiente()
         Paginada() ? lista_.MoveNext() : registros_.MoveNext();
     if (Eof())
         Paginada() ? lista_.MoveLast() : registros_.MoveLast();
-    emit MoveComplete();
+    Movido();
 }
 
 void ControlDatos::Flecha(void (ControlDatos::*mover)())

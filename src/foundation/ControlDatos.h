@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class Exploracion;
 class QLabel;
 class QToolButton;
 
@@ -48,6 +49,10 @@ public:
     void Conectar();
     // Closes the rows and the connection.
     void Cerrar();
+    // Stops and resumes learning where the list's rows lie, for a view that walks a copy of the
+    // list meanwhile (the grid) and learns them itself.
+    void Detener_Exploracion();
+    void Seguir_Exploracion();
 
     // Docks the control along the bottom edge of its window, the window's width, as the record
     // windows show it.
@@ -109,4 +114,7 @@ private:
     QString conexionAbierta_;
     Recordset registros_;
     ListaPaginada lista_;
+    // While the window is idle, a long list learns where its rows lie, so that a grid of it
+    // opened later jumps far without walking from an end.
+    Exploracion *exploracion_;
 };

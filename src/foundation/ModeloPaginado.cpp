@@ -1,38 +1,14 @@
 #include "foundation/ModeloPaginado.h"
 
+#include "foundation/Exploracion.h"
 #include "foundation/ListaPaginada.h"
 #include "platform/RuntimeError.h"
 
-#include <QTimer>
 
 ModeloPaginado::ModeloPaginado(ListaPaginada &lista, QObject *parent)
     : QAbstractTableModel(parent), lista_(lista), filas_(lista.RecordCount()), campos_(lista.Campos()),
-      exploracion_(new QTimer(this))
+      exploracion_(new Exploracion(lista, this))
 {
-    // A step whenever the event loop has nothing else to do: the view stays as quick to answer.
-    exploracion_->setObjectName(QStringLiteral("exploracion"));
-    exploracion_->setSingleShot(true);
-    connect(exploracion_, &QTimer::timeout, this, &ModeloPaginado::explorar);
-}
-
-void ModeloPaginado::explorar()
-{
-    // The user is moving through the rows: the steps wait, so as not to come between the
-    // events of a scroll.
-    if (leida_.isValid() && leida_.elapsed() < kPausaExploracion) {
-        exploracion_->start(int(kPausaExploracion - leida_.elapsed()));
-        return;
-    }
-    try {
-        QElapsedTimer paso;
-        paso.start();
-        // A slow step tells that the engine does not walk the order's index for it (a table whose
-        // statistics are not gathered yet, say): the steps stop, and jumps walk as before.
-        if (lista_.Explorar(kPasoExploracion) && paso.elapsed() < kPasoLento)
-            exploracion_->start(0);
-    } catch (const RuntimeError &) {
-        // Jumps walk from an end as before; the rows shown are read as always.
-    }
 }
 
 int ModeloPaginado::rowCount(const QModelIndex &parent) const
@@ -51,10 +27,8 @@ QVariant ModeloPaginado::data(const QModelIndex &index, int role) const
         return {};
     const QVariantList *valores = fila(index.row());
     // Once the view shows its first rows: the steps must not hold back its first painting.
-    if (!exploracionEmpezada_ && filas_ > kPasoExploracion) {
-        exploracionEmpezada_ = true;
-        exploracion_->start(0);
-    }
+    if (!exploracion_->Empezada())
+        exploracion_->Empezar();
     return valores ? valores->value(index.column()) : QVariant();
 }
 
@@ -83,8 +57,7 @@ bool ModeloPaginado::leer(int numero) const
     // after it comes in the same read, so that a screen never costs two.
     const int tamanio = ListaPaginada::kTamanioPagina;
     const bool siguiente = !paginas_.contains(numero + 1);
-    if (exploracionEmpezada_)
-        leida_.start();
+    exploracion_->Pausar();
     QList<QVariantList> filas;
     try {
         filas = lista_.Filas(numero * tamanio, (numero + (siguiente ? 2 : 1)) * tamanio);

@@ -123,8 +123,13 @@ void frmPLANILLA::cmdGrid_Click()
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
+        // The grid goes on learning where the rows lie from what the browser knew; the two
+        // would otherwise do the same steps at once.
+        Data1->Detener_Exploracion();
         grid.exec();
+        Data1->Seguir_Exploracion();
     } catch (const std::exception &) {
         // A grid that cannot be prepared is not shown.
+        Data1->Seguir_Exploracion();
     }
 }

@@ -1,3 +1,5 @@
+#include "foundation/ControlDatos.h"
+#include "foundation/Exploracion.h"
 #include "foundation/ListaPaginada.h"
 #include "foundation/ModeloPaginado.h"
 #include "foundation/frmDataGrid.h"
@@ -133,40 +135,37 @@ TEST_P(GrillaPaginada, ReadsTheRowsWhenItShowsThem)
     EXPECT_EQ(m->index(0, ticket).data().toInt(), 1);
 }
 
-// While it is idle, the grid of a long list learns where the list's rows lie: the scroll bar
-// dragged far then shows the rows the engine's sort puts there, read on from a row near them
-// rather than walked to from an end.
-TEST_P(GrillaPaginada, AnIdleGridLearnsItsListSoThatAFarJumpWalksNoOffset)
+// Tickets from 1000 on, more than a step and a half of exploring, written by another tool; the
+// tickets in the engine's order.
+QStringList Sembrar_Lista_Larga(const TestDatabase &base)
 {
-    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1000 UNION ALL SELECT n + 1 FROM t "
-                                           "WHERE n < %1) INSERT INTO Reporte (TICKET) SELECT n FROM t")
-                                .arg(1000 + 3 * ModeloPaginado::kPasoExploracion / 2));
-    const QStringList orden{QStringLiteral("TICKET")};
-    const QStringList tickets = [this] {
-        Conexion otra;
-        otra.Open(base->cadena());
-        QSqlQuery q(otra.db());
-        Consultar(q, QStringLiteral("SELECT TICKET FROM Reporte ORDER BY TICKET, ID"), {});
-        QStringList leidos;
-        while (q.next())
-            leidos << q.value(0).toString();
-        return leidos;
-    }();
-    const Corridas corridas(conexion);
-    ListaPaginada lista;
-    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
-    frmDataGrid grid;
-    grid.Asignar_Registros(lista);
-    grid.resize(600, 300);
-    grid.show();
-    grid.grab();
-    auto *exploracion = grid.findChild<QTimer *>(QStringLiteral("exploracion"));
+    Otra_Herramienta(base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1000 UNION ALL SELECT n + 1 FROM t "
+                                          "WHERE n < %1) INSERT INTO Reporte (TICKET) SELECT n FROM t")
+                               .arg(1000 + 3 * Exploracion::kPaso / 2));
+    Conexion otra;
+    otra.Open(base.cadena());
+    QSqlQuery q(otra.db());
+    Consultar(q, QStringLiteral("SELECT TICKET FROM Reporte ORDER BY TICKET, ID"), {});
+    QStringList leidos;
+    while (q.next())
+        leidos << q.value(0).toString();
+    return leidos;
+}
+
+// Runs the event loop until the timer of the steps under `padre` stops, as an idle window does.
+void Dejar_Explorar(const QObject &padre)
+{
+    auto *exploracion = padre.findChild<QTimer *>(QStringLiteral("exploracion"));
     ASSERT_NE(exploracion, nullptr);
     for (int i = 0; i < 100 && exploracion->isActive(); ++i)
         QCoreApplication::processEvents();
-    ASSERT_FALSE(exploracion->isActive()) << "the grid kept exploring";
-    EXPECT_FALSE(lista.Explorar(ModeloPaginado::kPasoExploracion)) << "the grid stopped before its list was known";
+    ASSERT_FALSE(exploracion->isActive()) << "the steps did not end";
+}
 
+// The grid's scroll bar dragged to the middle shows the rows the engine's sort puts there, read
+// on from a row near them rather than walked to from an end.
+void Saltar_Al_Medio_Sin_Caminar(frmDataGrid &grid, const QStringList &tickets, const Corridas &corridas)
+{
     const int caminatas = corridas.de(QStringLiteral(") lista ORDER BY"));
     const int medio = int(tickets.size()) / 2;
     QScrollBar *barra = grid.grdDataGrid->verticalScrollBar();
@@ -182,6 +181,49 @@ TEST_P(GrillaPaginada, AnIdleGridLearnsItsListSoThatAFarJumpWalksNoOffset)
     for (const int fila : {arriba, arriba + 5})
         EXPECT_EQ(m->index(fila, ticket).data().toString(), tickets[fila]) << fila;
     EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << "the jump walked from an end";
+}
+
+// While it is idle, the grid of a long list learns where the list's rows lie: the scroll bar
+// dragged far then reads on from a row near the rows it shows.
+TEST_P(GrillaPaginada, AnIdleGridLearnsItsListSoThatAFarJumpWalksNoOffset)
+{
+    const QStringList tickets = Sembrar_Lista_Larga(*base);
+    const Corridas corridas(conexion);
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
+    frmDataGrid grid;
+    grid.Asignar_Registros(lista);
+    grid.resize(600, 300);
+    grid.show();
+    grid.grab();
+    Dejar_Explorar(grid);
+    EXPECT_FALSE(lista.Explorar(Exploracion::kPaso)) << "the grid stopped before its list was known";
+    Saltar_Al_Medio_Sin_Caminar(grid, tickets, corridas);
+}
+
+// The browser's list learns where its rows lie while the browser is idle, so that its grid,
+// opened on a copy of it, jumps far at once.
+TEST_P(GrillaPaginada, AnIdleBrowsersListIsKnownToTheGridOpenedOnIt)
+{
+    const QStringList tickets = Sembrar_Lista_Larga(*base);
+    ControlDatos datos(QStringLiteral("Data1"));
+    datos.ConnectionString = base->cadena();
+    datos.RecordSource = QStringLiteral("SELECT * FROM Reporte");
+    datos.Orden = {QStringLiteral("TICKET")};
+    datos.Refresh();
+    Dejar_Explorar(datos);
+    EXPECT_EQ(datos.Lista().Fields(QStringLiteral("TICKET")).toString(), tickets.first());
+
+    const Corridas corridas(datos.Conexion_Datos());
+    ListaPaginada lista;
+    lista.Abrir(datos.Lista());
+    EXPECT_FALSE(lista.Explorar(Exploracion::kPaso)) << "the browser's list was not known";
+    frmDataGrid grid;
+    grid.Asignar_Registros(lista);
+    grid.resize(600, 300);
+    grid.show();
+    grid.grab();
+    Saltar_Al_Medio_Sin_Caminar(grid, tickets, corridas);
 }
 
 VORTA_ON_BOTH_ENGINES(GrillaPaginada);
