@@ -71,7 +71,8 @@ void ControlDatos::Releer()
     Conectar();
     if (Paginada()) {
         lista_.Abrir(conexion_, RecordSource, Orden, Valores, En_Orden);
-        exploracion_->Empezar();
+        if (Explorar_En_Reposo)
+            exploracion_->Empezar();
     } else {
         registros_.Open(RecordSource, conexion_, Valores);
         if (!registros_.IsOpen())
@@ -102,7 +103,7 @@ void ControlDatos::Detener_Exploracion()
 
 void ControlDatos::Seguir_Exploracion()
 {
-    if (Paginada())
+    if (Paginada() && Explorar_En_Reposo)
         exploracion_->Empezar();
 }
 

@@ -36,6 +36,9 @@ public:
     QVariantList Valores; // values bound to the "?" of RecordSource
     QStringList Orden;    // set: the rows are read a page at a time in this ascending order
     QString En_Orden;     // with Orden, a condition every row meets that lets the order's index serve
+    // With Orden, the list learns where its rows lie while the window is idle, for a view that
+    // opens on a copy of it (the report browser's grid) and jumps far at once.
+    bool Explorar_En_Reposo = false;
     // Asked before an arrow moves the rows; false keeps them where they are.
     std::function<bool()> Antes_De_Mover;
 
@@ -114,7 +117,5 @@ private:
     QString conexionAbierta_;
     Recordset registros_;
     ListaPaginada lista_;
-    // While the window is idle, a long list learns where its rows lie, so that a grid of it
-    // opened later jumps far without walking from an end.
-    Exploracion *exploracion_;
+    Exploracion *exploracion_; // Explorar_En_Reposo
 };

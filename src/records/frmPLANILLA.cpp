@@ -416,6 +416,8 @@ void frmPLANILLA::Crear_Controles()
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
     Data1->Al_Pie();
     Data1->Antes_De_Mover = [this] { return Terminar_Edicion(); };
+    // The grid opens on a copy of the browser's list, with the places it has learnt.
+    Data1->Explorar_En_Reposo = true;
     connect(Data1, &ControlDatos::MoveComplete, this, &frmPLANILLA::Data1_MoveComplete);
     Data_Reporte_Productos = new ControlDatos(QStringLiteral("Data_Reporte_Productos"), this);
     Data_Reporte_Productos->hide();

@@ -210,6 +210,7 @@ TEST_P(GrillaPaginada, AnIdleBrowsersListIsKnownToTheGridOpenedOnIt)
     datos.ConnectionString = base->cadena();
     datos.RecordSource = QStringLiteral("SELECT * FROM Reporte");
     datos.Orden = {QStringLiteral("TICKET")};
+    datos.Explorar_En_Reposo = true;
     datos.Refresh();
     Dejar_Explorar(datos);
     EXPECT_EQ(datos.Lista().Fields(QStringLiteral("TICKET")).toString(), tickets.first());
