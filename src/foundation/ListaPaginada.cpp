@@ -168,12 +168,12 @@ bool indiceEmpiezaPorExpresion(const Conexion &conexion, const QString &tabla, c
 // While it lives, PostgreSQL reads in the one server process: starting parallel workers costs
 // more than the pages of a list take (a far page of a filtered list 142 ms against 39 ms). The
 // count of a whole list is left to the workers, which share out its walk: a million rows in
-// 58-122 ms against 178-221 ms in one process, even with every core busy. With `generico`, it also keeps
-// one plan for each statement instead of planning it again for every value: the statements that
-// read on from a row name the order's terms several times, and matching those against the
-// table's many indexes of such expressions took 6-17 ms each time, against 2-5 ms of reading;
-// their plan walks the order's index whatever the values. The connection is lent to other
-// windows afterwards, whose sums gain from the workers: the settings go back as they were.
+// 58-122 ms against 178-221 ms in one process, even with every core busy. With `generico`, it
+// also keeps one plan for each statement instead of planning it again for every value: the
+// statements that read on from a row name the order's terms several times, and matching those
+// against the table's many indexes of such expressions took 6-17 ms each time, against 2-5 ms
+// of reading; their plan walks the order's index whatever the values. The connection is lent to
+// other windows afterwards, whose sums gain from the workers: the settings go back as they were.
 class EnUnProceso
 {
 public:
@@ -438,7 +438,7 @@ bool ListaPaginada::Explorar(int paso)
     const qsizetype sabidas = marcas_.size();
     // Only the row's key is read on from a known row: the place is all a step learns.
     if (const std::optional<Marca> marca = marcaCercana(lugar, lugar + 1, qMin(lugar, cantidad_ - lugar - 1))) {
-        const EnUnProceso unProceso(*conexion_, valores_.isEmpty());
+        const EnUnProceso unProceso(*conexion_, unPlanBasta());
         const QVariantList claves = clavesDesdeMarca(tablaDeFilas(), *marca, lugar, lugar + 1);
         if (!claves.isEmpty())
             marcas_.insert(lugar, claves.first());
@@ -521,9 +521,7 @@ void ListaPaginada::leer(int inicio, int fin)
     const int desde = invertida ? cantidad_ - fin : inicio;
     const QString tabla = tablaDeFilas();
     const std::optional<Marca> marca = desde > 0 && !tabla.isEmpty() ? marcaCercana(inicio, fin, desde) : std::nullopt;
-    // A list with values of its own keeps planning for them: a pattern's range is known only
-    // from its value.
-    const EnUnProceso unProceso(*conexion_, marca && valores_.isEmpty());
+    const EnUnProceso unProceso(*conexion_, marca && unPlanBasta());
     if (marca && leerDesdeMarca(tabla, *marca, inicio, fin)) {
         marcarPagina();
         return;

@@ -117,6 +117,9 @@ private:
     QVariantList clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
     // Reads those rows by their keys: gives whether it did (not when the list has changed).
     bool leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
+    // Whether one plan serves every read on from a known row (EnUnProceso): not for a list with
+    // values of its own, whose pattern's range is known only from its value.
+    bool unPlanBasta() const { return valores_.isEmpty(); }
     // Keeps the places of the page's first and last rows for such a seek; for a list of one
     // table's rows, which have their key.
     void marcarPagina();

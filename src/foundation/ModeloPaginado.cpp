@@ -4,7 +4,6 @@
 #include "foundation/ListaPaginada.h"
 #include "platform/RuntimeError.h"
 
-
 ModeloPaginado::ModeloPaginado(ListaPaginada &lista, QObject *parent)
     : QAbstractTableModel(parent), lista_(lista), filas_(lista.RecordCount()), campos_(lista.Campos()),
       exploracion_(new Exploracion(lista, this))

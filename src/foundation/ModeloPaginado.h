@@ -26,6 +26,7 @@ public:
 
     // Pages kept at most: several screens of rows, whichever way the view scrolls.
     static constexpr int kPaginasGuardadas = 16;
+
 private:
     const QVariantList *fila(int fila) const;
     // Reads page `numero` (with the one after it when that one is not kept); false when it

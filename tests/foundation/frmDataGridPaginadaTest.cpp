@@ -52,6 +52,15 @@ protected:
         conexion.Open(base->cadena());
     }
 
+    // The grid of `lista`, shown and painted with its first rows.
+    static void Mostrar(frmDataGrid &grid, ListaPaginada &lista)
+    {
+        grid.Asignar_Registros(lista);
+        grid.resize(600, 300);
+        grid.show();
+        grid.grab();
+    }
+
     // The grid's own texts of a row: what its cells show, hidden columns left out.
     static QStringList textos(const frmDataGrid &grid, int fila)
     {
@@ -114,10 +123,7 @@ TEST_P(GrillaPaginada, ReadsTheRowsWhenItShowsThem)
     ListaPaginada lista;
     lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
     frmDataGrid grid;
-    grid.Asignar_Registros(lista);
-    grid.resize(600, 300);
-    grid.show();
-    grid.grab();
+    Mostrar(grid, lista);
     const QAbstractItemModel *m = grid.grdDataGrid->model();
     int ticket = 0;
     while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString().toUpper() != "TICKET")
@@ -192,10 +198,7 @@ TEST_P(GrillaPaginada, AnIdleGridLearnsItsListSoThatAFarJumpWalksNoOffset)
     ListaPaginada lista;
     lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
     frmDataGrid grid;
-    grid.Asignar_Registros(lista);
-    grid.resize(600, 300);
-    grid.show();
-    grid.grab();
+    Mostrar(grid, lista);
     Dejar_Explorar(grid);
     EXPECT_FALSE(lista.Explorar(Exploracion::kPaso)) << "the grid stopped before its list was known";
     Saltar_Al_Medio_Sin_Caminar(grid, tickets, corridas);
@@ -220,10 +223,7 @@ TEST_P(GrillaPaginada, AnIdleBrowsersListIsKnownToTheGridOpenedOnIt)
     lista.Abrir(datos.Lista());
     EXPECT_FALSE(lista.Explorar(Exploracion::kPaso)) << "the browser's list was not known";
     frmDataGrid grid;
-    grid.Asignar_Registros(lista);
-    grid.resize(600, 300);
-    grid.show();
-    grid.grab();
+    Mostrar(grid, lista);
     Saltar_Al_Medio_Sin_Caminar(grid, tickets, corridas);
 }
 
