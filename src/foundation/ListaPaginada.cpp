@@ -221,15 +221,43 @@ QString enOrdenDe(const QString &seleccion, const QString &enOrden)
     return enOrden.isEmpty() ? seleccion : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(seleccion, enOrden);
 }
 
+// What the statements of `conexion` see of the database, as a text that stays the same exactly
+// while no transaction ends or writes anything (a PostgreSQL snapshot: the transactions under
+// way and the next to begin). Empty when it cannot tell: on SQLite, and within a transaction of
+// this connection's that has written, whose own rows change no snapshot.
+QString estadoVisible(const Conexion &conexion)
+{
+    if (conexion.motor() != Motor::PostgreSQL)
+        return {};
+    QSqlQuery &q = conexion.Consultar(
+        QStringLiteral("SELECT txid_current_snapshot()::text, txid_current_if_assigned() IS NULL"), {});
+    const QString estado = q.next() && q.value(1).toBool() ? q.value(0).toString() : QString();
+    q.finish();
+    return estado;
+}
+
 } // namespace
+
+int ListaPaginada::contar(const Conexion &conexion, const QString &seleccion, const QVariantList &valores)
+{
+    // Taken before the count: a state seen again later means that the count saw it too.
+    const QString estado = estadoVisible(conexion);
+    const QString nombre = conexion.db().connectionName();
+    if (!estado.isEmpty() && cuenta_.estado == estado && cuenta_.conexion == nombre && cuenta_.seleccion == seleccion
+        && cuenta_.valores == valores)
+        return cuenta_.cantidad;
+    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion), valores);
+    const int cantidad = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    cuenta_ = {nombre, seleccion, valores, estado, cantidad};
+    return cantidad;
+}
 
 void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
                           const QVariantList &valores, const QString &enOrden)
 {
     Close();
-    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion), valores);
-    cantidad_ = q.next() ? q.value(0).toInt() : 0;
-    q.finish();
+    cantidad_ = contar(conexion, seleccion, valores);
 
     conexion_ = &conexion;
     seleccion_ = seleccion;

@@ -34,7 +34,8 @@ public:
     // checked column names or expressions (Orden_Columna), never a user's text. `enOrden`, when
     // given, is a condition every row of the selection meets that lets an index of the order
     // serve (Orden_Lista): named where rows are read in order, not where they are counted.
-    // Stands on the first row.
+    // Stands on the first row. The same rows opened again in another order keep their count
+    // when nothing has been written to the database since (PostgreSQL).
     void Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
                const QVariantList &valores = {}, const QString &enOrden = {});
     // Opens the list `otra` holds (an open one) with its count and the places it has read, for a
@@ -132,6 +133,17 @@ private:
     // Reads the row of that ID alone as the page of the current place.
     void leerFila(const QVariant &id);
 
+    // The count of the rows last opened and the database's state it was taken in; kept past Close.
+    struct Cuenta {
+        QString conexion; // the underlying connection's name, one database's
+        QString seleccion;
+        QVariantList valores;
+        QString estado;
+        int cantidad = 0;
+    };
+    // The rows of `seleccion` counted, or the count kept when the database is as it was then.
+    int contar(const Conexion &conexion, const QString &seleccion, const QVariantList &valores);
+
     const Conexion *conexion_ = nullptr;
     bool abierta_ = false;
     QString seleccion_;
@@ -147,4 +159,5 @@ private:
     Recordset pagina_;
     QHash<QString, bool> indexadas_; // by database, table and column; kept past Close
     QMap<int, QVariant> marcas_;     // 0-based place -> ID of rows read since the count
+    Cuenta cuenta_;
 };

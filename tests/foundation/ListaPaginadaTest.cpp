@@ -126,6 +126,37 @@ TEST_P(ListaPaginadaTest, ACountKeptOnItsConnectionCountsRowsAddedSince)
     EXPECT_EQ(Preparadas(conexion, QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte")), 1);
 }
 
+// The browser read again in another order (a double click on a caption) counts its rows again
+// on PostgreSQL only when the database may have changed: rows another tool added, rows its own
+// connection wrote in a transaction under way, and the rows of that transaction rolled back.
+TEST_P(ListaPaginadaTest, TheSameRowsInAnotherOrderAreCountedAgainOnlyWhenWritten)
+{
+    Sembrar(5);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const Corridas corridas(conexion);
+    ListaPaginada lista;
+    const auto contar = [&](const char *columna) {
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QString::fromLatin1(columna)});
+        lista.MoveLast();
+        return std::pair(lista.RecordCount(), lista.Fields(QStringLiteral("ID")).isNull());
+    };
+    EXPECT_EQ(contar("TICKET"), std::pair(5, false));
+    EXPECT_EQ(contar("PATENTE"), std::pair(5, false));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (6, 'P6')"));
+    EXPECT_EQ(contar("TICKET"), std::pair(6, false));
+    conexion.BeginTrans();
+    conexion.Execute(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (7, 'P7')"));
+    EXPECT_EQ(contar("PATENTE"), std::pair(7, false));
+    EXPECT_EQ(contar("TICKET"), std::pair(7, false));
+    conexion.RollbackTrans();
+    EXPECT_EQ(contar("PATENTE"), std::pair(6, false));
+    EXPECT_EQ(contar("TICKET"), std::pair(6, false));
+    // PostgreSQL counted at the first opening and after each change; SQLite counts every time.
+    EXPECT_EQ(corridas.de(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte) lista")),
+              GetParam() == Motor::PostgreSQL ? 5 : 7);
+}
+
 // PostgreSQL reads a list's counts and pages in one server process, and the connection, lent to
 // other windows afterwards, keeps the setting it had, whatever it was.
 TEST_P(ListaPaginadaTest, AListLeavesItsConnectionsSettingsAsTheyWere)
