@@ -70,7 +70,7 @@ void ControlDatos::Releer()
     lista_.Close();
     Conectar();
     if (Paginada()) {
-        lista_.Abrir(conexion_, RecordSource, Orden, Valores, En_Orden);
+        lista_.Abrir(conexion_, RecordSource, Orden, Valores, En_Orden, Valores_En_Orden);
         if (Explorar_En_Reposo)
             exploracion_->Empezar();
     } else {

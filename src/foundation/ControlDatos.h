@@ -36,6 +36,7 @@ public:
     QVariantList Valores; // values bound to the "?" of RecordSource
     QStringList Orden;    // set: the rows are read a page at a time in this ascending order
     QString En_Orden;     // with Orden, a condition every row meets that lets the order's index serve
+    bool Valores_En_Orden = false; // with Orden, the Valores bound only the order's first term
     // With Orden, the list learns where its rows lie while the window is idle, for a view that
     // opens on a copy of it (the report browser's grid) and jumps far at once.
     bool Explorar_En_Reposo = false;

@@ -254,7 +254,7 @@ int ListaPaginada::contar(const Conexion &conexion, const QString &seleccion, co
 }
 
 void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
-                          const QVariantList &valores, const QString &enOrden)
+                          const QVariantList &valores, const QString &enOrden, bool valoresEnOrden)
 {
     Close();
     cantidad_ = contar(conexion, seleccion, valores);
@@ -264,6 +264,7 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
     ordenada_ = enOrdenDe(seleccion, enOrden);
     orden_ = orden;
     valores_ = valores;
+    valoresEnOrden_ = valoresEnOrden;
     abierta_ = true;
     pos_ = cantidad_ > 0 ? 1 : 0;
     salto_ = true;
@@ -285,6 +286,7 @@ void ListaPaginada::Abrir(const ListaPaginada &otra)
     ordenada_ = otra.ordenada_;
     orden_ = otra.orden_;
     valores_ = otra.valores_;
+    valoresEnOrden_ = otra.valoresEnOrden_;
     cantidad_ = otra.cantidad_;
     indexadas_ = otra.indexadas_;
     marcas_ = otra.marcas_;
@@ -442,7 +444,7 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
 bool ListaPaginada::Explorar(int paso)
 {
     exigirAbierta();
-    if (paso < 1 || !todaLaTabla())
+    if (paso < 1 || !(todaLaTabla() || valoresEnOrden_))
         return false;
     // The longest stretch of places between two known ones; the ends count as known, as a page
     // near either is read from it.

@@ -34,10 +34,13 @@ public:
     // checked column names or expressions (Orden_Columna), never a user's text. `enOrden`, when
     // given, is a condition every row of the selection meets that lets an index of the order
     // serve (Orden_Lista): named where rows are read in order, not where they are counted.
+    // `valoresEnOrden` tells that the values bound only the order's first term (a filter on the
+    // column the list is sorted by): a read on from a known row then keeps one plan whatever
+    // they are, as a list without values does.
     // Stands on the first row. The same rows opened again in another order keep their count
     // when nothing has been written to the database since (PostgreSQL).
     void Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
-               const QVariantList &valores = {}, const QString &enOrden = {});
+               const QVariantList &valores = {}, const QString &enOrden = {}, bool valoresEnOrden = false);
     // Opens the list `otra` holds (an open one) with its count and the places it has read, for a
     // second view of that list that moves on its own: nothing is counted again. Stands on the
     // first row.
@@ -81,8 +84,9 @@ public:
     // longest stretch with no known row, from its side nearer an end of the list. Called until it
     // gives false, it leaves every place within `paso` rows of a known one, so that a later jump
     // anywhere reads on from a row near it instead of walking from an end. Gives false, reading
-    // nothing, once no stretch is longer or for a list of less than all of one table's rows; and
-    // when the step finds that the list has changed. The current row and its page stay as they are.
+    // nothing, once no stretch is longer or for a list of less than all of one table's rows but
+    // for one whose values bound only the order's first term; and when the step finds that the
+    // list has changed. The current row and its page stay as they are.
     bool Explorar(int paso);
 
     // Drops the page read, so that the current row is read again at its next use (after a write).
@@ -118,9 +122,10 @@ private:
     QVariantList clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
     // Reads those rows by their keys: gives whether it did (not when the list has changed).
     bool leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
-    // Whether one plan serves every read on from a known row (EnUnProceso): not for a list with
-    // values of its own, whose pattern's range is known only from its value.
-    bool unPlanBasta() const { return valores_.isEmpty(); }
+    // Whether one plan serves every read on from a known row (EnUnProceso): not for a list whose
+    // values bound other columns than the order's, which only their values tell the engine
+    // whether to walk the order's index or another.
+    bool unPlanBasta() const { return valores_.isEmpty() || valoresEnOrden_; }
     // Keeps the places of the page's first and last rows for such a seek; for a list of one
     // table's rows, which have their key.
     void marcarPagina();
@@ -150,6 +155,7 @@ private:
     QString ordenada_; // the selection with the order's condition, as rows are read in order
     QStringList orden_;
     QVariantList valores_;
+    bool valoresEnOrden_ = false;
     int cantidad_ = 0;
     int pos_ = 0;           // 0 before the first row, cantidad_ + 1 past the last
     int paginaInicio_ = -1; // 0-based place of the page's first row; -1 no page

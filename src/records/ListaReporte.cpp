@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 QString ListaReporte::Filtro_SQL() const
 {
     if (condiciones.isEmpty())
@@ -57,6 +59,9 @@ ListaReporte::Orden ListaReporte::Orden_En(const Conexion &conexion) const
         orden.terminos << Orden_Lista(conexion, QStringLiteral("Reporte"), c, condicionesOrden);
     if (!condicionesOrden.isEmpty())
         orden.condicion = QLatin1Char('(') + condicionesOrden.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    const QString primera = Columnas_Orden().value(0);
+    orden.valoresEnOrden = std::all_of(columnas.cbegin(), columnas.cend(),
+                                       [&primera](const QString &c) { return c.compare(primera, Qt::CaseInsensitive) == 0; });
     return orden;
 }
 
@@ -80,10 +85,12 @@ void ListaReporte::Iniciar(const QVariant &contador)
     const qint64 hasta = qint64(n);
     const qint64 desde = hasta - 100;
     condiciones << Condicion{QStringLiteral("(TICKET BETWEEN ? AND ?)"), {desde, hasta}, {}};
+    columnas << QStringLiteral("TICKET");
     Filtro_Texto = QStringLiteral(" (Ticket entre %1 y %2)").arg(desde).arg(hasta);
 }
 
-void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString &titulo, bool agregar)
+void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString &columna, const QString &titulo,
+                           bool agregar)
 {
     if (condicion.vacia()) {
         Quitar_Filtro();
@@ -93,11 +100,13 @@ void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString 
     c.chop(1);
     if (agregar && !condiciones.isEmpty()) {
         condiciones << condicion;
+        columnas << columna;
         if (!campos.contains(campo))
             campos << campo;
         Filtro_Texto += QStringLiteral(" y (") + c + condicion.texto + QLatin1Char(')');
     } else {
         condiciones = {condicion};
+        columnas = {columna};
         campos = {campo};
         Filtro_Texto = QStringLiteral(" (") + c + condicion.texto + QLatin1Char(')');
     }
@@ -106,6 +115,7 @@ void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString 
 void ListaReporte::Quitar_Filtro()
 {
     condiciones.clear();
+    columnas.clear();
     campos.clear();
     Filtro_Texto.clear();
 }

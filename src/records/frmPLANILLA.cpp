@@ -599,6 +599,7 @@ void frmPLANILLA::Leer_Con_Orden()
     Data1->Valores = Lista.Valores();
     Data1->Orden = orden.terminos;
     Data1->En_Orden = orden.condicion;
+    Data1->Valores_En_Orden = orden.valoresEnOrden;
     Data1->Refresh();
 }
 
@@ -632,7 +633,7 @@ void frmPLANILLA::Lbl_Dato_DblClick(int index)
         return;
     Lista.Campo_Orden = Orden_De(*d);
     const Condicion condicion = Arma_Filtro(Columna_Filtro(*d), d->filtro, Data1->Conexion_Datos().motor());
-    Lista.Filtrar(condicion, index, Lbl_Campo.value(index)->text(), Tecla_Shift);
+    Lista.Filtrar(condicion, index, Columna_Filtro(*d), Lbl_Campo.value(index)->text(), Tecla_Shift);
     Leer_Lista();
     Pintar_Filtrados();
     setWindowTitle(Lista.Limitada() ? QStringLiteral("Reporte Parcial de Pesadas realizadas")

@@ -119,7 +119,8 @@ void frmPLANILLA::cmdGrid_Click()
         if (Data1->Lista().Es(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion))
             lista.Abrir(Data1->Lista());
         else
-            lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion);
+            lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion,
+                        orden.valoresEnOrden);
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());

@@ -1,4 +1,5 @@
 #include "foundation/CDatos.h"
+#include "foundation/Filtros.h"
 #include "foundation/ListaPaginada.h"
 
 #include "common/EngineDatabase.h"
@@ -397,7 +398,8 @@ TEST_P(ListaPaginadaTest, APageReadOnFromARowReadBeforeHoldsTheRowsOfItsPlaces)
 
 // Learning the rows' places in steps leaves a known row near every place, from which a jump
 // anywhere then reads on: the pages hold the rows the engine's own sort puts there, and none
-// is walked to by an OFFSET.
+// is walked to by an OFFSET. So for the whole table and for the rows a pattern on the column
+// the list is sorted by picks, whose range of the order's index a walk from a row stays in.
 TEST_P(ListaPaginadaTest, AListExploredInStepsReadsAJumpAnywhereOnFromARowNearIt)
 {
     Otra_Herramienta(*base, QStringLiteral(
@@ -407,50 +409,62 @@ TEST_P(ListaPaginadaTest, AListExploredInStepsReadsAJumpAnywhereOnFromARowNearIt
     Conexion conexion;
     conexion.Open(base->cadena());
     const QStringList orden = Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
-    QList<qlonglong> esperados;
-    {
-        QStringList terminos;
-        for (const QString &t : orden)
-            terminos << t + QStringLiteral(" ASC");
-        Conexion otra;
-        otra.Open(base->cadena());
-        QSqlQuery q(otra.db());
-        Consultar(q, QStringLiteral("SELECT ID FROM reporte ORDER BY ") + terminos.join(QStringLiteral(", "))
-                         + QStringLiteral(", ID ASC"),
-                  {});
-        while (q.next())
-            esperados << q.value(0).toLongLong();
-    }
-    ASSERT_EQ(esperados.size(), 3000);
-    const Corridas corridas(conexion);
-    ListaPaginada lista;
-    lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), orden);
-    const int paso = 400;
-    int pasos = 0;
-    while (lista.Explorar(paso))
-        ASSERT_LE(++pasos, 3000 / paso) << "exploring did not end";
-    EXPECT_GE(pasos, 3000 / paso - 2);
-    const int caminatas = corridas.de(QStringLiteral(") lista ORDER BY"));
+    const Condicion patron = Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p*"), conexion.motor());
+    struct Caso {
+        QString seleccion;
+        QVariantList valores;
+        int paso;
+    };
+    for (const Caso &caso : {Caso{QStringLiteral("SELECT * FROM reporte"), {}, 400},
+                             Caso{QStringLiteral("SELECT * FROM reporte WHERE ") + patron.sql, patron.valores, 150}}) {
+        SCOPED_TRACE(caso.seleccion.toStdString());
+        QList<qlonglong> esperados;
+        {
+            QStringList terminos;
+            for (const QString &t : orden)
+                terminos << t + QStringLiteral(" ASC");
+            Conexion otra;
+            otra.Open(base->cadena());
+            QSqlQuery q(otra.db());
+            Consultar(q, QStringLiteral("SELECT ID FROM (") + caso.seleccion + QStringLiteral(") lista ORDER BY ")
+                             + terminos.join(QStringLiteral(", ")) + QStringLiteral(", ID ASC"),
+                      caso.valores);
+            while (q.next())
+                esperados << q.value(0).toLongLong();
+        }
+        const int n = int(esperados.size());
+        ASSERT_GE(n, 7 * caso.paso);
+        const Corridas corridas(conexion);
+        ListaPaginada lista;
+        lista.Abrir(conexion, caso.seleccion, orden, caso.valores, {}, !caso.valores.isEmpty());
+        ASSERT_EQ(lista.RecordCount(), n);
+        int pasos = 0;
+        while (lista.Explorar(caso.paso))
+            ASSERT_LE(++pasos, n / caso.paso) << "exploring did not end";
+        EXPECT_GE(pasos, n / caso.paso - 2);
+        const int caminatas = corridas.de(QStringLiteral(") lista ORDER BY"));
 
-    const int id = int(lista.Campos().indexOf(
-        QRegularExpression(QStringLiteral("^id$"), QRegularExpression::CaseInsensitiveOption)));
-    const int pagina = ListaPaginada::kTamanioPagina;
-    for (const int inicio : {1500, 700, 2300, 1111, 1900}) {
-        const QList<QVariantList> filas = lista.Filas(inicio, inicio + pagina);
-        ASSERT_EQ(filas.size(), pagina) << inicio;
-        for (int i = 0; i < pagina; ++i)
-            ASSERT_EQ(filas[i].value(id).toLongLong(), esperados[inicio + i]) << "place " << inicio + i;
+        const int id = int(lista.Campos().indexOf(
+            QRegularExpression(QStringLiteral("^id$"), QRegularExpression::CaseInsensitiveOption)));
+        const int pagina = ListaPaginada::kTamanioPagina;
+        for (const int inicio : {n / 2, n * 7 / 30, n * 23 / 30, n * 37 / 100, n * 63 / 100}) {
+            const QList<QVariantList> filas = lista.Filas(inicio, inicio + pagina);
+            ASSERT_EQ(filas.size(), pagina) << inicio;
+            for (int i = 0; i < pagina; ++i)
+                ASSERT_EQ(filas[i].value(id).toLongLong(), esperados[inicio + i]) << "place " << inicio + i;
+        }
+        for (const int lugar : {1, n / 2 + 1, n}) {
+            lista.SetAbsolutePosition(lugar);
+            EXPECT_EQ(lista.Fields(QStringLiteral("ID")).toLongLong(), esperados[lugar - 1]) << lugar;
+        }
+        EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << "a jump walked from an end";
     }
-    for (const int lugar : {1, 1501, 3000}) {
-        lista.SetAbsolutePosition(lugar);
-        EXPECT_EQ(lista.Fields(QStringLiteral("ID")).toLongLong(), esperados[lugar - 1]) << lugar;
-    }
-    EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << "a jump walked from an end";
 
-    // Under a condition of its own, a list read on from a row may cost more than by an OFFSET.
+    // Under a condition on another column, a list read on from a row may cost more than by an
+    // OFFSET: the engine may walk every row the condition picks.
     ListaPaginada filtrada;
     filtrada.Abrir(conexion, QStringLiteral("SELECT * FROM reporte WHERE TICKET > ?"), orden, {10});
-    EXPECT_FALSE(filtrada.Explorar(paso));
+    EXPECT_FALSE(filtrada.Explorar(400));
 }
 
 // Rows deleted by another tool while a list is explored: the step that finds it so ends the

@@ -351,6 +351,28 @@ TEST_P(ReporteFiltros, AFilterReadsOnTheBrowsersOwnConnection)
     EXPECT_EQ(Conexion::Inactivas(), 0);
 }
 
+// Values that bound only the column the list is sorted by bound a range of the order's index:
+// the browser's list then keeps one plan for its reads on from a row and learns its places
+// while idle. Values on another column bound nothing the order's index walks.
+TEST_P(ReporteFiltros, OnlyConditionsOnTheSortedColumnBoundTheOrdersIndex)
+{
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 203, false, true);
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_TRUE(w.Data1->Valores_En_Orden) << "the load-time range in ticket order";
+    w.Lbl_Campo_DblClick(4);
+    EXPECT_FALSE(w.Data1->Valores_En_Orden) << "the load-time range in sender order";
+    Filtrar(w, Texto(10, "A*"));
+    EXPECT_EQ(Tickets(w), (QStringList{"205", "201", "202"}));
+    EXPECT_TRUE(w.Data1->Valores_En_Orden) << "a plate pattern in plate order";
+    Filtrar(w, Texto(4, "*SRL", true));
+    EXPECT_EQ(Tickets(w), (QStringList{"205"}));
+    EXPECT_FALSE(w.Data1->Valores_En_Orden) << "a plate pattern and a sender pattern in sender order";
+    Filtrar(w, Fechas(16, {2024, 3, 5}, {2024, 3, 5}));
+    EXPECT_EQ(Tickets(w), (QStringList{"202"}));
+    EXPECT_TRUE(w.Data1->Valores_En_Orden) << "a day in date order";
+}
+
 TEST_P(ReporteFiltros, ANameCaptionSortsInSpanishOrder)
 {
     const char *nombres[] = {"Ñame", "ALIMENTO", "Aceite", "Álvarez Íñigo", "Nube"};
