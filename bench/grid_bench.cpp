@@ -84,7 +84,7 @@ struct Cuadricula {
     Cuadricula(const Conexion &c, const ListaReporte &lista)
     {
         const ListaReporte::Orden orden = lista.Orden_En(c);
-        filas.Abrir(c, lista.Seleccion(), orden.terminos, lista.Valores(), orden.condicion);
+        filas.Abrir(c, lista.Seleccion(), orden.terminos, lista.Valores(), orden.condicion, orden.valoresEnOrden);
         grid.setWindowTitle(QStringLiteral("Tabla de Reporte General de Pesadas realizadas"));
         grid.Asignar_Registros(filas);
         grid.show();
@@ -425,7 +425,8 @@ ListaReporte Lista_Choferes(const QString &patron, Motor motor)
     Responder_Filtro(patron);
     ListaReporte lista = Lista_Entera();
     lista.Campo_Orden = QStringLiteral("CHOFER");
-    lista.Filtrar(Arma_Filtro(QStringLiteral("CHOFER"), frmFiltro::TipoTexto, motor), 21, QStringLiteral("Chofer:"), false);
+    lista.Filtrar(Arma_Filtro(QStringLiteral("CHOFER"), frmFiltro::TipoTexto, motor), 21, QStringLiteral("CHOFER"),
+                  QStringLiteral("Chofer:"), false);
     return lista;
 }
 
