@@ -91,6 +91,7 @@ Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
     if (capitales.isEmpty()) {
         c.sql = QLatin1Char('(') + like + QLatin1Char(')');
         c.valores = {patronLike(dato)};
+        c.patron = true;
         return c;
     }
     // The rows whose capitals start with the literal part are a range of the column's index:
@@ -117,6 +118,7 @@ Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
         || dato.size() != literal.size() + 1) {
         partes << like;
         c.valores << patronLike(dato);
+        c.patron = true;
     }
     c.sql = QLatin1Char('(') + partes.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     return c;

@@ -9,8 +9,6 @@
 #include <QDate>
 #include <QTime>
 
-#include <algorithm>
-
 QString ListaReporte::Filtro_SQL() const
 {
     if (condiciones.isEmpty())
@@ -59,9 +57,12 @@ ListaReporte::Orden ListaReporte::Orden_En(const Conexion &conexion) const
         orden.terminos << Orden_Lista(conexion, QStringLiteral("Reporte"), c, condicionesOrden);
     if (!condicionesOrden.isEmpty())
         orden.condicion = QLatin1Char('(') + condicionesOrden.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    // A pattern compared row by row keeps a share of its range that only its value tells.
     const QString primera = Columnas_Orden().value(0);
-    orden.valoresEnOrden = std::all_of(columnas.cbegin(), columnas.cend(),
-                                       [&primera](const QString &c) { return c.compare(primera, Qt::CaseInsensitive) == 0; });
+    orden.valoresEnOrden = true;
+    for (qsizetype i = 0; i < condiciones.size(); ++i)
+        if (condiciones[i].patron || columnas.value(i).compare(primera, Qt::CaseInsensitive) != 0)
+            orden.valoresEnOrden = false;
     return orden;
 }
 

@@ -35,8 +35,8 @@ struct ListaReporte {
     struct Orden {
         QStringList terminos;
         QString condicion;
-        // Every condition is on the order's first column: its values bound a range of the
-        // order's index, whatever they are (ListaPaginada::Abrir).
+        // Every condition is a range of the order's first column, no pattern: its values bound
+        // a range of the order's index, whatever they are (ListaPaginada::Abrir).
         bool valoresEnOrden = false;
     };
     Orden Orden_En(const Conexion &conexion) const;

@@ -129,13 +129,15 @@ TEST_P(ListaPaginadaTest, ACountKeptOnItsConnectionCountsRowsAddedSince)
 
 // The browser read again in another order (a double click on a caption) counts its rows again
 // on PostgreSQL only when the database may have changed: rows another tool added, rows its own
-// connection wrote in a transaction under way, and the rows of that transaction rolled back.
+// connection wrote in a transaction under way, and the rows of that transaction rolled back are
+// all counted; within one snapshot, where nothing can change, the count is kept.
 TEST_P(ListaPaginadaTest, TheSameRowsInAnotherOrderAreCountedAgainOnlyWhenWritten)
 {
     Sembrar(5);
     Conexion conexion;
     conexion.Open(base->cadena());
     const Corridas corridas(conexion);
+    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte) lista");
     ListaPaginada lista;
     const auto contar = [&](const char *columna) {
         lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QString::fromLatin1(columna)});
@@ -143,19 +145,30 @@ TEST_P(ListaPaginadaTest, TheSameRowsInAnotherOrderAreCountedAgainOnlyWhenWritte
         return std::pair(lista.RecordCount(), lista.Fields(QStringLiteral("ID")).isNull());
     };
     EXPECT_EQ(contar("TICKET"), std::pair(5, false));
-    EXPECT_EQ(contar("PATENTE"), std::pair(5, false));
+    int antes = corridas.de(cuenta);
     Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (6, 'P6')"));
-    EXPECT_EQ(contar("TICKET"), std::pair(6, false));
+    EXPECT_EQ(contar("PATENTE"), std::pair(6, false));
+    EXPECT_EQ(corridas.de(cuenta), antes + 1);
     conexion.BeginTrans();
     conexion.Execute(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (7, 'P7')"));
+    antes = corridas.de(cuenta);
     EXPECT_EQ(contar("PATENTE"), std::pair(7, false));
     EXPECT_EQ(contar("TICKET"), std::pair(7, false));
+    EXPECT_EQ(corridas.de(cuenta), antes + 2);
     conexion.RollbackTrans();
     EXPECT_EQ(contar("PATENTE"), std::pair(6, false));
+    EXPECT_EQ(corridas.de(cuenta), antes + 3);
+    if (GetParam() != Motor::PostgreSQL)
+        return;
+    // Other tests' databases on the same server change the snapshot at any time: one that stays
+    // is that of a transaction that sees no other's writes.
+    QSqlQuery q(conexion.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ")));
     EXPECT_EQ(contar("TICKET"), std::pair(6, false));
-    // PostgreSQL counted at the first opening and after each change; SQLite counts every time.
-    EXPECT_EQ(corridas.de(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte) lista")),
-              GetParam() == Motor::PostgreSQL ? 5 : 7);
+    antes = corridas.de(cuenta);
+    EXPECT_EQ(contar("PATENTE"), std::pair(6, false));
+    EXPECT_EQ(corridas.de(cuenta), antes) << "the same rows in another order were counted again";
+    ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
 }
 
 // PostgreSQL reads a list's counts and pages in one server process, and the connection, lent to

@@ -353,7 +353,8 @@ TEST_P(ReporteFiltros, AFilterReadsOnTheBrowsersOwnConnection)
 
 // Values that bound only the column the list is sorted by bound a range of the order's index:
 // the browser's list then keeps one plan for its reads on from a row and learns its places
-// while idle. Values on another column bound nothing the order's index walks.
+// while idle. Values on another column bound nothing the order's index walks, and a pattern
+// compared row by row keeps a share of its range that only its value tells.
 TEST_P(ReporteFiltros, OnlyConditionsOnTheSortedColumnBoundTheOrdersIndex)
 {
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 203, false, true);
@@ -365,6 +366,10 @@ TEST_P(ReporteFiltros, OnlyConditionsOnTheSortedColumnBoundTheOrdersIndex)
     Filtrar(w, Texto(10, "A*"));
     EXPECT_EQ(Tickets(w), (QStringList{"205", "201", "202"}));
     EXPECT_TRUE(w.Data1->Valores_En_Orden) << "a plate pattern in plate order";
+    Filtrar(w, Texto(10, "A*3"));
+    EXPECT_EQ(Tickets(w), (QStringList{"201"}));
+    EXPECT_FALSE(w.Data1->Valores_En_Orden) << "a plate pattern compared row by row";
+    Filtrar(w, Texto(10, "A*"));
     Filtrar(w, Texto(4, "*SRL", true));
     EXPECT_EQ(Tickets(w), (QStringList{"205"}));
     EXPECT_FALSE(w.Data1->Valores_En_Orden) << "a plate pattern and a sender pattern in sender order";
