@@ -425,8 +425,7 @@ ListaReporte Lista_Choferes(const QString &patron, Motor motor)
     Responder_Filtro(patron);
     ListaReporte lista = Lista_Entera();
     lista.Campo_Orden = QStringLiteral("CHOFER");
-    lista.Filtrar(Arma_Filtro(QStringLiteral("CHOFER"), frmFiltro::TipoTexto, motor), 21, QStringLiteral("CHOFER"),
-                  QStringLiteral("Chofer:"), false);
+    lista.Filtrar(Arma_Filtro(QStringLiteral("CHOFER"), frmFiltro::TipoTexto, motor), 21, QStringLiteral("Chofer:"), false);
     return lista;
 }
 

@@ -38,13 +38,13 @@ ListaReporte Lista_De(Caso caso, Motor motor)
         lista.Iniciar(1);
         break;
     case FiltroTexto:
-        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*"), motor), 10, QStringLiteral("PATENTE"),
-                      QStringLiteral("Patente:"), false);
+        lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), QStringLiteral("p12*"), motor), 10, QStringLiteral("Patente:"),
+                      false);
         lista.Campo_Orden = QStringLiteral("PATENTE");
         break;
     case FiltroFechas:
         lista.Filtrar(Filtro_Fechas(QStringLiteral("FECHA_1"), QDate(2021, 12, 20), QDate(2022, 1, 10)), 16,
-                      QStringLiteral("FECHA_1"), QStringLiteral("F&H 1º pasada:"), false);
+                      QStringLiteral("F&H 1º pasada:"), false);
         lista.Campo_Orden = QStringLiteral("FECHA_1, HORA_1");
         break;
     }

@@ -79,8 +79,7 @@ struct SentenciasLista {
 ListaReporte Lista_Patron(const QString &patron, Motor motor)
 {
     ListaReporte lista;
-    lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), patron, motor), 10, QStringLiteral("PATENTE"),
-                  QStringLiteral("Patente:"), false);
+    lista.Filtrar(Filtro_Texto(QStringLiteral("PATENTE"), patron, motor), 10, QStringLiteral("Patente:"), false);
     lista.Campo_Orden = QStringLiteral("PATENTE");
     return lista;
 }

@@ -85,6 +85,7 @@ Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
     const QString like = QStringLiteral("%1 LIKE (SELECT %2) ESCAPE '\\'")
                              .arg(capitalesComparadas(campo, motor), Mayusculas_SQL(QStringLiteral("?")));
     Condicion c;
+    c.columna = campo;
     c.texto = QStringLiteral(" = ") + dato;
     const QString literal = dato.section(QLatin1Char('*'), 0, 0);
     const QString capitales = motor == Motor::Ninguno ? QString() : Mayusculas_Comunes(literal);
@@ -137,6 +138,7 @@ Condicion Filtro_Numero(const QString &campo, QString &desde, QString &hasta)
 
     // The casts keep a fractional bound from being rounded to the column's whole-number type.
     Condicion c;
+    c.columna = campo;
     c.sql = QStringLiteral("(%1 BETWEEN CAST(? AS DOUBLE PRECISION) AND CAST(? AS DOUBLE PRECISION))").arg(campo);
     c.valores = {valorDesde, valorHasta};
     c.texto = QStringLiteral(" entre ") + desde + QStringLiteral(" y ") + hasta;
@@ -146,6 +148,7 @@ Condicion Filtro_Numero(const QString &campo, QString &desde, QString &hasta)
 Condicion Filtro_Fechas(const QString &campo, const QDate &desde, const QDate &hasta)
 {
     Condicion c;
+    c.columna = campo;
     c.sql = QStringLiteral("(%1 BETWEEN ? AND ?)").arg(campo);
     c.valores = {desde, hasta};
     const QString textoDesde = Formato_Fecha(desde, Fecha_Frm);
@@ -159,6 +162,7 @@ Condicion Filtro_Fechas(const QString &campo, const QDate &desde, const QDate &h
 Condicion Filtro_Igual_Numero(const QString &campo, double numero)
 {
     Condicion c;
+    c.columna = campo;
     if (numero == std::floor(numero) && std::fabs(numero) < 9e15) {
         c.sql = QStringLiteral("(%1 = ?)").arg(campo);
         c.valores = {qlonglong(numero)};
@@ -204,6 +208,7 @@ Condicion Condicion_Busqueda(const Criterio &criterio, bool texto, Motor motor)
         texto ? Mayusculas_SQL_Para(columna, criterio.texto) : QStringLiteral("CAST(%1 AS TEXT)").arg(columna);
     const QString buscado = texto ? Mayusculas_SQL(QStringLiteral("?")) : QStringLiteral("?");
     Condicion c;
+    c.columna = columna;
     c.sql = motor == Motor::PostgreSQL ? QStringLiteral("(strpos(%1, %2) > 0)").arg(valor, buscado)
                                        : QStringLiteral("(instr(%1, %2) > 0)").arg(valor, buscado);
     // A null text would be bound as Null, which no row contains.

@@ -19,6 +19,7 @@ struct Condicion {
     QString sql;          // "(COLUMNA BETWEEN ? AND ?)"; empty when the user cancelled
     QVariantList valores; // the values of the placeholders, in order
     QString texto;        // readable form for captions and printed lists: " entre 1 y 5"
+    QString columna;      // the column it is on, as the caller named it
     bool patron = false;  // compares each row with a pattern (LIKE): only its value tells how many
 
     bool vacia() const { return sql.isEmpty(); }

@@ -60,8 +60,8 @@ ListaReporte::Orden ListaReporte::Orden_En(const Conexion &conexion) const
     // A pattern compared row by row keeps a share of its range that only its value tells.
     const QString primera = Columnas_Orden().value(0);
     orden.valoresEnOrden = true;
-    for (qsizetype i = 0; i < condiciones.size(); ++i)
-        if (condiciones[i].patron || columnas.value(i).compare(primera, Qt::CaseInsensitive) != 0)
+    for (const Condicion &c : condiciones)
+        if (c.patron || c.columna.compare(primera, Qt::CaseInsensitive) != 0)
             orden.valoresEnOrden = false;
     return orden;
 }
@@ -85,13 +85,11 @@ void ListaReporte::Iniciar(const QVariant &contador)
         return;
     const qint64 hasta = qint64(n);
     const qint64 desde = hasta - 100;
-    condiciones << Condicion{QStringLiteral("(TICKET BETWEEN ? AND ?)"), {desde, hasta}, {}};
-    columnas << QStringLiteral("TICKET");
+    condiciones << Condicion{QStringLiteral("(TICKET BETWEEN ? AND ?)"), {desde, hasta}, {}, QStringLiteral("TICKET")};
     Filtro_Texto = QStringLiteral(" (Ticket entre %1 y %2)").arg(desde).arg(hasta);
 }
 
-void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString &columna, const QString &titulo,
-                           bool agregar)
+void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString &titulo, bool agregar)
 {
     if (condicion.vacia()) {
         Quitar_Filtro();
@@ -101,13 +99,11 @@ void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString 
     c.chop(1);
     if (agregar && !condiciones.isEmpty()) {
         condiciones << condicion;
-        columnas << columna;
         if (!campos.contains(campo))
             campos << campo;
         Filtro_Texto += QStringLiteral(" y (") + c + condicion.texto + QLatin1Char(')');
     } else {
         condiciones = {condicion};
-        columnas = {columna};
         campos = {campo};
         Filtro_Texto = QStringLiteral(" (") + c + condicion.texto + QLatin1Char(')');
     }
@@ -116,7 +112,6 @@ void ListaReporte::Filtrar(const Condicion &condicion, int campo, const QString 
 void ListaReporte::Quitar_Filtro()
 {
     condiciones.clear();
-    columnas.clear();
     campos.clear();
     Filtro_Texto.clear();
 }

@@ -15,7 +15,6 @@ struct ListaReporte {
     // The fields (by the browser's value index) that the conditions filter, each once; the
     // load-time range names none.
     QList<int> campos;
-    QStringList columnas; // the column each condition is on, in step with condiciones
     QString Campo_Orden = QStringLiteral("TICKET"); // one column, or "FECHA_1, HORA_1"
     QString Filtro_Texto;
 
@@ -46,10 +45,9 @@ struct ListaReporte {
     // The list at load: with the ticket counter above 100, the tickets from the counter less
     // 100 up to the counter; else every row.
     void Iniciar(const QVariant &contador);
-    // An accepted condition on column `columna` of field `campo` captioned `titulo` replaces
-    // the conditions, or with `agregar` is added to those in force; an empty one (cancelled)
-    // drops them all.
-    void Filtrar(const Condicion &condicion, int campo, const QString &columna, const QString &titulo, bool agregar);
+    // An accepted condition on field `campo` captioned `titulo` replaces the conditions, or
+    // with `agregar` is added to those in force; an empty one (cancelled) drops them all.
+    void Filtrar(const Condicion &condicion, int campo, const QString &titulo, bool agregar);
     // Drops every condition: the whole table.
     void Quitar_Filtro();
 };

@@ -633,7 +633,7 @@ void frmPLANILLA::Lbl_Dato_DblClick(int index)
         return;
     Lista.Campo_Orden = Orden_De(*d);
     const Condicion condicion = Arma_Filtro(Columna_Filtro(*d), d->filtro, Data1->Conexion_Datos().motor());
-    Lista.Filtrar(condicion, index, Columna_Filtro(*d), Lbl_Campo.value(index)->text(), Tecla_Shift);
+    Lista.Filtrar(condicion, index, Lbl_Campo.value(index)->text(), Tecla_Shift);
     Leer_Lista();
     Pintar_Filtrados();
     setWindowTitle(Lista.Limitada() ? QStringLiteral("Reporte Parcial de Pesadas realizadas")
