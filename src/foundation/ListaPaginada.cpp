@@ -642,77 +642,104 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
     const auto filas = [&](const QString &columnas, const QString &parte) {
         return QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3").arg(columnas, ordenada_, parte);
     };
-    // How many rows each part holds, up to those the page needs: one statement, whose walks
-    // add up to about the rows from the known row to the page's end. A part is counted only when
-    // those before it hold fewer: on PostgreSQL the empty values follow the larger ones, and
-    // counting them too would walk the step twice. Each sum is kept (MATERIALIZED): written in
-    // place, PostgreSQL counted the first parts again for every later one.
     const int hasta = saltadas + (fin - inicio);
-    QString cuentas;
-    QVariantList valores{id};
-    QStringList contadas;
-    for (int i = 0; i < partes.size(); ++i) {
-        const QString cuenta = QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)")
-                                   .arg(filas(QStringLiteral("1 AS x"), partes[i].condicion));
-        const QString n = QStringLiteral("n") + QString::number(i);
-        if (i == 0) {
-            cuentas += QStringLiteral(", c0 AS MATERIALIZED (SELECT %1 AS n0)").arg(cuenta);
-        } else {
-            cuentas += QStringLiteral(", c%1 AS MATERIALIZED (SELECT c%2.*, CASE WHEN %3 < ? THEN %4 ELSE 0 END AS %5 FROM c%2)")
-                           .arg(i)
-                           .arg(i - 1)
-                           .arg(contadas.join(QLatin1Char('+')), cuenta, n);
-            valores << hasta;
+    // How many rows each of the first `cuantas` parts holds, up to those the page needs: one
+    // statement, whose walks add up to about the rows from the known row to the page's end. A
+    // part is counted only when those before it hold fewer: on PostgreSQL the empty values
+    // follow the larger ones, and counting them too would walk the step twice. Each sum is kept
+    // (MATERIALIZED): written in place, PostgreSQL counted the first parts again for every
+    // later one.
+    const auto contar = [&](qsizetype cuantas) {
+        QString cuentas;
+        QVariantList valores{id};
+        QStringList contadas;
+        for (qsizetype i = 0; i < cuantas; ++i) {
+            const QString cuenta = QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)")
+                                       .arg(filas(QStringLiteral("1 AS x"), partes[i].condicion));
+            const QString n = QStringLiteral("n") + QString::number(i);
+            if (i == 0) {
+                cuentas += QStringLiteral(", c0 AS MATERIALIZED (SELECT %1 AS n0)").arg(cuenta);
+            } else {
+                cuentas += QStringLiteral(
+                               ", c%1 AS MATERIALIZED (SELECT c%2.*, CASE WHEN %3 < ? THEN %4 ELSE 0 END AS %5 FROM c%2)")
+                               .arg(i)
+                               .arg(i - 1)
+                               .arg(contadas.join(QLatin1Char('+')), cuenta, n);
+                valores << hasta;
+            }
+            valores << valores_ << hasta;
+            contadas << n;
         }
-        valores << valores_ << hasta;
-        contadas << n;
-    }
-    QList<int> tamanios;
-    {
-        QSqlQuery &q = conexion_->Consultar(
-            con + cuentas + QStringLiteral(" SELECT * FROM c") + QString::number(partes.size() - 1), valores);
+        QList<int> tamanios;
+        QSqlQuery &q = conexion_->Consultar(con + cuentas + QStringLiteral(" SELECT * FROM c") + QString::number(cuantas - 1),
+                                            valores);
         if (q.next()) {
-            for (int i = 0; i < partes.size(); ++i)
-                tamanios << q.value(i).toInt();
+            for (qsizetype i = 0; i < cuantas; ++i)
+                tamanios << q.value(int(i)).toInt();
         }
         q.finish();
-    }
-    // The keys of the page's rows: each part's share read from its place in it, in one statement.
-    const QString sentido = adelante ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    QStringList tramos;
-    valores = {id};
-    int previas = 0;
-    for (int i = 0; i < tamanios.size() && previas < hasta; ++i) {
-        const int desdeParte = qMax(0, saltadas - previas);
-        const int hastaParte = qMin(tamanios[i], hasta - previas);
-        previas += tamanios[i];
-        if (hastaParte <= desdeParte)
-            continue;
-        QStringList orden;
-        for (qsizetype j = partes[i].desde; j < terminos.size(); ++j)
-            orden << terminos[j] + sentido;
-        tramos << QStringLiteral("SELECT %1 FROM (%2 ORDER BY %3 LIMIT ? OFFSET ?) tramo%4")
-                      .arg(clave, filas(clave, partes[i].condicion), orden.join(QStringLiteral(", ")))
-                      .arg(i);
-        valores << valores_ << (hastaParte - desdeParte) << desdeParte;
-    }
-    if (previas < hasta) {
-        // Fewer rows follow the row than the count said: the list has changed.
-        marcas_.clear();
-        return {};
-    }
-    QVariantList claves;
-    {
+        return tamanios;
+    };
+    // The keys of the page's rows, the parts holding `tamanios` rows: each part's share read from
+    // its place in it, in one statement. None when fewer rows follow the known row than that.
+    const auto leerClaves = [&](const QList<int> &tamanios) -> std::optional<QVariantList> {
+        const QString sentido = adelante ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        QStringList tramos;
+        QVariantList valores{id};
+        int previas = 0;
+        for (qsizetype i = 0; i < tamanios.size() && previas < hasta; ++i) {
+            const int desdeParte = qMax(0, saltadas - previas);
+            const int hastaParte = qMin(tamanios[i], hasta - previas);
+            previas += tamanios[i];
+            if (hastaParte <= desdeParte)
+                continue;
+            QStringList orden;
+            for (qsizetype j = partes[i].desde; j < terminos.size(); ++j)
+                orden << terminos[j] + sentido;
+            tramos << QStringLiteral("SELECT %1 FROM (%2 ORDER BY %3 LIMIT ? OFFSET ?) tramo%4")
+                          .arg(clave, filas(clave, partes[i].condicion), orden.join(QStringLiteral(", ")))
+                          .arg(i);
+            valores << valores_ << (hastaParte - desdeParte) << desdeParte;
+        }
+        if (previas < hasta)
+            return std::nullopt;
+        QVariantList claves;
         QSqlQuery &q = conexion_->Consultar(con + tramos.join(QStringLiteral(" UNION ALL ")), valores);
         while (q.next())
             claves << q.value(0);
         q.finish();
+        return claves;
+    };
+
+    // The parts before the first that leaves the row's first term hold the rows tied with it on
+    // that term, mostly few; a far page mostly lies in that next part. Only the tied rows are
+    // counted, and that part is walked once, from where they end, rather than counted up to the
+    // page and walked again: a long step costs half as much. When it holds fewer rows than the
+    // page needs, the parts are all counted as below.
+    const auto principal = std::find_if(partes.cbegin(), partes.cend(), [](const Parte &p) { return p.desde == 0; });
+    if (principal != partes.cend()) {
+        const qsizetype antes = principal - partes.cbegin();
+        QList<int> tamanios = antes > 0 ? contar(antes) : QList<int>();
+        int atadas = 0;
+        for (int n : tamanios)
+            atadas += n;
+        if (tamanios.size() == antes) {
+            if (atadas < hasta)
+                tamanios << hasta - atadas;
+            const std::optional<QVariantList> claves = leerClaves(tamanios);
+            if (claves && claves->size() == fin - inicio)
+                return *claves;
+        }
     }
-    if (claves.size() != fin - inicio) {
+
+    const QList<int> tamanios = contar(partes.size());
+    const std::optional<QVariantList> claves = leerClaves(tamanios);
+    if (!claves || claves->size() != fin - inicio) {
+        // Fewer rows follow the row than the count said: the list has changed.
         marcas_.clear();
         return {};
     }
-    return claves;
+    return *claves;
 }
 
 bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)

@@ -471,6 +471,10 @@ TEST_P(ListaPaginadaTest, AListExploredInStepsReadsAJumpAnywhereOnFromARowNearIt
             EXPECT_EQ(lista.Fields(QStringLiteral("ID")).toLongLong(), esperados[lugar - 1]) << lugar;
         }
         EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << "a jump walked from an end";
+        // Only the rows tied with a known row on the first term are counted: those past them are
+        // walked once, not counted up to the place and walked again.
+        EXPECT_EQ(corridas.de(QStringLiteral("(SELECT k0 FROM ancla) LIMIT")), 0)
+            << "the rows a step walked were counted first";
     }
 
     // Under a condition on another column, a list read on from a row may cost more than by an
