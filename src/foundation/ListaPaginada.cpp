@@ -646,9 +646,11 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
     // How many rows each of the first `cuantas` parts holds, up to those the page needs: one
     // statement, whose walks add up to about the rows from the known row to the page's end. A
     // part is counted only when those before it hold fewer: on PostgreSQL the empty values
-    // follow the larger ones, and counting them too would walk the step twice. Each sum is kept
-    // (MATERIALIZED): written in place, PostgreSQL counted the first parts again for every
-    // later one.
+    // follow the larger ones, and counting them too would walk the step twice. On PostgreSQL
+    // each sum is kept (MATERIALIZED): written in place, it counted the first parts again for
+    // every later one. SQLite, told so, took eight times as long over a few hundred rows.
+    const QString guardada =
+        conexion_->motor() == Motor::PostgreSQL ? QStringLiteral(" AS MATERIALIZED") : QStringLiteral(" AS");
     const auto contar = [&](qsizetype cuantas) {
         QString cuentas;
         QVariantList valores{id};
@@ -658,11 +660,11 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
                                        .arg(filas(QStringLiteral("1 AS x"), partes[i].condicion));
             const QString n = QStringLiteral("n") + QString::number(i);
             if (i == 0) {
-                cuentas += QStringLiteral(", c0 AS MATERIALIZED (SELECT %1 AS n0)").arg(cuenta);
+                cuentas += QStringLiteral(", c0%1 (SELECT %2 AS n0)").arg(guardada, cuenta);
             } else {
-                cuentas += QStringLiteral(
-                               ", c%1 AS MATERIALIZED (SELECT c%2.*, CASE WHEN %3 < ? THEN %4 ELSE 0 END AS %5 FROM c%2)")
+                cuentas += QStringLiteral(", c%1%2 (SELECT c%3.*, CASE WHEN %4 < ? THEN %5 ELSE 0 END AS %6 FROM c%3)")
                                .arg(i)
+                               .arg(guardada)
                                .arg(i - 1)
                                .arg(contadas.join(QLatin1Char('+')), cuenta, n);
                 valores << hasta;
