@@ -17,6 +17,12 @@
 // - BM_SeguirCuadricula: in the plate's and the plant's order, the grid moved three pages on
 //   from a jump, which reads on from the rows the jump read, beside a bare grid that reads the
 //   same page by the index from the values of the last row it read.
+// - BM_ExplorarCuadricula: the grid's list in plate order learnt a step at a time while the grid
+//   is idle (ListaPaginada::Explorar, the grid's step), until a known row lies near every place:
+//   the whole of it and the longest step, beside a bare walk that learns as many places by the
+//   same index, each the row a step on from the last one learnt: the rows tied with that one
+//   counted, then the row read from the part of the order's index that holds it (the bench's
+//   plates are never empty, which spares the parts of the empty ones).
 // - BM_SaltarFiltrada: the same jumps in the list the browser leaves after its driver's value is
 //   double-clicked and a pattern typed in "Filtro de datos", in the driver's order: "peña*", the
 //   fifth of the weighings whose driver starts so (sembrarChoferes), a range of the driver's
@@ -30,6 +36,7 @@
 #include "EnTurnos.h"
 #include "VentanaBench.h"
 
+#include "foundation/Exploracion.h"
 #include "foundation/Globals.h"
 #include "foundation/ListaPaginada.h"
 #include "foundation/frmDataGrid.h"
@@ -418,6 +425,94 @@ void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &ca
     describirBench(state, cs, kFilas);
 }
 
+void BM_ExplorarCuadricula(benchmark::State &state, Motor motor)
+{
+    const QString cs = Preparar(state, motor);
+    if (cs.isEmpty())
+        return;
+    const ListaReporte lista = Lista_En_Orden(QStringLiteral("PATENTE"));
+    Conexion c;
+    c.Open(cs);
+    const ListaReporte::Orden enOrden = lista.Orden_En(c);
+    const int paso = Exploracion::kPaso;
+
+    ConexionDesnuda desnuda(cs);
+    QStringList terminos = enOrden.terminos;
+    terminos << QStringLiteral("id");
+    QStringList ascendente;
+    for (const QString &t : std::as_const(terminos))
+        ascendente << t + QStringLiteral(" ASC");
+    const QString ordenada = enOrden.condicion.isEmpty()
+                                 ? lista.Seleccion()
+                                 : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(lista.Seleccion(), enOrden.condicion);
+    QList<QByteArray> valores;
+    for (const QVariant &valor : lista.Valores())
+        valores << valor.toString().toUtf8();
+    const QString primera = QStringLiteral("SELECT %1 FROM (%2) lista ORDER BY %3 LIMIT 1")
+                                .arg(terminos.join(QStringLiteral(", ")), ordenada, ascendente.join(QStringLiteral(", ")));
+    // The rows after a row, part by part as BM_SeguirCuadricula's: the tied ones counted, the
+    // row a step on read from the part that holds it.
+    QStringList cuentas, lugares;
+    for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
+        QStringList condiciones;
+        for (qsizetype j = 0; j < i; ++j)
+            condiciones << terminos[j] + QStringLiteral(" = ?");
+        condiciones << terminos[i] + QStringLiteral(" > ?");
+        const QString parte = QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3")
+                                  .arg(terminos.join(QStringLiteral(", ")), ordenada, condiciones.join(QStringLiteral(" AND ")));
+        cuentas << QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?) parte").arg(parte);
+        lugares << QStringLiteral("%1 ORDER BY %2 LIMIT 1 OFFSET ?").arg(parte, ascendente.mid(i).join(QStringLiteral(", ")));
+    }
+    // The row `paso` places after the row of the terms `fila`; empty past the last.
+    const auto siguiente = [&](const QByteArrayList &fila) {
+        int faltan = paso;
+        for (qsizetype p = 0; p < cuentas.size(); ++p) {
+            const QList<QByteArray> ancla = valores + fila.mid(0, terminos.size() - p);
+            const bool ultima = p == cuentas.size() - 1;
+            const int cuantas =
+                ultima ? faltan : Leidas(desnuda, cuentas[p], ancla + QList<QByteArray>{QByteArray::number(faltan)}).value(0).value(0).toInt();
+            if (cuantas >= faltan)
+                return Leidas(desnuda, lugares[p], ancla + QList<QByteArray>{QByteArray::number(faltan - 1)}).value(0);
+            faltan -= cuantas;
+        }
+        return QByteArrayList();
+    };
+
+    Turnos turnos;
+    double pasoMasLargo = 0;
+    int pasos = 0;
+    int aprendidos = 0;
+    for (auto _ : state) {
+        ListaPaginada filas;
+        filas.Abrir(c, lista.Seleccion(), enOrden.terminos, lista.Valores(), enOrden.condicion, enOrden.valoresEnOrden);
+        double programa = 0;
+        pasos = 0;
+        for (bool sigue = true; sigue;) {
+            const auto t0 = std::chrono::steady_clock::now();
+            sigue = filas.Explorar(paso);
+            const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            programa += segundos;
+            pasoMasLargo = std::max(pasoMasLargo, segundos);
+            pasos += sigue;
+        }
+        turnos.programaMedido(state, programa);
+        turnos.desnudo([&] {
+            aprendidos = 0;
+            QByteArrayList fila = Leidas(desnuda, primera, valores).value(0);
+            while (aprendidos < pasos && !fila.isEmpty()) {
+                fila = siguiente(fila);
+                aprendidos += !fila.isEmpty();
+            }
+        });
+    }
+    if (aprendidos != pasos)
+        state.SkipWithError("the bare walk learnt fewer places than the list");
+    turnos.informar(state);
+    state.counters["pasos"] = pasos;
+    state.counters["paso_max_ms"] = pasoMasLargo * 1000;
+    describirBench(state, cs, kFilas, "in plate order");
+}
+
 // The list as the browser leaves it when the operator double-clicks the driver's value and
 // types `patron` in "Filtro de datos": only the rows of the pattern, in the driver's order.
 ListaReporte Lista_Choferes(const QString &patron, Motor motor)
@@ -479,6 +574,10 @@ void Registrar()
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(8);
+        benchmark::RegisterBenchmark(("BM_ExplorarCuadricula" + sufijo).c_str(), BM_ExplorarCuadricula, motor)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(4);
         for (const char *patron : {"peña*", "peña*juan"})
             benchmark::RegisterBenchmark(("BM_SaltarFiltrada" + sufijo + "/" + patron).c_str(), BM_SaltarFiltrada, motor, patron)
                 ->Unit(benchmark::kMillisecond)
