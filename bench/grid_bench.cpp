@@ -326,6 +326,17 @@ void BM_SaltarCuadricula(benchmark::State &state, Motor motor, const QString &or
     describirBench(state, cs, kFilas);
 }
 
+// The rows past a row on the order's term `i` and equal to it on the terms before, its values
+// bound in order: a range of the order's index (the bench's terms are never empty).
+QString Pasadas_Del_Termino(const QStringList &terminos, qsizetype i)
+{
+    QStringList condiciones;
+    for (qsizetype j = 0; j < i; ++j)
+        condiciones << terminos[j] + QStringLiteral(" = ?");
+    condiciones << terminos[i] + QStringLiteral(" > ?");
+    return condiciones.join(QStringLiteral(" AND "));
+}
+
 // The grid moved on from a jump by a few pages, as the operator scrolls on from where a jump of
 // the scroll bar took the list: the jump (not timed) reads by an OFFSET, the move (timed) reads
 // on from the rows the jump read. Beside it, a bare grid does the same on the engine's own
@@ -366,14 +377,9 @@ void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &ca
     // The rows after a row, part by part: equal to it on the terms before i and past it on
     // term i, deepest first, each sorted by the terms from i on, which its index walks.
     QStringList siguientes;
-    for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
-        QStringList condiciones;
-        for (qsizetype j = 0; j < i; ++j)
-            condiciones << terminos[j] + QStringLiteral(" = ?");
-        condiciones << terminos[i] + QStringLiteral(" > ?");
+    for (qsizetype i = terminos.size() - 1; i >= 0; --i)
         siguientes << QStringLiteral("SELECT id FROM (%1) lista WHERE %2 ORDER BY %3 LIMIT ?")
-                          .arg(ordenada, condiciones.join(QStringLiteral(" AND ")), ascendente.mid(i).join(QStringLiteral(", ")));
-    }
+                          .arg(ordenada, Pasadas_Del_Termino(terminos, i), ascendente.mid(i).join(QStringLiteral(", ")));
     const auto leer = [&desnuda](const QString &sql, const QList<QByteArray> &parametros) {
         return Leidas(desnuda, sql, parametros);
     };
@@ -454,12 +460,8 @@ void BM_ExplorarCuadricula(benchmark::State &state, Motor motor)
     // row a step on read from the part that holds it.
     QStringList cuentas, lugares;
     for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
-        QStringList condiciones;
-        for (qsizetype j = 0; j < i; ++j)
-            condiciones << terminos[j] + QStringLiteral(" = ?");
-        condiciones << terminos[i] + QStringLiteral(" > ?");
         const QString parte = QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3")
-                                  .arg(terminos.join(QStringLiteral(", ")), ordenada, condiciones.join(QStringLiteral(" AND ")));
+                                  .arg(terminos.join(QStringLiteral(", ")), ordenada, Pasadas_Del_Termino(terminos, i));
         cuentas << QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT ?) parte").arg(parte);
         lugares << QStringLiteral("%1 ORDER BY %2 LIMIT 1 OFFSET ?").arg(parte, ascendente.mid(i).join(QStringLiteral(", ")));
     }

@@ -595,8 +595,9 @@ std::optional<ListaPaginada::Marca> ListaPaginada::marcaCercana(int inicio, int 
     const int despues = siguiente != marcas_.end() ? siguiente.key() - fin : INT_MAX;
     const bool adelante = antes <= despues;
     const int saltadas = qMin(antes, despues);
-    // The rows between are walked twice, counted and then skipped, and a row counted costs more
-    // than one skipped: a far row read before may cost more than an OFFSET from the end.
+    // A page past the part that follows the row's first term has the rows between walked twice,
+    // counted and then skipped, and a row counted costs more than one skipped: a far row read
+    // before may then cost more than an OFFSET from the end.
     if (saltadas == INT_MAX || 3 * qint64(saltadas) + kSaltoPorMarca >= desde)
         return std::nullopt;
     return Marca{(adelante ? anterior : siguiente).value(), adelante, saltadas};

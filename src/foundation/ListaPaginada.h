@@ -98,9 +98,9 @@ public:
     }
 
 private:
-    // Reading on from a row read costs four statements, as much as walking a few pages of an
-    // index, and walks the rows between twice, as much as an OFFSET over three times as many: a
-    // page is read so only when that walks this many rows fewer than an OFFSET would.
+    // Reading on from a row read costs up to four statements, as much as walking a few pages of
+    // an index, and at worst walks the rows between twice, as much as an OFFSET over three times
+    // as many: a page is read so only when that walks this many rows fewer than an OFFSET would.
     static constexpr int kSaltoPorMarca = 4 * kTamanioPagina;
 
     void exigirAbierta() const;
