@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVariant>
 #include <cmath>
 #include <limits>
 
@@ -305,4 +306,28 @@ QString Texto_Hora(const QTime &time)
 QString Texto_Momento(const QDateTime &moment)
 {
     return Texto_Fecha(moment.date()) + QLatin1Char(' ') + Texto_Hora(moment.time());
+}
+
+QString Texto_Dato(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Fifteen digits, all a double holds: a sum's binary noise falls away, and a weight keeps
+        // every digit it was stored with, where a view's own six round 99999999 to 1E+08.
+        const double numero = valor.toDouble();
+        QString texto = std::abs(numero) < 1e15 && numero == std::trunc(numero) ? QString::number(qint64(numero))
+                                                                                : QString::number(numero, 'g', 15);
+        return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+    case QMetaType::QDate:
+        // As the ticket prints it: a reprint carries the texts the browser shows.
+        return Texto_Fecha_Ticket(valor.toDate());
+    case QMetaType::QTime:
+        return Texto_Hora(valor.toTime());
+    default:
+        return valor.toString();
+    }
 }

@@ -87,3 +87,9 @@ QString Texto_Hora(const QTime &time);
 // another date.
 std::optional<QDate> Fecha_Tecleada(const QString &texto);
 QString Texto_Momento(const QDateTime &moment);
+
+class QVariant;
+// A stored value as the record windows, the browsers and every grid show it: numbers with every
+// digit, the user's decimal separator and no thousands separator; dates as tickets print them
+// (30/11/2026); times with seconds; Null as the empty text.
+QString Texto_Dato(const QVariant &valor);

@@ -2,12 +2,15 @@
 
 #include "foundation/ListaPaginada.h"
 #include "foundation/ModeloPaginado.h"
+#include "foundation/TextHelpers.h"
 #include "platform/Recordset.h"
 
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
@@ -18,6 +21,23 @@ namespace {
 constexpr QSize kDisenio(6540 / 15, (4635 - 425) / 15);
 constexpr int kBorde = 16;
 constexpr int kTitulo = 30;
+
+// The rows handed to the grid with each value as the record windows write it: a view's own text
+// of a number keeps six digits (99999999 shows 1E+08) and of a date a two-digit year.
+class TextosDeDatos : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        QVariant valor = QIdentityProxyModel::data(index, role);
+        // A row not read yet stays without a value.
+        if (role != Qt::DisplayRole || !valor.isValid())
+            return valor;
+        return Texto_Dato(valor);
+    }
+};
 
 } // namespace
 
@@ -33,6 +53,9 @@ frmDataGrid::frmDataGrid(QWidget *parent) : QDialog(parent)
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    textos_ = new TextosDeDatos(this);
+    // The rows scrolled to are measured as they come into sight, a screen at a time.
+    connect(grdDataGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmDataGrid::Ensanchar_A_Lo_Visible);
     resize(kDisenio);
 }
 
@@ -99,9 +122,12 @@ void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
 {
     registros_ = nullptr;
     lista_ = nullptr;
-    grdDataGrid->setModel(model);
+    // A new selection for the new rows, as a model of its own would have.
+    grdDataGrid->setModel(nullptr);
+    textos_->setSourceModel(model);
     if (!model)
         return;
+    grdDataGrid->setModel(textos_);
     // The row key that every table carries for the program's own use is no column of the
     // operator's table.
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -115,12 +141,49 @@ void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
     if (fila >= 0 && fila < model->rowCount())
         grdDataGrid->selectRow(fila);
     Data1_MoveComplete();
+    // The page the grid opens on: the first rows, or those down to the current row, which the
+    // view scrolls to the foot of its screen. Rows beyond it are not read for their widths.
+    const int pagina = ListaPaginada::kTamanioPagina;
+    const int hasta = fila < pagina ? std::min(model->rowCount(), pagina) - 1 : fila;
+    Ensanchar_Columnas(hasta - pagina + 1, hasta);
     Ajustar_A_La_Tabla();
 }
 
 int frmDataGrid::Fila() const
 {
     return grdDataGrid->selectionModel() ? grdDataGrid->selectionModel()->currentIndex().row() : -1;
+}
+
+void frmDataGrid::Ensanchar_Columnas(int desde, int hasta)
+{
+    const QAbstractItemModel *m = grdDataGrid->model();
+    if (!m)
+        return;
+    desde = std::max(desde, 0);
+    hasta = std::min(hasta, m->rowCount() - 1);
+    grdDataGrid->ensurePolished();
+    QHeaderView *columnas = grdDataGrid->horizontalHeader();
+    // A cell's text has the column's width less the grid's line.
+    const int linea = grdDataGrid->showGrid() ? 1 : 0;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grdDataGrid->isColumnHidden(c))
+            continue;
+        int ancho = columnas->sectionSizeHint(c);
+        for (int f = desde; f <= hasta; ++f)
+            ancho = std::max(ancho, grdDataGrid->sizeHintForIndex(m->index(f, c)).width() + linea);
+        if (ancho > grdDataGrid->columnWidth(c))
+            grdDataGrid->setColumnWidth(c, ancho);
+    }
+}
+
+void frmDataGrid::Ensanchar_A_Lo_Visible()
+{
+    const QAbstractItemModel *m = grdDataGrid->model();
+    if (!m || m->rowCount() == 0)
+        return;
+    const int arriba = grdDataGrid->rowAt(0);
+    const int abajo = grdDataGrid->rowAt(grdDataGrid->viewport()->height() - 1);
+    Ensanchar_Columnas(arriba, abajo < 0 ? m->rowCount() - 1 : abajo);
 }
 
 void frmDataGrid::Data1_MoveComplete()
@@ -139,6 +202,7 @@ void frmDataGrid::Form_Resize()
     if (isMinimized())
         return;
     grdDataGrid->setGeometry(0, 0, width(), height());
+    Ensanchar_A_Lo_Visible();
 }
 
 void frmDataGrid::resizeEvent(QResizeEvent *event)

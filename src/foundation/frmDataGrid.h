@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QAbstractItemModel;
+class QIdentityProxyModel;
 class QLabel;
 class ListaPaginada;
 class QTableView;
@@ -10,7 +11,8 @@ class Recordset;
 
 // The grid view of the rows a record window or browser holds. The caller hands its own
 // recordset (or a model and its current row), sets the title ("Tabla de " + its own title)
-// and shows it modally. The window changes no data.
+// and shows it modally. The window changes no data. Each value shows as the record windows write
+// it (Texto_Dato), each column as wide as its heading and the values of the rows on the screen.
 class frmDataGrid : public QDialog
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     void Asignar_Registros(QAbstractItemModel *model, int fila = 0);
     // The row current in the grid, -1 when there is none.
     int Fila() const;
+    // Widens each column that is narrower than its heading or than a value of rows `desde` to
+    // `hasta` (both included) as the grid shows them; no column narrows.
+    void Ensanchar_Columnas(int desde, int hasta);
 
     void Form_Resize();
 
@@ -41,9 +46,12 @@ protected:
 
 private:
     void Data1_MoveComplete();
+    // Ensanchar_Columnas for the rows the grid shows.
+    void Ensanchar_A_Lo_Visible();
     void Ajustar_A_La_Tabla();
 
     QAbstractItemModel *filas_ = nullptr; // the rows of a recordset or list handed in
+    QIdentityProxyModel *textos_;         // the rows handed in, each value as the record windows write it
     Recordset *registros_ = nullptr;
     ListaPaginada *lista_ = nullptr;
 };

@@ -597,15 +597,7 @@ void VentanaRegistros::Mostrar_Valor(const CampoRegistro &campo, const QVariant 
     case CampoRegistro::Memo:
         break;
     }
-    QString texto;
-    if (valor.typeId() == QMetaType::Double) {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        texto = locale.toString(valor.toDouble(), 'g', 15);
-    } else if (!valor.isNull()) {
-        texto = valor.toString();
-    }
-    Fijar_Texto(campo.indice, texto);
+    Fijar_Texto(campo.indice, Texto_Dato(valor));
 }
 
 void VentanaRegistros::Mostrar_Registro()

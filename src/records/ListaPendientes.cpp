@@ -2,6 +2,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
 #include "platform/Paths.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"

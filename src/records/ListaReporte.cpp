@@ -116,21 +116,6 @@ void ListaReporte::Quitar_Filtro()
     Filtro_Texto.clear();
 }
 
-QString Texto_Dato(const QVariant &valor)
-{
-    if (valor.isNull() || !valor.isValid())
-        return {};
-    switch (valor.typeId()) {
-    case QMetaType::QDate:
-        // As the ticket prints it: a reprint carries the texts the browser shows.
-        return Texto_Fecha_Ticket(valor.toDate());
-    case QMetaType::QTime:
-        return Texto_Hora(valor.toTime());
-    default:
-        return Texto_Rejilla(valor);
-    }
-}
-
 QStringList Textos_Mas_Anchos(const QString &columna)
 {
     if (columna == QLatin1String("PATENTE") || columna == QLatin1String("ACOPLADO"))

@@ -52,9 +52,6 @@ struct ListaReporte {
     void Quitar_Filtro();
 };
 
-// The text a value label shows for a stored value: dates as tickets print them (dd/MM/yyyy), times
-// with seconds, numbers without thousands separators, Null as the empty text.
-QString Texto_Dato(const QVariant &valor);
 
 // The texts a value of `columna` shows at its widest: a plate or trailer as long as the records
 // keep it in the widest letter, the eight digits a ticket prints, a date, a time of either half

@@ -5,6 +5,7 @@
 #include "foundation/Controles.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/Ventanas.h"
 #include "foundation/frmDataGrid.h"
 #include "platform/Conexion.h"

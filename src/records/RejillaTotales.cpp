@@ -1,6 +1,7 @@
 #include "records/RejillaTotales.h"
 
 #include "foundation/Disenio.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/frmFiltro.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -103,7 +104,7 @@ void RejillaTotales::Llenar(const Totales &totales, bool ceroEnVacios)
     for (const FilaTotal &total : totales.filas) {
         const QVariant valores[] = {total.codigo, total.nombre, total.ingreso, total.egreso, total.balance};
         for (int c = 0; c < COLUMNAS; ++c) {
-            QString texto = Texto_Rejilla(valores[c]);
+            QString texto = Texto_Dato(valores[c]);
             if (ceroEnVacios && texto.isEmpty())
                 texto = QStringLiteral("0");
             setTextMatrix(fila, c, texto);

@@ -165,20 +165,3 @@ void Ordenar_Nombres(QStringList &nombres)
 {
     std::stable_sort(nombres.begin(), nombres.end(), Nombre_Antes);
 }
-
-QString Texto_Rejilla(const QVariant &valor)
-{
-    if (valor.isNull())
-        return {};
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double numero = valor.toDouble();
-        QString texto = numero == qint64(numero) && std::abs(numero) < 1e15 ? QString::number(qint64(numero))
-                                                                            : QString::number(numero, 'g', 15);
-        return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    }
-    default:
-        return valor.toString();
-    }
-}

@@ -47,7 +47,3 @@ SentenciaTotales Sentencia_Totales_Cliente(const QString &cliente, const Condici
 // The order of names in the windows' sorted lists: Spanish order (Antes_Espaniol).
 bool Nombre_Antes(const QString &a, const QString &b);
 void Ordenar_Nombres(QStringList &nombres);
-
-// The text a grid shows for a value: numbers with the user's decimal separator and no
-// thousands separator, Null as the empty text.
-QString Texto_Rejilla(const QVariant &valor);

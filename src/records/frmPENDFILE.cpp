@@ -7,6 +7,7 @@
 #include "foundation/Filtros.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "tickets/ModeloTicket.h"
 #include "foundation/Ventanas.h"
 #include "foundation/frmBusqueda.h"

@@ -7,6 +7,7 @@
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "tickets/ModeloTicket.h"
 #include "foundation/Ventanas.h"
 #include "foundation/frmFiltro.h"

@@ -7,6 +7,7 @@
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
 #include "foundation/Settings.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/frmDataGrid.h"
 #include "link/Conversion.h"
 #include "link/PuertoSerie.h"

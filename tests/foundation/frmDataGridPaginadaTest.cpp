@@ -229,4 +229,53 @@ TEST_P(GrillaPaginada, AnIdleBrowsersListIsKnownToTheGridOpenedOnIt)
 
 VORTA_ON_BOTH_ENGINES(GrillaPaginada);
 
+// Values at their widest written by another tool, as each engine hands them back to the grid of
+// a browser's list and to the grid of a record window's rows.
+class GrillaValores : public BothEnginesTest
+{
+};
+
+TEST_P(GrillaValores, ShowsEveryDigitAndTheWholeYear)
+{
+    const struct {
+        double bruto;
+        const char *texto;
+    } pesos[] = {{99999999, "99999999"}, {-99999999, "-99999999"}, {99999.999, "99999.999"}, {88888.888, "88888.888"},
+                 {0.1, "0.1"}};
+    for (int t = 0; t < int(std::size(pesos)); ++t)
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, FECHA_1, T_CODIGO, BRUTO) "
+                                               "VALUES (%1, 'WWWWWWWW', '2026-11-30', 2147483647, %2)")
+                                    .arg(t + 1)
+                                    .arg(pesos[t].bruto, 0, 'g', 17));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
+    Recordset todas;
+    todas.Open(QStringLiteral("SELECT * FROM Reporte ORDER BY TICKET"), conexion);
+    frmDataGrid paginada;
+    paginada.Asignar_Registros(lista);
+    frmDataGrid entera;
+    entera.Asignar_Registros(todas);
+
+    for (const frmDataGrid *grid : {&paginada, &entera}) {
+        const QTableView &vista = *grid->grdDataGrid;
+        const auto *delegado = qobject_cast<QStyledItemDelegate *>(vista.itemDelegate());
+        auto celda = [&](int fila, const char *columna) {
+            for (int c = 0; c < vista.model()->columnCount(); ++c)
+                if (vista.model()->headerData(c, Qt::Horizontal).toString().compare(QLatin1String(columna), Qt::CaseInsensitive) == 0)
+                    return delegado->displayText(vista.model()->index(fila, c).data(), vista.locale());
+            return QStringLiteral("no column ") + QLatin1String(columna);
+        };
+        for (int f = 0; f < int(std::size(pesos)); ++f) {
+            EXPECT_EQ(celda(f, "BRUTO"), QLatin1String(pesos[f].texto));
+            EXPECT_EQ(celda(f, "FECHA_1"), QStringLiteral("30/11/2026"));
+            EXPECT_EQ(celda(f, "PATENTE"), QStringLiteral("WWWWWWWW"));
+            EXPECT_EQ(celda(f, "T_CODIGO"), QStringLiteral("2147483647"));
+        }
+    }
+}
+
+VORTA_ON_BOTH_ENGINES(GrillaValores);
+
 } // namespace

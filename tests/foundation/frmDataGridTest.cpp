@@ -3,10 +3,14 @@
 #include "common/ModalDialogs.h"
 #include "common/ProgramFolder.h"
 
+#include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -112,6 +116,101 @@ TEST_F(DataGrid, TheGridFillsTheWindowUnlessMinimised)
     grid.setWindowState(Qt::WindowNoState);
     grid.Form_Resize();
     EXPECT_EQ(grid.grdDataGrid->geometry(), QRect(QPoint(0, 0), grid.size()));
+}
+
+// The text the grid paints in a cell: its delegate's text of the cell's value.
+QString Mostrado(const QTableView &vista, int fila, int columna)
+{
+    const auto *delegado = qobject_cast<QStyledItemDelegate *>(vista.itemDelegate());
+    return delegado->displayText(vista.model()->index(fila, columna).data(), vista.locale());
+}
+
+// Whether the text of a cell shows whole in its column: its width in the grid's font within the
+// column less the grid's line and the cell's margins.
+bool Cabe_En_Columna(const QTableView &vista, int fila, int columna)
+{
+    const int margen = vista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &vista) + 1;
+    const int libre = vista.columnWidth(columna) - (vista.showGrid() ? 1 : 0) - 2 * margen;
+    return vista.fontMetrics().horizontalAdvance(Mostrado(vista, fila, columna)) <= libre;
+}
+
+// Whether a column's heading shows whole, in bold as it shows over the current row.
+bool Cabe_El_Titulo(const QTableView &vista, int columna)
+{
+    const QHeaderView *titulos = vista.horizontalHeader();
+    QFont negrita = titulos->font();
+    negrita.setBold(true);
+    const int margen = titulos->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titulos);
+    const QString titulo = vista.model()->headerData(columna, Qt::Horizontal).toString();
+    return QFontMetrics(negrita).horizontalAdvance(titulo) + 2 * margen <= titulos->sectionSize(columna);
+}
+
+TEST_F(DataGrid, ShowsEveryValueAsTheRecordWindowsWriteIt)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    const struct {
+        QVariant valor;
+        const char *texto;
+    } casos[] = {
+        {99999999.0, "99999999"},
+        {-99999999.0, "-99999999"},
+        {99999.999, "99999,999"},
+        {88888.888, "88888,888"},
+        {0.1, "0,1"},
+        {30000.3 - 0.2, "30000,1"},
+        {qint64(2147483647), "2147483647"},
+        {QDate(2026, 11, 30), "30/11/2026"},
+        {QStringLiteral("WWWWWWWW"), "WWWWWWWW"},
+        {QVariant(QMetaType::fromType<double>()), ""},
+    };
+    QStandardItemModel tabla(int(std::size(casos)), 1);
+    for (int f = 0; f < tabla.rowCount(); ++f)
+        tabla.setData(tabla.index(f, 0), casos[f].valor);
+    frmDataGrid grid;
+    grid.Asignar_Registros(&tabla);
+    for (int f = 0; f < tabla.rowCount(); ++f)
+        EXPECT_EQ(Mostrado(*grid.grdDataGrid, f, 0), QString::fromUtf8(casos[f].texto)) << casos[f].texto;
+    QLocale::setDefault(antes);
+}
+
+TEST_F(DataGrid, EachColumnIsAsWideAsItsHeadingAndItsLongestValueOnThePage)
+{
+    const QStringList titulos{QStringLiteral("DEPARTAMENTO"), QStringLiteral("PATENTE"), QStringLiteral("PESO"),
+                              QStringLiteral("C")};
+    QStandardItemModel tabla(200, int(titulos.size()));
+    tabla.setHorizontalHeaderLabels(titulos);
+    for (int f = 0; f < tabla.rowCount(); ++f) {
+        tabla.setData(tabla.index(f, 0), QStringLiteral("A"));
+        tabla.setData(tabla.index(f, 1), QStringLiteral("AB1"));
+        tabla.setData(tabla.index(f, 2), 1.5);
+        tabla.setData(tabla.index(f, 3), f);
+    }
+    // The widest values a column takes: some on the first page, others on rows the grid opens on
+    // or scrolls to.
+    tabla.setData(tabla.index(5, 0), QString(30, QLatin1Char('W')));
+    tabla.setData(tabla.index(6, 1), QStringLiteral("WWWWWWWW"));
+    tabla.setData(tabla.index(7, 2), -99999999.999);
+    tabla.setData(tabla.index(150, 0), QString(30, QLatin1Char('M')));
+    tabla.setData(tabla.index(199, 1), QString(12, QLatin1Char('W')));
+    auto revisar = [&tabla](const QTableView &vista, std::initializer_list<int> filas) {
+        for (int c = 0; c < tabla.columnCount(); ++c) {
+            EXPECT_TRUE(Cabe_El_Titulo(vista, c)) << c;
+            for (const int f : filas)
+                EXPECT_TRUE(Cabe_En_Columna(vista, f, c)) << f << ", " << c << ": " << Mostrado(vista, f, c).toStdString();
+        }
+    };
+
+    frmDataGrid arriba;
+    arriba.Asignar_Registros(&tabla);
+    revisar(*arriba.grdDataGrid, {0, 5, 6, 7, 63});
+
+    frmDataGrid lejos;
+    lejos.Asignar_Registros(&tabla, 150);
+    lejos.show();
+    revisar(*lejos.grdDataGrid, {150});
+    lejos.grdDataGrid->verticalScrollBar()->setValue(lejos.grdDataGrid->verticalScrollBar()->maximum());
+    revisar(*lejos.grdDataGrid, {199});
 }
 
 } // namespace

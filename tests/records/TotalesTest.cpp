@@ -9,6 +9,7 @@
 #include "common/TestDatabase.h"
 #include "common/XlsxRead.h"
 #include "foundation/Globals.h"
+#include "foundation/TextHelpers.h"
 #include "foundation/frmFiltro.h"
 #include "platform/Clock.h"
 #include "platform/RuntimeError.h"
@@ -64,8 +65,8 @@ QStringList Textos(const Totales &t)
 {
     QStringList filas;
     for (const FilaTotal &f : t.filas)
-        filas << QStringList{Texto_Rejilla(f.codigo), Texto_Rejilla(f.nombre), Texto_Rejilla(f.ingreso),
-                             Texto_Rejilla(f.egreso), Texto_Rejilla(f.balance)}
+        filas << QStringList{Texto_Dato(f.codigo), Texto_Dato(f.nombre), Texto_Dato(f.ingreso),
+                             Texto_Dato(f.egreso), Texto_Dato(f.balance)}
                      .join('|');
     return filas;
 }
