@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <cmath>
+
 namespace {
 
 // Designed at 6540 x 4635 twips, of which 425 are title bar and border.
@@ -141,8 +143,13 @@ void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
     if (fila >= 0 && fila < model->rowCount())
         grdDataGrid->selectRow(fila);
     Data1_MoveComplete();
-    // The page the grid opens on: the first rows, or those down to the current row, which the
-    // view scrolls to the foot of its screen. Rows beyond it are not read for their widths.
+    // Each column as wide as its heading, then as the values of the page the grid opens on: the
+    // first rows, or those down to the current row, which the view scrolls to the foot of its
+    // screen. Rows beyond it are not read for their widths.
+    grdDataGrid->ensurePolished();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!grdDataGrid->isColumnHidden(c))
+            grdDataGrid->setColumnWidth(c, grdDataGrid->horizontalHeader()->sectionSizeHint(c));
     const int pagina = ListaPaginada::kTamanioPagina;
     const int hasta = fila < pagina ? std::min(model->rowCount(), pagina) - 1 : fila;
     Ensanchar_Columnas(hasta - pagina + 1, hasta);
@@ -161,16 +168,20 @@ void frmDataGrid::Ensanchar_Columnas(int desde, int hasta)
         return;
     desde = std::max(desde, 0);
     hasta = std::min(hasta, m->rowCount() - 1);
-    grdDataGrid->ensurePolished();
-    QHeaderView *columnas = grdDataGrid->horizontalHeader();
-    // A cell's text has the column's width less the grid's line.
-    const int linea = grdDataGrid->showGrid() ? 1 : 0;
+    // A cell's text has the column's width less the grid's line and the style's margin on either
+    // side: that of a focus frame and a pixel. Measured in the grid's font, unrounded, it costs a
+    // third of the view's own measure, which lays each text out: a screen is measured at each
+    // step of a scroll.
+    const QFontMetricsF medida(grdDataGrid->font());
+    const int margen = grdDataGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDataGrid) + 1;
+    const int resto = 2 * margen + (grdDataGrid->showGrid() ? 1 : 0);
     for (int c = 0; c < m->columnCount(); ++c) {
         if (grdDataGrid->isColumnHidden(c))
             continue;
-        int ancho = columnas->sectionSizeHint(c);
+        qreal texto = 0;
         for (int f = desde; f <= hasta; ++f)
-            ancho = std::max(ancho, grdDataGrid->sizeHintForIndex(m->index(f, c)).width() + linea);
+            texto = std::max(texto, medida.horizontalAdvance(m->index(f, c).data().toString()));
+        const int ancho = int(std::ceil(texto)) + resto;
         if (ancho > grdDataGrid->columnWidth(c))
             grdDataGrid->setColumnWidth(c, ancho);
     }

@@ -12,7 +12,8 @@ class Recordset;
 // The grid view of the rows a record window or browser holds. The caller hands its own
 // recordset (or a model and its current row), sets the title ("Tabla de " + its own title)
 // and shows it modally. The window changes no data. Each value shows as the record windows write
-// it (Texto_Dato), each column as wide as its heading and the values of the rows on the screen.
+// it (Texto_Dato). Each column opens as wide as its heading and the values of the page it opens on,
+// and widens for the wider values of the rows scrolled to.
 class frmDataGrid : public QDialog
 {
     Q_OBJECT
@@ -35,8 +36,8 @@ public:
     void Asignar_Registros(QAbstractItemModel *model, int fila = 0);
     // The row current in the grid, -1 when there is none.
     int Fila() const;
-    // Widens each column that is narrower than its heading or than a value of rows `desde` to
-    // `hasta` (both included) as the grid shows them; no column narrows.
+    // Widens each column that is narrower than a value of rows `desde` to `hasta` (both
+    // included) as the grid shows it; no column narrows.
     void Ensanchar_Columnas(int desde, int hasta);
 
     void Form_Resize();

@@ -131,7 +131,7 @@ bool Cabe_En_Columna(const QTableView &vista, int fila, int columna)
 {
     const int margen = vista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &vista) + 1;
     const int libre = vista.columnWidth(columna) - (vista.showGrid() ? 1 : 0) - 2 * margen;
-    return vista.fontMetrics().horizontalAdvance(Mostrado(vista, fila, columna)) <= libre;
+    return QFontMetricsF(vista.font()).horizontalAdvance(Mostrado(vista, fila, columna)) <= libre;
 }
 
 // Whether a column's heading shows whole, in bold as it shows over the current row.
@@ -142,7 +142,7 @@ bool Cabe_El_Titulo(const QTableView &vista, int columna)
     negrita.setBold(true);
     const int margen = titulos->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titulos);
     const QString titulo = vista.model()->headerData(columna, Qt::Horizontal).toString();
-    return QFontMetrics(negrita).horizontalAdvance(titulo) + 2 * margen <= titulos->sectionSize(columna);
+    return QFontMetricsF(negrita).horizontalAdvance(titulo) + 2 * margen <= titulos->sectionSize(columna);
 }
 
 TEST_F(DataGrid, ShowsEveryValueAsTheRecordWindowsWriteIt)
