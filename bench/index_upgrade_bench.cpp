@@ -3,8 +3,15 @@
 // its progress window, in turns with the bare work: the same CREATE INDEX statements as the
 // schema writes them, and the drop of the index they replace, one after another on one
 // connection through the engine's own library, as the sqlite3 shell or psql would run them.
-// Counters: window_ms, when the progress window showed after the start began; steps, the
-// indexes it changed. PostgreSQL runs need a server: scripts/bench index_upgrade_bench
+// And a second start while another workstation's upgrade builds an index: up to its question.
+// The windows count as shown when they are painted on a display: it runs on the X server of
+// DISPLAY (Xvfb with a window manager will do), and skips without one.
+// Counters: window_ms, when the progress window was first painted after the start began, its
+// first step's text in it; loop_gap_ms, the longest stretch from then on that the event loop
+// went without a turn (the program answers the desktop's pings at its turns); steps, the
+// indexes it changed, of `changes` its window counts; question_ms, when the second start's
+// question was painted.
+// PostgreSQL runs need a server: scripts/bench index_upgrade_bench (under Xvfb)
 #include "BenchBare.h"
 #include "BenchReportes.h"
 #include "EnTurnos.h"
@@ -15,11 +22,17 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 
+#include "platform/ActualizacionIndices.h"
+#include "platform/Dialogs.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <thread>
 
 namespace {
 
@@ -70,49 +83,145 @@ int Envejecer(ConexionDesnuda &base, const QStringList &nuevos, Motor motor)
     return hallados;
 }
 
+// Watches start-up on the display from its construction on: when the progress window and the
+// question were first painted, the progress window's text then, and the longest stretch
+// between two turns of the event loop once the progress window was painted. It answers the
+// question No once painted.
+class Vigia : public QObject
+{
+public:
+    Vigia()
+    {
+        reloj_.start();
+        QCoreApplication::instance()->installEventFilter(this);
+        // A timer of 10 ms runs at every turn that comes that late.
+        latido_.setInterval(10);
+        QObject::connect(&latido_, &QTimer::timeout, [this] { Latir(); });
+        latido_.start();
+    }
+    ~Vigia() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::Paint)
+            return false;
+        if (auto *ventana = qobject_cast<frmActualizacion *>(objeto); ventana && ventanaMs < 0) {
+            ventanaMs = Ms();
+            texto = ventana->labelText();
+            pasos = ventana->maximum();
+            ultimoLatido_ = ventanaMs;
+        } else if (auto *caja = qobject_cast<QMessageBox *>(objeto); caja && preguntaMs < 0) {
+            preguntaMs = Ms();
+            QTimer::singleShot(0, caja, [caja] { caja->done(QMessageBox::No); });
+        }
+        return false;
+    }
+
+    double ventanaMs = -1;
+    double preguntaMs = -1;
+    double mayorPausaMs = 0;
+    QString texto;
+    int pasos = 0;
+
+private:
+    double Ms() const { return double(reloj_.nsecsElapsed()) / 1e6; }
+    void Latir()
+    {
+        if (ventanaMs < 0)
+            return;
+        const double ahora = Ms();
+        mayorPausaMs = std::max(mayorPausaMs, ahora - ultimoLatido_);
+        ultimoLatido_ = ahora;
+    }
+    QElapsedTimer reloj_;
+    QTimer latido_;
+    double ultimoLatido_ = 0;
+};
+
+// A program folder whose tables all lie in the database of `cs`, the login cancelled.
+class CarpetaInicio
+{
+public:
+    explicit CarpetaInicio(const QString &cs)
+    {
+        QFile(carpeta_.filePath(QStringLiteral("vorta.ini"))).open(QIODevice::WriteOnly);
+        for (const QString &palabra : Palabras_Tabla()) {
+            Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataCS") + palabra, cs, true);
+            Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataTb") + palabra,
+                           palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra, true);
+        }
+        Fijar_Ventana_Modal([](const QString &) { return false; });
+    }
+    ~CarpetaInicio() { Fijar_Ventana_Modal({}); }
+    CarpetaInicio(const CarpetaInicio &) = delete;
+    CarpetaInicio &operator=(const CarpetaInicio &) = delete;
+
+private:
+    CarpetaBench carpeta_;
+};
+
+// As a new start of the program: its first connection looks at the database afresh.
+void Nuevo_Inicio()
+{
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Conexion::OlvidarIndicesAlineados();
+}
+
+// The benchmark's database of 1,000,000 reports and the statements of the indexes the schema
+// gained, on a display; false, the benchmark skipped, without one of them.
+struct BaseBench {
+    Motor motor = Motor::SQLite;
+    QString cs;
+    QStringList nuevos;
+};
+bool Preparar(benchmark::State &state, BaseBench &base)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs a display: run it with DISPLAY set (Xvfb and a window manager)");
+        return false;
+    }
+    base.motor = motorDelBench(state);
+    base.cs = baseDelBench(state, base.motor, QStringLiteral("vorta_index_upgrade_bench"),
+                           [](Conexion &c) { sembrarReportes(c, FILAS); });
+    base.nuevos = Indices_Nuevos(base.motor);
+    if (base.cs.isEmpty() || base.nuevos.isEmpty()) {
+        state.SkipWithError("no database or no schema");
+        return false;
+    }
+    return true;
+}
+
 void Actualizacion(benchmark::State &state)
 {
-    const Motor motor = motorDelBench(state);
-    const QString cs = baseDelBench(state, motor, QStringLiteral("vorta_index_upgrade_bench"),
-                                    [](Conexion &c) { sembrarReportes(c, FILAS); });
-    const QStringList nuevos = Indices_Nuevos(motor);
-    if (cs.isEmpty() || nuevos.isEmpty()) {
-        state.SkipWithError("no database or no schema");
+    BaseBench base;
+    if (!Preparar(state, base))
         return;
-    }
-    CarpetaBench carpeta;
-    QFile(carpeta.filePath(QStringLiteral("vorta.ini"))).open(QIODevice::WriteOnly);
-    for (const QString &palabra : Palabras_Tabla()) {
-        Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataCS") + palabra, cs, true);
-        Guardar_Config(QStringLiteral("BaseDeDatos"), QStringLiteral("DataTb") + palabra,
-                       palabra == QLatin1String("Global") ? QStringLiteral("Tabla_Global") : palabra, true);
-    }
-    Fijar_Ventana_Modal([](const QString &) { return false; }); // the login, cancelled
+    const Motor motor = base.motor;
+    const QString &cs = base.cs;
+    const QStringList &nuevos = base.nuevos;
+    CarpetaInicio carpeta(cs);
 
     ConexionDesnuda desnuda(cs);
     double ventanaMs = 0;
-    int pasos = 0;
+    double pausaMs = 0;
+    int cambios = 0;
     int turnos = 0;
     std::string error;
     const auto envejecer = [&] {
         const int hallados = Envejecer(desnuda, nuevos, motor);
         if (turnos++ > 0 && hallados != nuevos.size())
             error = "a turn left indexes unmade";
-        // As a new start of the program: its first connection looks at the database afresh.
-        Conexion::CerrarInactivas(std::chrono::milliseconds(0));
-        Conexion::OlvidarIndicesAlineados();
+        Nuevo_Inicio();
     };
     const auto inicio = [&] {
-        QElapsedTimer reloj;
-        reloj.start();
-        // Runs at the first turn of the event loop, which the window's first step gives.
-        QTimer::singleShot(0, [&] {
-            if (auto *ventana = qobject_cast<frmActualizacion *>(QApplication::activeModalWidget())) {
-                ventanaMs += double(reloj.nsecsElapsed()) / 1e6;
-                pasos = ventana->maximum();
-            }
-        });
+        Vigia vigia;
         benchmark::DoNotOptimize(Main());
+        ventanaMs += vigia.ventanaMs;
+        pausaMs = std::max(pausaMs, vigia.mayorPausaMs);
+        cambios = vigia.pasos;
+        // The first text painted is the first step's: "n de m" of the changes made so far.
+        if (vigia.ventanaMs < 0 || !vigia.texto.endsWith(QStringLiteral(" %1 de %2").arg(vigia.pasos - nuevos.size()).arg(vigia.pasos)))
+            error = "the progress window was not painted with its first step's text: " + vigia.texto.toStdString();
     };
     const auto desnudo = [&] {
         for (const QString &crear : nuevos)
@@ -121,20 +230,85 @@ void Actualizacion(benchmark::State &state)
     };
     EnTurnos(state, envejecer, inicio, envejecer, desnudo);
     Envejecer(desnuda, nuevos, motor);
-    Fijar_Ventana_Modal({});
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
     state.counters["window_ms"] = ventanaMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["steps"] = pasos;
+    state.counters["loop_gap_ms"] = pausaMs;
+    state.counters["steps"] = double(nuevos.size() + 1);
+    state.counters["changes"] = cambios;
     describirBench(state, cs, FILAS, "first start after the schema gained indexes");
 }
 BENCHMARK(Actualizacion)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+
+// A second start while the first one's upgrade builds an index of 1,000,000 rows: up to its
+// question, painted.
+void Segundo_Inicio(benchmark::State &state)
+{
+    BaseBench base;
+    if (!Preparar(state, base))
+        return;
+    const QString &cs = base.cs;
+    const QStringList &nuevos = base.nuevos;
+    const auto deReporte = std::find_if(nuevos.cbegin(), nuevos.cend(), [](const QString &crear) {
+        return crear.contains(QStringLiteral(" ON Reporte"), Qt::CaseInsensitive);
+    });
+    if (deReporte == nuevos.cend()) {
+        state.SkipWithError("no new index of the reports");
+        return;
+    }
+    CarpetaInicio carpeta(cs);
+    {
+        ConexionDesnuda desnuda(cs);
+        Envejecer(desnuda, nuevos, base.motor);
+    }
+    Nuevo_Inicio();
+    double preguntaMs = 0;
+    std::string error;
+    for (auto _ : state) {
+        // The first start: its mark taken, its step building an index on a connection of its own.
+        Actualizacion_Indices primero;
+        primero.Abrir(cs);
+        primero.Tomar();
+        Nuevo_Inicio();
+        std::thread paso([&] {
+            ConexionDesnuda obra(cs);
+            obra.filas(*deReporte);
+        });
+        // Until the build is under way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Vigia vigia;
+        QElapsedTimer reloj;
+        reloj.start();
+        benchmark::DoNotOptimize(Main());
+        state.SetIterationTime(double(reloj.nsecsElapsed()) / 1e9);
+        preguntaMs += vigia.preguntaMs;
+        if (vigia.preguntaMs < 0)
+            error = "the second start asked nothing";
+        paso.join();
+        ConexionDesnuda(cs).filas(QStringLiteral("DROP INDEX ") + Nombre(*deReporte));
+        primero.Soltar();
+        Nuevo_Inicio();
+    }
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["question_ms"] = preguntaMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["load1"] = CargaUnMinuto();
+    describirBench(state, cs, FILAS, "second start while the first one builds an index");
+}
+BENCHMARK(Segundo_Inicio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return benchWidgetsMain(argc, argv);
+    // On the display, where a window counts as shown once painted.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return benchWidgetsMain(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    return correrEnElBucle(app, argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 
@@ -41,26 +42,47 @@ Ventana_Modal &ventanaModal()
 
 const QString kActualizando = QStringLiteral("Actualizando los índices de la base de datos");
 const QString kEsperando = QStringLiteral("Otro puesto actualiza los índices de la base de datos");
+constexpr int kIntentosMarca = 5;
+constexpr int kPausaMarca = 10; // ms
 
 // Waits in frmActualizacion until the workstation that holds the mark of `base` gives it back,
-// then holds it; shows how many of the `total` steps found pending it has made meanwhile.
-void Esperar_Otro_Puesto(Actualizacion_Indices &base, int total)
+// then holds it; shows how many of the database's changes are made meanwhile.
+void Esperar_Otro_Puesto(Actualizacion_Indices &base)
 {
     frmActualizacion espera;
-    espera.Rotular(kEsperando, 1, total);
+    // Until the catalogue is read: it waits while the other workstation's step writes.
+    espera.setRange(0, 0);
+    espera.setLabelText(kEsperando);
     espera.Esperar([&] {
         if (base.Tomar())
             return true;
-        const int hechos = total - int(base.Pasos().size());
-        espera.Rotular(kEsperando, std::clamp(hechos + 1, 1, total), total);
+        const Estado_Indices estado = base.Estado_Aparte();
+        if (estado.total > 0)
+            espera.Rotular(kEsperando, std::min(estado.hechos + 1, estado.total), estado.total);
         return false;
     });
+}
+
+// Takes the mark of `base`. Another start that only looks at the indexes holds it for an
+// instant: that is no workstation at work yet, and it is tried again for a while that short.
+bool Tomar_Marca(Actualizacion_Indices &base)
+{
+    for (int intento = 0;; ++intento) {
+        if (base.Tomar())
+            return true;
+        if (intento == kIntentosMarca)
+            return false;
+        QThread::msleep(kPausaMarca);
+    }
 }
 
 // Brings the indexes of the database of `cadena` in line before any other window, in
 // frmActualizacion when there are steps to make, under the mark another workstation's start
 // waits for; while another one holds it, waits for it or, when the user would rather not,
-// gives false: the program ends. A database that cannot be reached is left to the windows
+// gives false: the program ends. The mark is looked at first: the catalogue may be locked
+// while the other workstation's step writes, and the user is asked at once. Each step runs
+// apart while the window stays painted and the program answers the desktop; every start counts
+// the same steps of the same total. A database that cannot be reached is left to the windows
 // that use it to tell.
 bool Actualizar_Base(const QString &cadena)
 {
@@ -68,23 +90,22 @@ bool Actualizar_Base(const QString &cadena)
     try {
         if (!base.Abrir(cadena))
             return true;
-        QList<Paso_Indices> pasos = base.Pasos();
-        if (pasos.isEmpty())
-            return true;
-        if (!base.Tomar()) {
+        if (!Tomar_Marca(base)) {
             if (MsgBox(QStringLiteral("La base de datos se está actualizando en otro puesto. ¿Desea esperar a que "
                                       "termine?\n\nSi responde No, el programa se cerrará."),
                        Msg::YesNo | Msg::Question)
                 != Msg::Yes)
                 return false;
-            Esperar_Otro_Puesto(base, int(pasos.size()));
-            // What that workstation left undone.
-            pasos = base.Pasos();
+            Esperar_Otro_Puesto(base);
         }
+        // What is left to do: the mark held, no other workstation's step writes meanwhile.
+        const Estado_Indices estado = base.Estado();
+        if (estado.pasos.isEmpty())
+            return true;
         frmActualizacion ventana;
-        for (int i = 0; i < pasos.size(); ++i) {
-            ventana.Avance(kActualizando, i + 1, int(pasos.size()));
-            base.Dar(pasos[i]);
+        for (int i = 0; i < estado.pasos.size(); ++i) {
+            ventana.Avance(kActualizando, estado.hechos + i + 1, estado.total);
+            base.Dar_Aparte(estado.pasos[i].indice);
         }
     } catch (const std::exception &) {
         // The connection failed on the way.

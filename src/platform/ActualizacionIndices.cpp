@@ -1,10 +1,16 @@
 #include "platform/ActualizacionIndices.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLockFile>
 #include <QSqlQuery>
+#include <QThread>
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <atomic>
+#include <exception>
 
 namespace {
 
@@ -20,6 +26,38 @@ bool Asesor(const QSqlDatabase &db, const char *funcion)
     return q.next() && q.value(0).toBool();
 }
 
+// Runs `trabajo` on a connection of its own to `cadena` (one that never aligns the indexes
+// itself), on a thread of its own, while this thread serves its events until it ends; what it
+// throws is thrown here. The events are served as a window's owner serves them while it works,
+// with no loop that could be taken for a window's own.
+void Aparte(const QString &cadena, const std::function<void(Conexion &)> &trabajo)
+{
+    std::exception_ptr fallo;
+    std::atomic<bool> listo{false};
+    QAbstractEventDispatcher *despachador = QAbstractEventDispatcher::instance();
+    QThread *hilo = QThread::create([&] {
+        try {
+            Conexion conexion;
+            conexion.AbrirParaAlinear(cadena);
+            trabajo(conexion);
+        } catch (...) {
+            fallo = std::current_exception();
+        }
+        // Qt's connections belong to their thread: closed before it ends.
+        Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+        listo = true;
+        if (despachador)
+            despachador->wakeUp();
+    });
+    hilo->start();
+    while (!listo)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    hilo->wait();
+    delete hilo;
+    if (fallo)
+        std::rethrow_exception(fallo);
+}
+
 } // namespace
 
 Actualizacion_Indices::Actualizacion_Indices() = default;
@@ -31,12 +69,29 @@ Actualizacion_Indices::~Actualizacion_Indices()
 
 bool Actualizacion_Indices::Abrir(const QString &cadena)
 {
+    cadena_ = cadena;
     return conexion_.AbrirParaAlinear(cadena);
 }
 
 QList<Paso_Indices> Actualizacion_Indices::Pasos() const
 {
-    return Pasos_Indices(conexion_.db(), conexion_.motor());
+    return Estado().pasos;
+}
+
+Estado_Indices Actualizacion_Indices::Estado() const
+{
+    return Leer_Estado_Indices(conexion_.db(), conexion_.motor());
+}
+
+Estado_Indices Actualizacion_Indices::Estado_Aparte() const
+{
+    Estado_Indices estado;
+    Aparte(cadena_, [&](Conexion &conexion) {
+        estado = Leer_Estado_Indices(conexion.db(), conexion.motor());
+        // Its steps would run on a connection that is closed by then.
+        estado.pasos.clear();
+    });
+    return estado;
 }
 
 bool Actualizacion_Indices::Tomar()
@@ -58,7 +113,21 @@ bool Actualizacion_Indices::Tomar()
 void Actualizacion_Indices::Dar(const Paso_Indices &paso)
 {
     Dar_Paso(paso);
-    // A long upgrade's lock file stays fresh for the other workstations.
+    Renovar();
+}
+
+void Actualizacion_Indices::Dar_Aparte(const QString &indice)
+{
+    Aparte(cadena_, [&](Conexion &conexion) {
+        for (const Paso_Indices &paso : Leer_Estado_Indices(conexion.db(), conexion.motor()).pasos)
+            if (paso.indice == indice)
+                Dar_Paso(paso);
+    });
+    Renovar();
+}
+
+void Actualizacion_Indices::Renovar()
+{
     if (archivo_ && archivo_->isLocked())
         ::utimensat(AT_FDCWD, QFile::encodeName(archivo_->fileName()).constData(), nullptr, 0);
 }

@@ -329,6 +329,25 @@ QList<IndiceViejo> Sobre_Upper(const QList<Indice> &indices)
     return viejos;
 }
 
+// An index's keys from its first "(" on as both engines' catalogues give them alike: in lower
+// case, without spaces, quotes, parentheses or PostgreSQL's casts.
+QString Claves_Comparables(const QString &definicion)
+{
+    static const QRegularExpression sobra(QStringLiteral(R"re(::\s*(character varying|\w+)|[\s"()])re"));
+    return definicion.mid(definicion.indexOf(QLatin1Char('('))).toLower().remove(sobra);
+}
+
+// Whether `indice` is on Mayusculas_SQL of one column alone, as an index on upper() becomes.
+bool Sobre_Mayusculas(const Indice &indice)
+{
+    static const QRegularExpression columna(QStringLiteral(R"re(upper\s*\(\s*\(?\s*"?(\w+))re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = columna.match(indice.definicion);
+    return m.hasMatch()
+           && Claves_Comparables(indice.definicion)
+                  == Claves_Comparables(QLatin1Char('(') + Mayusculas_SQL(m.captured(1)) + QLatin1Char(')'));
+}
+
 QList<IndiceViejo> Indices_Viejos(const QSqlDatabase &db, Motor motor, const QString &soloNombre = {})
 {
     return Sobre_Upper(Leer_Indices(db, motor, soloNombre));
@@ -588,9 +607,30 @@ void Rehacer_Viejo(const QSqlDatabase &db, Motor motor, const IndiceViejo &indic
     Rehacer(db, motor, indice, false);
 }
 
+// How many changes of the kinds Pasos_Indices makes `indices` take, made or not: one for each
+// index on upper() or Mayusculas_SQL of one column alone but the new ones, one for each new
+// index whose table is there, one for each index the new ones replace. A step changes none of
+// these counts.
+int Cambios_Indices(Motor motor, const QList<Indice> &indices)
+{
+    const auto nuevo = [](const QString &nombre) {
+        return std::any_of(Indices_Nuevos().cbegin(), Indices_Nuevos().cend(),
+                           [&](const IndiceNuevo &n) { return n.nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+    };
+    int cambios = int(Sobre_Upper(indices).size()) + int(std::size(kIndicesQuitados));
+    for (const Indice &indice : indices)
+        cambios += int(Sobre_Mayusculas(indice) && !nuevo(indice.nombre));
+    for (const IndiceNuevo &n : Indices_Nuevos())
+        cambios += int((n.solo == Motor::Ninguno || n.solo == motor)
+                       && std::any_of(indices.cbegin(), indices.cend(), [&](const Indice &indice) {
+                              return indice.tabla.compare(n.tabla, Qt::CaseInsensitive) == 0;
+                          }));
+    return cambios;
+}
+
 } // namespace
 
-QList<Paso_Indices> Pasos_Indices(const QSqlDatabase &db, Motor motor)
+Estado_Indices Leer_Estado_Indices(const QSqlDatabase &db, Motor motor)
 {
     QList<Indice> indices;
     try {
@@ -600,12 +640,19 @@ QList<Paso_Indices> Pasos_Indices(const QSqlDatabase &db, Motor motor)
                     kRutinaAlinear);
         return {};
     }
-    QList<Paso_Indices> pasos;
+    Estado_Indices estado;
     for (const IndiceViejo &indice : Sobre_Upper(indices))
-        pasos.append({indice.nombre, QStringLiteral("No se pudo rehacer el índice ") + indice.nombre,
-                      [db, motor, indice] { Rehacer_Viejo(db, motor, indice); }});
-    Agregar_Nuevos(pasos, db, motor, indices);
-    return pasos;
+        estado.pasos.append({indice.nombre, QStringLiteral("No se pudo rehacer el índice ") + indice.nombre,
+                             [db, motor, indice] { Rehacer_Viejo(db, motor, indice); }});
+    Agregar_Nuevos(estado.pasos, db, motor, indices);
+    estado.total = Cambios_Indices(motor, indices);
+    estado.hechos = estado.total - int(estado.pasos.size());
+    return estado;
+}
+
+QList<Paso_Indices> Pasos_Indices(const QSqlDatabase &db, Motor motor)
+{
+    return Leer_Estado_Indices(db, motor).pasos;
 }
 
 void Dar_Paso(const Paso_Indices &paso)

@@ -127,6 +127,15 @@ struct Paso_Indices {
 // A catalogue that cannot be read is logged and gives no steps. The steps use `db`: they run
 // while it is open.
 QList<Paso_Indices> Pasos_Indices(const QSqlDatabase &db, Motor motor);
+// Where a database's indexes stand: `pasos`, what Pasos_Indices gives, of `total` changes of
+// those kinds the database takes, `hechos` of them made. The total stays the same while the
+// steps are made, by this run or another workstation's: every start counts the same.
+struct Estado_Indices {
+    QList<Paso_Indices> pasos;
+    int total = 0;
+    int hechos = 0;
+};
+Estado_Indices Leer_Estado_Indices(const QSqlDatabase &db, Motor motor);
 // Makes one step. A failure is logged with the engine's text of the statement that failed,
 // and the database stays usable as it is: the next step goes on.
 void Dar_Paso(const Paso_Indices &paso);

@@ -33,8 +33,14 @@ TEST_P(ActualizacionIndicesTest, AnOldDatabaseGivesAStepAnIndexThatLeaveTheSchem
     Actualizacion_Indices otra;
     EXPECT_FALSE(otra.Abrir(base->cadena()));
 
-    for (const Paso_Indices &paso : pasos)
-        inicio.Dar(paso);
+    // Every start counts the same total, whatever is made: what is made counts as done.
+    const int total = inicio.Estado().total;
+    EXPECT_GE(total, pasos.size());
+    for (int i = 0; i < pasos.size(); ++i) {
+        EXPECT_EQ(inicio.Estado().hechos, total - pasos.size() + i) << qPrintable(pasos[i].indice);
+        inicio.Dar(pasos[i]);
+        EXPECT_EQ(inicio.Estado().total, total) << qPrintable(pasos[i].indice);
+    }
     EXPECT_EQ(Indices_Base(*base), esquema);
     EXPECT_TRUE(inicio.Pasos().isEmpty());
     Nueva_Corrida();
