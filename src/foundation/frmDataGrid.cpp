@@ -70,10 +70,14 @@ void frmDataGrid::Ajustar_A_La_Tabla()
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdDataGrid);
     const QSize tabla(filas->sizeHint().width() + columnas->length() + marco + barra,
                       columnas->sizeHint().height() + filas->length() + marco + barra);
+    resize(tabla.expandedTo(kDisenio).boundedTo(Libre()));
+}
+
+QSize frmDataGrid::Libre() const
+{
     QScreen *pantalla = parentWidget() ? parentWidget()->screen() : screen();
     // The title bar and border take the rest of the free area.
-    const QSize libre = pantalla->availableGeometry().size() - QSize(kBorde, kBorde + kTitulo);
-    resize(tabla.expandedTo(kDisenio).boundedTo(libre));
+    return pantalla->availableGeometry().size() - QSize(kBorde, kBorde + kTitulo);
 }
 
 void frmDataGrid::Asignar_Registros(Recordset &registros)
@@ -143,16 +147,16 @@ void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
     if (fila >= 0 && fila < model->rowCount())
         grdDataGrid->selectRow(fila);
     Data1_MoveComplete();
-    // Each column as wide as its heading, then as the values of the page the grid opens on: the
-    // first rows, or those down to the current row, which the view scrolls to the foot of its
-    // screen. Rows beyond it are not read for their widths.
+    // Each column as wide as its heading, then as the values of the rows the grid opens on: as
+    // many as the screen's height holds, from the first row, or down to the current row, which
+    // the view scrolls to the foot of its screen. The rows scrolled to later widen it then.
     grdDataGrid->ensurePolished();
     for (int c = 0; c < model->columnCount(); ++c)
         if (!grdDataGrid->isColumnHidden(c))
             grdDataGrid->setColumnWidth(c, grdDataGrid->horizontalHeader()->sectionSizeHint(c));
-    const int pagina = ListaPaginada::kTamanioPagina;
-    const int hasta = fila < pagina ? std::min(model->rowCount(), pagina) - 1 : fila;
-    Ensanchar_Columnas(hasta - pagina + 1, hasta);
+    const int pantalla = Libre().height() / grdDataGrid->verticalHeader()->defaultSectionSize() + 1;
+    const int hasta = fila < pantalla ? std::min(model->rowCount(), pantalla) - 1 : fila;
+    Ensanchar_Columnas(hasta - pantalla + 1, hasta);
     Ajustar_A_La_Tabla();
 }
 

@@ -12,8 +12,8 @@ class Recordset;
 // The grid view of the rows a record window or browser holds. The caller hands its own
 // recordset (or a model and its current row), sets the title ("Tabla de " + its own title)
 // and shows it modally. The window changes no data. Each value shows as the record windows write
-// it (Texto_Dato). Each column opens as wide as its heading and the values of the page it opens on,
-// and widens for the wider values of the rows scrolled to.
+// it (Texto_Dato). Each column opens as wide as its heading and the values of the rows it opens
+// on, and widens for the wider values of the rows scrolled to.
 class frmDataGrid : public QDialog
 {
     Q_OBJECT
@@ -50,6 +50,8 @@ private:
     // Ensanchar_Columnas for the rows the grid shows.
     void Ensanchar_A_Lo_Visible();
     void Ajustar_A_La_Tabla();
+    // The room the window has on its screen, title bar and border aside.
+    QSize Libre() const;
 
     QAbstractItemModel *filas_ = nullptr; // the rows of a recordset or list handed in
     QIdentityProxyModel *textos_;         // the rows handed in, each value as the record windows write it

@@ -186,31 +186,37 @@ TEST_F(DataGrid, EachColumnIsAsWideAsItsHeadingAndItsLongestValueOnThePage)
         tabla.setData(tabla.index(f, 2), 1.5);
         tabla.setData(tabla.index(f, 3), f);
     }
-    // The widest values a column takes: some on the first page, others on rows the grid opens on
-    // or scrolls to.
+    // The widest values a column takes: some on the rows the grid opens on, others on a row far
+    // down that it opens on, or scrolls to.
     tabla.setData(tabla.index(5, 0), QString(30, QLatin1Char('W')));
     tabla.setData(tabla.index(6, 1), QStringLiteral("WWWWWWWW"));
     tabla.setData(tabla.index(7, 2), -99999999.999);
     tabla.setData(tabla.index(150, 0), QString(30, QLatin1Char('M')));
     tabla.setData(tabla.index(199, 1), QString(12, QLatin1Char('W')));
-    auto revisar = [&tabla](const QTableView &vista, std::initializer_list<int> filas) {
+    // Every heading, and every cell in sight, among them those of row `fila`, show whole.
+    auto revisar = [&tabla](const QTableView &vista, int fila) {
+        const int arriba = vista.rowAt(0);
+        int abajo = vista.rowAt(vista.viewport()->height() - 1);
+        abajo = abajo < 0 ? tabla.rowCount() - 1 : abajo;
+        ASSERT_TRUE(fila >= arriba && fila <= abajo) << fila << " is out of sight";
         for (int c = 0; c < tabla.columnCount(); ++c) {
             EXPECT_TRUE(Cabe_El_Titulo(vista, c)) << c;
-            for (const int f : filas)
+            for (int f = arriba; f <= abajo; ++f)
                 EXPECT_TRUE(Cabe_En_Columna(vista, f, c)) << f << ", " << c << ": " << Mostrado(vista, f, c).toStdString();
         }
     };
 
     frmDataGrid arriba;
     arriba.Asignar_Registros(&tabla);
-    revisar(*arriba.grdDataGrid, {0, 5, 6, 7, 63});
+    arriba.show();
+    revisar(*arriba.grdDataGrid, 7);
 
     frmDataGrid lejos;
     lejos.Asignar_Registros(&tabla, 150);
     lejos.show();
-    revisar(*lejos.grdDataGrid, {150});
+    revisar(*lejos.grdDataGrid, 150);
     lejos.grdDataGrid->verticalScrollBar()->setValue(lejos.grdDataGrid->verticalScrollBar()->maximum());
-    revisar(*lejos.grdDataGrid, {199});
+    revisar(*lejos.grdDataGrid, 199);
 }
 
 } // namespace
