@@ -1,5 +1,7 @@
 #include "records/SumaPesos.h"
 
+#include <QString>
+
 #include <cmath>
 
 namespace {
@@ -8,9 +10,13 @@ constexpr double MILLONESIMAS = 1e6;
 
 double Kilos_De(qint64 millonesimas)
 {
-    // One division of two doubles that hold their values exactly gives the double nearest to
-    // the quotient.
-    return double(millonesimas) / MILLONESIMAS;
+    // Read as the decimal it is: a count beyond 2^53 millionths (a plant's all-time totals pass
+    // nine million tonnes) is no double, and a division of its nearest one may miss the double
+    // nearest to the decimal, which then shows a digit of noise (72499999999.27501).
+    const QString cifras = QString::number(millonesimas < 0 ? -millonesimas : millonesimas).rightJustified(7, u'0');
+    const QString decimal = (millonesimas < 0 ? QStringLiteral("-") : QString()) + cifras.left(cifras.size() - 6)
+                            + QLatin1Char('.') + cifras.right(6);
+    return decimal.toDouble();
 }
 
 } // namespace

@@ -425,6 +425,14 @@ TEST_P(ExportaReporteMotores, NetTotalIsTheExactDecimalSum)
     EXPECT_EQ(hoja.text("B5009"), "-1664753.705");
 }
 
+TEST_P(ExportaReporteMotores, NetTotalOfHeavyWeightsIsTheExactDecimalSum)
+{
+    Insertar_Toneladas(*base);
+    const XlsxSheet hoja = Exportar({"TICKET", "NETO"});
+    EXPECT_EQ(hoja.text("A108"), "Total:");
+    EXPECT_EQ(hoja.text("B108"), "9999999999.9");
+}
+
 VORTA_ON_BOTH_ENGINES(ExportaReporteMotores);
 
 // Each export's save dialog offers its template's own name in a folder that exists: a folder that

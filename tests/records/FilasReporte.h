@@ -47,3 +47,14 @@ inline void Insertar_Fracciones(const TestDatabase &base)
                                "ELSE 0.7 END FROM n"));
     base.ejecutar(QStringLiteral("UPDATE Reporte SET FECHA_2 = ?"), {QDate(2024, 3, 1)});
 }
+
+// A hundred weighings of 99999999.999 kg (tickets 1 to 100), written by another tool, in NETO,
+// INGRESO and BALANCE: 9999999999.9 kg in all, a sum that doubles added one by one leave at
+// 9999999999.89999.
+inline void Insertar_Toneladas(const TestDatabase &base)
+{
+    Otra_Herramienta(base, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                                          "INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                          "BALANCE, NETO) SELECT i, 1, 'MAIZ', 'ACME', 99999999.999, 0, 99999999.999, "
+                                          "99999999.999 FROM n"));
+}

@@ -253,6 +253,15 @@ TEST_P(ListadoReporteMotores, NetTotalIsTheExactDecimalSum)
     EXPECT_EQ(Negritas(), QStringList{"Neto Total: -1664753.705 kg"});
 }
 
+TEST_P(ListadoReporteMotores, NetTotalOfHeavyWeightsIsTheExactDecimalSum)
+{
+    Insertar_Toneladas(*base);
+    Disenio("Reporte", {{"TICKET", "1", "Ticket"}, {"NETO", "10", "Neto"}});
+    auto w = abrir();
+    Imprimir(*w);
+    EXPECT_EQ(Negritas(), QStringList{"Neto Total: 9999999999.9 kg"});
+}
+
 VORTA_ON_BOTH_ENGINES(ListadoReporteMotores);
 
 TEST_F(ListadoReporteTest, LayoutWithoutATotalOrWithoutAnyNet)
