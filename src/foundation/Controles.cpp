@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOption>
 #include <QPaintEvent>
 #include <QDataStream>
@@ -900,6 +901,30 @@ int Ancho_Para(const QComboBox *box, const QString &texto)
     // As the box sizes itself for its longest entry.
     const QSize contenido(box->fontMetrics().horizontalAdvance(texto), box->fontMetrics().height());
     return box->style()->sizeFromContents(QStyle::CT_ComboBox, &opcion, contenido, box).width();
+}
+
+int Ancho_Para(const QLineEdit *box, const QString &texto)
+{
+    QStyleOptionFrame opcion;
+    opcion.initFrom(box);
+    opcion.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, box);
+    // The box keeps two pixels either side of its text, and its cursor takes one.
+    const QSize contenido(box->fontMetrics().horizontalAdvance(texto) + 2 * 2 + 1, box->height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, contenido, box).width();
+}
+
+void Ensanchar_Lista(QComboBox *box)
+{
+    QAbstractItemView *lista = box->view();
+    // The list cuts a text it has no room for in its middle.
+    lista->setTextElideMode(Qt::ElideNone);
+    int texto = 0;
+    for (int i = 0; i < box->count(); ++i)
+        texto = std::max(texto, lista->fontMetrics().horizontalAdvance(box->itemText(i)));
+    // An entry's text stands within the style's margins on either side.
+    const int margen = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    const int barra = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
+    lista->setMinimumWidth(texto + margen + barra + 2 * lista->frameWidth());
 }
 
 namespace {

@@ -252,6 +252,12 @@ void Ensanchar_Para(Etiqueta *etiqueta, const QString &texto);
 
 // The width a combo box needs to show `texto` whole in its font, its button and frame included.
 int Ancho_Para(const QComboBox *box, const QString &texto);
+// The width a line edit needs to show `texto` whole in its own font and style.
+int Ancho_Para(const QLineEdit *box, const QString &texto);
+
+// Makes the dropped list of a combo box at least as wide as its longest entry needs, its scroll
+// bar included, so that no entry is cut; the list may so be wider than its box.
+void Ensanchar_Lista(QComboBox *box);
 
 // Lays a row of controls out from left to right: each keeps its place unless what the control
 // before it shows reaches into it, and then stands `separacion` pixels after that. A caption

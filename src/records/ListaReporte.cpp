@@ -9,6 +9,13 @@
 #include <QDate>
 #include <QTime>
 
+namespace {
+
+// The characters a party's tax number keeps.
+constexpr int LARGO_CUIT = 15;
+
+} // namespace
+
 QString ListaReporte::Filtro_SQL() const
 {
     if (condiciones.isEmpty())
@@ -126,6 +133,10 @@ QStringList Textos_Mas_Anchos(const QString &columna)
         return {Texto_Dato(QDate(2026, 11, 30))};
     if (columna.startsWith(QLatin1String("HORA_")))
         return {Texto_Dato(QTime(10, 58, 58)), Texto_Dato(QTime(22, 58, 58))};
+    if (columna.endsWith(QLatin1String("_CODIGO")))
+        return {Texto_Dato(9999999999.0)};
+    if (columna.endsWith(QLatin1String("_CUIT")))
+        return {QString(LARGO_CUIT, QLatin1Char('9'))};
     return {};
 }
 

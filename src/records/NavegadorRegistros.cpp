@@ -156,10 +156,10 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
     Data1->Al_Pie();
     connect(Data1, &ControlDatos::MoveComplete, this, &NavegadorRegistros::Data1_MoveComplete);
 
-    for (int i : kPrimeraFila)
-        if (const Dato_Lista *d = Dato_De(i); d && Lbl_Dato.contains(i))
-            Ensanchar_Para_Columna(Lbl_Dato.value(i), QString::fromLatin1(d->columna));
+    for (const Dato_Lista &d : datos_)
+        Ensanchar_Para_Columna(Lbl_Dato.value(d.indice), QString::fromLatin1(d.columna));
     Acomodar_Primera_Fila();
+    Acomodar_Partes();
 }
 
 void NavegadorRegistros::Anclar_Derecha(QWidget *control)
@@ -178,6 +178,23 @@ void NavegadorRegistros::Acomodar_Primera_Fila()
     }
     Correr_Fila(fila, px(60));
     Ensanchar_A(fila.last()->geometry().right() + 1 + px(120));
+}
+
+void NavegadorRegistros::Acomodar_Partes()
+{
+    // Name, code and tax number (the driver's document in the code column) of each row.
+    static const QList<QList<int>> filas = {{8, 31, 9}, {4, 29, 5}, {6, 30, 7}, {11, 32}, {40, 1}};
+    int derecha = 0;
+    for (const QList<int> &indices : filas) {
+        QList<QWidget *> fila;
+        for (int i : indices)
+            if (Etiqueta *valor = Lbl_Dato.value(i))
+                fila << valor;
+        Correr_Fila(fila, px(60));
+        if (!fila.isEmpty())
+            derecha = std::max(derecha, fila.last()->geometry().right() + 1);
+    }
+    Ensanchar_A(derecha + px(120));
 }
 
 void NavegadorRegistros::Ensanchar_A(int ancho)

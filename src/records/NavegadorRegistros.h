@@ -145,6 +145,9 @@ private:
     // follows in the row moves right as far as the row before it pushes it, and the window
     // widens with the row.
     void Acomodar_Primera_Fila();
+    // The rows of the parties, the product and the driver likewise show the longest codes and
+    // tax numbers whole: name, code and tax number move right as far as the one before pushes.
+    void Acomodar_Partes();
     // Widens the window to `ancho` pixels (never narrows it): the rules, the remarks and the data
     // control along the bottom grow with it, the anchored controls keep to its right edge.
     void Ensanchar_A(int ancho);

@@ -9,11 +9,16 @@
 #include "records/Exportacion.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <cmath>
 
 using namespace Disenio::Truncado;
 
@@ -82,11 +87,44 @@ void RejillaTotales::setCurrent(int fila, int columna)
         setCurrentCell(fila - 1, columna);
 }
 
+QString Texto_Mas_Ancho(int columna)
+{
+    switch (columna) {
+    case 0:
+        return Texto_Dato(9999999999.0);
+    case 1:
+        return QString(30, QLatin1Char('W'));
+    default:
+        return Texto_Dato(-999999999999.999);
+    }
+}
+
+int RejillaTotales::Ancho_Columna(int columna) const
+{
+    QFont negrita = font();
+    negrita.setBold(true);
+    // A cell keeps the style's margin either side of its text, and the grid line takes a pixel;
+    // the text is laid out at its fractional width, a cut at the last pixel.
+    const int celda = int(std::ceil(QFontMetricsF(negrita).horizontalAdvance(Texto_Mas_Ancho(columna))))
+                      + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + 1;
+    const int titulo = horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromUtf8(TITULOS[columna]))
+                       + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return std::max({px(ANCHOS[columna]), celda, titulo});
+}
+
+int RejillaTotales::Ancho_Necesario() const
+{
+    int ancho = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    for (int c = 0; c < COLUMNAS; ++c)
+        ancho += Ancho_Columna(c);
+    return std::max(ancho, px(ANCHO_REJILLA));
+}
+
 void RejillaTotales::Ubicar(int anchoVentana)
 {
     for (int c = 0; c < COLUMNAS; ++c)
-        setColumnWidth(c, px(ANCHOS[c]));
-    const int ancho = px(ANCHO_REJILLA);
+        setColumnWidth(c, Ancho_Columna(c));
+    const int ancho = Ancho_Necesario();
     setGeometry((anchoVentana - ancho) / 2, y(), ancho, height());
 }
 

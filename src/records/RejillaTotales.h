@@ -30,8 +30,11 @@ public:
     int Row() const { return currentRow() + 1; }
     void setCurrent(int fila, int columna);
 
-    // Column widths, grid width 6890 twips, centred in a window of `anchoVentana` pixels.
+    // Column widths, grid width 6890 twips, centred in a window of `anchoVentana` pixels; each
+    // column as wide as its heading and its longest value need, the grid as wide as its columns.
     void Ubicar(int anchoVentana);
+    // The width the grid needs to show every column whole side by side, rows scrolled or not.
+    int Ancho_Necesario() const;
     // Clears texts and cell formats and writes the centred headings.
     void Limpiar();
     // Writes the rows from row 1 (the grid grows when they need more rows), `ceroEnVacios`
@@ -50,7 +53,13 @@ signals:
 
 private:
     void Formato(int fila, bool resaltada);
+    int Ancho_Columna(int columna) const;
 };
+
+// The longest text a column of the grid shows, bold as a highlighted row: a code of the ten
+// digits a code box takes, a name of thirty of the widest letter, a total of twelve whole digits
+// and three decimals with its sign (a plant's all-time totals reach such lengths).
+QString Texto_Mas_Ancho(int columna);
 
 // Exports the data rows of `tabla` into a copy of the template `plantilla` of the program
 // folder, from row 8 and column A of its sheet "REPORTE", after the operator's yes and choice

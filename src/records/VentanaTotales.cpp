@@ -1,5 +1,6 @@
 #include "records/VentanaTotales.h"
 
+#include "foundation/Controles.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 
@@ -71,13 +72,50 @@ QPushButton *VentanaTotales::Boton(const char *name, const QString &caption)
     boton->setObjectName(QString::fromLatin1(name));
     boton->setAutoDefault(false);
     botones_ << boton;
+    Colocar_Botones();
+    return boton;
+}
+
+void VentanaTotales::Colocar_Botones()
+{
     const int ancho = 975 / 15, alto = 300 / 15, espacio = 3;
-    int x = diseno_.width() - 4 - botones_.size() * ancho - (botones_.size() - 1) * espacio;
+    int x = diseno_.width() - 4 - int(botones_.size()) * ancho - int(botones_.size() - 1) * espacio;
     for (QPushButton *b : std::as_const(botones_)) {
         b->setGeometry(x, arriba_ + 192, ancho, alto);
         x += ancho + espacio;
     }
-    return boton;
+}
+
+void VentanaTotales::Acomodar()
+{
+    const auto ensanchar = [](QLineEdit *caja, const QString &texto) {
+        const int mas = std::max(0, Ancho_Para(caja, texto) - caja->width());
+        caja->resize(caja->width() + mas, caja->height());
+        return mas;
+    };
+    const auto correr = [](std::initializer_list<QWidget *> controles, int mas) {
+        for (QWidget *control : controles)
+            control->move(control->x() + mas, control->y());
+    };
+    correr({Label3, txtIngreso, Label1, txtEgreso, Label2, txtNeto}, ensanchar(txtProducto, Texto_Mas_Ancho(1)));
+    const int total = ensanchar(txtIngreso, Texto_Mas_Ancho(2));
+    ensanchar(txtEgreso, Texto_Mas_Ancho(2));
+    ensanchar(txtNeto, Texto_Mas_Ancho(2));
+    correr({Label2, txtNeto}, total);
+
+    // The grid keeps its design's margin either side, the boxes the left one on their right.
+    const int margenRejilla = (ANCHO_VENTANA - 6890) / 2 / 15, margenCajas = txtProducto->x();
+    diseno_.setWidth(std::max({diseno_.width(), Tabla->Ancho_Necesario() + 2 * margenRejilla,
+                               txtNeto->geometry().right() + 1 + margenCajas}));
+    setFixedSize(diseno_);
+    Tabla->Ubicar(diseno_.width());
+    Colocar_Botones();
+    CUADRO->move((diseno_.width() - CUADRO->width()) / 2, CUADRO->y());
+}
+
+QSize VentanaTotales::Exterior_Disenio() const
+{
+    return diseno_ + QSize(7140 - ANCHO_VENTANA, 375) / 15;
 }
 
 void VentanaTotales::Conectar()
@@ -116,6 +154,28 @@ void VentanaTotales::Mostrar_Cifras(const QString &producto, int fila)
     txtIngreso->setText(Tabla->TextMatrix(fila, 2));
     txtEgreso->setText(Tabla->TextMatrix(fila, 3));
     txtNeto->setText(Tabla->TextMatrix(fila, 4));
+}
+
+bool VentanaTotales::Elegir_Producto(const QString &producto)
+{
+    Tabla->Normal_Tag();
+    for (int fila = 1; fila < Tabla->Rows(); ++fila) {
+        if (Tabla->TextMatrix(fila, 1) != producto)
+            continue;
+        Tabla->Resaltar(fila);
+        Mostrar_Cifras(producto, fila);
+        Tabla->Tag = QString::number(fila);
+        Tabla->setCurrent(fila, 0);
+        return true;
+    }
+    return false;
+}
+
+void VentanaTotales::Seguir_Producto(const QString &producto)
+{
+    Vaciar_Cifras();
+    if (!producto.isEmpty())
+        Elegir_Producto(producto);
 }
 
 void VentanaTotales::Vaciar_Cifras()
@@ -182,10 +242,9 @@ bool VentanaTotales::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void Fijar_Tamanio_Exterior(QWidget *ventana, int ancho, int alto)
+void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior)
 {
     const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();
-    const QSize exterior(ancho / 15, alto / 15);
     ventana->setFixedSize(exterior - marco);
     if (const QScreen *pantalla = ventana->screen()) {
         const QRect area = pantalla->availableGeometry();

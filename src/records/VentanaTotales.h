@@ -41,6 +41,10 @@ public:
     virtual void cmdImprimir_Click() = 0;
     virtual void Tabla_Click() = 0;
 
+    // The outer size the design gives the window (its inside and the frame the design counts),
+    // as wide as its values made it.
+    QSize Exterior_Disenio() const;
+
     void setVisible(bool visible) override;
     int exec() override;
 
@@ -50,6 +54,10 @@ protected:
 
     // A button of the bottom row; the row is right-aligned in the order of the calls.
     QPushButton *Boton(const char *name, const QString &caption);
+    // Once the controls exist: widens the boxes for the longest values they show, moving what
+    // stands right of them along, and the window for the grid's columns and the boxes; the
+    // grid, the buttons and the export box then stand in the window so widened.
+    void Acomodar();
     // Connects the shared buttons and the grid to their handlers, once the buttons exist.
     void Conectar();
     // An editable combo box of the window that adds nothing typed to its list.
@@ -59,6 +67,12 @@ protected:
     int Elegir_Fila_Pulsada();
     // Shows the figures of grid row `fila` in the four boxes, the product given apart.
     void Mostrar_Cifras(const QString &producto, int fila);
+    // Returns the highlighted row to normal, then highlights the first row of `producto`, shows
+    // its figures and stands on it; false, the boxes left, when the grid has no such row.
+    bool Elegir_Producto(const QString &producto);
+    // After the grid was filled again: the boxes show the figures of the product they showed, as
+    // the grid now holds it, or nothing when it holds no such product.
+    void Seguir_Producto(const QString &producto);
     // Empties the four boxes.
     void Vaciar_Cifras();
     // Sets the combo box's text and runs `cambio` also when the text was already that one.
@@ -76,6 +90,7 @@ protected:
 
 private:
     bool cargar();
+    void Colocar_Botones();
 
     int arriba_;
     QList<QPushButton *> botones_;
@@ -83,8 +98,8 @@ private:
     bool fallida_ = false;
 };
 
-// Sets a window's outer size in twips and centres it on its screen.
-void Fijar_Tamanio_Exterior(QWidget *ventana, int ancho, int alto);
+// Sets a window's outer size in pixels and centres it on its screen.
+void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior);
 
 // Adds `texto` to a sorted combo box at its place in the order of Nombre_Antes.
 void Agregar_Ordenado(QComboBox *combo, const QString &texto);

@@ -348,6 +348,9 @@ void frmPLANILLA::Crear_Controles()
     };
     fila({10, 20, 3});
     fila({16, 15, 36, 35});
+    // So do the parties' rows their longest codes and tax numbers, the driver's its document.
+    for (const auto &partes : {std::initializer_list<int>{8, 31, 9}, {4, 29, 5}, {6, 30, 7}, {11, 32}, {21, 22}})
+        fila(partes);
     Lbl_Dato.value(19)->setForeColor(kAzul);
     for (int i : {17, 18, 19})
         Texto_Fijo(this, "", QStringLiteral("kg"), {kColumnaValorDerecha + 1560, Dato_De(i)->valor.y()});
@@ -386,7 +389,13 @@ void frmPLANILLA::Crear_Controles()
     Correr_Fila({lblCV2, lblCV, lblPesoMax2, lblPesoMax, Lbl_Campo.value(23), Lbl_Dato.value(23)}, px(60));
 
     Regla(this, {0, kRegla1, kAncho, 30}, QFrame::HLine);
-    Regla(this, {8040, kRegla1 + 60, 30, kRegla2 - kRegla1 - 120}, QFrame::VLine);
+    // The rule between the parties and the weights stands clear of the longest tax numbers.
+    QFrame *separacion = Regla(this, {8040, kRegla1 + 60, 30, kRegla2 - kRegla1 - 120}, QFrame::VLine);
+    int partes = 0;
+    for (int i : {9, 5, 7})
+        partes = std::max(partes, Lbl_Dato.value(i)->geometry().right() + 1);
+    if (separacion->x() <= partes)
+        separacion->move(partes + (px(kColumnaDerecha) - partes - separacion->width()) / 2, separacion->y());
     Regla(this, {0, kRegla2, kAncho, 30}, QFrame::HLine);
     Regla(this, {0, kRegla3, kAncho, 30}, QFrame::HLine);
     Regla(this, {0, kRegla4, kAncho, 30}, QFrame::HLine);
@@ -410,6 +419,7 @@ void frmPLANILLA::Crear_Controles()
     Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar a formato texto"), {});
     Ubicar_Fila_Botones({Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar}, ancho, kAncho - 120, kFilaBotones, alto, 30);
     cmdDetalle = Boton(this, "cmdDetalle", QStringLiteral("Detalle"), QString(), {6300, kFila4 - 30, 1000, 330});
+    Correr_Fila({Lbl_Dato.value(32), cmdDetalle}, px(60));
     cmdDelete = Boton(this, "cmdDelete", QStringLiteral("E&liminar"), QStringLiteral("Eliminar hasta este reporte"),
                       {9780, kFilaOperador - 45, 1320, alto});
     cmdDelete->hide();

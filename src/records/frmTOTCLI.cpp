@@ -1,5 +1,6 @@
 #include "records/frmTOTCLI.h"
 
+#include "foundation/Controles.h"
 #include "foundation/frmFiltro.h"
 #include "platform/RuntimeError.h"
 #include "records/Exportacion.h"
@@ -9,6 +10,7 @@
 #include <QBarSet>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +29,14 @@ namespace {
 // the axis and upright, in pixels; a label with less is cut.
 constexpr int kHolguraALoLargo = 32;
 constexpr int kHolguraDePie = 12;
+// How the chart lays its products' axis out: the share of the height below its title and above
+// its legend the axis may take, the gaps beside its labels and its title, in pixels, and a
+// pixel's margin for rounding; the least letter the labels shrink to, in points.
+constexpr qreal kPorcionEje = 0.4;
+constexpr qreal kRellenoEtiqueta = 4;
+constexpr qreal kRellenoTitulo = 2;
+constexpr qreal kHolguraEje = 3;
+constexpr qreal kLetraMenor = 6;
 
 } // namespace
 
@@ -105,6 +116,15 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     cmdFiltro = Boton("cmdFiltro", QStringLiteral("Filtro"));
     cmdImprimir = Boton("cmdImprimir", QStringLiteral("Exportar"));
 
+    Acomodar();
+    // The client's name shows whole, the caption and its box centred in the window.
+    DBCombo_Cliente->resize(std::max(DBCombo_Cliente->width(), Ancho_Para(DBCombo_Cliente, Texto_Mas_Ancho(1))),
+                            DBCombo_Cliente->height());
+    const int separacion = DBCombo_Cliente->x() - Label5->geometry().right() - 1;
+    const int izquierda = (width() - (Label5->width() + separacion + DBCombo_Cliente->width())) / 2;
+    Label5->move(izquierda, Label5->y());
+    DBCombo_Cliente->move(Label5->geometry().right() + 1 + separacion, DBCombo_Cliente->y());
+
     Grafico = new GraficoTotales(this);
     Grafico->setGeometry(0, 0, 7140 / 15, 4080 / 15);
     Grafico->chart()->setTitleBrush(QColor(0, 0, 255));
@@ -141,6 +161,7 @@ void frmTOTCLI::Llena_Lista_Clientes()
         const QSignalBlocker quieto(DBCombo_Cliente);
         DBCombo_Cliente->clear();
         DBCombo_Cliente->addItems(clientes);
+        Ensanchar_Lista(DBCombo_Cliente);
         if (clientes.isEmpty())
             return;
         DBCombo_Cliente->setCurrentIndex(0);
@@ -164,6 +185,8 @@ void frmTOTCLI::Cambia_Lista()
     Tabla->Llenar(totales, true);
     for (int fila = 1; fila < Tabla->Rows(); ++fila)
         Tabla->Normal(fila);
+    // Never the figures of a client no longer shown.
+    Seguir_Producto(txtProducto->text());
 }
 
 void frmTOTCLI::DBCombo_Cliente_Click()
@@ -207,6 +230,7 @@ void frmTOTCLI::cmdFiltro_Click()
     Tabla->Tag.clear();
     Tabla->Llenar(totales, false);
     Tabla->setCurrent(1, 0);
+    Seguir_Producto(txtProducto->text());
     Actualiza_Grafico();
     lblEtiqueta->setText(Texto_Rango());
     lblEtiqueta->show();
@@ -270,6 +294,7 @@ void frmTOTCLI::Actualiza_Grafico()
     kilos->setLabelFormat(QStringLiteral("%.0f"));
     grafico->addAxis(kilos, Qt::AlignLeft);
     serie->attachAxis(kilos);
+    letraEjes_ = kilos->labelsFont(); // the theme's
     grafico->legend()->setVisible(true);
     grafico->legend()->setAlignment(Qt::AlignBottom);
     {
@@ -287,25 +312,45 @@ void frmTOTCLI::Ajustar_Etiquetas_Productos()
     // products are too many for the chart's width the chart shows as many as fit at a time.
     QChart *grafico = Grafico->chart();
     auto *productos = qobject_cast<QBarCategoryAxis *>(grafico->axes(Qt::Horizontal).value(0));
-    if (!productos || productos->count() == 0) {
+    auto *kilos = grafico->axes(Qt::Vertical).value(0);
+    if (!productos || !kilos || productos->count() == 0) {
         Grafico->Mostrar_Productos(0);
         return;
     }
-    const QFontMetrics letras(productos->labelsFont());
     const qreal ancho = grafico->plotArea().width();
-    int mayor = 0;
-    for (const QString &categoria : productos->categories())
-        mayor = std::max(mayor, letras.horizontalAdvance(categoria));
-    const bool aLoLargo = mayor + kHolguraALoLargo <= ancho / productos->count();
+    const auto mayor = [productos](const QFont &letra) {
+        const QFontMetricsF letras(letra);
+        qreal mayor = 0;
+        for (const QString &categoria : productos->categories())
+            mayor = std::max(mayor, letras.horizontalAdvance(categoria));
+        return mayor;
+    };
+    QFont letra = letraEjes_;
+    const bool aLoLargo = mayor(letra) + kHolguraALoLargo <= ancho / productos->count();
+    if (!aLoLargo) {
+        // The chart gives the products' axis at most 40% of the height its plot and axes share
+        // and cuts the labels beyond that: upright labels, and the kilograms' with them, take
+        // a smaller letter until theirs fit (a window manager's title bar leaves the chart less
+        // height than designed).
+        const qreal compartido = grafico->legend()->geometry().top() - grafico->plotArea().top();
+        const qreal titulo = QFontMetricsF(productos->titleFont()).height() + 2 * kRellenoTitulo;
+        while (letra.pointSizeF() > kLetraMenor
+               && std::ceil(mayor(letra)) + kRellenoEtiqueta + titulo + kHolguraEje > kPorcionEje * compartido)
+            letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    }
+    if (productos->labelsFont() != letra) {
+        productos->setLabelsFont(letra);
+        kilos->setLabelsFont(letra);
+    }
     if (productos->labelsAngle() != (aLoLargo ? 0 : -90))
         productos->setLabelsAngle(aLoLargo ? 0 : -90);
-    const int dePie = std::max(1, int(ancho / (letras.height() + kHolguraDePie)));
+    const int dePie = std::max(1, int(ancho / (QFontMetrics(letra).height() + kHolguraDePie)));
     Grafico->Mostrar_Productos(aLoLargo ? 0 : dePie);
 }
 
 void frmTOTCLI::cmdGrafico_Click()
 {
-    Fijar_Tamanio_Exterior(this, 9500, 7000);
+    Fijar_Tamanio_Exterior(this, QSize(9500 / 15, 7000 / 15));
     // Within the window's inside, which its frame and title bar leave smaller than the outer size.
     Grafico->setGeometry(0, 0, width(), std::min(6865 / 15, height()));
     Grafico->raise();
@@ -314,7 +359,7 @@ void frmTOTCLI::cmdGrafico_Click()
 
 void frmTOTCLI::Grafico_Click()
 {
-    Fijar_Tamanio_Exterior(this, 7140, 4215);
+    Fijar_Tamanio_Exterior(this, Exterior_Disenio());
     Grafico->hide();
 }
 

@@ -69,4 +69,6 @@ private:
     // Product labels lie along the axis while each fits its product's width, else upright, as
     // many products shown at a time as their upright labels leave room for.
     void Ajustar_Etiquetas_Productos();
+
+    QFont letraEjes_; // the axes' labels' letter of the chart's theme
 };

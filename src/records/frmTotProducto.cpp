@@ -27,6 +27,7 @@ frmTotProducto::frmTotProducto(QWidget *parent)
     Label5->setGeometry(8, 233, 90, 16);
     Label5->hide();
 
+    Acomodar();
     Conectar();
     connect(DBCombo_Producto, &QComboBox::editTextChanged, this, &frmTotProducto::DBCombo_Producto_Change);
     connect(DBCombo_Producto, &QComboBox::activated, this, &frmTotProducto::DBCombo_Producto_Click);
@@ -108,14 +109,11 @@ void frmTotProducto::cmdFiltro_Click()
 
 void frmTotProducto::Seguir_Producto(const QString &producto)
 {
-    Vaciar_Cifras();
-    if (producto.isEmpty())
-        return;
-    {
+    if (!producto.isEmpty()) {
         const QSignalBlocker quieto(DBCombo_Producto);
         DBCombo_Producto->setEditText(producto);
     }
-    Cambia_Lista_Producto();
+    VentanaTotales::Seguir_Producto(producto);
 }
 
 void frmTotProducto::cmdImprimir_Click()
@@ -130,17 +128,7 @@ void frmTotProducto::cmdImprimir_Click()
 
 void frmTotProducto::Cambia_Lista_Producto()
 {
-    Tabla->Normal_Tag();
-    const QString producto = DBCombo_Producto->currentText();
-    for (int fila = 1; fila < Tabla->Rows(); ++fila) {
-        if (Tabla->TextMatrix(fila, 1) != producto)
-            continue;
-        Tabla->Resaltar(fila);
-        Mostrar_Cifras(producto, fila);
-        Tabla->Tag = QString::number(fila);
-        Tabla->setCurrent(fila, 0);
-        return;
-    }
+    Elegir_Producto(DBCombo_Producto->currentText());
 }
 
 void frmTotProducto::Tabla_Click()

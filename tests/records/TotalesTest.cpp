@@ -1,9 +1,11 @@
+#include "records/SumaPesos.h"
 #include "records/Totales.h"
 #include "records/frmTOTCLI.h"
 #include "records/frmTotProducto.h"
 
 #include "FilasReporte.h"
 #include "common/ModalDialogs.h"
+#include "common/RevisionDisenio.h"
 #include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
@@ -21,11 +23,13 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QValueAxis>
 
@@ -192,6 +196,34 @@ TEST_P(TotalesConsultas, AClientsTotalsAreReadFromTheIndexOfItsNameWhoeverWroteT
         << plan.toStdString();
 }
 
+// Each weight counts to its nearest millionth (1.001 kg is no double and lies just under it), and
+// a product without weights has no sum, not a sum of 0.
+TEST_P(TotalesConsultas, WeightsCountToTheNearestMillionthAndNoWeightsToNoSum)
+{
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                           "BALANCE, FECHA_2) VALUES (40, 8, 'AVENA', 'ACME', 1.001, NULL, 1.001, "
+                                           "'2024-03-01'), (41, 9, 'CEBADA', 'ACME', NULL, NULL, NULL, '2024-03-01')"));
+    EXPECT_EQ(Textos(Totales_Por_Producto(Rango({2024, 3, 1}, {2024, 3, 1}))),
+              (QStringList{"8|AVENA|1.001||1.001", "9|CEBADA|||", "2|MAIZ|1000|0|1000"}));
+
+    SumaPesos suma;
+    suma.Sumar(1.001);
+    EXPECT_EQ(suma.Kilos(), 1.001);
+}
+
+// A sum in millionths is read as the decimal it is, also beyond the whole numbers a double holds.
+TEST(SumaPesos, MillionthsAreReadAsTheirDecimal)
+{
+    const std::pair<qint64, double> casos[] = {{72499999999275000, 72499999999.275},
+                                               {-999999999999999000, -999999999999.999},
+                                               {1, 0.000001},
+                                               {-1001000, -1.001},
+                                               {0, 0}};
+    for (const auto &[millonesimas, kilos] : casos)
+        EXPECT_EQ(Kilos_Suma(millonesimas).toDouble(), kilos) << millonesimas;
+    EXPECT_TRUE(Kilos_Suma(QVariant(QMetaType::fromType<qint64>())).isNull());
+}
+
 TEST_P(TotalesConsultas, UnreadableTableIsAnError)
 {
     Fijar_Tabla(QStringLiteral("Reporte"), base->cadena(), QStringLiteral("NoHay"));
@@ -250,6 +282,12 @@ protected:
         t.scrollTo(indice);
         QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualRect(indice).center());
     }
+    // The client chosen in the list, as a click on its entry does.
+    static void Elegir_Cliente(frmTOTCLI &v, const QString &cliente)
+    {
+        v.DBCombo_Cliente->setCurrentIndex(v.DBCombo_Cliente->findText(cliente));
+        v.DBCombo_Cliente_Click();
+    }
     static void Filtrar(VentanaTotales &v, QDate desde, QDate hasta)
     {
         whenModal<frmFiltro>([desde, hasta](frmFiltro &d) {
@@ -289,7 +327,8 @@ TEST_F(TotalesVentana, ProductWindowShowsAllTotalsThenARangeThenAllAgain)
                                               "6|GIRASOLES ALTO OLEICO|0|900|-900", "7|SOJA|0|0|0", "||||", "||||"}));
     EXPECT_TRUE(v.lblEtiqueta->isHidden());
     EXPECT_EQ(v.DBCombo_Producto->count(), 4);
-    EXPECT_EQ(v.Tabla->width(), 6890 / 15);
+    // As wide as designed, or as its longest values need; centred.
+    EXPECT_GE(v.Tabla->width(), 6890 / 15);
     EXPECT_EQ(v.Tabla->x(), (v.width() - v.Tabla->width()) / 2);
     // The first activation chose the alphabetically first product.
     EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{5});
@@ -462,12 +501,12 @@ TEST_F(TotalesVentana, ClientWindowFollowsTheChosenClient)
     Clic(*v.Tabla, 2);
     EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{2});
 
-    // Another client from the list: grid and chart follow, the boxes stay.
-    v.DBCombo_Cliente->setCurrentIndex(v.DBCombo_Cliente->findText("O'BRIEN"));
-    v.DBCombo_Cliente_Click();
+    // Another client from the list: grid and chart follow, and so do the boxes: they never keep
+    // the figures of a client no longer shown.
+    Elegir_Cliente(v, "O'BRIEN");
     EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"1|TRIGO|0|500|-500", "||||"}));
     EXPECT_TRUE(Resaltadas(*v.Tabla).isEmpty());
-    EXPECT_EQ(Cifras(v), (QStringList{"MAIZ", "200", "0", "200"}));
+    EXPECT_EQ(Cifras(v), (QStringList{"", "", "", ""}));
     EXPECT_EQ(v.Grafico->chart()->title(), "CLIENTE: O'BRIEN [Kg/Prod.]");
 
     // A typed unknown client: the grid follows, the chart does not.
@@ -480,14 +519,19 @@ TEST_F(TotalesVentana, ClientWindowFollowsTheChosenClient)
     EXPECT_EQ(v.Tabla->Rows(), 2);
 
     v.DBCombo_Cliente->setEditText("ACME");
+    Clic(*v.Tabla, 1); // MAIZ of all time
     Filtrar(v, {2024, 3, 5}, {2024, 3, 6});
     EXPECT_EQ(Filas(*v.Tabla),
               (CABECERA + QStringList{"6|GIRASOLES ALTO OLEICO|0|900|-900", "3|MAIZ|200|0|200", "||||", "||||"}));
+    // The boxes show the product they showed as the range holds it.
+    EXPECT_EQ(Cifras(v), (QStringList{"MAIZ", "200", "0", "200"}));
+    EXPECT_EQ(Resaltadas(*v.Tabla), QList<int>{2});
     EXPECT_EQ(v.lblEtiqueta->text(), "Entre: 3/5/24 y 3/6/24");
     EXPECT_FALSE(v.lblEtiqueta->isHidden());
     Filtrar(v, {2024, 1, 1}, {2024, 1, 2}); // nothing of the client in the range
     EXPECT_EQ(Filas(*v.Tabla), (CABECERA + QStringList{"||||"}));
     EXPECT_FALSE(v.lblEtiqueta->isHidden());
+    EXPECT_EQ(Cifras(v), (QStringList{"", "", "", ""}));
     v.cmdTotales->click();
     EXPECT_EQ(v.Tabla->Rows(), 6);
     EXPECT_TRUE(v.lblEtiqueta->isHidden());
@@ -542,10 +586,14 @@ TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
     EXPECT_EQ(v.Grafico->geometry(), QRect(0, 0, v.width(), std::min(6865 / 15, v.height())));
     QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
     EXPECT_TRUE(v.Grafico->isHidden());
-    EXPECT_EQ(v.frameGeometry().size(), QSize(7140 / 15, 4215 / 15));
+    // The designed window, as wide as its values made it.
+    EXPECT_EQ(v.frameGeometry().size(), v.Exterior_Disenio());
+    EXPECT_EQ(v.Exterior_Disenio().height(), 4215 / 15);
+    EXPECT_GE(v.Exterior_Disenio().width(), 7140 / 15);
 }
 
-// The texts the chart draws whole and within its view.
+// The texts the chart draws whole and within its view, each with the invisible marks that keep
+// look-alike labels apart, so that one label never stands for another.
 QStringList Dibujados(const GraficoTotales &g)
 {
     const QRectF vista = g.mapToScene(g.viewport()->rect()).boundingRect();
@@ -553,7 +601,7 @@ QStringList Dibujados(const GraficoTotales &g)
     for (const QGraphicsItem *item : g.scene()->items())
         if (const auto *texto = dynamic_cast<const QGraphicsTextItem *>(item);
             texto && texto->isVisible() && vista.contains(texto->sceneBoundingRect()))
-            textos << texto->toPlainText().remove(QChar(0x200B));
+            textos << texto->toPlainText();
     return textos;
 }
 
@@ -572,12 +620,16 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
                            {1000 * cantidad + p, 100 + p, QString::fromUtf8(nombres[p % 9]) + QString::number(p / 9),
                             cliente, 1000 + 250 * p, 1000 + 250 * p, QDate(2024, 3, 1)});
     }
+    // The chart as designed, and as much lower as a window manager's title bar leaves it.
+    for (const int barraDeTitulo : {0, 27})
     for (const int cantidad : cantidades) {
+        SCOPED_TRACE(barraDeTitulo);
         frmTOTCLI v;
         v.show();
         v.DBCombo_Cliente->setCurrentIndex(v.DBCombo_Cliente->findText(QStringLiteral("CLIENTE %1").arg(cantidad)));
         v.cmdTotales->click();
         v.cmdGrafico->click();
+        v.Grafico->resize(v.Grafico->width(), v.Grafico->height() - barraDeTitulo);
         QCoreApplication::processEvents();
         auto *productos = qobject_cast<QBarCategoryAxis *>(v.Grafico->chart()->axes(Qt::Horizontal).value(0));
         ASSERT_NE(productos, nullptr);
@@ -618,10 +670,105 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
             EXPECT_FALSE(v.Grafico->isHidden()) << cantidad;
         }
         // Every product's label, whole, at one place of the scroll bar or another.
-        for (QString categoria : productos->categories())
-            EXPECT_TRUE(vistos.contains(categoria.remove(QChar(0x200B))))
+        for (const QString &categoria : productos->categories())
+            EXPECT_TRUE(vistos.contains(categoria))
                 << cantidad << ": " << categoria.toStdString() << " in " << vistos.join('|').toStdString();
     }
+}
+
+// Another client's chart starts from its first product, wherever the last one's was scrolled to.
+TEST_F(TotalesVentana, TheNextClientsChartStartsFromItsFirstProduct)
+{
+    for (const char *cliente : {"UNO", "DOS"})
+        for (int p = 0; p < 40; ++p)
+            base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                          "BALANCE, FECHA_2) VALUES (?, ?, ?, ?, 1000, 0, 1000, '2024-03-01')"),
+                           {(cliente[0] == 'U' ? 1000 : 2000) + p, 100 + p,
+                            QStringLiteral("%1 %2").arg(QString::fromLatin1(cliente)).arg(p, 2, 10, QLatin1Char('0')),
+                            QString::fromLatin1(cliente)});
+    frmTOTCLI v;
+    v.show();
+    Elegir_Cliente(v, "UNO");
+    v.cmdGrafico->click();
+    QCoreApplication::processEvents();
+    QScrollBar *barra = v.Grafico->Desplazamiento;
+    ASSERT_TRUE(barra->isVisible());
+    barra->setValue(barra->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Dibujados(*v.Grafico).contains("UNO 00*"));
+
+    v.Grafico_Click();
+    Elegir_Cliente(v, "DOS");
+    v.cmdGrafico->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barra->value(), 0);
+    const QStringList dibujados = Dibujados(*v.Grafico);
+    EXPECT_TRUE(dibujados.contains("DOS 00*")) << dibujados.join('|').toStdString();
+}
+
+// The cells of a totals grid, headings included, that do not show their text whole (bold in a
+// highlighted row), as "row,column: text".
+QStringList Celdas_Cortadas(const RejillaTotales &t)
+{
+    const int margen = 2 * (t.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &t) + 1);
+    QStringList cortadas;
+    for (int r = 0; r < t.Rows(); ++r)
+        for (int c = 0; c < t.columnCount(); ++c) {
+            const QString texto = t.TextMatrix(r, c);
+            if (texto.isEmpty())
+                continue;
+            // An item's font sets what it changes of the grid's.
+            const QFont letra = r == 0 ? t.horizontalHeader()->font() : t.item(r - 1, c)->font().resolve(t.font());
+            const int tiene = t.columnWidth(c) - (r == 0 ? 0 : 1) - margen;
+            // Laid out at its fractional width.
+            if (QFontMetricsF(letra).horizontalAdvance(texto) > tiene)
+                cortadas << QStringLiteral("%1,%2: %3").arg(r).arg(c).arg(texto);
+        }
+    return cortadas;
+}
+
+// The entries of a combo box's dropped list that do not show whole.
+QStringList Entradas_Cortadas(QComboBox &combo)
+{
+    combo.showPopup();
+    QAbstractItemView *lista = combo.view();
+    const int margen = 2 * (lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
+    QStringList cortadas;
+    for (int i = 0; i < combo.count(); ++i) {
+        const QRect lugar = lista->visualRect(lista->model()->index(i, 0)) & lista->viewport()->rect();
+        if (lista->fontMetrics().horizontalAdvance(combo.itemText(i)) > lugar.width() - margen)
+            cortadas << combo.itemText(i);
+    }
+    combo.hidePopup();
+    return cortadas;
+}
+
+// A plant's all-time totals, the longest codes and names: every figure, code and name shows whole
+// in the grids, the boxes and the client list, bold in a highlighted row.
+TEST_F(TotalesVentana, TheLongestTotalsCodesAndNamesShowWhole)
+{
+    const QString w30(30, QLatin1Char('W')), m30(30, QLatin1Char('M'));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                           "BALANCE, FECHA_2) VALUES (50, 2147483647, '%1', '%1', 999999999999.999, "
+                                           "999999999999.999, -999999999999.999, '2024-03-01'), (51, 2147483646, '%2', "
+                                           "'%2', 99999998.999, 0, 99999998.999, '2024-03-01')")
+                                .arg(w30, m30));
+    frmTotProducto p;
+    p.show();
+    Clic(*p.Tabla, 8); // the row of the W's
+    ASSERT_EQ(Cifras(p), (QStringList{w30, "999999999999.999", "999999999999.999", "-999999999999.999"}));
+    EXPECT_EQ(Faltas_De_Disenio(&p), QStringList());
+    EXPECT_EQ(Celdas_Cortadas(*p.Tabla), QStringList());
+
+    frmTOTCLI c;
+    c.show();
+    Elegir_Cliente(c, w30);
+    Clic(*c.Tabla, 1);
+    ASSERT_EQ(Cifras(c), (QStringList{w30, "999999999999.999", "999999999999.999", "-999999999999.999"}));
+    EXPECT_EQ(Faltas_De_Disenio(&c), QStringList());
+    EXPECT_EQ(Celdas_Cortadas(*c.Tabla), QStringList());
+    EXPECT_EQ(Entradas_Cortadas(*c.DBCombo_Cliente), QStringList());
+    EXPECT_EQ(c.Tabla->TextMatrix(1, 0), "2147483647");
 }
 
 // ---------------------------------------------------------------- exact sums on both engines

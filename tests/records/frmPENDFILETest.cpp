@@ -1,4 +1,6 @@
 #include "records/frmPENDFILE.h"
+#include "records/frmControlados.h"
+#include "records/frmPLANILLA.h"
 
 #include "PatentesLista.h"
 #include "common/ModalDialogs.h"
@@ -6,6 +8,7 @@
 #include "common/OtraHerramienta.h"
 #include "common/Indicador.h"
 #include "common/RecordingPrinter.h"
+#include "common/RevisionDisenio.h"
 #include "common/Rotulos.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
@@ -736,6 +739,38 @@ TEST_F(ExportaPendientesFallos, FortyThousandRowsAreExportedWhole)
     EXPECT_EQ(hoja.text("A40007"), "40000");
     EXPECT_EQ(hoja.text("I32775"), "32768");
     EXPECT_FALSE(hoja.has("A40008"));
+}
+
+// The record lists show the longest code a code box takes and a tax number of fifteen
+// characters whole, wherever what follows them in their rows then stands.
+TEST_F(PendientesTest, TheLongestCodesAndTaxNumbersShowWhole)
+{
+    const Columnas partes = {{"T_NOMBRE", "TRANSPORTES DEL SUR S.R.L."}, {"T_CODIGO", 2147483647},
+                             {"T_CUIT", "999999999999999"},           {"R_NOMBRE", "COOPERATIVA AGRICOLA"},
+                             {"R_CODIGO", 2147483647},                {"R_CUIT", "30-71234567-999"},
+                             {"D_NOMBRE", "ACEITERA GENERAL DEHEZA SA"}, {"D_CODIGO", 2147483647},
+                             {"D_CUIT", "999999999999999"},           {"P_NOMBRE", "GIRASOL ALTO OLEICO"},
+                             {"P_CODIGO", 2147483647}};
+    Pendiente(*base, 1, QStringLiteral("AB123CD"), HOY, QTime(8, 0), partes);
+    QStringList columnas{"TICKET", "PATENTE", "CONTROLV"};
+    QStringList marcas{"1", "'AB123CD'", "0"};
+    for (const auto &[columna, valor] : partes) {
+        columnas << columna;
+        marcas << (valor.typeId() == QMetaType::QString ? "'" + valor.toString() + "'" : valor.toString());
+    }
+    for (const char *tabla : {"Controlados", "Reporte"})
+        Otra_Herramienta(*base, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(QString::fromLatin1(tabla), columnas.join(','), marcas.join(',')));
+    const std::function<QWidget *()> ventanas[] = {[] { return new frmPENDFILE; }, [] { return new frmControlados; },
+                                                   [] { return new frmPLANILLA; }};
+    for (const auto &abrirVentana : ventanas) {
+        std::unique_ptr<QWidget> w(abrirVentana());
+        const bool cargada = qobject_cast<frmPLANILLA *>(w.get()) ? static_cast<frmPLANILLA *>(w.get())->Form_Load()
+                                                                   : static_cast<NavegadorRegistros *>(w.get())->Form_Load();
+        ASSERT_TRUE(cargada) << w->objectName().toStdString();
+        w->show();
+        EXPECT_EQ(Faltas_De_Disenio(w.get()), QStringList()) << w->objectName().toStdString();
+    }
 }
 
 } // namespace
