@@ -32,7 +32,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QWindow>
@@ -79,17 +78,6 @@ QLineEdit *edit(QWidget *parent, const QString &name, const QRect &place, int ma
     auto *e = make<QLineEdit>(parent, name, place);
     e->setMaxLength(maxLength);
     return e;
-}
-
-// The width a line edit needs to show `texto` whole in its own font and style.
-int anchoPara(const QLineEdit *box, const QString &texto)
-{
-    QStyleOptionFrame opcion;
-    opcion.initFrom(box);
-    opcion.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, box);
-    // The box keeps two pixels either side of its text, and its cursor takes one.
-    const QSize contenido(box->fontMetrics().horizontalAdvance(texto) + 2 * 2 + 1, box->height());
-    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, contenido, box).width();
 }
 
 QFont fuentePeso()
@@ -362,7 +350,7 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         // A weight the ticket can show fits the box whole and shows whole: a vehicle's tare with
         // its fraction. The box grows to the left, away from its "kg".
         box = edit(frame, name, tw(120, 240, 975, 315), Ancho_Peso_Ticket);
-        const int ancho = std::max(box->width(), anchoPara(box, QString(Ancho_Peso_Ticket, QLatin1Char('9'))));
+        const int ancho = std::max(box->width(), Ancho_Para(box, QString(Ancho_Peso_Ticket, QLatin1Char('9'))));
         box->setGeometry(box->geometry().right() + 1 - ancho, box->y(), ancho, box->height());
         box->setAlignment(Qt::AlignRight);
         box->hide();
@@ -376,6 +364,18 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         Frame1 = marco(QStringLiteral("Frame1"), QStringLiteral("Peso Neto"), 6840);
         Label_NetoAux = make<QLabel>(Frame1, QStringLiteral("Label_NetoAux"), tw(120, 240, 975, 315));
         Label_NetoAux->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Each weight shows whole, growing to the left, away from its "kg": the first pass's as
+        // the ticket holds it, the net of two such weights (one of them negative) a digit longer.
+        const auto aLaIzquierda = [](QWidget *peso, int ancho) {
+            ancho = std::max(ancho, peso->width());
+            peso->setGeometry(peso->geometry().right() + 1 - ancho, peso->y(), ancho, peso->height());
+        };
+        const int bordeNeto = Label_Neto->width() - Label_Neto->contentsRect().width();
+        aLaIzquierda(Label_Neto,
+                     Label_Neto->fontMetrics().horizontalAdvance(QString(Ancho_Peso_Ticket, QLatin1Char('9'))) + bordeNeto);
+        aLaIzquierda(Label_NetoAux,
+                     Label_NetoAux->fontMetrics().horizontalAdvance(QString(Ancho_Peso_Ticket + 1, QLatin1Char('9')))
+                         + 2 * Label_NetoAux->margin());
         caption(3, QStringLiteral("TICKET:"), kCuitLeft, 1800)->resize(px(900), px(kRowHeight));
         Label_ticket_2 = new Etiqueta(QStringLiteral("Label_ticket_2"), p);
         Label_ticket_2->setGeometry(tw(7920, 1800, 900, kRowHeight));

@@ -151,6 +151,20 @@ TEST_F(FraccionTest, ASecondPassAndItsLiveNetWeighAgainstTheStoredFirstWeight)
     }
 }
 
+// The live net of two weights of eight characters, one of them negative, has nine digits: it
+// shows whole, inside its frame.
+TEST_F(FraccionTest, ANineDigitNetShowsWhole)
+{
+    abrirIndicador(kPunto);
+    pendiente(QStringLiteral("ABC123"), -15390);
+    indicar("99999999");
+    elegir(QStringLiteral("ABC123"));
+    const QLabel *neto = w->Label_NetoAux;
+    ASSERT_EQ(neto->text(), "100015389");
+    EXPECT_LE(neto->fontMetrics().horizontalAdvance(neto->text()), neto->contentsRect().width() - 2 * neto->margin());
+    EXPECT_GE(neto->x(), 0);
+}
+
 // A display is only what the operator reads: shown with separators and a unit, as another
 // setting or a later change might show it, it changes no weight. The first weight is the pending
 // row's number and the active weight the number the scale's reading brought.
