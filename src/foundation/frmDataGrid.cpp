@@ -173,19 +173,23 @@ void frmDataGrid::Ensanchar_Columnas(int desde, int hasta)
     desde = std::max(desde, 0);
     hasta = std::min(hasta, m->rowCount() - 1);
     // A cell's text has the column's width less the grid's line and the style's margin on either
-    // side: that of a focus frame and a pixel. Measured in the grid's font, unrounded, it costs a
-    // third of the view's own measure, which lays each text out: a screen is measured at each
-    // step of a scroll.
+    // side: that of a focus frame and a pixel. The text takes its advance in the grid's font,
+    // unrounded, and what its last letter reaches past it (the foot of an A), as the view lays
+    // it out: the same width as the view's own measure, at a third of its cost, which counts
+    // since a screen is measured at each step of a scroll.
     const QFontMetricsF medida(grdDataGrid->font());
     const int margen = grdDataGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDataGrid) + 1;
     const int resto = 2 * margen + (grdDataGrid->showGrid() ? 1 : 0);
     for (int c = 0; c < m->columnCount(); ++c) {
         if (grdDataGrid->isColumnHidden(c))
             continue;
-        qreal texto = 0;
-        for (int f = desde; f <= hasta; ++f)
-            texto = std::max(texto, medida.horizontalAdvance(m->index(f, c).data().toString()));
-        const int ancho = int(std::ceil(texto)) + resto;
+        qreal mayor = 0;
+        for (int f = desde; f <= hasta; ++f) {
+            const QString texto = m->index(f, c).data().toString();
+            if (!texto.isEmpty())
+                mayor = std::max(mayor, medida.horizontalAdvance(texto) + std::max<qreal>(0, -medida.rightBearing(texto.back())));
+        }
+        const int ancho = int(std::ceil(mayor)) + resto;
         if (ancho > grdDataGrid->columnWidth(c))
             grdDataGrid->setColumnWidth(c, ancho);
     }

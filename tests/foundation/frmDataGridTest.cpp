@@ -125,13 +125,12 @@ QString Mostrado(const QTableView &vista, int fila, int columna)
     return delegado->displayText(vista.model()->index(fila, columna).data(), vista.locale());
 }
 
-// Whether the text of a cell shows whole in its column: its width in the grid's font within the
-// column less the grid's line and the cell's margins.
+// Whether the text of a cell shows whole in its column: the width the view lays it out in, in its
+// font and with its margins, within the column less the grid's line.
 bool Cabe_En_Columna(const QTableView &vista, int fila, int columna)
 {
-    const int margen = vista.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &vista) + 1;
-    const int libre = vista.columnWidth(columna) - (vista.showGrid() ? 1 : 0) - 2 * margen;
-    return QFontMetricsF(vista.font()).horizontalAdvance(Mostrado(vista, fila, columna)) <= libre;
+    const int necesita = vista.sizeHintForIndex(vista.model()->index(fila, columna)).width();
+    return necesita <= vista.columnWidth(columna) - (vista.showGrid() ? 1 : 0);
 }
 
 // Whether a column's heading shows whole, in bold as it shows over the current row.
@@ -177,7 +176,7 @@ TEST_F(DataGrid, ShowsEveryValueAsTheRecordWindowsWriteIt)
 TEST_F(DataGrid, EachColumnIsAsWideAsItsHeadingAndItsLongestValueOnThePage)
 {
     const QStringList titulos{QStringLiteral("DEPARTAMENTO"), QStringLiteral("PATENTE"), QStringLiteral("PESO"),
-                              QStringLiteral("C")};
+                              QStringLiteral("C"), QStringLiteral("PAIS")};
     QStandardItemModel tabla(200, int(titulos.size()));
     tabla.setHorizontalHeaderLabels(titulos);
     for (int f = 0; f < tabla.rowCount(); ++f) {
@@ -185,6 +184,8 @@ TEST_F(DataGrid, EachColumnIsAsWideAsItsHeadingAndItsLongestValueOnThePage)
         tabla.setData(tabla.index(f, 1), QStringLiteral("AB1"));
         tabla.setData(tabla.index(f, 2), 1.5);
         tabla.setData(tabla.index(f, 3), f);
+        // Its last letter reaches past its advance.
+        tabla.setData(tabla.index(f, 4), QStringLiteral("ARGENTINA"));
     }
     // The widest values a column takes: some on the rows the grid opens on, others on a row far
     // down that it opens on, or scrolls to.
