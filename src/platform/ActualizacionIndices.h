@@ -17,7 +17,7 @@ class QLockFile;
 // once on its own machine, after kCaducaMarca from the last step on another one).
 // What may wait on another workstation's writing (a step, or reading the catalogue while
 // another workstation's step writes) runs on a thread of its own, on a connection of its own,
-// while the caller's thread goes on serving its event loop: the windows stay painted and the
+// while the caller's thread goes on serving its events: the windows stay painted and the
 // desktop answered.
 class Actualizacion_Indices
 {
@@ -34,7 +34,7 @@ public:
     QList<Paso_Indices> Pasos() const;
     // The same with how many of the database's changes are made (Leer_Estado_Indices).
     Estado_Indices Estado() const;
-    // Estado read on a thread of its own, while this thread's event loop runs: it may wait for
+    // Estado read on a thread of its own, while this thread serves its events: it may wait for
     // another workstation's step to end.
     Estado_Indices Estado_Aparte() const;
     // Takes the mark; false while another workstation holds it.
@@ -42,7 +42,7 @@ public:
     // Makes one step while holding the mark, and shows the mark still in use.
     void Dar(const Paso_Indices &paso);
     // Makes the step of the index `indice` where the database still needs it, as Dar does, on a
-    // thread of its own while this thread's event loop runs.
+    // thread of its own while this thread serves its events.
     void Dar_Aparte(const QString &indice);
     // Gives the mark back, as the object going does.
     void Soltar();
