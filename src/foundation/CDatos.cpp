@@ -305,19 +305,6 @@ QVariant Proximo_Codigo(const QString &conexion, const QString &tabla, const QSt
     return resultado;
 }
 
-namespace {
-
-// The engine refused a row for a key another row holds already.
-bool esConflictoClave(const QSqlError &error)
-{
-    const QString codigo = error.nativeErrorCode();
-    return codigo == QLatin1String("23505")                                    // PostgreSQL unique_violation
-           || codigo == QLatin1String("19") || codigo == QLatin1String("2067") // SQLite constraint, unique
-           || codigo == QLatin1String("1555");                                 // SQLite primary key
-}
-
-} // namespace
-
 qint64 Agregar_Con_Codigo(const QString &palabra, const QString &campo, const QList<CampoValor> &campos)
 {
     const QString tabla = Tabla_SQL(palabra);
@@ -351,7 +338,7 @@ qint64 Agregar_Con_Codigo(const QString &palabra, const QString &campo, const QL
             return numero;
         }
         const QSqlError error = q.lastError();
-        if (!esConflictoClave(error) || intento == kIntentos)
+        if (!Es_Clave_Repetida(error) || intento == kIntentos)
             throw RuntimeError(TextoError(error), ErrorDatos::Operacion);
     }
 }

@@ -37,14 +37,6 @@ qint32 valorContador(const QVariant &valor, const QString &contador)
     return qint32(entero);
 }
 
-bool esClaveRepetida(const QSqlError &error)
-{
-    const QString codigo = error.nativeErrorCode();
-    // 23505: PostgreSQL's unique violation; 2067/1555: SQLite's unique and primary key constraints.
-    return codigo == QLatin1String("23505") || codigo == QLatin1String("2067") || codigo == QLatin1String("1555")
-           || error.databaseText().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive);
-}
-
 // The number a take gives, from the value the settings table's row holds after it.
 QString numeroTomado(Motor motor)
 {
@@ -105,7 +97,7 @@ std::optional<qint32> intentarTomar(Conexion &conexion, const QString &contador)
             try {
                 Ejecutar(alta, {contador, QStringLiteral("2"), QStringLiteral("-")});
             } catch (const RuntimeError &) {
-                if (!esClaveRepetida(alta.lastError()))
+                if (!Es_Clave_Repetida(alta.lastError()))
                     throw;
                 alta.finish();
                 conexion.RollbackTrans();

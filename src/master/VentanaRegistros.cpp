@@ -90,6 +90,15 @@ bool Mismo_Valor(const QVariant &guardado, const QVariant &clave)
     return guardado.toString() == clave.toString();
 }
 
+QString Rechazo_Guardado(const std::exception &error, const QString &yaExiste)
+{
+    if (const QString corregible = Causa_Corregible(error); !corregible.isEmpty())
+        return corregible;
+    if (Es_Clave_Repetida(error))
+        return yaExiste;
+    return QStringLiteral("No se pudo guardar el registro: ") + Causa_Breve(error);
+}
+
 Condicion Condicion_Clave(const QString &columna, const QVariant &clave, bool texto)
 {
     if (clave.isNull())
@@ -726,8 +735,7 @@ void VentanaRegistros::cmdActualizar_Click()
         Despues_De_Guardar();
     } catch (const std::exception &e) {
         qCWarning(lcDatos) << "La fila no se guardó:" << e.what();
-        const QString causa = Causa_Corregible(e);
-        MsgBox(causa.isEmpty() ? definicion_.yaExiste : causa, Msg::Exclamation, QStringLiteral("Error"));
+        MsgBox(Rechazo_Guardado(e, definicion_.yaExiste), Msg::Exclamation, QStringLiteral("Error"));
         Modo_Edicion(true);
     }
 }

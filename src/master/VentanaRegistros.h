@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
+
 #include "foundation/Filtros.h"
 #include "platform/Recordset.h"
 
@@ -93,7 +95,7 @@ struct DefinicionVentana {
     bool grillaTablaEntera = true; // the grid reads the whole table; false: it gets the window's rows
     bool listadoYGrilla = true;    // false: no printed list and no grid, the other three buttons at the right
     bool sellarOperador = true;    // every save writes the user into OPERADOR
-    QString yaExiste = QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."); // a save the table refused
+    QString yaExiste = QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."); // a repeated code or name
     Cancelacion cancelar = PrimeraFila;
     int indiceFoco = -1; // box that takes the focus in edit mode; -1: the code box
 };
@@ -275,6 +277,10 @@ V &Ventana_Unica()
     return *ventana;
 }
 
+// What a record window says when a save failed: `yaExiste` (its "ya existe" text) only when the
+// table holds the code or name already; what the operator can mend of a text; else the
+// engine's own words, so that a read-only database or a refused value is named as it is.
+QString Rechazo_Guardado(const std::exception &error, const QString &yaExiste);
 // Whether a stored value equals a key exactly: a number column compares as a number with a key
 // that reads wholly as one, a text column compares its text character for character.
 bool Mismo_Valor(const QVariant &guardado, const QVariant &clave);

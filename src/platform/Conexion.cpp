@@ -44,6 +44,21 @@ std::atomic<quint64> numeroConexion{0};
     throw RuntimeError(texto, numero);
 }
 
+// A statement the engine refused, with the number that tells a repeated key from other causes.
+[[noreturn]] void fallar(const QSqlError &error)
+{
+    fallar(TextoError(error), Es_Clave_Repetida(error) ? ErrorDatos::ClaveRepetida : ErrorDatos::Operacion);
+}
+
+// The same for a statement stepped through SQLite's library on connection `h`.
+[[noreturn]] void fallarSqlite(sqlite3 *h)
+{
+    const int codigo = sqlite3_extended_errcode(h);
+    fallar(QString::fromUtf8(sqlite3_errmsg(h)),
+           codigo == SQLITE_CONSTRAINT_UNIQUE || codigo == SQLITE_CONSTRAINT_PRIMARYKEY ? ErrorDatos::ClaveRepetida
+                                                                                        : ErrorDatos::Operacion);
+}
+
 // While another connection writes, try again every millisecond for up to 30 seconds. SQLite's
 // own waiting grows to 100 ms between tries, which leaves the file idle most of the time when
 // several workstations take counter numbers at once.
@@ -107,6 +122,24 @@ QString TextoError(const QSqlError &error)
     if (texto.isEmpty())
         texto = error.text().trimmed();
     return texto;
+}
+
+bool Es_Clave_Repetida(const QSqlError &error)
+{
+    const QString codigo = error.nativeErrorCode();
+    if (codigo == QLatin1String("23505")) // PostgreSQL's unique_violation
+        return true;
+    // SQLite's unique and primary key constraints; a driver that gives the primary code alone
+    // (19, any constraint) says which in its text.
+    return codigo == QString::number(SQLITE_CONSTRAINT_UNIQUE) || codigo == QString::number(SQLITE_CONSTRAINT_PRIMARYKEY)
+           || (codigo == QString::number(SQLITE_CONSTRAINT)
+               && error.databaseText().startsWith(QLatin1String("UNIQUE constraint failed")));
+}
+
+bool Es_Clave_Repetida(const std::exception &error)
+{
+    const auto *e = dynamic_cast<const RuntimeError *>(&error);
+    return e && e->number() == ErrorDatos::ClaveRepetida;
 }
 
 QString Causa_Corregible(const std::exception &error)
@@ -181,14 +214,14 @@ void Preparar(QSqlQuery &q, const QString &sql)
 {
     Rechazar_Nulo(sql);
     if (!q.prepare(sql))
-        fallar(TextoError(q.lastError()));
+        fallar(q.lastError());
 }
 
 void Ejecutar(QSqlQuery &q, const QVariantList &valores)
 {
     vincular(q, valores);
     if (!q.exec())
-        fallar(TextoError(q.lastError()));
+        fallar(q.lastError());
 }
 
 void Consultar(QSqlQuery &q, const QString &sql, const QVariantList &valores)
@@ -1009,7 +1042,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
             e.descartadas.push_back(std::move(vieja));
         }
     }
-    fallar(TextoError(error));
+    fallar(error);
 }
 
 // Whether Qt's SQLite driver binds `v` as a NULL.
@@ -1141,7 +1174,7 @@ bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QSt
         filas << fila;
     }
     if (paso != SQLITE_DONE)
-        fallar(QString::fromUtf8(sqlite3_errmsg(h)));
+        fallarSqlite(h);
     return true;
 }
 
@@ -1650,7 +1683,7 @@ int Conexion::Execute(const QString &sql, const QVariantList &valores)
     // statement without values as it is.
     QSqlQuery q(db());
     if (!q.exec(sql))
-        fallar(TextoError(q.lastError()));
+        fallar(q.lastError());
     return q.numRowsAffected();
 }
 

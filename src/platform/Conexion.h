@@ -252,7 +252,15 @@ constexpr int Desbordamiento = 6;
 constexpr int NoActualizable = 3251;
 constexpr int ArgumentoInvalido = 3001; // a place or value out of the acceptable range
 constexpr int TextoNulo = 3367;         // a text holding a NUL character, which PostgreSQL cannot store
+constexpr int ClaveRepetida = -2147217873; // the row repeats a value a unique key or index holds already
 } // namespace ErrorDatos
+
+// Whether the engine refused a row because another row holds its value of a unique key or
+// index already (PostgreSQL's unique violation, SQLite's unique or primary key constraint), and
+// for nothing else: another constraint, a trigger, a read-only database are other causes.
+bool Es_Clave_Repetida(const class QSqlError &error);
+// Whether an operation failed so (ErrorDatos::ClaveRepetida).
+bool Es_Clave_Repetida(const std::exception &error);
 
 // Checks a table or column name (letters, digits, underscore, not starting with a digit) and
 // gives it quoted as an identifier, folded to lower case as PostgreSQL folds an unquoted name,

@@ -314,7 +314,7 @@ TEST_F(UnidadesTest, SavedPlatesStayCurrentAsTyped)
         marcas << w.Texto(1);
     EXPECT_EQ(marcas, QStringList({"AGRALE", "FIAT", "IVECO", "MERCEDES", "SCANIA", "VOLVO"}));
 
-    // An empty plate is refused; a tare that is not a number is refused by the table.
+    // An empty plate is refused; a tare that is not a number is refused by the table, which says why.
     w.cmdAgregar_Click();
     scripted().answer(Msg::OK);
     w.cmdActualizar_Click();
@@ -323,7 +323,7 @@ TEST_F(UnidadesTest, SavedPlatesStayCurrentAsTyped)
     w.Fijar_Texto(5, QStringLiteral("MIL"));
     scripted().answer(Msg::OK);
     w.cmdActualizar_Click();
-    esperarMensaje(QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."));
+    esperarMensaje(QStringLiteral("No se pudo guardar el registro: El valor \"MIL\" no corresponde al tipo del campo TARA"));
     EXPECT_TRUE(modoEdicion(w));
     w.cmdCancelar_Click();
 }

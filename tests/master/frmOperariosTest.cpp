@@ -23,12 +23,15 @@ namespace {
 
 const QColor kAmarillo(255, 255, 192);
 
-class OperariosTest : public DatabaseTest
+// A user of level "Superior" logged in, and passwords scrambled quickly: on SQLite alone
+// (OperariosTest) or on each engine (BothEnginesTest as the base).
+template <class Base>
+class SesionOperarios : public Base
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        Base::SetUp();
         Fijar_Iteraciones_Contrasenia(1000);
         Usuario_Actual = QStringLiteral("ANA");
         Nivel_Usuario = QStringLiteral("Superior");
@@ -36,9 +39,13 @@ protected:
     void TearDown() override
     {
         Fijar_Iteraciones_Contrasenia(ITERACIONES_CONTRASENIA);
-        DatabaseTest::TearDown();
+        Base::TearDown();
     }
+};
 
+class OperariosTest : public SesionOperarios<DatabaseTest>
+{
+protected:
     void cuenta(const char *nombre, const char *password, const char *nivel) const
     {
         base->ejecutar(
@@ -400,5 +407,49 @@ TEST_F(OperariosTest, SortsByNameOrLevelAndSearchesTheNameOnly)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(w->Texto(0), QStringLiteral("BETO"));
 }
+
+// Only a name the table holds already is said to exist; a save the database refuses for any other
+// cause (here a rule that takes no new rows, as a read-only database) says the engine's words.
+class OperariosMotores : public SesionOperarios<BothEnginesTest>
+{
+};
+
+TEST_P(OperariosMotores, OnlyARepeatedNameIsSaidToExist)
+{
+    base->ejecutar(QStringLiteral("INSERT INTO operarios (OPERADOR, PASSWORD, JERARQUIA) VALUES ('LUIS', 'x', 'Operador')"));
+    const auto guardarNuevo = [](frmOperarios &w, const char *nombre) {
+        w.cmdAgregar_Click();
+        w.Fijar_Texto(0, QString::fromLatin1(nombre));
+        w.Fijar_Texto(1, QStringLiteral("CLAVE"));
+        scripted().clear();
+        scripted().answer(Msg::OK);
+        w.cmdActualizar_Click();
+        EXPECT_TRUE(w.En_Edicion()) << nombre;
+        EXPECT_EQ(w.Texto(0), QString::fromLatin1(nombre));
+        ASSERT_EQ(scripted().messages().size(), 1) << nombre;
+        EXPECT_EQ(scripted().messages().last().style, int(Msg::Exclamation));
+        EXPECT_EQ(scripted().messages().last().title, QStringLiteral("Error"));
+        w.cmdCancelar_Click();
+    };
+    frmOperarios w;
+    ASSERT_TRUE(w.Form_Load());
+    guardarNuevo(w, "LUIS");
+    EXPECT_EQ(scripted().messages().last().text, QStringLiteral("Este Nombre ya existe. Ingrese otro."));
+
+    if (base->motor() == Motor::SQLite) {
+        base->ejecutar(QStringLiteral("CREATE TRIGGER sin_altas BEFORE INSERT ON operarios "
+                                      "BEGIN SELECT RAISE(ABORT, 'la tabla no admite altas'); END"));
+    } else {
+        base->ejecutar(QStringLiteral("CREATE FUNCTION sin_altas() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$$ BEGIN RAISE EXCEPTION 'la tabla no admite altas'; END $$"));
+        base->ejecutar(QStringLiteral("CREATE TRIGGER sin_altas BEFORE INSERT ON operarios "
+                                      "FOR EACH ROW EXECUTE FUNCTION sin_altas()"));
+    }
+    guardarNuevo(w, "EVA");
+    EXPECT_EQ(scripted().messages().last().text, QStringLiteral("No se pudo guardar el registro: la tabla no admite altas"));
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM operarios")).toInt(), 1);
+}
+
+VORTA_ON_BOTH_ENGINES(OperariosMotores);
 
 } // namespace

@@ -199,13 +199,13 @@ TEST_F(VehiculosTest, SavingChecksOnlyAnEmptyPlateAndStandsOnTheFirstRowOfThePla
                   .toInt(),
               1);
 
-    // A driver number the column cannot hold is refused by the table.
+    // A driver number the column cannot hold is refused by the table, which says why.
     w->cmdEditar_Click();
     w->Fijar_Texto(2, QStringLiteral("ABC"));
     scripted().answer(Msg::OK);
     w->cmdActualizar_Click();
-    expectLastMessage(QStringLiteral("Este Codigo o Nombre ya existe. Ingrese otro."), Msg::Exclamation,
-                      QStringLiteral("Error"));
+    expectLastMessage(QStringLiteral("No se pudo guardar el registro: El valor \"ABC\" no corresponde al tipo del campo CHOFER"),
+                      Msg::Exclamation, QStringLiteral("Error"));
     EXPECT_TRUE(w->En_Edicion());
     EXPECT_FALSE(w->cmdChasis->isHidden());
     EXPECT_EQ(scripted().pending(), 0);
