@@ -215,8 +215,10 @@ std::unique_ptr<frmMain> Main()
     auto principal = std::make_unique<frmMain>();
     frmMainInstance = principal.get();
     Leer_Direcciones();
-    // Ending before the main window was loaded, it goes without its close handlers.
-    if (Archivo_Config(Paths::programFolder()).isEmpty()) {
+    // Ending before the main window was loaded, it goes without its close handlers. A settings
+    // file that names no database (emptied by a power cut, damaged, or not read because the
+    // program was started from another folder) is as good as missing: the login could only fail.
+    if (Archivo_Config(Paths::programFolder()).isEmpty() || !Alguna_Base_Nombrada()) {
         MsgBox(QStringLiteral("No se encuentra vorta.ini o la ruta de trabajo no es correcta.\n\n"),
                Msg::Critical | Msg::OKOnly, QStringLiteral("Error"));
         return nullptr;

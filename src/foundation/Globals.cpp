@@ -1,5 +1,7 @@
 #include "foundation/Globals.h"
 
+#include "platform/Conexion.h"
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -41,6 +43,19 @@ QString DataTb(const QString &word)
 void Fijar_Tabla(const QString &word, const QString &connection, const QString &table)
 {
     addresses()[word] = {connection, table};
+}
+
+bool Alguna_Base_Nombrada()
+{
+    for (const QString &word : Palabras_Tabla()) {
+        try {
+            CadenaConexion::leer(DataCS(word));
+            return true;
+        } catch (const std::exception &) {
+            // No database in this one: the next may name one.
+        }
+    }
+    return false;
 }
 
 const QString TITULO_PROGRAMA = QStringLiteral("Vorta");

@@ -20,6 +20,9 @@ const QStringList &Palabras_Tabla();
 QString DataCS(const QString &word);
 QString DataTb(const QString &word);
 void Fijar_Tabla(const QString &word, const QString &connection, const QString &table);
+// Whether any table's connection string names a database (an engine and what it needs to reach
+// it). A settings file that is empty, damaged or not the program's names none.
+bool Alguna_Base_Nombrada();
 
 extern QString Fecha_Frm;             // format of dates stored and compared
 extern QString Fecha_Chr;             // date delimiter; any other value than "#" marks a networked workstation

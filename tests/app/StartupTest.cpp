@@ -36,6 +36,14 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
+    // Adds to the settings file of the working directory the address of a database, as every
+    // installation's file names its tables' databases.
+    static void nombrarBase()
+    {
+        Guardar_Config("BaseDeDatos", "DataCSClientes", "Provider=SQLite;Data Source=data.db", true);
+        Guardar_Config("BaseDeDatos", "DataTbClientes", "Clientes", true);
+    }
+
     QStringList shown;            // the modal windows start-up showed, in order
     QHash<QString, bool> answers; // the OK each window closes with
 };
@@ -57,9 +65,61 @@ TEST_F(StartupTest, WithoutSettingsFileInProgramFolderShowsMessageAndEnds)
     EXPECT_TRUE(frmMainInstance.isNull()); // discarded, never shown
 }
 
+// A settings file that names no database leads to a login that cannot succeed: it is taken for
+// the missing file, whose message names the file and the working folder, and nothing opens.
+TEST_F(StartupTest, ASettingsFileThatNamesNoDatabaseIsTakenForTheMissingOne)
+{
+    QByteArray ruido(4096, '\0');
+    quint32 semilla = 7;
+    for (char &c : ruido)
+        c = char((semilla = semilla * 1103515245u + 12345u) >> 16);
+    const struct {
+        const char *caso;
+        QByteArray contenido; // of the working folder's file; null: the working folder holds none
+        bool nombraBase;
+    } cases[] = {
+        {"empty, as after a power cut", "", false},
+        {"random bytes", ruido, false},
+        {"other settings only", "[Global]\nModTicket=1.\nUsuario=PLANTA.\n", false},
+        {"started from another working folder", QByteArray(), false},
+        {"a database named", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir trabajo;
+        Paths::setCurrentDir(c.contenido.isNull() ? trabajo.path() : folder.path());
+        writeFile("Vorta.ini", c.contenido);
+        if (c.nombraBase)
+            nombrarBase();
+        if (c.contenido.isNull()) {
+            // The program folder's own file names the database; the working folder's is read.
+            Paths::setCurrentDir(folder.path());
+            nombrarBase();
+            Paths::setCurrentDir(trabajo.path());
+        }
+        shown.clear();
+        scripted().clear();
+        if (!c.nombraBase)
+            scripted().answer(Msg::OK);
+        EXPECT_FALSE(Main());
+        if (c.nombraBase) {
+            EXPECT_EQ(shown, QStringList({"frmLogin1"}));
+            EXPECT_TRUE(scripted().messages().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(shown.isEmpty());
+        ASSERT_EQ(scripted().messages().size(), 1);
+        EXPECT_EQ(scripted().messages()[0].text, "No se encuentra vorta.ini o la ruta de trabajo no es correcta.\n\n");
+        EXPECT_EQ(scripted().messages()[0].style, Msg::Critical | Msg::OKOnly);
+        EXPECT_TRUE(frmMainInstance.isNull());
+    }
+    Paths::setCurrentDir(folder.path());
+}
+
 TEST_F(StartupTest, FirstRunWindowComesBeforeLoginAndItsMarkerGoesWhenCompleted)
 {
     writeFile("vorta.ini", "[Global]\nModTicket=1.\n");
+    nombrarBase();
     writeFile("vorta.inf", "");
     answers = {{"frmLogin2", true}, {"frmLogin1", true}};
 
@@ -82,6 +142,7 @@ TEST_F(StartupTest, FirstRunWindowComesBeforeLoginAndItsMarkerGoesWhenCompleted)
 TEST_F(StartupTest, CancellingEndsTheProgramWithoutMessage)
 {
     writeFile("Vorta.ini", "[Global]\nModTicket=1.\n");
+    nombrarBase();
     writeFile("VORTA.INF", "");
 
     // First-run window cancelled: no login, the marker stays for the next start.
@@ -117,12 +178,13 @@ TEST_F(StartupTest, SettingsComeFromTheWorkingDirectory)
     EXPECT_EQ(Fec_Defecto, QDate(1900, 1, 1));
 
     // The settings file in the program folder, a working directory without one: empty
-    // addresses and the default date settings.
+    // addresses and the default date settings, which name no database (see below).
     QTemporaryDir otherWorkingDir;
     Paths::setCurrentDir(otherWorkingDir.path());
     shown.clear();
+    scripted().answer(Msg::OK);
     EXPECT_FALSE(Main());
-    EXPECT_EQ(shown, QStringList({"frmLogin1"}));
+    EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(DataCS("Clientes"), "");
     EXPECT_EQ(DataTb("Clientes"), "");
     EXPECT_EQ(Fecha_Frm, "DD/MM/YYYY");
@@ -163,6 +225,7 @@ TEST_F(StartupTest, RealFirstRunWindowIsShownModally)
 {
     Fijar_Ventana_Modal({});
     writeFile("vorta.ini", "");
+    nombrarBase();
     writeFile("vorta.inf", "");
     QString seen;
     QTimer poll;
