@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -221,27 +222,28 @@ void Nueva_Corrida()
     Conexion::OlvidarIndicesAlineados();
 }
 
-int Preparadas(const Conexion &c, const QString &parte)
-{
-    int n = 0;
-    if (c.motor() == Motor::PostgreSQL) {
-        QSqlQuery q(c.db());
-        q.exec("SELECT statement FROM pg_prepared_statements");
-        while (q.next())
-            n += q.value(0).toString().contains(parte) ? 1 : 0;
-        return n;
-    }
-    sqlite3 *h = *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
-    for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
-        n += QString::fromUtf8(sqlite3_sql(st)).contains(parte) ? 1 : 0;
-    return n;
-}
-
 namespace {
 
 sqlite3 *manejadorLite(const Conexion &c)
 {
     return *static_cast<sqlite3 *const *>(c.db().driver()->handle().data());
+}
+
+// The texts of the statements the connection holds prepared.
+QStringList preparadas(const Conexion &c)
+{
+    QStringList textos;
+    if (c.motor() == Motor::PostgreSQL) {
+        QSqlQuery q(c.db());
+        q.exec("SELECT statement FROM pg_prepared_statements");
+        while (q.next())
+            textos << q.value(0).toString();
+        return textos;
+    }
+    sqlite3 *h = manejadorLite(c);
+    for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        textos << QString::fromUtf8(sqlite3_sql(st));
+    return textos;
 }
 
 int anotarCorrida(unsigned, void *vistas, void *sentencia, void *)
@@ -252,6 +254,20 @@ int anotarCorrida(unsigned, void *vistas, void *sentencia, void *)
 }
 
 } // namespace
+
+int Preparadas(const Conexion &c, const QString &parte)
+{
+    return int(preparadas(c).filter(parte).size());
+}
+
+QString Preparada(const Conexion &c, const QString &parte)
+{
+    // Qt's drivers hand the engines a statement whose "?" they numbered in order: "$1" on
+    // PostgreSQL, after "PREPARE <name> AS"; ":0" on SQLite.
+    static const QRegularExpression preparacion(QStringLiteral("^PREPARE \\S+ AS "));
+    static const QRegularExpression marca(QStringLiteral("(\\$[0-9]+|:[0-9]+)\\b"));
+    return preparadas(c).filter(parte).value(0).remove(preparacion).replace(marca, QStringLiteral("?"));
+}
 
 template <class F> auto Corridas::conEnlace(F &&f) const
 {

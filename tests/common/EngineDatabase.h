@@ -91,6 +91,9 @@ void Nueva_Corrida();
 // Statements the connection holds prepared whose text contains `parte`: on PostgreSQL as the
 // server lists them, on SQLite as the library does.
 int Preparadas(const Conexion &c, const QString &parte);
+// The text of the statement the connection holds prepared whose text contains `parte` (the empty
+// text when it holds none), with a "?" for each value as the program wrote it: for Plan.
+QString Preparada(const Conexion &c, const QString &parte);
 
 // Counts what the pooled connection of `cadena` runs from its creation on: `de(parte)` is how
 // often a statement whose text contains `parte` (in any case) ran since. On SQLite every statement is seen;

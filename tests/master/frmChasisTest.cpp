@@ -1,6 +1,7 @@
 #include "master/frmAcoplados.h"
 #include "master/frmChasis.h"
 
+#include "common/ModalDialogs.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -449,6 +451,38 @@ TEST_P(ChasisMotores, RowsAreWrittenAndSortedByADueDate)
     for (w.Data1->MoveFirst(); !w.Data1->Eof(); w.Data1->MoveNext())
         orden << w.Texto(0);
     EXPECT_EQ(orden, QStringList({"BBB222", "CCC333", "AAA111"}));
+}
+
+// A picker opened on a stored plate finds that row's place by counting the rows before it in the
+// plate order, through the index that holds that order: the count compares the very expressions
+// the index holds (on PostgreSQL a full scan would give the same place, row by row).
+TEST_P(ChasisMotores, APickerCountsItsPlaceThroughTheIndexOfThePlateOrder)
+{
+    QStringList filas;
+    for (int i = 0; i < 60; ++i)
+        filas << QStringLiteral("('%1%2')").arg(i % 3 == 0 ? QStringLiteral("ñ") : QStringLiteral("P")).arg(i, 3, 10, QLatin1Char('0'));
+    base->ejecutar(QStringLiteral("INSERT INTO chasis (PATENTE) VALUES ") + filas.join(QLatin1Char(',')));
+    QLineEdit caja(QStringLiteral("P031"));
+    QWidget dueno;
+    frmChasis w;
+    int lugar = 0;
+    QString cuenta;
+    whenModal<frmChasis>([&](frmChasis &picker) {
+        lugar = picker.Data1->Posicion();
+        cuenta = Preparada(picker.Data1->Conexion_Datos(), QStringLiteral(" hallada WHERE "));
+        picker.reject();
+    });
+    w.Elegir(&caja, &dueno);
+    // "ñ" sorts as "N~", before "P": the 20 plates of "ñ", then P001 ... P031.
+    EXPECT_EQ(lugar, 20 + 21);
+    ASSERT_EQ(cuenta.count(QLatin1Char('?')), 1) << cuenta.toStdString();
+    // The rows before it by the first term are a range of the index, not the index read whole
+    // and filtered, which a term unlike the index's (another collation, say) leaves.
+    const QRegularExpression rango(base->motor() == Motor::PostgreSQL
+                                       ? QStringLiteral("ix_chasis_patente_orden[^\\n]*\\n\\s*Index Cond: [^\\n]*< k\\.k0\\)")
+                                       : QStringLiteral("INDEX ix_chasis_patente_orden \\(<expr><\\?\\)"));
+    const QString plan = Plan(*base, cuenta, {QStringLiteral("P031")});
+    EXPECT_TRUE(rango.match(plan).hasMatch()) << plan.toStdString();
 }
 
 VORTA_ON_BOTH_ENGINES(ChasisMotores);

@@ -417,4 +417,32 @@ TEST_P(ReimpresionMotor, TheWeightsComeFromTheStoredRowAsTheFirstPrintWritesThem
 
 VORTA_ON_BOTH_ENGINES(ReimpresionMotor);
 
+// A plant's name of exactly 200 characters, as many as the plant order's index holds whole,
+// keeps its report in the list sorted by plant, in its place.
+class ListaPorPlanta : public RegistroEn<BothEnginesTest>
+{
+};
+
+TEST_P(ListaPorPlanta, ANameAsLongAsTheIndexHoldsStaysInTheList)
+{
+    const QString larga = QStringLiteral("Planta ñ") + QString(192, QLatin1Char('m'));
+    ASSERT_EQ(larga.size(), 200);
+    const std::pair<int, QString> plantas[] = {{1, QStringLiteral("Oeste")}, {2, larga}, {3, QStringLiteral("Norte")},
+                                               {4, QStringLiteral("Sur")}};
+    for (const auto &[ticket, planta] : plantas)
+        base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, PLANTA) VALUES (?, ?)"), {ticket, planta});
+    abrir();
+    w->Lbl_Campo_DblClick(23); // sorted by plant
+    EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Reporte: 1/4  "));
+    QList<int> tickets;
+    mostrar(1);
+    for (int i = 0; i < 4 && !w->Data1->Lista().Eof(); ++i) {
+        tickets << w->Data1->Lista().Fields(QStringLiteral("TICKET")).toInt();
+        w->Data1->cmdSiguiente->click();
+    }
+    EXPECT_EQ(tickets, (QList<int>{3, 1, 2, 4}));
+}
+
+VORTA_ON_BOTH_ENGINES(ListaPorPlanta);
+
 } // namespace
