@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -290,6 +291,7 @@ void ListaPaginada::Abrir(const ListaPaginada &otra)
     cantidad_ = otra.cantidad_;
     indexadas_ = otra.indexadas_;
     marcas_ = otra.marcas_;
+    ancla_ = otra.ancla_;
     abierta_ = true;
     pos_ = cantidad_ > 0 ? 1 : 0;
     salto_ = true;
@@ -304,6 +306,7 @@ void ListaPaginada::Close()
     pos_ = 0;
     paginaInicio_ = -1;
     marcas_.clear();
+    ancla_ = {};
     conexion_ = nullptr;
 }
 
@@ -466,12 +469,13 @@ bool ListaPaginada::Explorar(int paso)
     // alike and meet in the middle.
     const int lugar = desde + 1 <= cantidad_ - hasta ? desde + paso : hasta - paso;
     const qsizetype sabidas = marcas_.size();
-    // Only the row's key is read on from a known row: the place is all a step learns.
+    // The rows are walked by their keys alone; only the row of the place is read, as it stands
+    // as the walk reaches it, for a later read on from it.
     if (const std::optional<Marca> marca = marcaCercana(lugar, lugar + 1, qMin(lugar, cantidad_ - lugar - 1))) {
         const EnUnProceso unProceso(*conexion_, unPlanBasta());
-        const QVariantList claves = clavesDesdeMarca(tablaDeFilas(), *marca, lugar, lugar + 1);
-        if (!claves.isEmpty())
-            marcas_.insert(lugar, claves.first());
+        const QList<QVariantList> filas = clavesDesdeMarca(tablaDeFilas(), *marca, lugar, lugar + 1, true);
+        if (!filas.isEmpty())
+            marcas_.insert(lugar, filas.first());
     } else {
         // Read by a list of its own, so that this one's page, which may hold a change being
         // made, stays.
@@ -479,6 +483,7 @@ bool ListaPaginada::Explorar(int paso)
         exploradora.Abrir(*this);
         exploradora.leer(lugar, lugar + 1);
         marcas_ = exploradora.marcas_;
+        ancla_ = exploradora.ancla_;
         indexadas_ = exploradora.indexadas_;
     }
     // A step that finds the list changed forgets the places known before: exploring it stops
@@ -603,17 +608,24 @@ std::optional<ListaPaginada::Marca> ListaPaginada::marcaCercana(int inicio, int 
     return Marca{(adelante ? anterior : siguiente).value(), adelante, saltadas};
 }
 
-QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)
+QList<QVariantList> ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin,
+                                                   bool entera)
 {
-    const QVariant &id = marca.id;
     const bool adelante = marca.adelante;
     const int saltadas = marca.saltadas;
 
     QStringList terminos = orden_;
     const QString clave = Identificador(QStringLiteral("ID"));
     terminos << clave;
-    // Which of the row's terms are empty decides the parts to read; its values stay in the
-    // database, which compares them exactly as it stored them.
+    // The row as the list read it, its place known with those values, whatever it holds now or
+    // whether it is still there: its values bound as the engine gave them, so that its terms
+    // compare exactly as the stored row's did. The table's columns come first, with no row, for
+    // the types of the values (PostgreSQL takes them from there).
+    const QString columnas = ancla_.nombres.join(QStringLiteral(", "));
+    const QString fila = QStringLiteral("WITH fila AS (SELECT %1 FROM %2 WHERE 1 = 0 UNION ALL SELECT %3)")
+                             .arg(columnas, Identificador(tabla),
+                                  QStringList(marca.fila.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    // Which of the row's terms are empty decides the parts to read.
     QStringList vaciasSql;
     QStringList anclaSql;
     for (int i = 0; i < terminos.size(); ++i) {
@@ -622,23 +634,19 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
     }
     QList<bool> vacias;
     {
-        QSqlQuery &q = conexion_->Consultar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                .arg(vaciasSql.join(QStringLiteral(", ")), Identificador(tabla), clave),
-                                            {id});
+        QSqlQuery &q =
+            conexion_->Consultar(fila + QStringLiteral(" SELECT %1 FROM fila").arg(vaciasSql.join(QStringLiteral(", "))),
+                                 marca.fila);
         if (q.next()) {
             for (int i = 0; i < terminos.size(); ++i)
                 vacias << q.value(i).toBool();
         }
         q.finish();
     }
-    if (vacias.isEmpty()) {
-        // Gone since it was read: the list has changed, and so may the places of the others.
-        marcas_.clear();
+    if (vacias.isEmpty())
         return {};
-    }
 
-    const QString con = QStringLiteral("WITH ancla AS (SELECT %1 FROM %2 WHERE %3 = ?) ")
-                            .arg(anclaSql.join(QStringLiteral(", ")), Identificador(tabla), clave);
+    const QString con = fila + QStringLiteral(", ancla AS (SELECT %1 FROM fila) ").arg(anclaSql.join(QStringLiteral(", ")));
     const QList<Parte> partes = partesDesde(terminos, vacias, conexion_->motor(), adelante);
     const auto filas = [&](const QString &columnas, const QString &parte) {
         return QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3").arg(columnas, ordenada_, parte);
@@ -654,7 +662,7 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
         conexion_->motor() == Motor::PostgreSQL ? QStringLiteral(" AS MATERIALIZED") : QStringLiteral(" AS");
     const auto contar = [&](qsizetype cuantas) {
         QString cuentas;
-        QVariantList valores{id};
+        QVariantList valores = marca.fila;
         QStringList contadas;
         for (qsizetype i = 0; i < cuantas; ++i) {
             const QString cuenta = QStringLiteral("(SELECT COUNT(*) FROM (%1 LIMIT ?) parte)")
@@ -683,12 +691,13 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
         q.finish();
         return tamanios;
     };
-    // The keys of the page's rows, the parts holding `tamanios` rows: each part's share read from
-    // its place in it, in one statement. None when fewer rows follow the known row than that.
-    const auto leerClaves = [&](const QList<int> &tamanios) -> std::optional<QVariantList> {
+    // The keys of the page's rows (or its one row whole), the parts holding `tamanios` rows: each
+    // part's share read from its place in it, in one statement. None when fewer rows follow the
+    // known row than that.
+    const auto leerClaves = [&](const QList<int> &tamanios) -> std::optional<QList<QVariantList>> {
         const QString sentido = adelante ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
         QStringList tramos;
-        QVariantList valores{id};
+        QVariantList valores = marca.fila;
         int previas = 0;
         for (qsizetype i = 0; i < tamanios.size() && previas < hasta; ++i) {
             const int desdeParte = qMax(0, saltadas - previas);
@@ -706,10 +715,22 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
         }
         if (previas < hasta)
             return std::nullopt;
-        QVariantList claves;
-        QSqlQuery &q = conexion_->Consultar(con + tramos.join(QStringLiteral(" UNION ALL ")), valores);
-        while (q.next())
-            claves << q.value(0);
+        QString sql = tramos.join(QStringLiteral(" UNION ALL "));
+        // The row by its one key: PostgreSQL, which plans the walk for any LIMIT, would join a
+        // list of keys to the whole table.
+        if (entera)
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = (SELECT %3 FROM (%4) clave LIMIT 1)")
+                      .arg(columnas, Identificador(tabla), clave, sql);
+        QList<QVariantList> claves;
+        QSqlQuery &q = conexion_->Consultar(con + sql, valores);
+        const qsizetype leidas = entera ? ancla_.nombres.size() : 1;
+        while (q.next()) {
+            QVariantList valoresFila;
+            valoresFila.reserve(leidas);
+            for (int c = 0; c < leidas; ++c)
+                valoresFila << q.value(c);
+            claves << valoresFila;
+        }
         q.finish();
         return claves;
     };
@@ -729,14 +750,14 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
         if (tamanios.size() == antes) {
             if (atadas < hasta)
                 tamanios << hasta - atadas;
-            const std::optional<QVariantList> claves = leerClaves(tamanios);
+            const std::optional<QList<QVariantList>> claves = leerClaves(tamanios);
             if (claves && claves->size() == fin - inicio)
                 return *claves;
         }
     }
 
     const QList<int> tamanios = contar(partes.size());
-    const std::optional<QVariantList> claves = leerClaves(tamanios);
+    const std::optional<QList<QVariantList>> claves = leerClaves(tamanios);
     if (!claves || claves->size() != fin - inicio) {
         // Fewer rows follow the row than the count said: the list has changed.
         marcas_.clear();
@@ -747,7 +768,9 @@ QVariantList ListaPaginada::clavesDesdeMarca(const QString &tabla, const Marca &
 
 bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)
 {
-    const QVariantList claves = clavesDesdeMarca(tabla, marca, inicio, fin);
+    QVariantList claves;
+    for (const QVariantList &fila : clavesDesdeMarca(tabla, marca, inicio, fin))
+        claves << fila.first();
     if (claves.isEmpty())
         return false;
     const QString clave = Identificador(QStringLiteral("ID"));
@@ -772,12 +795,34 @@ void ListaPaginada::marcarPagina()
     const int filas = pagina_.RecordCount();
     if (filas == 0 || filas != paginaFin_ - paginaInicio_)
         return;
-    const auto marcar = [this](int registro, int lugar) {
-        pagina_.SetAbsolutePosition(registro);
-        marcas_.insert(lugar, pagina_.Fields(QStringLiteral("ID")));
-    };
-    marcar(paginaInvertida_ ? filas : 1, paginaInicio_);
-    marcar(paginaInvertida_ ? 1 : filas, paginaFin_ - 1);
+    pagina_.SetAbsolutePosition(paginaInvertida_ ? filas : 1);
+    marcar(paginaInicio_);
+    pagina_.SetAbsolutePosition(paginaInvertida_ ? 1 : filas);
+    marcar(paginaFin_ - 1);
+}
+
+void ListaPaginada::marcar(int lugar)
+{
+    if (ancla_.nombres.isEmpty()) {
+        // Every name in the terms, a column's or not: one too many costs a value bound.
+        static const QRegularExpression nombre(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+        QSet<QString> nombrados;
+        for (const QString &termino : orden_ + QStringList{QStringLiteral("ID")})
+            for (const QRegularExpressionMatch &m : nombre.globalMatch(termino))
+                nombrados.insert(m.captured().toLower());
+        for (int c = 0; c < pagina_.FieldCount(); ++c) {
+            if (nombrados.contains(pagina_.FieldName(c).toLower())) {
+                ancla_.indices << c;
+                ancla_.nombres << Identificador(pagina_.FieldName(c));
+            }
+        }
+    }
+    const QVariantList leidos = pagina_.Leidos();
+    QVariantList valores;
+    valores.reserve(ancla_.indices.size());
+    for (int c : std::as_const(ancla_.indices))
+        valores << leidos.value(c);
+    marcas_.insert(lugar, valores);
 }
 
 bool ListaPaginada::todaLaTabla() const
@@ -804,7 +849,7 @@ void ListaPaginada::leerFila(const QVariant &id)
         const QString clave = Identificador(QStringLiteral("ID"));
         pagina_.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Identificador(tabla), clave), *conexion_, {id});
         if (pagina_.RecordCount() == 1) {
-            marcas_.insert(pos_ - 1, id);
+            marcar(pos_ - 1);
             paginaInicio_ = pos_ - 1;
             paginaFin_ = pos_;
             paginaInvertida_ = false;

@@ -112,14 +112,16 @@ private:
     // A row read before that the rows of [inicio, fin) are read on from, the nearest on either
     // side: none when that would walk more than `desde`, the OFFSET from the nearer end, does.
     struct Marca {
-        QVariant id;
+        QVariantList fila; // the values of its anchor columns as it was read (marcas_)
         bool adelante; // the page follows it
         int saltadas;  // the rows between it and the page
     };
     std::optional<Marca> marcaCercana(int inicio, int fin, int desde) const;
     // The keys of the rows of [inicio, fin), in no order, read on from that row as a seek in an
     // index of the order; none when the list has changed, whose known places are then dropped.
-    QVariantList clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
+    // With `entera`, for a page of one row, the values of that row's anchor columns, as a mark.
+    QList<QVariantList> clavesDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin,
+                                         bool entera = false);
     // Reads those rows by their keys: gives whether it did (not when the list has changed).
     bool leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin);
     // Whether one plan serves every read on from a known row (EnUnProceso): not for a list whose
@@ -129,6 +131,8 @@ private:
     // Keeps the places of the page's first and last rows for such a seek; for a list of one
     // table's rows, which have their key.
     void marcarPagina();
+    // Keeps the current row of the page as the row read at 0-based place `lugar`.
+    void marcar(int lugar);
     // Whether the list holds every row of its one table. Reading on from a known row then walks
     // the order's index alone; under a condition on other columns the engine may read every row
     // the condition picks instead, more than an OFFSET over them costs.
@@ -164,6 +168,17 @@ private:
     bool salto_ = true; // the current row was reached by opening or a jump, not by a step
     Recordset pagina_;
     QHash<QString, bool> indexadas_; // by database, table and column; kept past Close
-    QMap<int, QVariant> marcas_;     // 0-based place -> ID of rows read since the count
+    // 0-based place -> the row read there since the count: the values of its columns of ancla_
+    // as the engine gave them (Recordset::Leidos). A page is read on from a row as it stood when
+    // it was read: another workstation that changes or deletes the row since moves that row
+    // alone, not the rows read on from it.
+    QMap<int, QVariantList> marcas_;
+    // The columns the order's terms name (the key among them), which alone make a row's terms: a
+    // mark keeps their values, in this order. Learned from the first row marked.
+    struct Ancla {
+        QList<int> indices; // where they are among the fields of the table's rows
+        QStringList nombres; // quoted
+    };
+    Ancla ancla_;
     Cuenta cuenta_;
 };

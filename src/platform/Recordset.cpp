@@ -800,6 +800,14 @@ QVariant Recordset::Fields(int indice) const
     return filas_[pos_].valores[indice];
 }
 
+QVariantList Recordset::Leidos() const
+{
+    exigirFilaActual();
+    if (modo_ == Agregando || filas_[pos_].crudo.isEmpty())
+        fallar(QStringLiteral("La fila no se leyó de la base de datos."), ErrorDatos::SinRegistroActual);
+    return filas_[pos_].crudo;
+}
+
 void Recordset::SetField(const QString &nombre, const QVariant &valor)
 {
     const int i = indiceExigido(nombre);

@@ -61,6 +61,10 @@ public:
     int FieldIndex(const QString &nombre) const;
     QVariant Fields(const QString &nombre) const;
     QVariant Fields(int indice) const;
+    // The current row's values as the engine gave them, in the order of the fields: bound to a
+    // statement again, they compare equal to what the row held when it was read (or last written
+    // through the recordset), whatever it holds now.
+    QVariantList Leidos() const;
     // Whether the field holds text (a column of a text type).
     bool EsTexto(const QString &nombre) const;
     // The most characters the field's declared type holds (PostgreSQL's VARCHAR(n)); -1 when

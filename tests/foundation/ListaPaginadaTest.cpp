@@ -208,7 +208,7 @@ TEST_P(ListaPaginadaTest, AListLeavesItsConnectionsSettingsAsTheyWere)
         EXPECT_EQ(ajustes(), antes);
     }
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT sum(generic_plans) FROM pg_prepared_statements "
-                                      "WHERE statement LIKE '%WITH ancla%'")));
+                                      "WHERE statement LIKE '%ancla AS (SELECT%'")));
     ASSERT_TRUE(q.next());
     EXPECT_GT(q.value(0).toInt(), 0);
 }
@@ -406,6 +406,57 @@ TEST_P(ListaPaginadaTest, APageReadOnFromARowReadBeforeHoldsTheRowsOfItsPlaces)
                   QString::fromLatin1(l.que));
         ++caminatas;
         EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << l.que << ": a page was walked to by an OFFSET";
+    }
+}
+
+// Another workstation changes rows while a list in plate order stands on the last row of a
+// page, walked to with the arrows: the next rows are those that followed that row as the list
+// read it, wherever the change put it. A change moves the changed row alone, never the rows
+// read on from it (from the row as it now stands they came from far off; by an OFFSET, one off).
+TEST_P(ListaPaginadaTest, TheRowsAfterARowAnotherWorkstationChangedAreThoseThatFollowedIt)
+{
+    const int lugar = 10 * ListaPaginada::kTamanioPagina; // ticket 640, the last row of a page
+    const struct {
+        const char *que;
+        QStringList cambios;
+        QList<int> siguientes;
+    } casos[] = {
+        {"its plate renamed to come first",
+         {QStringLiteral("UPDATE Reporte SET PATENTE = 'A000' WHERE TICKET = 640")},
+         {641, 642, 643}},
+        {"it and a row before it deleted, a row added before it",
+         {QStringLiteral("DELETE FROM Reporte WHERE TICKET IN (20, 640)"),
+          QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (2001, 'A001')")},
+         {641, 642, 643}},
+        {"its plate renamed to come last, a row after it deleted and one added after it",
+         {QStringLiteral("UPDATE Reporte SET PATENTE = 'Z999' WHERE TICKET = 640"),
+          QStringLiteral("DELETE FROM Reporte WHERE TICKET = 642"),
+          QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (2002, 'B1641A')")},
+         {641, 2002, 643}},
+    };
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const QStringList orden = Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
+    for (const auto &c : casos) {
+        // Tickets 1 to 1500, their plates in ticket order.
+        base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+        Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 1500) "
+                                               "INSERT INTO Reporte (TICKET, PATENTE) SELECT n, 'B' || (1000 + n) FROM t"));
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), orden);
+        for (int i = 1; i < lugar; ++i) {
+            lista.Fields(QStringLiteral("TICKET"));
+            lista.MoveNext();
+        }
+        ASSERT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), lugar) << c.que;
+        for (const QString &cambio : c.cambios)
+            Otra_Herramienta(*base, cambio);
+        QList<int> siguientes;
+        for (int i = 0; i < 3; ++i) {
+            lista.MoveNext();
+            siguientes << lista.Fields(QStringLiteral("TICKET")).toInt();
+        }
+        EXPECT_EQ(siguientes, c.siguientes) << c.que;
     }
 }
 

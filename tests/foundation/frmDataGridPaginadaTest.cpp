@@ -1,3 +1,4 @@
+#include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Exploracion.h"
 #include "foundation/ListaPaginada.h"
@@ -277,5 +278,95 @@ TEST_P(GrillaValores, ShowsEveryDigitAndTheWholeYear)
 }
 
 VORTA_ON_BOTH_ENGINES(GrillaValores);
+
+// The tickets at 0-based places [desde, hasta) of the report rows in the order of `orden`, as
+// the engine sorts them now.
+QStringList Tickets_En_Orden(const TestDatabase &base, const QStringList &orden, int desde, int hasta)
+{
+    QStringList terminos;
+    for (const QString &t : orden)
+        terminos << t + QStringLiteral(" ASC");
+    Conexion otra;
+    otra.Open(base.cadena());
+    QSqlQuery q(otra.db());
+    Consultar(q,
+              QStringLiteral("SELECT TICKET FROM Reporte ORDER BY %1, ID ASC LIMIT %2 OFFSET %3")
+                  .arg(terminos.join(QStringLiteral(", ")))
+                  .arg(hasta - desde)
+                  .arg(desde),
+              {});
+    QStringList tickets;
+    while (q.next())
+        tickets << q.value(0).toString();
+    return tickets;
+}
+
+// The tickets the grid shows in its rows [desde, hasta), scrolled to show them from its top.
+QStringList Tickets_Mostrados(frmDataGrid &grid, int desde, int hasta)
+{
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    grid.grdDataGrid->scrollTo(m->index(desde, 0), QAbstractItemView::PositionAtTop);
+    grid.grab();
+    int ticket = 0;
+    while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString().toUpper() != "TICKET")
+        ++ticket;
+    QStringList tickets;
+    for (int fila = desde; fila < hasta; ++fila)
+        tickets << m->index(fila, ticket).data().toString();
+    return tickets;
+}
+
+// The grid of the report rows in plate order, 3,265 of them, scrolled to its middle: it has read
+// the pages that end at kLeida; another workstation then changes rows, and the grid scrolls on.
+class GrillaCambiadaPorOtro : public GrillaPaginada
+{
+protected:
+    static constexpr int kLeida = 17 * ListaPaginada::kTamanioPagina - 1;
+
+    void SetUp() override
+    {
+        GrillaPaginada::SetUp();
+        if (HasFatalFailure())
+            return;
+        Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1001 UNION ALL SELECT n + 1 FROM t "
+                                               "WHERE n < 4000) INSERT INTO Reporte (TICKET, PATENTE) "
+                                               "SELECT n, 'B' || n FROM t"));
+        orden = Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+        Mostrar(grid, lista);
+        ASSERT_EQ(Tickets_Mostrados(grid, 1000, 1010), Tickets_En_Orden(*base, orden, 1000, 1010));
+        leida = Tickets_En_Orden(*base, orden, kLeida, kLeida + 1).value(0).toInt();
+        ASSERT_GT(leida, 1000);
+    }
+
+    QStringList orden;
+    ListaPaginada lista;
+    frmDataGrid grid;
+    int leida = 0; // the ticket of the row at place kLeida
+};
+
+// The row the grid read last is renamed to come first, a row after it deleted and one added:
+// the rows that follow it are read on from it as the grid read it, in their places.
+TEST_P(GrillaCambiadaPorOtro, RowsReadOnFromARowAnotherWorkstationRenamedAreInTheirPlaces)
+{
+    for (const QString &cambio : {QStringLiteral("UPDATE Reporte SET PATENTE = 'A000' WHERE TICKET = %1").arg(leida),
+                                  QStringLiteral("DELETE FROM Reporte WHERE TICKET = %1").arg(leida + 5),
+                                  QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (5000, 'B%1A')").arg(leida + 8)})
+        Otra_Herramienta(*base, cambio);
+    EXPECT_EQ(Tickets_Mostrados(grid, kLeida + 3, kLeida + 13), Tickets_En_Orden(*base, orden, kLeida + 3, kLeida + 13));
+}
+
+// Every row after the one the grid read last is deleted, and more rows come before it: reading
+// on from it finds too few rows, and the page is read by its place, never shown as it was.
+TEST_P(GrillaCambiadaPorOtro, APageThatCannotBeReadOnFromARowIsReadByItsPlace)
+{
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET > %1").arg(leida));
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 6001 UNION ALL SELECT n + 1 FROM t "
+                                           "WHERE n < 7000) INSERT INTO Reporte (TICKET, PATENTE) "
+                                           "SELECT n, 'A' || n FROM t"));
+    EXPECT_EQ(Tickets_Mostrados(grid, kLeida + 3, kLeida + 13), Tickets_En_Orden(*base, orden, kLeida + 3, kLeida + 13));
+}
+
+VORTA_ON_BOTH_ENGINES(GrillaCambiadaPorOtro);
 
 } // namespace

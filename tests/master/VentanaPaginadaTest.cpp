@@ -159,6 +159,32 @@ TEST_P(VentanaPaginada, ASavedRowThatTheSortMovesIsShownInItsNewPlace)
     EXPECT_TRUE(scripted().messages().isEmpty());
 }
 
+// The window by name on a row found far into its list: another workstation renames that row to
+// come first, deletes a row after it and adds one; the next arrow goes on with the rows that
+// follow it as the window read it.
+TEST_P(VentanaPaginada, TheNextArrowAfterARowAnotherWorkstationRenamedShowsTheRowsThatFollowedIt)
+{
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1001 UNION ALL SELECT n + 1 FROM t WHERE n < 2200) "
+                                           "INSERT INTO productos (CODIGO, NOMBRE) SELECT n, 'Q' || n FROM t"));
+    for (int codigo = 1001; codigo <= 2200; ++codigo)
+        filas.push_back({codigo, QStringLiteral("Q%1").arg(codigo)});
+    w.Lbl_Campo_DblClick(1);
+    const QList<int> esperados = porNombre();
+    const int lugar = 10 * ListaPaginada::kTamanioPagina; // the last row of a page
+    ASSERT_TRUE(w.Buscar(
+        Criterio_Busqueda(QStringLiteral("CODIGO"), Criterio::Numero, QString::number(esperados[lugar - 1]))));
+    ASSERT_EQ(w.Data1->Caption(), contador(lugar));
+    Otra_Herramienta(*base, QStringLiteral("UPDATE productos SET NOMBRE = 'A000' WHERE CODIGO = %1").arg(esperados[lugar - 1]));
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM productos WHERE CODIGO = %1").arg(esperados[lugar + 1]));
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO productos (CODIGO, NOMBRE) VALUES (3000, 'Q%1A')").arg(esperados[lugar]));
+    QList<int> siguientes;
+    for (int i = 0; i < 3; ++i) {
+        w.Data1->cmdSiguiente->click();
+        siguientes << codigo();
+    }
+    EXPECT_EQ(siguientes, (QList<int>{esperados[lugar], 3000, esperados[lugar + 2]}));
+}
+
 TEST_P(VentanaPaginada, RowsAnotherToolWritesAreShownWhereTheWindowGoes)
 {
     // A row changed after the window opened is shown as stored when the arrows reach it.

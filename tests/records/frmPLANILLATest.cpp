@@ -390,6 +390,33 @@ TEST_P(ReporteFiltros, ANameCaptionSortsInSpanishOrder)
     EXPECT_EQ(Tickets(w), (QStringList{"203", "204", "208", "201", "205", "207", "209", "210", "206", "202"}));
 }
 
+// The browser in plate order on the last row of a page: another workstation renames that
+// row's plate to come first, deletes a row after it and adds one; the next arrow goes on with
+// the rows that follow it as the browser read it, not with the first rows of the list.
+TEST_P(ReporteFiltros, TheNextArrowAfterARowAnotherWorkstationRenamedShowsTheRowsThatFollowedIt)
+{
+    // Tickets 1001 to 2500 in plate order after the three plates of "A" (places 4 to 1503).
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1001 UNION ALL SELECT n + 1 FROM t WHERE n < 2500) "
+                                           "INSERT INTO Reporte (TICKET, PATENTE) SELECT n, 'B' || n FROM t"));
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 1, false, true);
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Lbl_Campo_DblClick(10);
+    for (int lugar = 1; lugar < 640; ++lugar)
+        w.Data1->cmdSiguiente->click();
+    ASSERT_EQ(w.Lbl_Dato.value(3)->text(), "1637");
+    for (const char *cambio : {"UPDATE Reporte SET PATENTE = 'A000' WHERE TICKET = 1637",
+                               "DELETE FROM Reporte WHERE TICKET = 1639",
+                               "INSERT INTO Reporte (TICKET, PATENTE) VALUES (3000, 'B1638A')"})
+        Otra_Herramienta(*base, QString::fromLatin1(cambio));
+    QStringList siguientes;
+    for (int i = 0; i < 3; ++i) {
+        w.Data1->cmdSiguiente->click();
+        siguientes << w.Lbl_Dato.value(3)->text();
+    }
+    EXPECT_EQ(siguientes, (QStringList{"1638", "3000", "1640"}));
+}
+
 TEST_P(ReporteFiltros, CancelledFilterDropsEveryConditionButKeepsItsOrder)
 {
     Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 203, false, true);
