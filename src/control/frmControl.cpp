@@ -160,7 +160,7 @@ void frmControl::construir()
     };
     auto texto = [this](const char *name, int left, int top, int width, int length) {
         auto *box = make<QLineEdit>(picPrimera, QString::fromLatin1(name), tw(left, top, width, 315));
-        box->setMaxLength(length);
+        Fijar_Largo(box, length);
         box->installEventFilter(this);
         return box;
     };

@@ -2,6 +2,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
+#include "platform/Textos.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,6 +29,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimerEvent>
+#include <QValidator>
 #include <QBasicTimer>
 #include <QGlyphRun>
 #include <QPointer>
@@ -638,7 +640,7 @@ QIcon flechaAbajo(const QWidget *box)
 
 CajaFecha::CajaFecha(QWidget *parent) : QLineEdit(parent)
 {
-    setMaxLength(10);
+    Fijar_Largo(this, 10);
     setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     QAction *calendario = addAction(flechaAbajo(this), QLineEdit::TrailingPosition);
     calendario->setObjectName(QStringLiteral("Calendario"));
@@ -791,18 +793,72 @@ void Vaciar_Imagen(QLabel *imagen)
         imagen->clear();
 }
 
+namespace {
+
+// Where the characters that take `texto` past `largo` begin and end: those just put in, before
+// the cursor at `cursor`; the last ones when fewer stand before it (a text set whole leaves the
+// cursor at its start). Empty when nothing goes past.
+std::pair<qsizetype, qsizetype> exceso(QStringView texto, qsizetype cursor, int largo)
+{
+    const qsizetype sobran = Largo_Texto(texto) - largo;
+    if (sobran <= 0)
+        return {cursor, cursor};
+    if (Largo_Texto(texto.first(cursor)) < sobran)
+        cursor = texto.size();
+    return {Caracteres_Antes(texto, cursor, sobran), cursor};
+}
+
+// The limit of Fijar_Largo: it takes out of what the box would hold whatever goes past the limit.
+class LargoCaracteres : public QValidator
+{
+public:
+    LargoCaracteres(int largo, QObject *parent) : QValidator(parent), largo_(largo) { }
+    int largo() const { return largo_; }
+
+    State validate(QString &texto, int &cursor) const override
+    {
+        const auto [desde, hasta] = exceso(texto, cursor, largo_);
+        if (desde != hasta) {
+            texto.remove(desde, hasta - desde);
+            if (cursor > desde)
+                cursor = int(qMax(desde, cursor - (hasta - desde)));
+        }
+        return Acceptable;
+    }
+
+private:
+    int largo_;
+};
+
+} // namespace
+
+void Fijar_Largo(QLineEdit *box, int largo)
+{
+    // QLineEdit's own length counts UTF-16 units and keeps half of a character at the last
+    // place: the limit is the validator's, and the box's own length no less than the units
+    // `largo` characters may take.
+    box->setMaxLength(qMax(box->maxLength(), 2 * largo));
+    if (auto *anterior = dynamic_cast<const LargoCaracteres *>(box->validator()))
+        delete anterior;
+    box->setValidator(new LargoCaracteres(largo, box));
+}
+
+int Largo_Caja(const QLineEdit *box)
+{
+    const auto *limite = dynamic_cast<const LargoCaracteres *>(box->validator());
+    return limite ? limite->largo() : 0;
+}
+
 void Limitar_Largo(QPlainTextEdit *box, int largo)
 {
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, largo] {
-        const int exceso = box->toPlainText().size() - largo;
-        if (exceso <= 0)
-            return;
-        // The cursor stands after what was typed or pasted; a text set whole leaves it at the
-        // start, and then the end goes.
+        const QString texto = box->toPlainText();
         QTextCursor cursor = box->textCursor();
-        const int fin = cursor.position() >= exceso ? cursor.position() : box->toPlainText().size();
-        cursor.setPosition(fin - exceso);
-        cursor.setPosition(fin, QTextCursor::KeepAnchor);
+        const auto [desde, hasta] = exceso(texto, cursor.position(), largo);
+        if (desde == hasta)
+            return;
+        cursor.setPosition(int(desde));
+        cursor.setPosition(int(hasta), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     });
 }

@@ -216,8 +216,15 @@ void Lista_Aparte(QComboBox *box);
 void Bloquear(QWidget *box, bool locked);
 bool Bloqueado(const QWidget *box);
 
-// A multi-line box that holds at most `largo` characters, however they come (typed, pasted or
-// set by the program): what goes past the limit is dropped from what was just put in.
+// A text box that holds at most `largo` characters as a column counts them (Largo_Texto),
+// however they come (typed, pasted or set by the program): what goes past the limit is dropped
+// from what was just put in, whole characters only. It stands in for QLineEdit's own length,
+// which counts UTF-16 units and keeps half of an emoji typed at the last place.
+void Fijar_Largo(QLineEdit *box, int largo);
+// The limit Fijar_Largo set on `box`; 0 when none.
+int Largo_Caja(const QLineEdit *box);
+
+// The same for a multi-line box.
 void Limitar_Largo(class QPlainTextEdit *box, int largo);
 
 // True when `box` is empty and holds no edit to undo or redo: emptying it again or setting empty

@@ -4,6 +4,7 @@
 #include "foundation/TextHelpers.h"
 #include "platform/Recordset.h"
 #include "platform/TextoSql.h"
+#include "platform/Textos.h"
 
 #include <QLocale>
 
@@ -104,8 +105,8 @@ Condicion Filtro_Texto(const QString &campo, const QString &dato, Motor motor)
     const auto rango = [&](const QString &clave, const QString &primero, const QString &ultimo) {
         if (primero.isEmpty())
             return;
-        const QString desde = primero.left(kCaracteresClave);
-        QString siguiente = ultimo.left(kCaracteresClave);
+        const QString desde = Cortar_Texto(primero, kCaracteresClave);
+        QString siguiente = Cortar_Texto(ultimo, kCaracteresClave);
         siguiente.back() = QChar(siguiente.back().unicode() + 1);
         partes << QStringLiteral("%1 >= ? AND %1 < ?").arg(clave);
         c.valores << desde << siguiente;

@@ -243,6 +243,10 @@ int Codigo_Tecla(const QKeyEvent &tecla)
         break;
     }
     const QString typedText = tecla.text();
+    // A character outside the basic plane comes as two units: one character all the same,
+    // outside Latin-1 as any other that the filters refuse.
+    if (typedText.size() == 2 && typedText.at(0).isHighSurrogate() && typedText.at(1).isLowSurrogate())
+        return 0x100;
     if (typedText.size() != 1)
         return 0;
     const char16_t code = typedText.at(0).unicode();

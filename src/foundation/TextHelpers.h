@@ -64,8 +64,9 @@ std::array<QString, 3> Dato_Compuesto(QString &first, const QString &second, con
 int Valida_Tecla(const QString &boxText, int &keyAscii, int mode);
 
 class QKeyEvent;
-// The character code a key press types (its Latin-1 code), 0 when it types none: Tab, Shift+Tab
-// and Delete type none, so that they keep their work in every filtered box.
+// The character code a key press types (its Latin-1 code; 0x100 for any character outside
+// Latin-1, an emoji of two units included), 0 when it types none: Tab, Shift+Tab and Delete type
+// none, so that they keep their work in every filtered box.
 int Codigo_Tecla(const QKeyEvent &tecla);
 
 class QDate;

@@ -296,7 +296,7 @@ QWidget *VentanaRegistros::Crear_Caja(const CampoRegistro &campo)
         return new QCheckBox(this);
     case CampoRegistro::Fecha: {
         auto *fecha = new QLineEdit(this);
-        fecha->setMaxLength(10);
+        Fijar_Largo(fecha, 10);
         return fecha;
     }
     case CampoRegistro::Linea:
@@ -304,7 +304,7 @@ QWidget *VentanaRegistros::Crear_Caja(const CampoRegistro &campo)
     }
     auto *linea = new QLineEdit(this);
     if (campo.largo > 0)
-        linea->setMaxLength(campo.largo);
+        Fijar_Largo(linea, campo.largo);
     return linea;
 }
 

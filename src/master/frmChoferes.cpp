@@ -135,7 +135,7 @@ QLineEdit *frmChoferes::Crear_Parte(int indice, const QString &titulo, const QRe
     auto *parte = new QLineEdit(this);
     parte->setObjectName(QStringLiteral("txt_Dato_%1").arg(indice));
     parte->setGeometry(px(caja));
-    parte->setMaxLength(25);
+    Fijar_Largo(parte, 25);
     parte->setFont(txt_Dato.value(1)->font());
     parte->installEventFilter(this);
     txt_Dato.insert(indice, parte);

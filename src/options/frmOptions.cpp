@@ -455,7 +455,7 @@ void frmOptions::construirSeguridad()
     txtBalCam1 = caja(QStringLiteral("txtBalCam1"));
     txtBalCam2 = caja(QStringLiteral("txtBalCam2"));
     for (QLineEdit *box : {txtPlanta, txtBalCam1, txtBalCam2})
-        box->setMaxLength(5);
+        Fijar_Largo(box, 5);
     Rejilla({{etiqueta(QStringLiteral("Label_Planta"), QStringLiteral("Planta:")), txtPlanta},
              {etiqueta(QStringLiteral("Label_BalCam1"), QStringLiteral("Balanza 1:")), txtBalCam1},
              {etiqueta(QStringLiteral("Label_BalCam2"), QStringLiteral("Balanza 2:")), txtBalCam2}},

@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 #include "platform/TipoValor.h"
+#include "platform/Textos.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -425,7 +426,7 @@ QString cellText(const QString &text)
             clean += c;
         }
     }
-    return clean.left(32767);
+    return Cortar_Texto(clean, 32767);
 }
 
 QString numberText(double value)

@@ -6,6 +6,19 @@
 #include <algorithm>
 #include <vector>
 
+// ---- Characters as a column counts them ----
+// A character outside the basic plane (an emoji, a rare ideogram) is two UTF-16 units of a
+// QString and one character of a column: a VARCHAR(30) of PostgreSQL takes 30 of them, and
+// SQLite stores a unit of the two alone as bytes that are no UTF-8. So every length of a box or a
+// column counts characters so, and every cut keeps such a character whole or leaves it out.
+
+// The characters of `texto`: its units, each pair of surrogates counted once.
+qsizetype Largo_Texto(QStringView texto);
+// The first `largo` characters of `texto` (all of it when it has no more).
+QString Cortar_Texto(const QString &texto, qsizetype largo);
+// Where the `n` characters that stand before place `hasta` of `texto` begin; 0 when fewer do.
+qsizetype Caracteres_Antes(QStringView texto, qsizetype hasta, qsizetype n);
+
 // Many texts held in one buffer, each found by where it ends: a list of a hundred thousand
 // names takes its characters and one number a name, without a string object and its own
 // allocation per name.

@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
+#include "platform/Textos.h"
 
 #include <cmath>
 
@@ -21,10 +22,10 @@ QVariant ticketNumero(const QString &ticket)
 void Agregar_Detalle(const QString &ticket, const Linea_Detalle &linea)
 {
     Agregar_Con_Codigo(kPalabra, QStringLiteral("FICHA"),
-                       {{QStringLiteral("P_NOMBRE"), linea.producto.left(30)},
-                        {QStringLiteral("P_CODIGO"), linea.codigo.left(10)},
-                        {QStringLiteral("REMITO"), linea.remito.left(15)},
-                        {QStringLiteral("NETO"), linea.neto.left(8)},
+                       {{QStringLiteral("P_NOMBRE"), Cortar_Texto(linea.producto, 30)},
+                        {QStringLiteral("P_CODIGO"), Cortar_Texto(linea.codigo, 10)},
+                        {QStringLiteral("REMITO"), Cortar_Texto(linea.remito, 15)},
+                        {QStringLiteral("NETO"), Cortar_Texto(linea.neto, 8)},
                         {QStringLiteral("TICKET"), ticketNumero(ticket)}});
 }
 

@@ -11,6 +11,7 @@
 #include "records/ListaReporte.h"
 #include "records/ListadoReporte.h"
 #include "tickets/ValoresTicket.h"
+#include "platform/Textos.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -51,13 +52,13 @@ Listado Armar_Listado_Pendientes(Recordset &filas)
         for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
             auto texto = [&](const char *nombre) { return Texto_Dato(filas.Fields(QString::fromLatin1(nombre))); };
             l.Texto_En(1, Derecha(texto("TICKET"), 8));
-            l.Texto_En(11, texto("PATENTE").left(8));
-            l.Texto_En(21, texto("FECHA_1").left(10));
-            l.Texto_En(34, texto("HORA_1").left(5));
-            l.Texto_En(41, texto("T_NOMBRE").left(15));
-            l.Texto_En(62, texto("R_NOMBRE").left(15));
-            l.Texto_En(83, texto("D_NOMBRE").left(15));
-            l.Texto_En(104, texto("P_NOMBRE").left(15));
+            l.Texto_En(11, Cortar_Texto(texto("PATENTE"), 8));
+            l.Texto_En(21, Cortar_Texto(texto("FECHA_1"), 10));
+            l.Texto_En(34, Cortar_Texto(texto("HORA_1"), 5));
+            l.Texto_En(41, Cortar_Texto(texto("T_NOMBRE"), 15));
+            l.Texto_En(62, Cortar_Texto(texto("R_NOMBRE"), 15));
+            l.Texto_En(83, Cortar_Texto(texto("D_NOMBRE"), 15));
+            l.Texto_En(104, Cortar_Texto(texto("P_NOMBRE"), 15));
             l.Texto_En(124, Derecha(texto("PESO"), 6));
             l.Fin_Linea();
         }

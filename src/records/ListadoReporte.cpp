@@ -9,6 +9,7 @@
 #include "records/Columnas.h"
 #include "records/ListaReporte.h"
 #include "records/SumaPesos.h"
+#include "platform/Textos.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -90,12 +91,12 @@ void Lista_Fija(Listado &l, ListaPaginada &filas)
     for (filas.MoveFirst(); !filas.Eof(); filas.MoveNext()) {
         auto campo = [&](const char *nombre) { return filas.Fields(QString::fromLatin1(nombre)); };
         l.Texto_En(1, A_La_Derecha(campo("TICKET"), 8));
-        l.Texto_En(11, Texto_Dato(campo("PATENTE")).left(8));
-        l.Texto_En(21, Fecha_Texto(campo("FECHA_2")).left(10));
-        l.Texto_En(34, Hora_Texto(campo("HORA_2")).left(5));
-        l.Texto_En(41, Texto_Dato(campo("T_NOMBRE")).left(15));
-        l.Texto_En(62, Texto_Dato(campo("R_NOMBRE")).left(15));
-        l.Texto_En(83, Texto_Dato(campo("D_NOMBRE")).left(15));
+        l.Texto_En(11, Cortar_Texto(Texto_Dato(campo("PATENTE")), 8));
+        l.Texto_En(21, Cortar_Texto(Fecha_Texto(campo("FECHA_2")), 10));
+        l.Texto_En(34, Cortar_Texto(Hora_Texto(campo("HORA_2")), 5));
+        l.Texto_En(41, Cortar_Texto(Texto_Dato(campo("T_NOMBRE")), 15));
+        l.Texto_En(62, Cortar_Texto(Texto_Dato(campo("R_NOMBRE")), 15));
+        l.Texto_En(83, Cortar_Texto(Texto_Dato(campo("D_NOMBRE")), 15));
         l.Texto_En(104, A_La_Derecha(campo("BRUTO"), 6));
         l.Texto_En(112, A_La_Derecha(campo("TARA"), 6));
         l.Texto_En(120, A_La_Derecha(campo("NETO"), 6));
@@ -165,7 +166,7 @@ void Lista_Columnas(Listado &l, const ListaReporte &lista)
                     if (largo < 0)
                         throw RuntimeError(QStringLiteral("La columna %1 no deja lugar a la columna %2").arg(n).arg(n + 1));
                 }
-                l.Texto_En(columna, Texto_Dato(valor).left(largo));
+                l.Texto_En(columna, Cortar_Texto(Texto_Dato(valor), largo));
             }
             if (Es_Columna_Neto(Campos.value(n))) {
                 total.Sumar(Como_Numero(valor).toDouble());

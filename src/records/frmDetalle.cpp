@@ -102,7 +102,7 @@ frmDetalle::frmDetalle(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     Text_Peso->setGeometry(tw(4680, 2475, 2010, 315));
     Text_Peso->setToolTip(QStringLiteral("Peso"));
     // The column holds 8 characters: a ninth digit would be cut to a tenfold smaller weight.
-    Text_Peso->setMaxLength(8);
+    Fijar_Largo(Text_Peso, 8);
     Text_Peso->installEventFilter(this);
 
     cmdUpdate = new QPushButton(QStringLiteral("Agregar"), this);

@@ -13,6 +13,7 @@
 #include "records/ReimpresionTicket.h"
 #include "tickets/Etiquetadora.h"
 #include "tickets/ImprimeTicket.h"
+#include "platform/Textos.h"
 
 ValoresTicket frmPENDFILE::Valores_Reimpresion() const
 {
@@ -34,7 +35,7 @@ ValoresTicket frmPENDFILE::Valores_Reimpresion() const
     const QString hora = Texto_Dato(campo(QStringLiteral("HORA_1")));
     d.hora = juntas ? QString() : hora;
     d.fecha = juntas ? fecha + QStringLiteral(" - ") + hora : fecha;
-    d.operador = Usuario_Actual.left(15);
+    d.operador = Cortar_Texto(Usuario_Actual, 15);
     return Valores_De_Ticket(d);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Controles.h"
 #include "foundation/frmFiltro.h"
 #include "platform/RuntimeError.h"
+#include "platform/Textos.h"
 #include "records/Exportacion.h"
 
 #include <QBarCategoryAxis>
@@ -275,7 +276,7 @@ void frmTOTCLI::Actualiza_Grafico()
             maximo = std::max(maximo, valor);
         }
         // A category axis takes each label once: a repeated label gets invisible marks.
-        QString etiqueta = Tabla->TextMatrix(fila, 1).left(8) + QLatin1Char('*');
+        QString etiqueta = Cortar_Texto(Tabla->TextMatrix(fila, 1), 8) + QLatin1Char('*');
         while (categorias.contains(etiqueta))
             etiqueta += QChar(0x200B);
         categorias << etiqueta;

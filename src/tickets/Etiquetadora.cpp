@@ -17,9 +17,15 @@ namespace {
 // The longest the printer gets to take one copy before the next one is written behind it.
 constexpr int kEsperaCopia = 2000;
 
+// The printer's text: a character outside Latin-1 prints as one "?", an emoji (two UTF-16
+// units) included, so that every field's width counts its characters.
 QByteArray latin1(const QString &text)
 {
-    return text.toLatin1();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const uint c : text.toUcs4())
+        bytes += c <= 0xFF ? char(c) : '?';
+    return bytes;
 }
 
 void anchoValido(int ancho)

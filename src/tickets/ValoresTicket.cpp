@@ -3,6 +3,7 @@
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
 #include "tickets/ImprimeTicket.h"
+#include "platform/Textos.h"
 
 #include <QDate>
 #include <QTime>
@@ -75,14 +76,14 @@ ValoresTicket Valores_De_Ticket(const Datos_Ticket &d)
     v[Vacia_1] = QString();
     v[Vacia_2] = QString();
     v[Ticket] = Derecha(d.ticket);
-    v[Remitente] = d.remitente.left(25);
-    v[Cuit_Remitente] = d.cuitRemitente.left(15);
-    v[Destinatario] = d.destinatario.left(25);
-    v[Cuit_Destinatario] = d.cuitDestinatario.left(15);
-    v[Transportista] = d.transportista.left(25);
-    v[Cuit_Transportista] = d.cuitTransportista.left(15);
-    v[Patente] = d.patente.left(8);
-    v[Producto] = d.producto.left(25);
+    v[Remitente] = Cortar_Texto(d.remitente, 25);
+    v[Cuit_Remitente] = Cortar_Texto(d.cuitRemitente, 15);
+    v[Destinatario] = Cortar_Texto(d.destinatario, 25);
+    v[Cuit_Destinatario] = Cortar_Texto(d.cuitDestinatario, 15);
+    v[Transportista] = Cortar_Texto(d.transportista, 25);
+    v[Cuit_Transportista] = Cortar_Texto(d.cuitTransportista, 15);
+    v[Patente] = Cortar_Texto(d.patente, 8);
+    v[Producto] = Cortar_Texto(d.producto, 25);
     for (int n = 1; n <= 12; ++n)
         if (const std::optional<QString> &aux = d.aux[size_t(n - 1)])
             v[Casilla_Aux(n)] = aux->left(30);
@@ -92,11 +93,11 @@ ValoresTicket Valores_De_Ticket(const Datos_Ticket &d)
     v[Tara] = Peso_Ticket(d.tara);
     v[Neto] = Peso_Ticket(d.neto);
     v[Vacia_20] = QString();
-    v[Chofer] = Chofer_Ticket(d.chofer.left(25));
-    v[Documento] = Documento_Ticket(d.documento.left(25));
-    v[Acoplado] = d.acoplado.left(8);
-    v[Operador] = d.operador.left(25);
-    v[Observaciones] = d.observaciones.left(255);
+    v[Chofer] = Chofer_Ticket(Cortar_Texto(d.chofer, 25));
+    v[Documento] = Documento_Ticket(Cortar_Texto(d.documento, 25));
+    v[Acoplado] = Cortar_Texto(d.acoplado, 8);
+    v[Operador] = Cortar_Texto(d.operador, 25);
+    v[Observaciones] = Cortar_Texto(d.observaciones, 255);
     return v;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "platform/Textos.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -454,7 +455,7 @@ ValoresTicket frmTicket::Valores_Muestra()
     v[Fecha] = fechaSola ? QVariant(ahora.date()) : QVariant(momento);
     for (size_t s : {Bruto, Tara, Neto})
         v[s] = x8 + QStringLiteral(" kg");
-    v[Operador] = Usuario_Actual.left(25);
+    v[Operador] = Cortar_Texto(Usuario_Actual, 25);
     v[Observaciones] = QStringLiteral("Observaciones");
     v[Aux10] = QStringLiteral("xx/xx/xxxx  xx/xx");
     return v;

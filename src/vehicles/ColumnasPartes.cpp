@@ -1,15 +1,16 @@
 #include "vehicles/ColumnasPartes.h"
 
 #include "foundation/TextHelpers.h"
+#include "platform/Textos.h"
 
 QString Patente_Registro(const QString &texto)
 {
-    return texto.left(LARGO_PATENTE);
+    return Cortar_Texto(texto, LARGO_PATENTE);
 }
 
 QVariant Texto_Columna(const QString &texto, qsizetype n)
 {
-    return texto.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(n < 0 ? texto : texto.left(n));
+    return texto.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(n < 0 ? texto : Cortar_Texto(texto, n));
 }
 
 QList<CampoValor> Campos_Partes(const Partes_Vehiculo &d)

@@ -5,6 +5,7 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
+#include "platform/Textos.h"
 
 QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, double peso, qint32 ticket, const QString &balanza,
                                    const QString &operador, const QDateTime &momento)
@@ -27,7 +28,7 @@ QList<CampoValor> Campos_Pendiente(const Datos_Pendiente &d, double peso, qint32
         {QStringLiteral("OPERADOR"), Texto_Columna(operador)},
         {QStringLiteral("ACOPLADO"), Texto_Columna(d.Acoplado, 8)},
         {QStringLiteral("CHOFER"), Texto_Columna(d.Chofer, 30)},
-        {QStringLiteral("DNI"), Numero_Registro(d.DNI.left(9))},
+        {QStringLiteral("DNI"), Numero_Registro(Cortar_Texto(d.DNI, 9))},
         {QStringLiteral("PM"), d.PM},
         {QStringLiteral("CONTROLV"), d.ControlV},
     };

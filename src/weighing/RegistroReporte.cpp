@@ -9,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "vehicles/ColumnasPartes.h"
 #include "weighing/PrimeraJunta.h"
+#include "platform/Textos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -205,8 +206,8 @@ QList<Grupo_Reporte> Campos_Reporte(const Datos_Reporte &d)
     grupo({"Cargo si paso el ctrl de plan de carga.", "Guardar si paso el control del peso teorico."},
           {{QStringLiteral("CTRLPESOTEORICO"), d.dentroPlan}});
     grupo({"Cargo el nombre del chofer.", "Guardar el nombre del chofer."},
-          {{QStringLiteral("CHOFER"), t.Chofer.isEmpty() ? QStringLiteral("-") : t.Chofer.left(30)}});
-    grupo({"Cargo el dni del chofer.", "Guardar el dni."}, {{QStringLiteral("DNI"), Numero_Registro(t.DNI.left(9))}});
+          {{QStringLiteral("CHOFER"), t.Chofer.isEmpty() ? QStringLiteral("-") : Cortar_Texto(t.Chofer, 30)}});
+    grupo({"Cargo el dni del chofer.", "Guardar el dni."}, {{QStringLiteral("DNI"), Numero_Registro(Cortar_Texto(t.DNI, 9))}});
     grupo({"Cargo el acoplado.", "Guardar el acoplado."}, {{QStringLiteral("ACOPLADO"), Texto_Columna(t.Acoplado, 8)}});
     QList<CampoValor> maximo = {{QStringLiteral("CTRLPESOMAX"), d.ctrlPesoMax}};
     if (d.segunda)

@@ -4,6 +4,7 @@
 #include "foundation/Globals.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
+#include "platform/Textos.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void Registrar_Chofer(qint32 dni, const QString &nombre)
     datos.AbrirBase(DataCS(kChoferes));
     datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(kChoferes) + QStringLiteral(" WHERE DNI = ?"), {dni});
     const bool agregado = datos.AgregaRegistros({{QStringLiteral("DNI"), dni},
-                                                 {QStringLiteral("NOMBRE"), nombre.left(30)},
+                                                 {QStringLiteral("NOMBRE"), Cortar_Texto(nombre, 30)},
                                                  {QStringLiteral("VPOLIZA"), Fec_Defecto},
                                                  {QStringLiteral("VRECIBO"), Fec_Defecto},
                                                  {QStringLiteral("CARNET"), Fec_Defecto}});

@@ -76,7 +76,7 @@ QComboBox *combo(QWidget *parent, const QString &name, const QRect &place)
 QLineEdit *edit(QWidget *parent, const QString &name, const QRect &place, int maxLength)
 {
     auto *e = make<QLineEdit>(parent, name, place);
-    e->setMaxLength(maxLength);
+    Fijar_Largo(e, maxLength);
     return e;
 }
 

@@ -18,6 +18,7 @@
 #include "vehicles/Combinaciones.h"
 #include "weighing/RegistroPendiente.h"
 #include "weighing/RegistroReporte.h"
+#include "platform/Textos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -629,7 +630,7 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
         // The weighing is stored: a registration that fails is reported and the pass goes on
         // to its ticket.
         try {
-            Vehiculos(transporte, t.Patente.left(8), t.Acoplado.left(8), qint32(Numero_Registro(t.DNI.left(9))), t.Chofer);
+            Vehiculos(transporte, Cortar_Texto(t.Patente, 8), Cortar_Texto(t.Acoplado, 8), qint32(Numero_Registro(Cortar_Texto(t.DNI, 9))), t.Chofer);
         } catch (const std::exception &) {
             Error_Manager();
         }

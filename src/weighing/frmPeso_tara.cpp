@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "vehicles/Combinaciones.h"
 #include "weighing/RegistroReporte.h"
+#include "platform/Textos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,7 +230,7 @@ void frmPeso::saveReporteTM(double &bruto, double &Tara, double &neto, QString &
         Msg_Error = QStringLiteral("No se pudo dar de alta la nueva combianacin del vehiculo.");
         Rutina_Error += QStringLiteral("\r\nGuardar la nueva combinacion del vehiculo.");
         try {
-            Vehiculos(transporte, t.Patente.left(8), t.Acoplado.left(8), qint32(Numero_Registro(t.DNI.left(9))), t.Chofer);
+            Vehiculos(transporte, Cortar_Texto(t.Patente, 8), Cortar_Texto(t.Acoplado, 8), qint32(Numero_Registro(Cortar_Texto(t.DNI, 9))), t.Chofer);
         } catch (const std::exception &) {
             Error_Manager();
         }

@@ -34,14 +34,20 @@ void Enfocar(QWidget *control)
 
 void Teclear_Foco(const QString &texto)
 {
-    for (const QChar c : texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
         QWidget *destino = foco();
         if (!destino)
             return;
-        if (c.unicode() < 128)
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            // A character outside the basic plane (an emoji) comes as one key with both units.
+            QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, texto.mid(i, 2), Qt::NoModifier);
+            ++i;
+        } else if (c.unicode() < 128) {
             QTest::keyClick(destino, c.toLatin1());
-        else // as the desktop hands a key of a Spanish keyboard
+        } else { // as the desktop hands a key of a Spanish keyboard
             QTest::sendKeyEvent(QTest::Click, destino, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+        }
     }
 }
 

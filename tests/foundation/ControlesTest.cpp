@@ -1,7 +1,11 @@
 #include "foundation/Controles.h"
 
+#include "common/Teclado.h"
+#include "platform/Textos.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -10,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -486,6 +491,79 @@ TEST(VaciarImagen, ALabelShowsNothingAfterwards)
         Vaciar_Imagen(&imagen);
         EXPECT_TRUE(imagen.text().isEmpty());
         EXPECT_TRUE(imagen.pixmap().isNull());
+    }
+}
+
+// An emoji is two UTF-16 units and one character of a column: counted once, and cut whole or
+// left out, never kept as its first half.
+TEST(CortarTexto, KeepsACharacterOfTwoUnitsWholeOrLeavesItOut)
+{
+    const QString camion = QStringLiteral("\U0001F69A");
+    const QString texto = QStringLiteral("ab") + camion + QStringLiteral("c");
+    EXPECT_EQ(Largo_Texto(texto), 4);
+    EXPECT_EQ(Largo_Texto(QString(QChar(0xD83D)) + QStringLiteral("a")), 2) << "a unit alone counts as one";
+    const std::pair<int, QString> cortes[] = {
+        {0, QString()}, {2, QStringLiteral("ab")}, {3, QStringLiteral("ab") + camion}, {4, texto}, {9, texto},
+    };
+    for (const auto &[largo, cortado] : cortes)
+        EXPECT_EQ(Cortar_Texto(texto, largo), cortado) << largo;
+    EXPECT_EQ(Caracteres_Antes(texto, 4, 1), 2);
+    EXPECT_EQ(Caracteres_Antes(texto, 5, 2), 2);
+    EXPECT_EQ(Caracteres_Antes(texto, 5, 9), 0);
+}
+
+// A box of three characters, one line or several, takes them however they come and never keeps
+// half of an emoji: typed at the last place it fits whole; typed, pasted or set past the limit,
+// what goes past is left out whole.
+TEST(FijarLargo, ABoxTakesItsCharactersAndNeverHalfOfOne)
+{
+    const QString camion = QStringLiteral("\U0001F69A");
+    struct Caso {
+        const char *nombre;
+        std::function<void()> hacer;
+        QString queda;
+    };
+    const auto pegar = [](const QString &texto) {
+        QApplication::clipboard()->setText(texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    };
+    QWidget panel;
+    auto *linea = new QLineEdit(&panel);
+    auto *memo = new QPlainTextEdit(&panel);
+    memo->move(0, 40);
+    Fijar_Largo(linea, 3);
+    Limitar_Largo(memo, 3);
+    EXPECT_EQ(Largo_Caja(linea), 3);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    for (QWidget *box : {static_cast<QWidget *>(linea), static_cast<QWidget *>(memo)}) {
+        const auto poner = [&](const QString &texto) {
+            if (box == linea)
+                linea->setText(texto);
+            else
+                memo->setPlainText(texto);
+        };
+        const auto texto = [&] { return box == linea ? linea->text() : memo->toPlainText(); };
+        const Caso casos[] = {
+            {"typed at the last place", [&] { Teclear_Foco(QStringLiteral("ab") + camion); }, QStringLiteral("ab") + camion},
+            {"typed past it", [&] { Teclear_Foco(QStringLiteral("abc") + camion); }, QStringLiteral("abc")},
+            {"typed into a full box", [&] { Teclear_Foco(QStringLiteral("a") + camion + camion + QStringLiteral("d")); },
+             QStringLiteral("a") + camion + camion},
+            {"pasted across the limit", [&] { Teclear_Foco(QStringLiteral("a")); pegar(QStringLiteral("b") + camion + camion); },
+             QStringLiteral("ab") + camion},
+            {"pasted with half to spare", [&] { Teclear_Foco(QStringLiteral("ab")); pegar(camion + camion); },
+             QStringLiteral("ab") + camion},
+            {"set whole", [&] { poner(QStringLiteral("ab") + camion + QStringLiteral("cd")); }, QStringLiteral("ab") + camion},
+            {"set with the emoji past the limit", [&] { poner(QStringLiteral("abc") + camion); }, QStringLiteral("abc")},
+        };
+        for (const Caso &caso : casos) {
+            SCOPED_TRACE(std::string(box == linea ? "line: " : "memo: ") + caso.nombre);
+            poner(QString());
+            box->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            caso.hacer();
+            EXPECT_EQ(texto(), caso.queda);
+        }
     }
 }
 

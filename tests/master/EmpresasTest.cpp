@@ -112,7 +112,7 @@ TEST_F(EmpresasTest, TheClientsWindowHasItsNineteenBoxesAndOpensAtItsPlace)
     for (const auto &c : cajas) {
         ASSERT_TRUE(w.Lbl_Campo.contains(c.caja)) << c.caja;
         EXPECT_EQ(w.Lbl_Campo[c.caja]->text(), QString::fromLatin1(c.titulo));
-        EXPECT_EQ(qobject_cast<QLineEdit *>(w.txt_Dato[c.caja])->maxLength(), c.largo) << c.caja;
+        EXPECT_EQ(Largo_Caja(qobject_cast<QLineEdit *>(w.txt_Dato[c.caja])), c.largo) << c.caja;
     }
     EXPECT_FALSE(w.Lbl_Campo.contains(15)) << "the remarks have no caption";
 }

@@ -841,6 +841,37 @@ TEST_P(ProductosMotores, ATextWithANulCharacterIsRefusedAndKeptForMending)
     EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM productos")).toInt(), 2);
 }
 
+// The name box takes 30 characters as the column counts them: an emoji (two UTF-16 units) typed
+// at the last place is stored whole, as UTF-8, on both engines; typed past it, or into the code
+// box, it is refused whole, never kept as half a character.
+TEST_P(ProductosMotores, AnEmojiTypedAtTheLastPlaceIsStoredWhole)
+{
+    Usuario_Actual = QStringLiteral("ANA");
+    const QString camion = QStringLiteral("\U0001F69A");
+    const QString letras = QString(29, QLatin1Char('W'));
+    frmPRODUCTO w;
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    w.cmdAgregar_Click();
+    Teclear(w.txt_Dato[1], letras + camion);
+    EXPECT_EQ(w.Texto(1), letras + camion);
+    Teclear_Foco(camion + QStringLiteral("Z"));
+    EXPECT_EQ(w.Texto(1), letras + camion);
+    w.cmdActualizar_Click();
+    ASSERT_FALSE(w.En_Edicion());
+    const QString bytes = base->motor() == Motor::SQLite
+                              ? QStringLiteral("SELECT hex(CAST(NOMBRE AS BLOB)) FROM productos")
+                              : QStringLiteral("SELECT upper(encode(convert_to(NOMBRE, 'UTF8'), 'hex')) FROM productos");
+    EXPECT_EQ(base->valor(bytes).toString(), QString::fromLatin1((letras + camion).toUtf8().toHex().toUpper()));
+    EXPECT_EQ(w.Texto(1), letras + camion);
+
+    w.cmdAgregar_Click();
+    Teclear(w.txt_Dato[0], camion + QStringLiteral("7"));
+    EXPECT_EQ(w.Texto(0), QStringLiteral("27"));
+    w.cmdCancelar_Click();
+    EXPECT_TRUE(scripted().messages().isEmpty());
+}
+
 VORTA_ON_BOTH_ENGINES(ProductosMotores);
 
 } // namespace
