@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -296,11 +295,7 @@ bool frmControl::Form_Load()
         Error_Manager();
         return false;
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - frameGeometry().width()) / 2,
-             area.y() + (area.height() - frameGeometry().height()) / 2);
-    }
+    Centrar_En_Pantalla(this);
     return true;
 }
 

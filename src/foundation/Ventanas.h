@@ -8,6 +8,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QRect;
 class QWidget;
 class QWindow;
 
@@ -34,8 +35,20 @@ QHBoxLayout *Fila_Botones(std::initializer_list<QPushButton *> buttons);
 // the dialog's default button (a default button would answer Return in every text box).
 void Enter_Pulsa(QPushButton *button);
 
-// Sizes the window to its contents and places it at the centre of its screen:
-// left = (screen width - window width) / 2, top = (screen height - window height) / 2.
+// Places `window` so that its frame, title bar and borders included, stands centred on `area`
+// (its screen, or the frame of the window that owns it), moved no further than it must to stand
+// wholly on the free area of its screen: left = area's left + (area's width - frame's width) / 2,
+// and top alike. A window not yet shown has no frame to measure; it counts the one the program's
+// windows shown have (Qt's own dialogs guess alike).
+void Centrar_En(QWidget *window, const QRect &area);
+
+// Moves the window, as little as it must, for its frame to stand wholly on its screen's free area.
+void Mantener_En_Pantalla(QWidget *window);
+
+// Centres the window on its screen as Centrar_En does, at the size it has.
+void Centrar_En_Pantalla(QWidget *window);
+
+// Sizes the window to its contents and centres it on its screen.
 void Centrar_Ventana(QWidget *window);
 
 // The normal mouse pointer again, however many busy pointers a routine left set.

@@ -373,7 +373,7 @@ void VentanaRegistros::Colocar()
         area = dueno->frameGeometry();
     else if (const QScreen *pantalla = screen())
         area = pantalla->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    Centrar_En(this, area);
 }
 
 QString VentanaRegistros::Tabla() const

@@ -248,8 +248,7 @@ void NavegadorRegistros::Ubicar()
     QWidget *dueno = parentWidget() ? parentWidget()->window() : nullptr;
     if (!dueno)
         return;
-    const QRect marco = dueno->frameGeometry();
-    move(marco.x() + (marco.width() - width()) / 2, marco.y() + (marco.height() - height()) / 2);
+    Centrar_En(this, dueno->frameGeometry());
 }
 
 void NavegadorRegistros::Leer(const QString &condicion, const QVariantList &valores, const QString &orden)

@@ -1,6 +1,7 @@
 #include "records/VentanaTotales.h"
 
 #include "foundation/Controles.h"
+#include "foundation/Ventanas.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -246,10 +246,7 @@ void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior)
 {
     const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();
     ventana->setFixedSize(exterior - marco);
-    if (const QScreen *pantalla = ventana->screen()) {
-        const QRect area = pantalla->availableGeometry();
-        ventana->move(area.x() + (area.width() - exterior.width()) / 2, area.y() + (area.height() - exterior.height()) / 2);
-    }
+    Centrar_En_Pantalla(ventana);
 }
 
 void Agregar_Ordenado(QComboBox *combo, const QString &texto)

@@ -3,6 +3,7 @@
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/Ventanas.h"
 #include "link/Conversion.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -12,14 +13,12 @@
 
 #include <QAction>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <cmath>
@@ -205,8 +204,7 @@ bool frmTicket::Form_Load()
         PasoX = 120;
         PasoY = 200;
         Modificado = false;
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        Centrar_En_Pantalla(this);
         cargarLogo();
         const double n = std::nearbyint(CDbl(Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1"))));
         if (n < 1 || n > 5)

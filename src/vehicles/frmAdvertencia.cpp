@@ -4,6 +4,7 @@
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "foundation/Ventanas.h"
 #include "link/Conversion.h"
 #include "master/frmAcoplados.h"
 #include "master/frmChasis.h"
@@ -13,10 +14,8 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Disenio::Redondeado;
 
@@ -165,10 +164,6 @@ frmAdvertencia::Parte frmAdvertencia::Parte_De(int index)
 
 void frmAdvertencia::Form_Load()
 {
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {
-        const QRect area = pantalla->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
     // A vehicle entering for the first time has every document to be entered: all fail.
     const QDate hoy = Clock::today();
     for (int slot = 0; slot < SLOTS_DOCUMENTO; ++slot) {
@@ -194,6 +189,8 @@ void frmAdvertencia::Form_Load()
     lblDescripcion->setText(Descripcion_Vehiculo);
     lblPM->setText(QString::number(Peso_Maximo) + QStringLiteral(" Kg"));
     Acomodar_Marcos();
+    // Centred at the width the names give it.
+    Centrar_En_Pantalla(this);
 }
 
 void frmAdvertencia::Acomodar_Marcos()
@@ -204,6 +201,9 @@ void frmAdvertencia::Acomodar_Marcos()
         x = frame->geometry().right() + 1 + px(kEntreMarcos);
     }
     setFixedWidth(std::max(px(kAncho), Frame[2]->geometry().right() + 1 + px(kIzquierdaMarcos)));
+    // A name corrected longer while the dialog is up widens it where it stands, within the screen.
+    if (isVisible())
+        Mantener_En_Pantalla(this);
 }
 
 QString frmAdvertencia::Tag_Imagen(int index) const

@@ -29,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -689,10 +688,7 @@ bool frmPeso::Form_Load()
         if (BzaFiscal == 2)
             cmdImprimir->hide();
 
-        if (const QScreen *pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            const QRect area = pantalla->geometry();
-            move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-        }
+        Centrar_En_Pantalla(this);
         PesoMax1 = 45500;
         PesoMax2 = 45500;
         // No vehicle is entered yet, whatever the control station entered last.

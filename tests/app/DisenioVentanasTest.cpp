@@ -371,7 +371,8 @@ TEST_F(VentanasDelMenu, ProductsTransportAndOperatorsOpenCentredOnTheMainWindow)
     main.Form_Load();
     frmMain::Fabrica_Ventanas() = nullptr;
     frmMainInstance = &main;
-    main.move(68, 106);
+    // Low enough for the tallest of them, centred on it, to stand whole on the screen.
+    main.move(68, 300);
     ASSERT_NE(main.frameGeometry().center(), main.screen()->geometry().center());
     const struct {
         void (frmMain::*entrada)();
