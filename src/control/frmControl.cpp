@@ -127,8 +127,14 @@ void frmControl::construir()
     Img_Vorta->setScaledContents(true);
     Img_Vorta->setPixmap(Logo_Vorta(Img_Vorta->size()));
     PicCamion = make<QLabel>(this, QStringLiteral("PicCamion"), tw(5025, 120, 3375, 750));
-    ImgChasis = make<QLabel>(PicCamion, QStringLiteral("ImgChasis"), tw(0, 30, 1950, 630));
-    ImgAcoplado = make<QLabel>(PicCamion, QStringLiteral("ImgAcoplado"), tw(1185, 30, 1950, 630));
+    // The trailer's picture stands over the back of the chassis's: the truck shows through its
+    // background, and the panel through both, as in the vehicles window.
+    ImgChasis = new Imagen(QStringLiteral("ImgChasis"), PicCamion);
+    ImgChasis->setGeometry(tw(0, 30, 1950, 630));
+    ImgAcoplado = new Imagen(QStringLiteral("ImgAcoplado"), PicCamion);
+    ImgAcoplado->setGeometry(tw(1185, 30, 1950, 630));
+    for (Imagen *imagen : {ImgChasis, ImgAcoplado})
+        imagen->Fondo_Transparente(true);
     ImageControl = make<QLabel>(PicCamion, QStringLiteral("ImageControl"), tw(30, 120, 480, 480));
     ImageControl->hide();
     ImageOK = make<QLabel>(this, QStringLiteral("ImageOK"), tw(0, 0, 480, 480));

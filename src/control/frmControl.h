@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class Imagen;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,8 +33,8 @@ public:
 
     QLabel *Img_Vorta;
     QLabel *PicCamion;
-    QLabel *ImgChasis;
-    QLabel *ImgAcoplado;
+    Imagen *ImgChasis;
+    Imagen *ImgAcoplado;
     QLabel *ImageControl;
     QLabel *ImageOK;
     QLabel *ImageMal;

@@ -3,6 +3,7 @@
 
 #include "control/frmControl.h"
 
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/frmMenu.h"
 #include "vehicles/Combinaciones.h"

@@ -31,6 +31,7 @@
 #include <QTimerEvent>
 #include <QValidator>
 #include <QBasicTimer>
+#include <QBitmap>
 #include <QGlyphRun>
 #include <QPointer>
 #include <QRawFont>
@@ -621,6 +622,34 @@ void Imagen::mousePressEvent(QMouseEvent *event)
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit Click();
+}
+
+void Imagen::Fondo_Transparente(bool transparente)
+{
+    fondoTransparente_ = transparente;
+    update();
+}
+
+void Imagen::paintEvent(QPaintEvent *event)
+{
+    const QPixmap dibujo = pixmap();
+    if (!fondoTransparente_ || dibujo.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Cut once for each picture held.
+    if (dibujo.cacheKey() != claveCalado_) {
+        claveCalado_ = dibujo.cacheKey();
+        calado_ = dibujo;
+        calado_.setMask(dibujo.createMaskFromColor(QColor(dibujo.toImage().pixel(0, 0)), Qt::MaskInColor));
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect lugar = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    if (hasScaledContents())
+        painter.drawPixmap(lugar, calado_);
+    else
+        style()->drawItemPixmap(&painter, lugar, QStyle::visualAlignment(layoutDirection(), alignment()), calado_);
 }
 
 namespace {

@@ -165,11 +165,22 @@ class Imagen : public QLabel
 public:
     explicit Imagen(const QString &name, QWidget *parent = nullptr);
 
+    // Draws the picture without the plain background it was drawn on (the colour of its top-left
+    // corner), so that what stands under it shows through: a trailer's picture over the back of
+    // a chassis's leaves the truck's cab in view. The picture held stays as it was.
+    void Fondo_Transparente(bool transparente);
+
 signals:
     void Click();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool fondoTransparente_ = false;
+    QPixmap calado_; // the picture held, its background cut out
+    qint64 claveCalado_ = 0;
 };
 
 // A date box: the date is typed as a person writes it (dd/mm/yy, dd/mm/yyyy, with or without

@@ -116,6 +116,9 @@ frmVehiculos::frmVehiculos(QWidget *parent) : VentanaRegistros(Vehiculos(), pare
     ImgChasis->setPixmap(QPixmap(QStringLiteral(":/master/imagenes/chasis.gif")));
     ImgChasis->adjustSize();
     ImgChasis->raise();
+    // Each shows the other through its background.
+    ImgChasis->Fondo_Transparente(true);
+    ImgAcoplado->Fondo_Transparente(true);
 
     for (int index : {0, 1})
         connect(Caja(index), &QLineEdit::textChanged, this, [this, index] { txt_Dato_Change(index); });
