@@ -1,9 +1,12 @@
 // Every window of the program, opened on rows that hold the longest values a record keeps,
-// shows its texts whole at the default font, its controls apart and inside it.
+// shows its texts whole at the default font, its controls apart and inside it, its grids,
+// charts, dropped lists and pictures whole, and stands where it opens: on the screen, centred
+// on the screen or on its owner where it does not open at a place of its own.
 
 #include "app/frmActualizacion.h"
 #include "app/frmMain.h"
 #include "common/ModalDialogs.h"
+#include "common/Teclado.h"
 #include "common/RevisionDisenio.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
@@ -27,11 +30,8 @@
 #include "master/frmVehiculos.h"
 #include "options/frmOptions.h"
 #include "records/frmControlados.h"
-#include "records/frmDetalle.h"
 #include "records/frmPENDFILE.h"
 #include "records/frmPLANILLA.h"
-#include "records/frmTOTCLI.h"
-#include "records/frmTotProducto.h"
 #include "tickets/frmTicket.h"
 #include "vehicles/EstadoControl.h"
 #include "vehicles/frmAdvertencia.h"
@@ -39,12 +39,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -56,17 +58,30 @@ namespace {
 // ticket's slot takes (eight digits: a fraction's point is narrower than a digit), a date of
 // two two-digit numbers.
 const QString PATENTE = QStringLiteral("WWWWWWWW");
+constexpr qint64 CODIGO = 99999;
+const QString NOMBRE_W = QStringLiteral("TRANSPORTES DEL SUR S.R.L.");
+const QString NOMBRE_M = QStringLiteral("GIRASOL ALTO OLEICO");
+const QString CUIT = QStringLiteral("30-71234567-9");
 constexpr qint64 TICKET = 99999999;
 constexpr double PESO = 99999999;
+constexpr double PESO_FRACCION = PESO;
+constexpr double PRIMER_PESO = PESO;
 const QDate FECHA(2026, 11, 30);
 const QTime HORA(23, 58, 48);
 constexpr qint64 DNI = 999999999;
 
+// Where a window opens: on the screen, centred on it or on its owner, or at a place of its own
+// (designed or remembered).
+enum class Centro { Propio, Pantalla, Duenio };
+
 class DisenioVentanas;
 
+// A window the case shows and returns; or one it opens modally, as the program does, and checks
+// while it is up (DisenioVentanas::revisarModal), returning none.
 struct CasoVentana {
     const char *nombre;
     std::function<QWidget *(DisenioVentanas &)> abrir;
+    Centro centro = Centro::Propio;
     QList<Encimado_Permitido> permitidos = {};
 };
 
@@ -98,6 +113,8 @@ protected:
     void TearDown() override
     {
         ventana.reset();
+        principal.reset();
+        frmMainInstance = nullptr;
         frmMain::Fabrica_Ventanas() = nullptr;
         Lista_Abierta = false;
         DatabaseTest::TearDown();
@@ -106,18 +123,16 @@ protected:
     // One row in every table, each value as long as the record keeps it.
     void Llenar() const
     {
-        base->ejecutar(QStringLiteral(
-            "INSERT INTO Clientes (CODIGO, NOMBRE, CALLE, NUMERO, PISO, DEPARTAMENTO, LOCALIDAD, CPOSTAL, PROVINCIA, "
-            "CPROVINCIA, PAIS, TIPO, CUIT, EMAIL, TELEFONO, FAX, CELULAR, INFO, OPERADOR) VALUES (99999, "
-            "'COOPERATIVA AGRICOLA', 'AVENIDA DE LOS INMIGRANTES', '99999', '99', '999', 'GENERAL VILLEGAS', "
-            "'B6230XAA', 'BUENOS AIRES', '99', 'ARGENTINA', 'RI', '30-71234567-9', 'ventas@coop.com.ar', "
-            "'4999-9999', '4999-9998', '15-4999-9997', 'SOCIO', 'ADMINISTRADOR')"));
-        base->ejecutar(QStringLiteral(
-            "INSERT INTO Transportes (CODIGO, NOMBRE, CALLE, NUMERO, LOCALIDAD, PROVINCIA, PAIS, CUIT, OPERADOR) VALUES "
-            "(99999, 'TRANSPORTES DEL SUR S.R.L.', 'RUTA NACIONAL 33', '99999', 'RUFINO', 'SANTA FE', 'ARGENTINA', "
-            "'30-70999999-1', 'ADMINISTRADOR')"));
+        const QString cliente = QStringLiteral(
+            "(CODIGO, NOMBRE, CALLE, NUMERO, PISO, DEPARTAMENTO, LOCALIDAD, CPOSTAL, PROVINCIA, CPROVINCIA, PAIS, TIPO, CUIT, "
+            "EMAIL, TELEFONO, FAX, CELULAR, INFO, OPERADOR) VALUES (?, ?, 'AVENIDA DE LOS INMIGRANTES', '99999', '99', '999', "
+            "'GENERAL VILLEGAS', 'B6230XAA', 'BUENOS AIRES', '99', 'ARGENTINA', 'RI', ?, 'ventas@coop.com.ar', '4999-9999', "
+            "'4999-9998', '15-4999-9997', 'SOCIO', 'ADMINISTRADOR')");
+        base->ejecutar(QStringLiteral("INSERT INTO Clientes ") + cliente, {CODIGO, NOMBRE_W, CUIT});
+        base->ejecutar(QStringLiteral("INSERT INTO Transportes ") + cliente, {CODIGO, NOMBRE_W, CUIT});
         base->ejecutar(QStringLiteral("INSERT INTO Productos (CODIGO, NOMBRE, INFO, OPERADOR) VALUES "
-                                      "(99999, 'GIRASOL ALTO OLEICO', 'A GRANEL', 'ADMINISTRADOR')"));
+                                      "(?, ?, 'A GRANEL', 'ADMINISTRADOR')"),
+                       {CODIGO, NOMBRE_M});
         base->ejecutar(QStringLiteral("INSERT INTO Operarios (OPERADOR, PASSWORD, JERARQUIA) VALUES "
                                       "('ADMINISTRADOR', 'x', 'Instalador')"));
         for (const QString tabla : {QStringLiteral("Chasis"), QStringLiteral("Acoplados")})
@@ -125,15 +140,15 @@ protected:
                                           "VPOLIZA, VRECIBO, VRTECNICA, TIPO) VALUES (?, 'MERCEDES BENZ', 'ACTROS 2041', "
                                           "'LA SEGUNDA', '999999999999', ?, 'PROPIO', 'ADMINISTRADOR', ?, ?, ?, 4)")
                                .arg(tabla),
-                           {PATENTE, PESO, FECHA, FECHA, FECHA});
+                           {PATENTE, PESO_FRACCION, FECHA, FECHA, FECHA});
         base->ejecutar(QStringLiteral("UPDATE Chasis SET BOCINA = ?"), {true});
         base->ejecutar(QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE, SEGURO, POLIZA, INFO, OPERADOR, VPOLIZA, VRECIBO, "
-                                      "CARNET, SANCIONADO) VALUES (?, 'GONZALEZ JUAN CARLOS', 'LA SEGUNDA', "
+                                      "CARNET, SANCIONADO) VALUES (?, ?, 'LA SEGUNDA', "
                                       "'999999999999', 'L.E.-ARGENTINA', 'ADMINISTRADOR', ?, ?, ?, ?)"),
-                       {DNI, FECHA, FECHA, FECHA, false});
+                       {DNI, NOMBRE_M, FECHA, FECHA, FECHA, false});
         base->ejecutar(QStringLiteral("INSERT INTO Vehiculos (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER, OPERADOR) VALUES "
-                                      "(99999, ?, 99999, ?, ?, 'ADMINISTRADOR')"),
-                       {PATENTE, PATENTE, DNI});
+                                      "(?, ?, ?, ?, ?, 'ADMINISTRADOR')"),
+                       {CODIGO, PATENTE, CODIGO, PATENTE, DNI});
         const QString partes = QStringLiteral(
             "PATENTE, ACOPLADO, TICKET, FECHA_1, HORA_1, T_NOMBRE, T_CODIGO, T_CUIT, R_NOMBRE, R_CODIGO, R_CUIT, D_NOMBRE, "
             "D_CODIGO, D_CUIT, P_NOMBRE, P_CODIGO, CHOFER, DNI, AUX1, AUX2, AUX3, AUX4, AUX5, AUX6, ING_EGR, INFO, "
@@ -143,18 +158,18 @@ protected:
                                       TICKET,
                                       FECHA,
                                       HORA,
-                                      QStringLiteral("TRANSPORTES DEL SUR S.R.L."),
-                                      99999,
-                                      QStringLiteral("30-70999999-1"),
-                                      QStringLiteral("COOPERATIVA AGRICOLA"),
-                                      99999,
-                                      QStringLiteral("30-71234567-9"),
-                                      QStringLiteral("ACEITERA GENERAL DEHEZA SA"),
-                                      99998,
-                                      QStringLiteral("30-50999999-7"),
-                                      QStringLiteral("GIRASOL ALTO OLEICO"),
-                                      99999,
-                                      QStringLiteral("GONZALEZ JUAN CARLOS"),
+                                      NOMBRE_W,
+                                      CODIGO,
+                                      CUIT,
+                                      NOMBRE_W,
+                                      CODIGO,
+                                      CUIT,
+                                      NOMBRE_M,
+                                      CODIGO,
+                                      CUIT,
+                                      NOMBRE_M,
+                                      CODIGO,
+                                      NOMBRE_M,
                                       DNI,
                                       QStringLiteral("12345678"),
                                       QStringLiteral("R-0001-00099999"),
@@ -169,18 +184,86 @@ protected:
                                       true};
         const QString marcas = QStringList(valores.size(), QStringLiteral("?")).join(QLatin1Char(','));
         base->ejecutar(QStringLiteral("INSERT INTO Pendientes (%1, PESO, VALOR3) VALUES (%2, ?, ?)").arg(partes, marcas),
-                       valores + QVariantList{PESO, 23 * 60 + 58});
+                       valores + QVariantList{PRIMER_PESO, 23 * 60 + 58});
         base->ejecutar(QStringLiteral("INSERT INTO Controlados (%1) VALUES (%2)").arg(partes, marcas), valores);
         base->ejecutar(QStringLiteral("INSERT INTO Reporte (%1, PLANTA, BALPAS2, FECHA_2, HORA_2, BRUTO, TARA, NETO, "
                                       "C_NOMBRE, C_CODIGO, EGRESO, INGRESO, BALANCE, PESOTEORICO, CANTPASADASMALAS, "
                                       "ULTIMALECTURAMALA) VALUES (%2, 'PLANTA NORTE', 'PLANT', ?, ?, ?, ?, ?, "
-                                      "'COOPERATIVA AGRICOLA', 99999, ?, 0, ?, ?, 99, ?)")
+                                      "?, ?, ?, 0, ?, ?, 99, ?)")
                            .arg(partes, marcas),
-                       valores + QVariantList{FECHA, HORA, PESO, PESO, PESO, PESO, -PESO, PESO, PESO});
+                       valores
+                           + QVariantList{FECHA, HORA, PESO, PRIMER_PESO, PESO - PRIMER_PESO, NOMBRE_W, CODIGO,
+                                          PESO_FRACCION, -PESO_FRACCION, PESO, PESO});
         base->ejecutar(QStringLiteral("INSERT INTO Detalles (FICHA, TICKET, P_NOMBRE, P_CODIGO, REMITO, NETO) VALUES "
-                                      "(1, ?, 'GIRASOL ALTO OLEICO', '9999999999', '0001-99999999', '99999999')"),
-                       {TICKET});
+                                      "(1, ?, ?, '2147483647', '0001-99999999', '99999.999')"),
+                       {TICKET, NOMBRE_M});
     }
+
+public:
+    // A truck of chassis and trailer of type 4 whose company and driver have names of everyday
+    // length, alone in their tables.
+    void Camion_Comun() const
+    {
+        for (const char *tabla : {"Transportes", "Choferes", "Vehiculos"})
+            base->ejecutar(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(tabla)));
+        base->ejecutar(QStringLiteral("INSERT INTO Transportes (CODIGO, NOMBRE, CUIT) VALUES (7, 'RUTA SUR SA', '30-70999999-1')"));
+        base->ejecutar(QStringLiteral("INSERT INTO Choferes (DNI, NOMBRE) VALUES (20111222, 'PEREZ JUAN')"));
+        for (const char *tabla : {"Chasis", "Acoplados"})
+            base->ejecutar(QStringLiteral("INSERT INTO %1 (PATENTE, TIPO) VALUES ('AC123BD', 4)").arg(QString::fromLatin1(tabla)));
+        base->ejecutar(QStringLiteral("INSERT INTO Vehiculos (FICHA, PATENTE, TRANSPORTE, ACOPLADO, CHOFER) VALUES "
+                                      "(7, 'AC123BD', 7, 'AC123BD', 20111222)"));
+    }
+
+    // The main window, standing off the middle of the screen, as the window the user works in
+    // and the owner of the windows opened from it.
+    QWidget *duenio()
+    {
+        if (!principal) {
+            frmMain::Fabrica_Ventanas() = [](const QString &, QWidget *) -> QWidget * { return nullptr; };
+            principal = std::make_unique<frmMain>();
+            principal->Form_Load();
+            principal->move(68, 106);
+            principal->show();
+            principal->activateWindow();
+            QCoreApplication::processEvents();
+            frmMainInstance = principal.get();
+        }
+        return principal.get();
+    }
+
+    // What the case's window shows cut or out of place, and where it stands against its place.
+    QStringList revisar(QWidget &w) const
+    {
+        QCoreApplication::sendPostedEvents();
+        QStringList faltas = Faltas_De_Disenio(&w, GetParam().permitidos);
+        std::optional<QRect> centro;
+        if (GetParam().centro == Centro::Pantalla)
+            centro = w.screen()->geometry();
+        else if (GetParam().centro == Centro::Duenio)
+            centro = (w.parentWidget() ? w.parentWidget()->window() : principal.get())->frameGeometry();
+        return faltas << Faltas_De_Lugar(&w, centro);
+    }
+
+    // Checks the modal window that `abrir` shows, while it is up, once `preparar` has run on it.
+    // `preparar` may instead open a modal window of its own from it and check that one (with
+    // revisarModal again), giving false.
+    void revisarModal(const std::function<void()> &abrir, const std::function<bool(QWidget &)> &preparar = {})
+    {
+        QString abierta;
+        closeNextModal(abierta, [this, preparar](QWidget &w) {
+            if (preparar && !preparar(w))
+                return;
+            faltasModal = revisar(w);
+            revisada = true;
+        });
+        abrir();
+        // A window that never opened leaves the check queued: it runs now, while `abierta` lives.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(abierta.isEmpty()) << "no window opened";
+    }
+
+    QStringList faltasModal;
+    bool revisada = false;
 
 public:
     // Shows a window its case made and loaded, and keeps it for the length of the test.
@@ -196,6 +279,13 @@ public:
     {
         QFile::copy(QStringLiteral(VORTA_SOURCE_DIR "/assets/") + nombre, path(nombre));
     }
+    // The type pictures the program ships, of the chassis and trailer type of the rows.
+    void Imagenes_Tipo() const
+    {
+        QDir(path(QString())).mkpath(QStringLiteral("Gif"));
+        for (const char *nombre : {"Gif/CAM04.gif", "Gif/ACO04.gif"})
+            copiarAsset(QString::fromLatin1(nombre));
+    }
     // Loads a window that says whether it could, and shows it.
     template <class W>
     W *cargar(W *w)
@@ -206,26 +296,57 @@ public:
 
 protected:
     std::unique_ptr<QWidget> ventana;
+    std::unique_ptr<frmMain> principal;
 };
 
-// A record window on its row, in view mode or in edit mode.
+// A record window on its row, in view mode or in edit mode, opened as the main window's menu
+// opens it.
 template <class W>
 QWidget *Registros(DisenioVentanas &f, bool edicion, const std::function<void(W &)> &preparar = {})
 {
-    auto *w = new W;
+    f.duenio();
+    W w;
     if (preparar)
-        preparar(*w);
-    f.cargar(w);
-    if (edicion)
-        w->cmdEditar->click();
-    return w;
+        preparar(w);
+    f.revisarModal([&w] { w.exec(); },
+                   [edicion](QWidget &abierta) {
+                       if (edicion)
+                           static_cast<W &>(abierta).cmdEditar->click();
+                       return true;
+                   });
+    return nullptr;
+}
+
+// The grid ("Cuadrícula") of a record window's rows.
+template <class W>
+QWidget *Cuadricula(DisenioVentanas &f, const std::function<void(W &)> &preparar = {})
+{
+    f.duenio();
+    W w;
+    if (preparar)
+        preparar(w);
+    f.revisarModal([&w] { w.exec(); },
+                   [&f](QWidget &abierta) {
+                       f.revisarModal([&abierta] { static_cast<W &>(abierta).cmdGrid->click(); });
+                       return false;
+                   });
+    return nullptr;
+}
+
+// A grid a browser opens with `boton`.
+template <class W>
+QWidget *Cuadricula_De(DisenioVentanas &f, QPushButton *W::*boton)
+{
+    auto *w = f.cargar(new W);
+    f.revisarModal([w, boton] { (w->*boton)->click(); });
+    return nullptr;
 }
 
 // The filter or search dialog of a field of a kind.
 template <class D>
 QWidget *Dialogo(DisenioVentanas &f, int tipo, const char *campo)
 {
-    auto *w = new D;
+    auto *w = new D(f.duenio());
     w->Tipo = tipo;
     w->Campo = QString::fromLatin1(campo);
     return f.mostrar(w);
@@ -233,10 +354,12 @@ QWidget *Dialogo(DisenioVentanas &f, int tipo, const char *campo)
 
 void Vehiculos_Del_Transporte(frmVehiculos &w)
 {
-    w.Codigo_Transporte = 99999;
-    w.Nombre_Transporte = QStringLiteral("TRANSPORTES DEL SUR S.R.L.");
+    w.Codigo_Transporte = CODIGO;
+    w.Nombre_Transporte = NOMBRE_W;
 }
 
+const Encimado_Permitido ASIDERO = {"grdDataGrid", "QSizeGrip",
+                                    "a window the user sizes keeps its grip in the corner, over the grid"};
 const Encimado_Permitido ACOPLADO_SOBRE_CHASIS = {"ImgAcoplado", "ImgChasis",
                                                   "the trailer's picture stands over the back of the chassis's"};
 
@@ -255,32 +378,36 @@ const CasoVentana CASOS[] = {
          auto *w = new frmActualizacion;
          w->Rotular(QStringLiteral("Actualizando los índices de la base de datos"), 20, 21);
          return f.mostrar(w);
-     }},
+     },
+     Centro::Pantalla},
     {"frmActualizacion_Espera",
      [](DisenioVentanas &f) -> QWidget * {
          auto *w = new frmActualizacion;
          w->Rotular(QStringLiteral("Otro puesto actualiza los índices de la base de datos"), 20, 21);
          return f.mostrar(w);
-     }},
-    {"frmLogin1", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin1); }},
-    {"frmLogin2", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin2); }},
-    {"frmCContrasenias", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmCContrasenias); }},
+     },
+     Centro::Pantalla},
+    {"frmLogin1", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin1); }, Centro::Pantalla},
+    {"frmLogin2", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin2); }, Centro::Pantalla},
+    {"frmCContrasenias", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmCContrasenias); }, Centro::Pantalla},
     {"frmAbout", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmAbout); }},
     {"frmTip",
      [](DisenioVentanas &f) -> QWidget * {
          f.copiarAsset(QStringLiteral("TIPOFDAY.TXT"));
-         return f.cargar(new frmTip);
-     }},
+         return f.cargar(new frmTip(f.duenio()));
+     },
+     Centro::Duenio},
     {"frmMenu",
      [](DisenioVentanas &f) -> QWidget * {
-         auto *w = new frmMenu;
+         auto *w = new frmMenu(f.duenio());
          w->setWindowTitle(QStringLiteral("Tipo de Documento"));
          w->Lista->addItems({QStringLiteral("D.N.I."), QStringLiteral("L.E."), QStringLiteral("PASAPORTE")});
          return f.mostrar(w);
-     }},
+     },
+     Centro::Duenio},
     {"frmDataGrid",
      [](DisenioVentanas &f) -> QWidget * {
-         auto *w = new frmDataGrid;
+         auto *w = new frmDataGrid(f.duenio());
          auto *modelo = new QStandardItemModel(1, 3, w);
          modelo->setHorizontalHeaderLabels({QStringLiteral("PATENTE"), QStringLiteral("TICKET"), QStringLiteral("PESO")});
          modelo->setItem(0, 0, new QStandardItem(PATENTE));
@@ -288,69 +415,105 @@ const CasoVentana CASOS[] = {
          w->setWindowTitle(QStringLiteral("Tabla de Pendientes"));
          return f.mostrar(w);
      },
-     {{"grdDataGrid", "QSizeGrip", "a window the user sizes keeps its grip in the corner, over the grid"}}},
-    {"frmFiltroTexto", [](DisenioVentanas &f) { return Dialogo<frmFiltro>(f, frmFiltro::TipoTexto, "DEPARTAMENTO"); }},
-    {"frmFiltroNumero", [](DisenioVentanas &f) { return Dialogo<frmFiltro>(f, frmFiltro::TipoNumero, "TICKET"); }},
-    {"frmFiltroFecha", [](DisenioVentanas &f) { return Dialogo<frmFiltro>(f, frmFiltro::TipoFecha, "FECHA_1"); }},
-    {"frmBusqueda", [](DisenioVentanas &f) { return Dialogo<frmBusqueda>(f, 1, "DEPARTAMENTO"); }},
+     Centro::Duenio,
+     {ASIDERO}},
+    {"frmFiltroTexto", [](DisenioVentanas &f) { return Dialogo<frmFiltro>(f, frmFiltro::TipoTexto, "DEPARTAMENTO"); },
+     Centro::Duenio},
+    {"frmFiltroNumero", [](DisenioVentanas &f) { return Dialogo<frmFiltro>(f, frmFiltro::TipoNumero, "TICKET"); },
+     Centro::Duenio},
+    {"frmFiltroFecha", [](DisenioVentanas &f) { return Dialogo<frmFiltro>(f, frmFiltro::TipoFecha, "FECHA_1"); },
+     Centro::Duenio},
+    {"frmBusqueda", [](DisenioVentanas &f) { return Dialogo<frmBusqueda>(f, 1, "DEPARTAMENTO"); }, Centro::Duenio},
     {"frmTicket",
      [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmTicket); },
+     Centro::Pantalla,
      {{"picture_hoja2", "*", "the sheet shows the ticket model as its items stand, one on another where they do"}}},
-    {"frmOptions", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmOptions); }},
+    {"frmOptions", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmOptions); }, Centro::Pantalla},
     {"frmAdvertencia",
      [](DisenioVentanas &f) -> QWidget * {
+         f.duenio();
          Vencimientos.fill(FECHA);
          Bocina_OK = false;
          Chofer_Nuevo = Chasis_Nuevo = Acoplado_Nuevo = Vehiculo_Nuevo = false;
-         Advertencia_Datos = {QStringLiteral("TRANSPORTES DEL SUR S.R.L."), PATENTE, PATENTE,
-                              QStringLiteral("GONZALEZ JUAN CARLOS")};
+         // A driver's name of thirty of the widest letters widens the dialog.
+         Advertencia_Datos = {NOMBRE_W, PATENTE, PATENTE, QString(30, QLatin1Char('M'))};
          Descripcion_Vehiculo = QStringLiteral("TRACTOR 3 EJES + SEMIRREMOLQUE 3 EJES");
          Peso_Maximo = 99999;
          return f.mostrar(new frmAdvertencia);
-     }},
-    {"frmPRODUCTO", [](DisenioVentanas &f) { return Registros<frmPRODUCTO>(f, false); }},
-    {"frmPRODUCTO_Edicion", [](DisenioVentanas &f) { return Registros<frmPRODUCTO>(f, true); }},
+     },
+     Centro::Pantalla},
+    {"frmPRODUCTO", [](DisenioVentanas &f) { return Registros<frmPRODUCTO>(f, false); }, Centro::Duenio},
+    {"frmPRODUCTO_Edicion", [](DisenioVentanas &f) { return Registros<frmPRODUCTO>(f, true); }, Centro::Duenio},
+    {"frmPRODUCTO_Cuadricula", [](DisenioVentanas &f) { return Cuadricula<frmPRODUCTO>(f); }, Centro::Duenio, {ASIDERO}},
     {"frmCLIENTES", [](DisenioVentanas &f) { return Registros<frmCLIENTES>(f, false); }},
     {"frmCLIENTES_Edicion", [](DisenioVentanas &f) { return Registros<frmCLIENTES>(f, true); }},
-    {"frmTRANSPOR", [](DisenioVentanas &f) { return Registros<frmTRANSPOR>(f, false); }},
-    {"frmTRANSPOR_Edicion", [](DisenioVentanas &f) { return Registros<frmTRANSPOR>(f, true); }},
+    {"frmTRANSPOR", [](DisenioVentanas &f) { return Registros<frmTRANSPOR>(f, false); }, Centro::Duenio},
+    {"frmTRANSPOR_Edicion", [](DisenioVentanas &f) { return Registros<frmTRANSPOR>(f, true); }, Centro::Duenio},
     {"frmVehiculos",
      [](DisenioVentanas &f) { return Registros<frmVehiculos>(f, false, Vehiculos_Del_Transporte); },
+     Centro::Propio,
      {ACOPLADO_SOBRE_CHASIS}},
     {"frmVehiculos_Edicion",
      [](DisenioVentanas &f) { return Registros<frmVehiculos>(f, true, Vehiculos_Del_Transporte); },
+     Centro::Propio,
      {ACOPLADO_SOBRE_CHASIS}},
+    {"frmVehiculos_Cuadricula",
+     [](DisenioVentanas &f) { return Cuadricula<frmVehiculos>(f, Vehiculos_Del_Transporte); },
+     Centro::Duenio, {ASIDERO}},
     {"frmChasis", [](DisenioVentanas &f) { return Registros<frmChasis>(f, false); }},
     {"frmChasis_Edicion", [](DisenioVentanas &f) { return Registros<frmChasis>(f, true); }},
     {"frmAcoplados", [](DisenioVentanas &f) { return Registros<frmAcoplados>(f, false); }},
     {"frmAcoplados_Edicion", [](DisenioVentanas &f) { return Registros<frmAcoplados>(f, true); }},
     {"frmChoferes", [](DisenioVentanas &f) { return Registros<frmChoferes>(f, false); }},
     {"frmChoferes_Edicion", [](DisenioVentanas &f) { return Registros<frmChoferes>(f, true); }},
-    {"frmOperarios", [](DisenioVentanas &f) { return Registros<frmOperarios>(f, false); }},
-    {"frmOperarios_Edicion", [](DisenioVentanas &f) { return Registros<frmOperarios>(f, true); }},
-    {"frmPENDFILE", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmPENDFILE); }},
-    {"frmPLANILLA", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmPLANILLA); }},
-    {"frmControlados", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmControlados); }},
-    {"frmDetalle",
+    {"frmOperarios", [](DisenioVentanas &f) { return Registros<frmOperarios>(f, false); }, Centro::Duenio},
+    {"frmOperarios_Edicion", [](DisenioVentanas &f) { return Registros<frmOperarios>(f, true); }, Centro::Duenio},
+    {"frmPENDFILE", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmPENDFILE); }, Centro::Pantalla},
+    {"frmPLANILLA", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmPLANILLA); }, Centro::Pantalla},
+    {"frmPLANILLA_Detalle", [](DisenioVentanas &f) { return Cuadricula_De<frmPLANILLA>(f, &frmPLANILLA::cmdDetalle); },
+     Centro::Duenio, {ASIDERO}},
+    {"frmControlados", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmControlados(f.duenio())); },
+     Centro::Duenio},
+    {"frmPeso", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmPeso); }, Centro::Propio},
+    {"frmControl",
      [](DisenioVentanas &f) -> QWidget * {
-         auto *w = new frmDetalle;
-         w->Label_Indice->setText(QString::number(TICKET));
-         w->Fijar_Neto(PESO);
-         return f.mostrar(w);
-     }},
-    {"frmTotProducto", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmTotProducto); }},
-    {"frmTOTCLI", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmTOTCLI); }},
-    {"frmPeso", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmPeso); }},
-    {"frmControl", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmControl); }},
+         f.Imagenes_Tipo();
+         auto *w = f.mostrar(new frmControl);
+         EXPECT_TRUE(w->Form_Load());
+         Teclear(w->DBCombo_Patente, PATENTE);
+         Pulsar_Foco(Qt::Key_Return);
+         return w;
+     },
+     Centro::Pantalla,
+     {ACOPLADO_SOBRE_CHASIS}},
+    {"frmControl_Imagenes",
+     [](DisenioVentanas &f) -> QWidget * {
+         // The pictures of a truck whose company and driver have names of everyday length.
+         f.Imagenes_Tipo();
+         f.Camion_Comun();
+         auto *w = f.mostrar(new frmControl);
+         EXPECT_TRUE(w->Form_Load());
+         Teclear(w->DBCombo_Patente, QStringLiteral("AC123BD"));
+         Pulsar_Foco(Qt::Key_Return);
+         EXPECT_FALSE(w->ImgChasis->pixmap().isNull());
+         EXPECT_FALSE(w->ImgAcoplado->pixmap().isNull());
+         return w;
+     },
+     Centro::Pantalla,
+     {ACOPLADO_SOBRE_CHASIS}},
 };
 
 TEST_P(DisenioVentanas, EveryWindowShowsItsTextsWhole)
 {
     QWidget *w = GetParam().abrir(*this);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isVisible());
-    QCoreApplication::sendPostedEvents();
-    const QStringList faltas = Faltas_De_Disenio(w, GetParam().permitidos);
+    QStringList faltas;
+    if (w) {
+        ASSERT_TRUE(w->isVisible());
+        faltas = revisar(*w);
+    } else {
+        ASSERT_TRUE(revisada) << "the window was never up to be looked at";
+        faltas = faltasModal;
+    }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -8,18 +8,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
+#include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolBar>
@@ -73,6 +81,12 @@ QString Nombre(const QWidget *w)
     if (!texto.isEmpty())
         nombre += QStringLiteral(" \"%1\"").arg(texto);
     return nombre;
+}
+
+// The name an exception gives a control: its object name, or its class when it has none.
+QString Clave(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
 QString Falta_Ancho(const QWidget *w, const QString &texto, int necesita, int tiene)
@@ -342,6 +356,216 @@ QStringList Faltas_De_Texto(const QWidget *w)
     return falta ? QStringList{*falta} : QStringList{};
 }
 
+// What an item view and its heading measure for an entry, which they keep to themselves.
+struct VistaAbierta : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
+struct EncabezadoAbierto : QHeaderView {
+    using QHeaderView::sectionSizeFromContents;
+};
+
+// A cell shows its value whole: a number reads back as the number stored, every digit and
+// decimal of it, and a date shows its year's four digits.
+std::optional<QString> Falta_Valor(const QString &mostrado, const QVariant &valor, const QLocale &locale)
+{
+    switch (valor.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        QString cifras = mostrado.trimmed();
+        cifras.remove(locale.groupSeparator());
+        bool leido = false;
+        const double numero = locale.toDouble(cifras, &leido);
+        const double guardado = valor.toDouble();
+        if (!leido || std::abs(numero - guardado) > 1e-12 * std::max(1.0, std::abs(guardado)))
+            return QStringLiteral("shows %1 as \"%2\"").arg(QString::number(guardado, 'f', 3), mostrado);
+        return std::nullopt;
+    }
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QString anio = QString::number(valor.toDate().year());
+        if (!mostrado.contains(anio))
+            return QStringLiteral("shows the date %1 as \"%2\"").arg(valor.toDate().toString(Qt::ISODate), mostrado);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The rows of a view that stand, whole or in part, on its page.
+std::pair<int, int> Filas_En_Pagina(const QAbstractItemView *vista)
+{
+    const int filas = vista->model()->rowCount(vista->rootIndex());
+    if (filas == 0)
+        return {0, -1};
+    const int alto = vista->viewport()->height();
+    int primera = 0;
+    int ultima = -1;
+    if (const auto *tabla = qobject_cast<const QTableView *>(vista)) {
+        primera = tabla->rowAt(0);
+        ultima = tabla->rowAt(alto - 1);
+    } else {
+        primera = vista->indexAt(QPoint(0, 0)).row();
+        ultima = vista->indexAt(QPoint(0, alto - 1)).row();
+    }
+    return {std::max(primera, 0), ultima < 0 ? filas - 1 : ultima};
+}
+
+// A grid or list: each heading whole in its column, and each entry of the rows on its page
+// whole in its cell, showing its value whole.
+QStringList Faltas_Vista(QAbstractItemView *vista)
+{
+    QStringList faltas;
+    const QAbstractItemModel *modelo = vista->model();
+    if (!modelo)
+        return faltas;
+    const QString nombre = Clave(vista);
+    auto *tabla = qobject_cast<QTableView *>(vista);
+    if (tabla && tabla->horizontalHeader()->isVisibleTo(vista)) {
+        auto *encabezado = tabla->horizontalHeader();
+        const auto medida = &EncabezadoAbierto::sectionSizeFromContents;
+        for (int c = 0; c < encabezado->count(); ++c) {
+            if (encabezado->isSectionHidden(c))
+                continue;
+            const int necesita = (encabezado->*medida)(c).width();
+            if (necesita > encabezado->sectionSize(c))
+                faltas << QStringLiteral("%1: the heading \"%2\" does not show whole: it needs %3 px, its column has %4")
+                              .arg(nombre, modelo->headerData(c, Qt::Horizontal).toString())
+                              .arg(necesita)
+                              .arg(encabezado->sectionSize(c));
+        }
+    }
+    const auto opciones = &VistaAbierta::initViewItemOption;
+    const auto [primera, ultima] = Filas_En_Pagina(vista);
+    const int columnas = tabla ? modelo->columnCount(vista->rootIndex()) : 1;
+    for (int f = primera; f <= ultima; ++f) {
+        for (int c = 0; c < columnas; ++c) {
+            if (tabla && tabla->isColumnHidden(c))
+                continue;
+            const QModelIndex indice = modelo->index(f, c, vista->rootIndex());
+            QStyleOptionViewItem opcion;
+            (vista->*opciones)(&opcion);
+            QAbstractItemDelegate *delegado = vista->itemDelegateForIndex(indice);
+            const int necesita = delegado->sizeHint(opcion, indice).width();
+            const int tiene = tabla ? tabla->columnWidth(c) - (tabla->showGrid() ? 1 : 0) : vista->viewport()->width();
+            const QVariant valor = modelo->data(indice, Qt::DisplayRole);
+            const auto *estilizado = qobject_cast<const QStyledItemDelegate *>(delegado);
+            const QString mostrado = estilizado ? estilizado->displayText(valor, vista->locale()) : valor.toString();
+            if (necesita > tiene)
+                faltas << QStringLiteral("%1: the cell \"%2\" (row %3, column %4) does not show whole: it needs %5 px, it has %6")
+                              .arg(nombre, mostrado)
+                              .arg(f)
+                              .arg(c)
+                              .arg(necesita)
+                              .arg(tiene);
+            if (const std::optional<QString> falta = Falta_Valor(mostrado, valor, vista->locale()))
+                faltas << QStringLiteral("%1: the cell of row %2, column %3 %4").arg(nombre).arg(f).arg(c).arg(*falta);
+        }
+    }
+    return faltas;
+}
+
+// The list an editable box drops: each entry whole in the list's width, as the box shows it
+// dropped.
+QStringList Faltas_Lista_Desplegada(QComboBox *c)
+{
+    if (!c->isEditable() || c->count() == 0 || !c->isEnabled())
+        return {};
+    c->showPopup();
+    QStringList faltas = Faltas_Vista(c->view());
+    c->hidePopup();
+    for (QString &falta : faltas)
+        falta = QStringLiteral("the list of %1 dropped: %2").arg(Clave(c), falta);
+    return faltas;
+}
+
+// A chart or other drawn scene: each text it draws whole, not cut short with dots, and in sight.
+QStringList Faltas_Escena(const QGraphicsView *vista)
+{
+    QStringList faltas;
+    if (!vista->scene())
+        return faltas;
+    const QRect visible = vista->viewport()->rect();
+    for (const QGraphicsItem *item : vista->scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        QString texto;
+        if (const auto *t = dynamic_cast<const QGraphicsTextItem *>(item))
+            texto = t->toPlainText();
+        else if (const auto *t = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            texto = t->text();
+        else
+            continue;
+        if (texto.isEmpty())
+            continue;
+        if (texto.contains(QChar(0x2026)) || texto.contains(QLatin1String("...")))
+            faltas << QStringLiteral("%1: the text \"%2\" is cut").arg(Clave(vista), texto);
+        const QRect lugar = vista->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        if (!visible.contains(lugar))
+            faltas << QStringLiteral("%1: the text \"%2\" stands out of sight: %3 in %4x%5")
+                          .arg(Clave(vista), texto, Lugar(lugar))
+                          .arg(visible.width())
+                          .arg(visible.height());
+    }
+    return faltas;
+}
+
+// Where a caption's picture stands in its parent.
+QRect Lugar_Dibujo(const QLabel *l)
+{
+    const QSize tamanio = l->pixmap().deviceIndependentSize().toSize();
+    if (l->hasScaledContents())
+        return l->contentsRect().translated(l->pos());
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), tamanio, l->contentsRect()).translated(l->pos());
+}
+
+// A picture standing over another does not hide the other's drawing with its own background.
+// Both hold pictures drawn on a plain background, the colour of their top-left corner.
+QStringList Faltas_Dibujos(const QWidget *uno, const QWidget *otro)
+{
+    const auto *a = qobject_cast<const QLabel *>(uno);
+    const auto *b = qobject_cast<const QLabel *>(otro);
+    if (!a || !b || a->pixmap().isNull() || b->pixmap().isNull())
+        return {};
+    // A parent draws its children in their order: the later stands on top.
+    const QObjectList &hermanos = a->parentWidget()->children();
+    const bool aAbajo = hermanos.indexOf(a) < hermanos.indexOf(b);
+    const QLabel *abajo = aAbajo ? a : b;
+    const QLabel *arriba = aAbajo ? b : a;
+    const QRect lugarAbajo = Lugar_Dibujo(abajo);
+    const QRect lugarArriba = Lugar_Dibujo(arriba);
+    const QRect comun = lugarAbajo & lugarArriba;
+    if (comun.isEmpty() || abajo->hasScaledContents() || arriba->hasScaledContents())
+        return {};
+    const QImage dibujoAbajo = abajo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage dibujoArriba = arriba->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    // What the panel shows there, both pictures drawn as they are.
+    const QImage vista = abajo->parentWidget()->grab(comun).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb fondoAbajo = dibujoAbajo.pixel(0, 0);
+    const QRgb fondoArriba = dibujoArriba.pixel(0, 0);
+    int tapados = 0;
+    for (int y = comun.top(); y <= comun.bottom(); ++y)
+        for (int x = comun.left(); x <= comun.right(); ++x) {
+            const QRgb a = dibujoAbajo.pixel(QPoint(x, y) - lugarAbajo.topLeft());
+            const QRgb b = dibujoArriba.pixel(QPoint(x, y) - lugarArriba.topLeft());
+            // Where the upper one has only its background and the lower one a drawing, the
+            // drawing shows.
+            if (qAlpha(a) != 0 && a != fondoAbajo && b == fondoArriba
+                && qRgb(qRed(a), qGreen(a), qBlue(a)) != (vista.pixel(QPoint(x, y) - comun.topLeft()) | 0xff000000))
+                ++tapados;
+        }
+    if (tapados == 0)
+        return {};
+    return {QStringLiteral("%1 hides %2 pixels of the drawing of %3 under its background")
+                .arg(Clave(arriba))
+                .arg(tapados)
+                .arg(Clave(abajo))};
+}
+
 // A button whose font was made smaller than its window's to squeeze its caption in.
 std::optional<QString> Falta_Letra(const QWidget *w, const QWidget *ventana)
 {
@@ -353,12 +577,6 @@ std::optional<QString> Falta_Letra(const QWidget *w, const QWidget *ventana)
     if (suya < deVentana)
         return QStringLiteral("%1 is drawn in a font of %2 px against its window's %3 px").arg(Nombre(w)).arg(suya).arg(deVentana);
     return std::nullopt;
-}
-
-// The name an exception gives a control: its object name, or its class when it has none.
-QString Clave(const QWidget *w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
 // Whether `w` is, or stands inside, a panel whose contents the user lays out.
@@ -394,6 +612,12 @@ QStringList Revisar(QWidget *ventana, const QList<Encimado_Permitido> &permitido
             continue;
         }
         faltas << Faltas_De_Texto(w);
+        if (auto *vista = qobject_cast<QAbstractItemView *>(w))
+            faltas << Faltas_Vista(vista);
+        else if (const auto *escena = qobject_cast<const QGraphicsView *>(w))
+            faltas << Faltas_Escena(escena);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            faltas << Faltas_Lista_Desplegada(combo);
         if (const std::optional<QString> letra = Falta_Letra(w, ventana))
             faltas << *letra;
         if (En_Panel_Libre(w, ventana, permitidos))
@@ -410,8 +634,10 @@ QStringList Revisar(QWidget *ventana, const QList<Encimado_Permitido> &permitido
         for (qsizetype j = i + 1; j < mirados.size(); ++j) {
             const QWidget *a = mirados[i];
             const QWidget *b = mirados[j];
-            if (a->parentWidget() != b->parentWidget() || !Con_Holgura(a).intersects(Con_Holgura(b))
-                || Permitido(a, b, permitidos))
+            if (a->parentWidget() != b->parentWidget() || !Con_Holgura(a).intersects(Con_Holgura(b)))
+                continue;
+            faltas << Faltas_Dibujos(a, b);
+            if (Permitido(a, b, permitidos))
                 continue;
             faltas << QStringLiteral("%1 and %2 overlap: %3 and %4").arg(Nombre(a), Nombre(b), Lugar(Ocupa(a)), Lugar(Ocupa(b)));
         }
@@ -441,5 +667,30 @@ QStringList Faltas_De_Disenio(QWidget *ventana, const QList<Encimado_Permitido> 
                                                            : ventana->objectName();
     for (QString &falta : faltas)
         falta.prepend(titulo + QStringLiteral(": "));
+    return faltas;
+}
+
+QStringList Faltas_De_Lugar(const QWidget *ventana, const std::optional<QRect> &centro)
+{
+    QStringList faltas;
+    const QString titulo = Clave(ventana);
+    const QRect marco = ventana->frameGeometry();
+    const QRect libre = ventana->screen()->availableGeometry();
+    if (!libre.contains(marco))
+        faltas << QStringLiteral("%1: its frame %2 stands out of the screen %3").arg(titulo, Lugar(marco), Lugar(libre));
+    if (!centro)
+        return faltas;
+    const auto dentro = [](int lugar, int desde, int largo, int largoLibre) {
+        return std::max(desde, std::min(lugar, desde + largoLibre - largo));
+    };
+    const QPoint esperado(dentro(centro->x() + (centro->width() - marco.width()) / 2, libre.x(), marco.width(), libre.width()),
+                          dentro(centro->y() + (centro->height() - marco.height()) / 2, libre.y(), marco.height(),
+                                 libre.height()));
+    // Within a pixel: an odd difference of sizes halves either way.
+    if (std::abs(marco.x() - esperado.x()) > 1 || std::abs(marco.y() - esperado.y()) > 1)
+        faltas << QStringLiteral("%1: its frame %2 stands off its place, centred on %3: %4,%5")
+                      .arg(titulo, Lugar(marco), Lugar(*centro))
+                      .arg(esperado.x())
+                      .arg(esperado.y());
     return faltas;
 }

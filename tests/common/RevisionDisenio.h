@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -22,6 +25,17 @@ struct Encimado_Permitido {
 //   whole text in the room its style leaves it (a list box: each of its entries);
 // - a button drawn in a smaller font than its window's;
 // - two controls of one parent that overlap, but for the pairs of `permitidos`;
-// - a control that reaches out of the panel or window that holds it.
+// - a control that reaches out of the panel or window that holds it;
+// - a grid or list whose headings or entries on its page do not show whole in their columns, or
+//   whose cells show a number that does not read back as the number held (every digit and
+//   decimal) or a date without its year's four digits;
+// - the list an editable box drops, with an entry cut;
+// - a chart's text cut short or out of its view;
+// - a picture that hides the drawing of one under it with its own background.
 // A caption takes the place of its text, not of its label.
 QStringList Faltas_De_Disenio(QWidget *ventana, const QList<Encimado_Permitido> &permitidos = {});
+
+// Where a shown window stands, one line per fault: its frame not wholly on its screen's free
+// area, or, given `centro` (a screen or its owner's frame), its frame not centred on it as far as
+// that area lets it.
+QStringList Faltas_De_Lugar(const QWidget *ventana, const std::optional<QRect> &centro);
