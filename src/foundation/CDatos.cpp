@@ -31,6 +31,7 @@ bool vacioComoTexto(const QVariant &v)
 
 thread_local quint64 conexionesLogradas = 0;
 thread_local bool ultimaFallida = false;
+thread_local quint64 cortadasAlAbrir = 0; // Conexion::Cortadas_Del_Hilo at the last connection opened
 
 } // namespace
 
@@ -41,7 +42,7 @@ quint64 Conexiones_Logradas()
 
 bool Ultima_Conexion_Fallida()
 {
-    return ultimaFallida;
+    return ultimaFallida || Conexion::Cortadas_Del_Hilo() != cortadasAlAbrir;
 }
 
 void CDatos::registrarFallo(const QString &operacion, const QString &texto)
@@ -56,6 +57,7 @@ void CDatos::AbrirBase(const QString &nombreBase)
         conexion.Open(nombreBase);
         ++conexionesLogradas;
         ultimaFallida = false;
+        cortadasAlAbrir = Conexion::Cortadas_Del_Hilo();
     } catch (const RuntimeError &e) {
         ultimaFallida = true;
         registrarFallo(QStringLiteral("AbrirBase"), e.description());
@@ -327,8 +329,11 @@ qint64 Agregar_Con_Codigo(const QString &palabra, const QString &campo, const QL
     constexpr int kIntentos = 100;
     for (int intento = 1;; ++intento) {
         QSqlQuery q(conexion.db());
-        if (!q.prepare(sql))
+        const Espera_Servidor espera(conexion.db());
+        if (!q.prepare(sql)) {
+            espera.Comprobar();
             throw RuntimeError(TextoError(q.lastError()), ErrorDatos::Operacion);
+        }
         for (const QVariant &v : valores)
             q.addBindValue(v);
         if (q.exec() && q.next()) {
@@ -337,6 +342,7 @@ qint64 Agregar_Con_Codigo(const QString &palabra, const QString &campo, const QL
             conexion.Close();
             return numero;
         }
+        espera.Comprobar();
         const QSqlError error = q.lastError();
         if (!Es_Clave_Repetida(error) || intento == kIntentos)
             throw RuntimeError(TextoError(error), ErrorDatos::Operacion);

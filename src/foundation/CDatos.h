@@ -67,7 +67,8 @@ private:
 };
 
 // How many connections the database objects of this thread have opened, and whether the last
-// one they tried could not be opened: the database was out of reach at the last try.
+// one they tried could not be opened, or its server stopped answering a statement since: the
+// database was out of reach at the last try.
 quint64 Conexiones_Logradas();
 bool Ultima_Conexion_Fallida();
 

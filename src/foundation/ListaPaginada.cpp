@@ -183,6 +183,7 @@ public:
     {
         if (!db_.isValid())
             return;
+        const Espera_Servidor espera(db_);
         QSqlQuery q(db_);
         const QString sql = generico ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
                                                       "current_setting('plan_cache_mode'), "
@@ -205,6 +206,7 @@ public:
         QString sql = QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)").arg(literal(antes_[0]));
         if (antes_.size() > 1)
             sql += QStringLiteral(", set_config('plan_cache_mode', '%1', false)").arg(literal(antes_[1]));
+        const Espera_Servidor espera(db_);
         QSqlQuery(db_).exec(sql);
     }
     EnUnProceso(const EnUnProceso &) = delete;

@@ -30,8 +30,11 @@
 #include <libpq-fe.h>
 #include <map>
 #include <mutex>
+#include <condition_variable>
+#include <limits>
 #include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -213,15 +216,21 @@ void vincular(QSqlQuery &q, const QVariantList &valores)
 void Preparar(QSqlQuery &q, const QString &sql)
 {
     Rechazar_Nulo(sql);
-    if (!q.prepare(sql))
+    const Espera_Servidor espera(q.driver());
+    if (!q.prepare(sql)) {
+        espera.Comprobar();
         fallar(q.lastError());
+    }
 }
 
 void Ejecutar(QSqlQuery &q, const QVariantList &valores)
 {
     vincular(q, valores);
-    if (!q.exec())
+    const Espera_Servidor espera(q.driver());
+    if (!q.exec()) {
+        espera.Comprobar();
         fallar(q.lastError());
+    }
 }
 
 void Consultar(QSqlQuery &q, const QString &sql, const QVariantList &valores)
@@ -317,6 +326,13 @@ CadenaConexion CadenaConexion::leer(const QString &texto)
         c.base = valor({"database", "initial catalog"});
         c.usuario = valor({"user id", "uid", "user", "username"});
         c.clave = valor({"password", "pwd"});
+        const QString espera = valor({"connect timeout", "connection timeout", "timeout"}).trimmed();
+        if (!espera.isEmpty()) {
+            bool ok = false;
+            c.espera = espera.toInt(&ok);
+            if (!ok || c.espera <= 0 || c.espera > 3600)
+                fallar(QStringLiteral("Tiempo de espera no válido en la cadena de conexión: %1").arg(espera));
+        }
         if (c.base.isEmpty())
             fallar(QStringLiteral("La cadena de conexión no indica la base de datos"));
     } else {
@@ -400,6 +416,21 @@ public:
     std::map<QString, QByteArray> canalizadas;
     quint64 nombradas = 0;
 
+    // PostgreSQL: the watch on its waits for the server (Espera_Servidor), shared with the
+    // thread that cuts a connection whose server keeps a statement waiting too long.
+    struct Guardia {
+        int socket = -1;
+        qint64 limite = 0;            // nanoseconds without an answer
+        std::atomic<qint64> vence{0}; // while a statement waits, when it is cut (steady clock); else 0
+        std::atomic<bool> cortada{false};
+    };
+    Guardia guardia;
+    int segundos = 0;          // the limit as the connection string gives it
+    int esperas = 0;           // Espera_Servidor alive on it
+    bool cortadaVista = false; // the cut was taken note of (Espera_Servidor)
+    // Cuts it at once, from its own thread.
+    void cortar();
+
     // PostgreSQL: counts the exchanges with the server while `contar`, from libpq's trace.
     void contarVueltas(bool contar);
     // The counted exchanges so far.
@@ -421,6 +452,9 @@ constexpr std::size_t kMaxConsultas = 128;
 
 // Qt SQL connections belong to the thread that opened them: each thread keeps its own pool.
 struct Pool {
+    // The thread's PostgreSQL connections by their driver, for an Espera_Servidor on a query
+    // or a QSqlDatabase. Before `libres`, so that it outlasts them.
+    QHash<const QSqlDriver *, Enlace *> postgres;
     std::vector<std::shared_ptr<Enlace>> libres; // idle; the most recently returned last
     QTimer *temporizador = nullptr;
 };
@@ -514,11 +548,91 @@ QString clavePool(const CadenaConexion &c, const QString &archivo)
 {
     if (c.motor == Motor::SQLite)
         return QStringLiteral("SQLite\n") + archivo;
-    return QStringList{QStringLiteral("PostgreSQL"), c.servidor, QString::number(c.puerto), c.base, c.usuario, c.clave}.join(
-        QLatin1Char('\n'));
+    return QStringList{QStringLiteral("PostgreSQL"), c.servidor, QString::number(c.puerto), c.base, c.usuario, c.clave,
+                       QString::number(c.espera)}
+        .join(QLatin1Char('\n'));
+}
+
+qint64 ahoraNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The thread that cuts the PostgreSQL connections whose server keeps a statement waiting past
+// their limit (Espera_Servidor). It sleeps until the nearest end of a wait, or for the shortest
+// limit while nothing waits: a wait that begins meanwhile ends later than that. Shutting the
+// socket down ends the wait in libpq at once, over a local socket as over TCP, whatever made
+// the server stop. Never destroyed: connections of other threads may close after the
+// program's static objects have gone.
+class Vigia
+{
+public:
+    static Vigia &una()
+    {
+        static Vigia *const vigia = new Vigia;
+        return *vigia;
+    }
+    void alta(Enlace::Guardia *guardia)
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        guardias_.push_back(guardia);
+        cambio_.notify_one();
+    }
+    // Before its socket closes.
+    void baja(Enlace::Guardia *guardia)
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        std::erase(guardias_, guardia);
+    }
+
+private:
+    Vigia() { std::thread([this] { vigilar(); }).detach(); }
+    void vigilar()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (guardias_.empty()) {
+                cambio_.wait(lock);
+                continue;
+            }
+            const qint64 ahora = ahoraNs();
+            qint64 despertar = std::numeric_limits<qint64>::max();
+            for (Enlace::Guardia *g : guardias_) {
+                qint64 vence = g->vence.load();
+                // A statement that ended meanwhile leaves another value: it is not cut.
+                if (vence != 0 && vence <= ahora && g->vence.compare_exchange_strong(vence, 0)) {
+                    g->cortada = true;
+                    ::shutdown(g->socket, SHUT_RDWR);
+                } else {
+                    despertar = std::min(despertar, vence != 0 ? vence : ahora + g->limite);
+                }
+            }
+            using Reloj = std::chrono::steady_clock;
+            cambio_.wait_until(lock, Reloj::time_point(std::chrono::duration_cast<Reloj::duration>(
+                                         std::chrono::nanoseconds(despertar))));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cambio_;
+    std::vector<Enlace::Guardia *> guardias_;
+};
+
+QString textoCorte(const Enlace &e)
+{
+    return QStringLiteral("El servidor de la base de datos no respondió en %1 s: se cortó la conexión.")
+        .arg(e.segundos);
 }
 
 } // namespace
+
+void Enlace::cortar()
+{
+    cortadaVista = true;
+    if (guardia.socket >= 0 && !guardia.cortada.exchange(true))
+        ::shutdown(guardia.socket, SHUT_RDWR);
+}
 
 Enlace::Identidad Enlace::Identidad::de(const QString &archivo)
 {
@@ -549,7 +663,8 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
         // firewall from forgetting it and tell one whose server has gone, which then is
         // never lent (Enlace::vivo).
         db.setConnectOptions(
-            QStringLiteral("connect_timeout=10;keepalives_idle=60;keepalives_interval=10;keepalives_count=3"));
+            QStringLiteral("connect_timeout=%1;keepalives_idle=60;keepalives_interval=10;keepalives_count=3").arg(c.espera));
+        segundos = c.espera;
     }
     try {
         if (!db.isValid() || !db.open())
@@ -562,8 +677,16 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
             pg = conexionPg(db);
         }
         primera = primeraDeLaCorrida(clave, identidad);
+        // Not bounded: building an index may take long on a large table, and start-up shows
+        // how far it is.
         if (primera && alinear)
             Alinear_Indices(db, motor);
+        if (pg) {
+            guardia.socket = PQsocket(pg);
+            guardia.limite = qint64(segundos) * 1000000000;
+            Vigia::una().alta(&guardia);
+            pool.postgres.insert(db.driver(), this);
+        }
     } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
@@ -575,9 +698,17 @@ Enlace::~Enlace()
 {
     contarVueltas(false);
     sqlite3_finalize(version); // before the connection closes: it would not close with it
+    // The driver frees on the server each statement kept prepared there: no longer than one
+    // limit in all when the server has stopped answering.
+    if (guardia.socket >= 0 && !guardia.cortada)
+        guardia.vence = ahoraNs() + guardia.limite;
     preparadas.clear();
     consultas.clear();
     descartadas.clear();
+    if (guardia.socket >= 0) {
+        Vigia::una().baja(&guardia);
+        pool.postgres.remove(db.driver());
+    }
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(nombre);
@@ -640,7 +771,7 @@ bool Enlace::vivo(const Identidad &actual) const
         // would still see the old one.
         return actual == identidad;
     }
-    if (!pg || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) != PQTRANS_IDLE)
+    if (!pg || guardia.cortada || PQstatus(pg) != CONNECTION_OK || PQtransactionStatus(pg) != PQTRANS_IDLE)
         return false;
     // Nothing comes on an idle connection unless the server is closing it (or has gone).
     pollfd espera{PQsocket(pg), POLLIN, 0};
@@ -670,14 +801,15 @@ bool Enlace::liberar()
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return sqlite3_get_autocommit(h) != 0;
     }
-    if (!pg || PQstatus(pg) != CONNECTION_OK)
+    if (!pg || guardia.cortada || PQstatus(pg) != CONNECTION_OK)
         return false;
+    const Espera_Servidor espera(this);
     leerPendiente(pg);
     const PGTransactionStatusType estado = PQtransactionStatus(pg);
     if (estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     descartadas.clear();
-    return PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) == PQTRANS_IDLE;
+    return !guardia.cortada && PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) == PQTRANS_IDLE;
 }
 
 Conexion::~Conexion()
@@ -746,6 +878,58 @@ Sin_Reintentos::~Sin_Reintentos()
         reintentosDelHilo = nullptr;
 }
 
+namespace {
+thread_local quint64 cortadasDelHilo = 0;
+} // namespace
+
+quint64 Conexion::Cortadas_Del_Hilo()
+{
+    return cortadasDelHilo;
+}
+
+Espera_Servidor::Espera_Servidor(Enlace *enlace) : enlace_(enlace && enlace->guardia.socket >= 0 ? enlace : nullptr)
+{
+    if (!enlace_)
+        return;
+    ++enlace_->esperas;
+    if (!enlace_->guardia.cortada)
+        enlace_->guardia.vence = ahoraNs() + enlace_->guardia.limite;
+}
+
+Espera_Servidor::Espera_Servidor(const QSqlDriver *driver) : Espera_Servidor(pool.postgres.value(driver))
+{
+}
+
+Espera_Servidor::Espera_Servidor(const QSqlDatabase &db) : Espera_Servidor(db.driver())
+{
+}
+
+Espera_Servidor::~Espera_Servidor()
+{
+    if (!enlace_)
+        return;
+    Enlace &e = *enlace_;
+    // The statement of an outer one goes on: it has the whole limit again.
+    e.guardia.vence = --e.esperas > 0 && !e.guardia.cortada ? ahoraNs() + e.guardia.limite : 0;
+    if (!e.guardia.cortada || e.cortadaVista)
+        return;
+    e.cortadaVista = true;
+    ++cortadasDelHilo;
+    if (reintentosDelHilo)
+        reintentosDelHilo->fallidas_.insert(e.clave,
+                                            std::make_exception_ptr(RuntimeError(textoCorte(e), ErrorDatos::Operacion)));
+    // The server that stopped answering keeps the idle ones waiting as well.
+    for (const std::shared_ptr<Enlace> &otra : pool.libres)
+        if (otra->clave == e.clave)
+            otra->cortar();
+}
+
+void Espera_Servidor::Comprobar() const
+{
+    if (enlace_ && enlace_->guardia.cortada)
+        fallar(textoCorte(*enlace_));
+}
+
 bool Conexion::tomarEnlace(const QString &cadena, bool alinear)
 {
     // Worked out once per text and working directory: every opening of the program's tables
@@ -780,6 +964,13 @@ bool Conexion::tomarEnlace(const QString &cadena, bool alinear)
     const QString &archivo = d.archivo;
     const QString &clave = d.clave;
     CerrarInactivas();
+    // A database found out of reach during this action is not tried again, not even through an
+    // idle connection, which would wait for the same server.
+    Sin_Reintentos *sinReintentos = reintentosDelHilo;
+    if (sinReintentos) {
+        if (const std::exception_ptr fallo = sinReintentos->fallidas_.value(clave))
+            std::rethrow_exception(fallo);
+    }
     std::shared_ptr<Enlace> enlace;
     for (auto it = pool.libres.end(); !enlace && it != pool.libres.begin();) {
         --it;
@@ -792,11 +983,6 @@ bool Conexion::tomarEnlace(const QString &cadena, bool alinear)
     }
     bool primera = false;
     if (!enlace) {
-        Sin_Reintentos *sinReintentos = reintentosDelHilo;
-        if (sinReintentos) {
-            if (const std::exception_ptr fallo = sinReintentos->fallidas_.value(clave))
-                std::rethrow_exception(fallo);
-        }
         try {
             enlace = std::make_shared<Enlace>(clave, c, archivo, identidad, alinear);
         } catch (...) {
@@ -854,6 +1040,12 @@ int Conexion::Inactivas()
     return int(pool.libres.size());
 }
 
+QString Conexion::motivo() const
+{
+    // The driver takes a connection that broke for closed: the cut says why.
+    return enlace_ && enlace_->guardia.cortada ? textoCorte(*enlace_) : motivoCierre_;
+}
+
 bool Conexion::IsOpen() const
 {
     return enlace_ && enlace_->db.isOpen();
@@ -862,7 +1054,7 @@ bool Conexion::IsOpen() const
 void Conexion::Close()
 {
     if (!IsOpen())
-        FallarCerrado(motivoCierre_);
+        FallarCerrado(motivo());
     devolver();
 }
 
@@ -874,7 +1066,7 @@ Motor Conexion::motor() const
 QSqlDatabase Conexion::db() const
 {
     if (!IsOpen())
-        FallarCerrado(motivoCierre_);
+        FallarCerrado(motivo());
     return enlace_->db;
 }
 
@@ -897,7 +1089,7 @@ QSqlDatabase Conexion::Sesion::db() const
 QSqlQuery &Conexion::Preparada(const QString &sql)
 {
     if (!IsOpen())
-        FallarCerrado(motivoCierre_);
+        FallarCerrado(motivo());
     std::unique_ptr<QSqlQuery> &q = enlace_->preparadas[sql];
     if (!q) {
         auto nueva = std::make_unique<QSqlQuery>(enlace_->db);
@@ -1009,6 +1201,8 @@ std::map<QString, Enlace::EnCache>::iterator guardadaEn(Enlace &e, const QString
 
 QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores)
 {
+    // Also over preparing the statement, or freeing the one it replaces.
+    const Espera_Servidor espera(&e);
     LecturaRetenida lectura;
     if (e.motor == Motor::SQLite && sqlite3_get_autocommit(e.lite))
         lectura.q = alEsquemaActual(e, true);
@@ -1042,6 +1236,7 @@ QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valore
             e.descartadas.push_back(std::move(vieja));
         }
     }
+    espera.Comprobar();
     fallar(error);
 }
 
@@ -1184,14 +1379,14 @@ bool Conexion::Leer_Filas(const QString &sql, const QVariantList &valores, QStri
                           QList<QVariantList> &filas) const
 {
     if (!IsOpen())
-        FallarCerrado(motivoCierre_);
+        FallarCerrado(motivo());
     return leerFilasEn(*enlace_, sql, valores, columnas, filas);
 }
 
 QSqlQuery &Conexion::Consultar(const QString &sql, const QVariantList &valores) const
 {
     if (!IsOpen())
-        FallarCerrado(motivoCierre_);
+        FallarCerrado(motivo());
     return consultarEn(*enlace_, sql, valores);
 }
 
@@ -1378,7 +1573,7 @@ std::any *anexoEn(Enlace &e, const QString &sql)
 std::any *Conexion::Anexo(const QString &sql) const
 {
     if (!IsOpen())
-        FallarCerrado(motivoCierre_);
+        FallarCerrado(motivo());
     return anexoEn(*enlace_, sql);
 }
 
@@ -1391,7 +1586,7 @@ std::any *Conexion::Sesion::Anexo(const QString &sql) const
 QHash<QString, QString> Conexion::TiposDeclarados(const QString &tabla) const
 {
     if (!IsOpen())
-        FallarCerrado(motivoCierre_);
+        FallarCerrado(motivo());
     Enlace &e = *enlace_;
     if (e.esquema < 0)
         alEsquemaActual(e);
@@ -1417,8 +1612,11 @@ void Conexion::BeginTrans()
     QSqlDatabase base = db();
     if (motor() == Motor::SQLite)
         alEsquemaActual(*enlace_);
-    if (!base.transaction())
+    const Espera_Servidor espera(enlace_.get());
+    if (!base.transaction()) {
+        espera.Comprobar();
         fallar(TextoError(base.lastError()));
+    }
     enTransaccion_ = true;
 }
 
@@ -1439,6 +1637,7 @@ void Conexion::BeginTransEscritura(const QString &bloquear)
     PGconn *pg = enlace_->pg;
     if (!pg)
         fallar(QStringLiteral("El controlador PostgreSQL no entrega su conexión"));
+    const Espera_Servidor espera(enlace_.get());
     leerPendiente(pg);
     PGresult *r = PQexec(pg, (QStringLiteral("BEGIN; ") + Bloqueo_Escritura(bloquear)).toUtf8().constData());
     const bool hecho = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -1446,8 +1645,10 @@ void Conexion::BeginTransEscritura(const QString &bloquear)
     PQclear(r);
     // The transaction may have begun even when the lock failed: it is rolled back as any other.
     enTransaccion_ = PQtransactionStatus(pg) != PQTRANS_IDLE;
-    if (!hecho)
+    if (!hecho) {
+        espera.Comprobar();
         fallar(error.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : error);
+    }
 }
 
 namespace {
@@ -1520,6 +1721,7 @@ QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencia
         Rechazar_Nulo(s.sql);
         Rechazar_Nulos(s.valores);
     }
+    const Espera_Servidor espera(enlace_.get());
     leerPendiente(pg);
     if (!PQenterPipelineMode(pg))
         fallar(QString::fromUtf8(PQerrorMessage(pg)).trimmed());
@@ -1622,6 +1824,7 @@ QList<Conexion::Resultado> Conexion::Canalizar(const QList<Sentencia> &sentencia
     PQexitPipelineMode(pg);
     enTransaccion_ = PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) != PQTRANS_IDLE;
     if (!roto.isEmpty()) {
+        espera.Comprobar();
         // What the server said before it went tells why.
         errores << roto;
         errores.removeDuplicates();
@@ -1652,10 +1855,12 @@ void Conexion::CommitTrans()
     QSqlDatabase base = db();
     if (!enTransaccion_)
         fallar(QStringLiteral("No hay ninguna transacción activa"));
+    const Espera_Servidor espera(enlace_.get());
     if (!base.commit()) {
         const QString texto = TextoError(base.lastError());
         base.rollback();
         enTransaccion_ = false;
+        espera.Comprobar();
         fallar(texto);
     }
     enTransaccion_ = false;
@@ -1667,8 +1872,11 @@ void Conexion::RollbackTrans()
     if (!enTransaccion_)
         fallar(QStringLiteral("No hay ninguna transacción activa"));
     enTransaccion_ = false;
-    if (!base.rollback())
+    const Espera_Servidor espera(enlace_.get());
+    if (!base.rollback()) {
+        espera.Comprobar();
         fallar(TextoError(base.lastError()));
+    }
 }
 
 int Conexion::Execute(const QString &sql, const QVariantList &valores)
@@ -1682,8 +1890,11 @@ int Conexion::Execute(const QString &sql, const QVariantList &valores)
     // PostgreSQL prepares no statement that defines the database (CREATE, DROP): run a
     // statement without values as it is.
     QSqlQuery q(db());
-    if (!q.exec(sql))
+    const Espera_Servidor espera(enlace_.get());
+    if (!q.exec(sql)) {
+        espera.Comprobar();
         fallar(q.lastError());
+    }
     return q.numRowsAffected();
 }
 

@@ -21,6 +21,8 @@ enum class Motor { Ninguno, SQLite, PostgreSQL };
 //   "Provider=PostgreSQL;Server=host;Port=5432;Database=vorta;User Id=...;Password=..."
 // A PostgreSQL connection without a password lets the engine find one in its own password
 // file (~/.pgpass) or use peer authentication; Server may name the folder of a local socket.
+// "Connect Timeout" (seconds, 10 when not given) bounds a PostgreSQL connection's every wait for
+// its server: the connecting and each statement (Espera_Servidor).
 struct CadenaConexion {
     Motor motor = Motor::Ninguno;
     QString archivo;  // SQLite: the database file as written
@@ -29,6 +31,7 @@ struct CadenaConexion {
     QString base;
     QString usuario;
     QString clave;
+    int espera = 10; // seconds
 
     // Throws RuntimeError when the text names no known provider or lacks what it needs.
     static CadenaConexion leer(const QString &texto);
@@ -158,6 +161,9 @@ public:
     qint64 Vueltas() const;
     // All the counted exchanges of the calling thread's connections.
     static qint64 Vueltas_Del_Hilo();
+    // Statements of the calling thread cut because their server did not answer in time
+    // (Espera_Servidor): the database was out of reach then, as when an opening fails.
+    static quint64 Cortadas_Del_Hilo();
     // Counting watches every message to and from the server: it is for tests and benches,
     // off unless they turn it on. It applies to each connection from its next opening on.
     static void Contar_Vueltas(bool contar);
@@ -211,6 +217,8 @@ private:
     bool abrir(const QString &cadena, bool alinear);
     bool tomarEnlace(const QString &cadena, bool alinear);
     void devolver();
+    // Why it is not open, for the failure of an operation on it.
+    QString motivo() const;
 
     std::shared_ptr<Enlace> enlace_;
     quint64 sesion_ = 0;
@@ -232,8 +240,39 @@ public:
 
 private:
     friend class Conexion;
+    friend class Espera_Servidor;
     QHash<QString, std::exception_ptr> fallidas_; // by the connection pool's key
     bool activo_;
+};
+
+// While one lives, the calling thread waits for the PostgreSQL server of a connection no longer
+// than that connection's limit (its connection timeout) without an answer: past it the
+// connection is cut. A server that stopped (a paused machine, a stuck disk) answers neither the
+// statement nor a request to cancel it, and over a local socket, or a network link whose other
+// end still acknowledges, nothing else notices. The statement waiting then fails as on a lost
+// connection; the server, should it go on, finds the connection closed and rolls back what was
+// not committed; the connection is never lent again, the others idle on that database are cut
+// too, and while a Sin_Reintentos lives the database is not tried again. Conexion's operations
+// and Preparar, Ejecutar and Consultar hold one; code that runs statements on a connection's
+// db() by other means holds one around them. Nested ones give each statement the whole limit.
+// Nothing on SQLite, whose wait for a locked file has its own limit.
+class Espera_Servidor
+{
+public:
+    explicit Espera_Servidor(const QSqlDatabase &db);
+    explicit Espera_Servidor(const QSqlDriver *driver);
+    // On the connection itself (Conexion's own operations); nothing for null.
+    explicit Espera_Servidor(Enlace *enlace);
+    ~Espera_Servidor();
+    Espera_Servidor(const Espera_Servidor &) = delete;
+    Espera_Servidor &operator=(const Espera_Servidor &) = delete;
+
+    // Throws, when the wait was cut, the failure that says so: for a caller whose statement
+    // failed, where the engine would only say that the connection closed.
+    void Comprobar() const;
+
+private:
+    Enlace *enlace_ = nullptr;
 };
 
 // The statement with which BeginTransEscritura keeps other PostgreSQL connections from writing

@@ -291,9 +291,12 @@ void Recordset::abrirConsulta(const std::function<QSqlRecord()> &leerRegistro, c
 void Recordset::leerSiguiente()
 {
     pos_ = 0;
+    const Espera_Servidor espera(cursor_->driver());
     if (!cursor_->next()) {
         filas_.clear();
         cursor_->finish();
+        // A list whose server stopped answering is not one that ended.
+        espera.Comprobar();
         return;
     }
     if (filas_.size() != 1)

@@ -1,8 +1,10 @@
 #include "common/ServidorPostgres.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QVersionNumber>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -91,10 +93,69 @@ bool ServidorPostgres::detener()
     return ok;
 }
 
+bool ServidorPostgres::senalar(int senal)
+{
+    QFile pid(carpeta_.filePath(QStringLiteral("data/postmaster.pid")));
+    bool ok = false;
+    const pid_t postmaster = pid.open(QIODevice::ReadOnly) ? pid.readLine().trimmed().toInt(&ok) : 0;
+    if (!ok || postmaster <= 0) {
+        error_ = QStringLiteral("no se encuentra el proceso del servidor");
+        return false;
+    }
+    // The server first, so that it starts no process meanwhile; then its children.
+    QList<pid_t> procesos{postmaster};
+    for (const QString &numero : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(numero));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const QByteArray texto = stat.readAll();
+        const QList<QByteArray> campos = texto.mid(texto.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() > 1 && campos[1].toInt() == postmaster)
+            procesos << numero.toInt();
+    }
+    for (const pid_t proceso : procesos)
+        if (::kill(proceso, senal) != 0 && proceso == postmaster) {
+            error_ = QStringLiteral("no se pudo señalar al servidor");
+            return false;
+        }
+    return true;
+}
+
+bool ServidorPostgres::congelar()
+{
+    return senalar(SIGSTOP);
+}
+
+bool ServidorPostgres::reanudar()
+{
+    return senalar(SIGCONT);
+}
+
 QString ServidorPostgres::cadena(const QString &base) const
 {
     return QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;User Id=postgres")
         .arg(carpeta_.path())
         .arg(kPuerto)
         .arg(base);
+}
+
+Congelado::Congelado(ServidorPostgres &servidor) : servidor_(servidor), ok_(servidor.congelar())
+{
+    rescate_ = std::thread([this] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!fin_.wait_for(lock, kRescate, [this] { return terminado_; }))
+            servidor_.reanudar();
+    });
+}
+
+Congelado::~Congelado()
+{
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        terminado_ = true;
+    }
+    fin_.notify_one();
+    rescate_.join();
+    servidor_.reanudar();
 }

@@ -12,22 +12,25 @@ TEST(CadenaConexionTest, ReadsTheAdoForms)
     EXPECT_EQ(sqlite.motor, Motor::SQLite);
     EXPECT_EQ(sqlite.archivo, "C:\\Vorta\\data.db");
 
-    const CadenaConexion pg = CadenaConexion::leer(
-        "Provider=PostgreSQL;Server=db.planta;Port=5433;Database=vorta;User Id=balanza;Password=\"a;b=c\"");
+    const CadenaConexion pg = CadenaConexion::leer("Provider=PostgreSQL;Server=db.planta;Port=5433;Database=vorta;User "
+                                                   "Id=balanza;Password=\"a;b=c\";Connect Timeout=3");
     EXPECT_EQ(pg.motor, Motor::PostgreSQL);
     EXPECT_EQ(pg.servidor, "db.planta");
     EXPECT_EQ(pg.puerto, 5433);
     EXPECT_EQ(pg.base, "vorta");
     EXPECT_EQ(pg.usuario, "balanza");
     EXPECT_EQ(pg.clave, "a;b=c");
+    EXPECT_EQ(pg.espera, 3);
 
     const CadenaConexion sinClave = CadenaConexion::leer("Provider=PostgreSQL;Host=/run/postgresql;Database=vorta");
     EXPECT_EQ(sinClave.servidor, "/run/postgresql");
     EXPECT_EQ(sinClave.puerto, -1);
     EXPECT_TRUE(sinClave.clave.isEmpty());
+    EXPECT_EQ(sinClave.espera, 10);
 
     for (const char *mala : {"", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=data.mdb", "Provider=SQLite",
-                             "Provider=PostgreSQL;Server=x", "Provider=PostgreSQL;Database=v;Port=abc"})
+                             "Provider=PostgreSQL;Server=x", "Provider=PostgreSQL;Database=v;Port=abc",
+                             "Provider=PostgreSQL;Database=v;Connect Timeout=0", "Provider=PostgreSQL;Database=v;Timeout=1s"})
         EXPECT_THROW(CadenaConexion::leer(QString::fromLatin1(mala)), RuntimeError) << mala;
 }
 

@@ -1,5 +1,6 @@
 #include "common/EngineDatabase.h"
 #include "common/ServidorCaido.h"
+#include "common/ServidorPostgres.h"
 #include "platform/Clock.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
@@ -8,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -689,6 +691,78 @@ TEST(SinReintentosTest, AnUnreachableDatabaseIsTriedOnceWhileOneLives)
     }
     EXPECT_EQ(abrir(), fallo);
     EXPECT_EQ(caido.intentos(), 4);
+}
+
+// A server that stops where it stands (a paused machine, a stuck disk) holds a statement on a
+// connection kept open no longer than the connection timeout: the statement fails saying so,
+// the transaction it ran in is not kept, the connections idle on that server are not lent to
+// wait again, and once the server goes on a new connection works. So does a list read forward.
+TEST(EsperaServidorTest, AStoppedServerHoldsAStatementNoLongerThanTheConnectionTimeout)
+{
+    ServidorPostgres servidor;
+    ASSERT_TRUE(servidor.iniciar()) << servidor.error().toStdString();
+    const QString cadena = servidor.cadena() + QStringLiteral(";Connect Timeout=1");
+    const QString corte = QStringLiteral("El servidor de la base de datos no respondió en 1 s: se cortó la conexión.");
+    {
+        Conexion c;
+        c.Open(cadena);
+        c.Execute(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        c.Execute(QStringLiteral("INSERT INTO t SELECT generate_series(1, 100000)"));
+    }
+    // What each step of the test does, kept to be told when it fails.
+    const auto fallo = [](const std::function<void()> &paso) {
+        try {
+            paso();
+        } catch (const RuntimeError &e) {
+            return e.description();
+        }
+        return QStringLiteral("sin fallo");
+    };
+    const quint64 cortadas = Conexion::Cortadas_Del_Hilo();
+    {
+        Conexion ociosa;
+        ociosa.Open(cadena);
+        Conexion c;
+        c.Open(cadena);
+        ociosa.Close();
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO t VALUES (?)"), {-1});
+        const Congelado congelado(servidor);
+        ASSERT_TRUE(congelado.ok()) << servidor.error().toStdString();
+        const Sin_Reintentos unIntento;
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(fallo([&] { c.Execute(QStringLiteral("SELECT 1")); }), corte);
+        // The idle one would wait for the same server: the action tries it no more.
+        Conexion otra;
+        EXPECT_EQ(fallo([&] { otra.Open(cadena); }), corte);
+        EXPECT_LT(reloj.elapsed(), 6000) << "a second's limit, with room for a loaded machine";
+        EXPECT_EQ(Conexion::Cortadas_Del_Hilo(), cortadas + 1);
+    }
+    {
+        Conexion d;
+        d.Open(cadena);
+        QSqlQuery &q = d.Consultar(QStringLiteral("SELECT COUNT(*) FROM t WHERE n < 0"), {});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0) << "the transaction cut is not kept";
+        q.finish();
+    }
+
+    // A list read forward, far longer than what the network holds on its way: a row the server
+    // does not send in time ends it with the failure, never as a list that ended there.
+    Recordset lista;
+    Conexion e;
+    e.Open(cadena);
+    lista.OpenForwardOnly(QStringLiteral("SELECT n, repeat('x', 200) FROM t ORDER BY n"), e);
+    {
+        const Congelado congelado(servidor);
+        ASSERT_TRUE(congelado.ok()) << servidor.error().toStdString();
+        EXPECT_EQ(fallo([&] {
+                      while (!lista.Eof())
+                          lista.MoveNext();
+                  }),
+                  corte);
+    }
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+// A PostgreSQL server that stops where it stands (a paused machine, a stuck disk) while the
+// weighing window keeps connections to it: each action waits for it no longer than the
+// connection timeout, then tells the operator as for a lost connection, and the next action
+// after the server went on works.
+
+#include "weighing/PasadaTest.h"
+
+#include "common/ServidorPostgres.h"
+#include "common/TestDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+using namespace pasadas;
+
+class ServidorDetenidoTest : public PasadaTest
+{
+protected:
+    void SetUp() override
+    {
+        PasadaTest::SetUp();
+        ajuste(QStringLiteral("Copias_2"), 0);
+        ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
+        ASSERT_TRUE(servidor.iniciar()) << servidor.error().toStdString();
+        Conexion admin;
+        admin.Open(servidor.cadena());
+        admin.Execute(QStringLiteral("CREATE DATABASE vorta"));
+        admin.Close();
+        Conexion c;
+        c.Open(cadena());
+        c.ExecuteScript(TestDatabase::archivoEsquema(Motor::PostgreSQL));
+        c.Close();
+        // A second's wait: the window's connections are its own, apart from the test's.
+        for (const QString &palabra : Palabras_Tabla())
+            Fijar_Tabla(palabra, cadena() + QStringLiteral(";Connect Timeout=1"), TestDatabase::tablaDe(palabra));
+    }
+    void TearDown() override
+    {
+        servidor.reanudar();
+        PasadaTest::TearDown();
+    }
+    QString cadena() const { return servidor.cadena(QStringLiteral("vorta")); }
+    // What another workstation reads or writes.
+    QVariant otra(const QString &sql)
+    {
+        Conexion c;
+        c.Open(cadena());
+        QSqlQuery &q = c.Consultar(sql, {});
+        const QVariant valor = q.next() ? q.value(0) : QVariant();
+        q.finish();
+        c.Close();
+        return valor;
+    }
+    qint64 contar(const QString &tabla, const QString &patente)
+    {
+        return otra(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PATENTE = '%2'").arg(tabla, patente)).toLongLong();
+    }
+    void pendiente(const QString &patente, int ticket)
+    {
+        otra(QStringLiteral("INSERT INTO Pendientes (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, "
+                            "BALPAS1, CONTROLV) VALUES ('%1', 'TRANSPORTES SUR', 'MAIZ', 15000.3, '2026-12-13', "
+                            "'08:00:01', %2, 'BALANZA A', TRUE) RETURNING ID")
+                 .arg(patente)
+                 .arg(ticket));
+    }
+    // A new plate typed into the second-pass box, as the operator clicks into it and types.
+    void teclearPatente(const QString &patente)
+    {
+        w->tbsOptions->setCurrentIndex(1);
+        w->activateWindow();
+        w->DBCombo_Patente_2->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : patente)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    // The messages `accion` showed with the server stopped, after it ended within the limit.
+    QStringList detenido(const std::function<void()> &accion)
+    {
+        const qsizetype antes = dialogos.texts().size();
+        const Congelado congelado(servidor);
+        EXPECT_TRUE(congelado.ok()) << servidor.error().toStdString();
+        QElapsedTimer reloj;
+        reloj.start();
+        accion();
+        // One second's limit, with room for a loaded machine; far below the rescue.
+        EXPECT_LT(reloj.elapsed(), 6000) << "the window waited for the server";
+        return dialogos.texts().mid(antes);
+    }
+
+    ServidorPostgres servidor;
+};
+
+TEST_F(ServidorDetenidoTest, EachActionWaitsOneConnectionTimeoutTellsItAndTheNextOneWorks)
+{
+    pendiente(QStringLiteral("ABC123"), 41);
+    pendiente(QStringLiteral("XYZ789"), 42);
+    abrirConLectura(12000.3);
+    w->show();
+    // The plate loads: the connections it took stay open, to be lent to the next action.
+    teclearPatente(QStringLiteral("ABC123"));
+    ASSERT_EQ(w->Label_ticket_2->text(), QStringLiteral("41"));
+    const QString patente2 = QStringLiteral("Error de validacion Nº 400.\rError al actualizar la patente.(2)");
+
+    // A pending plate typed: the box within the limit, no truck shown.
+    teclearPatente(QStringLiteral("XYZ78"));
+    dialogos.answer(Msg::OK);
+    EXPECT_EQ(detenido([] { QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9")); }),
+              QStringList{patente2});
+    EXPECT_TRUE(w->Label_ticket_2->text().isEmpty());
+    EXPECT_EQ(w->ID_Pendiente, 0);
+    EXPECT_TRUE(QString::fromLatin1(readFile("Datos.log"))
+                    .contains(QStringLiteral("Causa: El servidor de la base de datos no respondió en 1 s")));
+    // The server back, "Actualizar" looks the plate up again, as after an outage.
+    leer(12000.6);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(w->Label_ticket_2->text(), QStringLiteral("42"));
+
+    // "Actualizar" of the second pass: the answer's exchange cut within the limit; the pass is
+    // stored whole or not at all, as the server took it before it stopped.
+    leer(42000.6);
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    const QStringList segunda = detenido([this] { w->cmdActualizar2->click(); });
+    ASSERT_EQ(segunda.size(), 2) << segunda.join('\n').toStdString();
+    EXPECT_EQ(otra(QStringLiteral("SELECT (SELECT COUNT(*) FROM Reporte WHERE PATENTE = 'XYZ789') + (SELECT COUNT(*) "
+                                  "FROM Pendientes WHERE PATENTE = 'XYZ789')"))
+                  .toInt(),
+              1)
+        << "whole or nothing, in one look";
+    // The next truck's pass works.
+    teclearPatente(QStringLiteral("ABC123"));
+    ASSERT_EQ(w->Label_ticket_2->text(), QStringLiteral("41"));
+    leer(42000.3);
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(contar(QStringLiteral("Reporte"), QStringLiteral("ABC123")), 1);
+    EXPECT_EQ(contar(QStringLiteral("Pendientes"), QStringLiteral("ABC123")), 0);
+
+    // "Actualizar" of the first pass: told before anything is stored; the next press stores it.
+    w->tbsOptions->setCurrentIndex(0);
+    describir(QStringLiteral("NUE111"));
+    leer(12000.3);
+    dialogos.answer(Msg::OK);
+    EXPECT_EQ(detenido([this] { w->cmdActualizar1->click(); }),
+              QStringList{QStringLiteral("Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en pendientes.")});
+    EXPECT_EQ(contar(QStringLiteral("Pendientes"), QStringLiteral("NUE111")), 0);
+    leer(12000.6);
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(contar(QStringLiteral("Pendientes"), QStringLiteral("NUE111")), 1);
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+} // namespace
