@@ -3,6 +3,7 @@
 #include "foundation/ListaPaginada.h"
 #include "platform/RuntimeError.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 
 Exploracion::Exploracion(ListaPaginada &lista, QObject *parent)
@@ -19,6 +20,7 @@ void Exploracion::Empezar()
     if (!lista_.IsOpen() || lista_.RecordCount() <= kPaso)
         return;
     empezada_ = true;
+    paso_ = kPaso;
     movida_.invalidate();
     temporizador_->start(0);
 }
@@ -41,13 +43,30 @@ void Exploracion::paso()
         temporizador_->start(int(kPausa - movida_.elapsed()));
         return;
     }
+    if (!lista_.IsOpen())
+        return;
     try {
         QElapsedTimer paso;
         paso.start();
-        // A slow step tells that the engine does not walk the order's index for it (a table whose
-        // statistics are not gathered yet, say): the steps stop, and jumps walk as before.
-        if (lista_.IsOpen() && lista_.Explorar(kPaso) && paso.elapsed() < kPasoLento)
+        switch (lista_.Explorar(paso_, QDeadlineTimer(kPlazo))) {
+        case ListaPaginada::Paso::Aprendido:
+            // Quick again (the machine got less busy): back towards the longest step.
+            if (paso.elapsed() < kPlazo / 4)
+                paso_ = qMin(kPaso, 2 * paso_);
             temporizador_->start(0);
+            break;
+        case ListaPaginada::Paso::Vencido:
+            // Even the shortest step too slow tells that the engine does not walk the order's
+            // index for it (a table whose statistics are not gathered yet, say): jumps walk as
+            // before.
+            if (paso_ > kPasoMenor) {
+                paso_ /= 2;
+                temporizador_->start(0);
+            }
+            break;
+        case ListaPaginada::Paso::Final:
+            break;
+        }
     } catch (const RuntimeError &) {
         // Jumps walk from an end as before; the rows shown are read as always.
     }

@@ -9,19 +9,24 @@ class QTimer;
 // Learns, while the event loop has nothing else to do, where the rows of a long list lie, a step
 // at a time (ListaPaginada::Explorar), so that a later jump far into the list reads on from a row
 // near it instead of walking the list from an end. The steps wait while the user moves through
-// the rows, and stop when the list is known, when a step is slow or fails, or at Parar. The list
-// must outlive the steps.
+// the rows, and stop when the list is known, when a step fails, or at Parar. A step is stopped
+// at kPlazo, so that a click or a drag of the scroll bar waits no longer for it; the next walks
+// half as far, and when even the shortest is stopped the steps end (the order's index does not
+// serve, or the machine is too busy). The list must outlive the steps.
 class Exploracion : public QObject
 {
     Q_OBJECT
 public:
     // A step walks at most this many rows, a few milliseconds; a jump afterwards half as many.
     static constexpr int kPaso = 8192;
+    // The fewest rows a step walks after steps were stopped.
+    static constexpr int kPasoMenor = kPaso / 8;
     // How long after the user last moved the steps wait, milliseconds.
     static constexpr qint64 kPausa = 150;
-    // A step that takes longer, milliseconds, is the last: well above a step that a stall of the
-    // machine's disk lengthens (150 ms seen), well below one the index does not serve (1 s).
-    static constexpr qint64 kPasoLento = 250;
+    // How long a step may hold the window, milliseconds: with the jump that may come meanwhile,
+    // within the tenth of a second that the operator takes as at once. A PostgreSQL server may
+    // stop a step's last statement up to as much later (Plazo_Sentencias).
+    static constexpr qint64 kPlazo = 40;
 
     Exploracion(ListaPaginada &lista, QObject *parent);
 
@@ -40,4 +45,5 @@ private:
     QTimer *temporizador_;
     bool empezada_ = false;
     QElapsedTimer movida_; // since the user last moved, once the steps began
+    int paso_ = kPaso;     // the rows the next step walks
 };

@@ -448,9 +448,14 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
 
 bool ListaPaginada::Explorar(int paso)
 {
+    return Explorar(paso, QDeadlineTimer(QDeadlineTimer::Forever)) == Paso::Aprendido;
+}
+
+ListaPaginada::Paso ListaPaginada::Explorar(int paso, QDeadlineTimer plazo)
+{
     exigirAbierta();
     if (paso < 1 || !(todaLaTabla() || valoresEnOrden_))
-        return false;
+        return Paso::Final;
     // The longest stretch of places between two known ones; the ends count as known, as a page
     // near either is read from it.
     int desde = -1, hasta = -1;
@@ -466,31 +471,45 @@ bool ListaPaginada::Explorar(int paso)
         anterior = marca.key();
     }
     if (hasta - desde - 1 <= paso)
-        return false;
+        return Paso::Final;
     // From the side nearer its end of the list, so that the known places grow from both ends
     // alike and meet in the middle.
     const int lugar = desde + 1 <= cantidad_ - hasta ? desde + paso : hasta - paso;
-    const qsizetype sabidas = marcas_.size();
-    // The rows are walked by their keys alone; only the row of the place is read, as it stands
-    // as the walk reaches it, for a later read on from it.
-    if (const std::optional<Marca> marca = marcaCercana(lugar, lugar + 1, qMin(lugar, cantidad_ - lugar - 1))) {
-        const EnUnProceso unProceso(*conexion_, unPlanBasta());
-        const QList<QVariantList> filas = clavesDesdeMarca(tablaDeFilas(), *marca, lugar, lugar + 1, true);
-        if (!filas.isEmpty())
-            marcas_.insert(lugar, filas.first());
-    } else {
-        // Read by a list of its own, so that this one's page, which may hold a change being
-        // made, stays.
-        ListaPaginada exploradora;
-        exploradora.Abrir(*this);
-        exploradora.leer(lugar, lugar + 1);
-        marcas_ = exploradora.marcas_;
-        ancla_ = exploradora.ancla_;
-        indexadas_ = exploradora.indexadas_;
+    const QMap<int, QVariantList> sabidas = marcas_;
+    const Ancla ancla = ancla_;
+    try {
+        const Plazo_Sentencias limite(*conexion_, plazo);
+        // The rows are walked by their keys alone; only the row of the place is read, as it
+        // stands as the walk reaches it, for a later read on from it.
+        if (const std::optional<Marca> marca = marcaCercana(lugar, lugar + 1, qMin(lugar, cantidad_ - lugar - 1))) {
+            const EnUnProceso unProceso(*conexion_, unPlanBasta());
+            const QList<QVariantList> filas = clavesDesdeMarca(tablaDeFilas(), *marca, lugar, lugar + 1, true);
+            if (!filas.isEmpty())
+                marcas_.insert(lugar, filas.first());
+        } else {
+            // Read by a list of its own, so that this one's page, which may hold a change being
+            // made, stays.
+            ListaPaginada exploradora;
+            exploradora.Abrir(*this);
+            exploradora.leer(lugar, lugar + 1);
+            marcas_ = exploradora.marcas_;
+            ancla_ = exploradora.ancla_;
+            indexadas_ = exploradora.indexadas_;
+        }
+    } catch (const RuntimeError &) {
+        if (!plazo.hasExpired())
+            throw;
+    }
+    // A statement stopped while its rows were read looks as if it had read them all, and a
+    // walk cut short as a list that changed: what a step past the deadline found is not kept.
+    if (plazo.hasExpired()) {
+        marcas_ = sabidas;
+        ancla_ = ancla;
+        return Paso::Vencido;
     }
     // A step that finds the list changed forgets the places known before: exploring it stops
     // there, rather than start over on a list that may keep changing.
-    return marcas_.size() == sabidas + 1 && marcas_.contains(lugar);
+    return marcas_.size() == sabidas.size() + 1 && marcas_.contains(lugar) ? Paso::Aprendido : Paso::Final;
 }
 
 bool ListaPaginada::primeroIndexado()

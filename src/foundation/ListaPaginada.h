@@ -3,6 +3,7 @@
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QMap>
 #include <QString>
@@ -88,6 +89,16 @@ public:
     // for one whose values bound only the order's first term; and when the step finds that the
     // list has changed. The current row and its page stay as they are.
     bool Explorar(int paso);
+    // How a step of Explorar bounded by a deadline ended.
+    enum class Paso {
+        Aprendido, // a place more is known
+        Vencido,   // stopped at the deadline, nothing learnt: the same step may be taken again
+        Final,     // Explorar(paso) would give false
+    };
+    // Explorar's step, its statements stopped at `plazo` (Plazo_Sentencias): one that does not
+    // end by then leaves the known places as they were, so that taken again later it places
+    // the same row.
+    Paso Explorar(int paso, QDeadlineTimer plazo);
 
     // Drops the page read, so that the current row is read again at its next use (after a write).
     void Olvidar()

@@ -381,6 +381,8 @@ public:
     // builds a QVariant and compares type names at every statement.
     PGconn *pg = nullptr;
     sqlite3 *lite = nullptr;
+    // The deadline of the Plazo_Sentencias alive on it; null while none is.
+    const QDeadlineTimer *plazo = nullptr;
     Identidad identidad;
     bool primera = false; // the run's first connection to its database
     quint64 sesion = 0; // the opening it is lent to; 0 while idle
@@ -618,6 +620,15 @@ private:
     std::condition_variable cambio_;
     std::vector<Enlace::Guardia *> guardias_;
 };
+
+// A statement begun past the deadline of a Plazo_Sentencias fails before it runs: a PostgreSQL
+// server would give it the whole statement_timeout, and SQLite's progress handler would let a
+// short one through.
+void exigirPlazo(const Enlace &e)
+{
+    if (e.plazo && e.plazo->hasExpired())
+        fallar(QStringLiteral("La sentencia no terminó a tiempo."));
+}
 
 QString textoCorte(const Enlace &e)
 {
@@ -930,6 +941,51 @@ void Espera_Servidor::Comprobar() const
         fallar(textoCorte(*enlace_));
 }
 
+namespace {
+
+int pasadoDelPlazo(void *hasta)
+{
+    return static_cast<const QDeadlineTimer *>(hasta)->hasExpired() ? 1 : 0;
+}
+
+} // namespace
+
+Plazo_Sentencias::Plazo_Sentencias(const Conexion &conexion, QDeadlineTimer hasta)
+    : enlace_(conexion.IsOpen() ? conexion.enlace_ : nullptr), hasta_(hasta)
+{
+    if (!enlace_ || hasta_.isForever())
+        return;
+    Enlace &e = *enlace_;
+    if (e.lite) {
+        // Looked at every thousand steps of the engine's program: a few microseconds apart.
+        sqlite3_progress_handler(e.lite, 1000, pasadoDelPlazo, &hasta_);
+    } else if (e.pg && PQtransactionStatus(e.pg) == PQTRANS_IDLE) {
+        const Espera_Servidor espera(&e);
+        QSqlQuery q(e.db);
+        const qint64 ms = std::max<qint64>(1, hasta_.remainingTime());
+        if (q.exec(QStringLiteral("SELECT current_setting('statement_timeout'), set_config('statement_timeout', '%1', false)")
+                       .arg(ms))
+            && q.next())
+            antes_ = q.value(0).toString();
+    }
+    e.plazo = &hasta_;
+}
+
+Plazo_Sentencias::~Plazo_Sentencias()
+{
+    if (!enlace_ || !enlace_->plazo)
+        return;
+    Enlace &e = *enlace_;
+    e.plazo = nullptr;
+    if (e.lite)
+        sqlite3_progress_handler(e.lite, 0, nullptr, nullptr);
+    if (e.pg && !antes_.isNull() && PQtransactionStatus(e.pg) == PQTRANS_IDLE) {
+        const Espera_Servidor espera(&e);
+        QSqlQuery(e.db).exec(QStringLiteral("SELECT set_config('statement_timeout', '%1', false)")
+                                 .arg(QString(antes_).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    }
+}
+
 bool Conexion::tomarEnlace(const QString &cadena, bool alinear)
 {
     // Worked out once per text and working directory: every opening of the program's tables
@@ -1201,6 +1257,7 @@ std::map<QString, Enlace::EnCache>::iterator guardadaEn(Enlace &e, const QString
 
 QSqlQuery &consultarEn(Enlace &e, const QString &sql, const QVariantList &valores)
 {
+    exigirPlazo(e);
     // Also over preparing the statement, or freeing the one it replaces.
     const Espera_Servidor espera(&e);
     LecturaRetenida lectura;
@@ -1320,6 +1377,7 @@ bool leerFilasEn(Enlace &e, const QString &sql, const QVariantList &valores, QSt
     if (e.motor != Motor::SQLite)
         return false;
     Rechazar_Nulos(valores);
+    exigirPlazo(e);
     sqlite3 *h = e.lite;
     LecturaRetenida lectura;
     if (sqlite3_get_autocommit(h))

@@ -2,6 +2,7 @@
 
 #include "platform/Textos.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -212,6 +213,7 @@ public:
     static void OlvidarIndicesAlineados();
 
 private:
+    friend class Plazo_Sentencias;
     // Both give whether a new connection was the run's first to its database; abrir notes why
     // it failed.
     bool abrir(const QString &cadena, bool alinear);
@@ -273,6 +275,28 @@ public:
 
 private:
     Enlace *enlace_ = nullptr;
+};
+
+// While one lives, the statements run on a connection end by a deadline: one still running then
+// is stopped, one begun past it fails at once, each throwing RuntimeError. For reads that can be
+// left and taken up again later, as learning where a list's rows lie while the operator is idle,
+// so that the window answers again by then. SQLite stops the statement itself (a progress
+// handler); PostgreSQL's server stops one that runs longer than the time left when the deadline
+// began (statement_timeout), so a statement begun just before the deadline may end up to that
+// much past it. Within a transaction, which a stopped statement would spoil, a PostgreSQL server
+// is not asked to stop one. Not nested.
+class Plazo_Sentencias
+{
+public:
+    Plazo_Sentencias(const Conexion &conexion, QDeadlineTimer hasta);
+    ~Plazo_Sentencias();
+    Plazo_Sentencias(const Plazo_Sentencias &) = delete;
+    Plazo_Sentencias &operator=(const Plazo_Sentencias &) = delete;
+
+private:
+    std::shared_ptr<Enlace> enlace_;
+    QDeadlineTimer hasta_;
+    QString antes_; // PostgreSQL: the statement_timeout to put back; null: none was set
 };
 
 // The statement with which BeginTransEscritura keeps other PostgreSQL connections from writing

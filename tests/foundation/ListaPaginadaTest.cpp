@@ -460,16 +460,23 @@ TEST_P(ListaPaginadaTest, TheRowsAfterARowAnotherWorkstationChangedAreThoseThatF
     }
 }
 
+// Tickets 1 to 3000 by another tool, their plates empty, tied, accented or plain: an order
+// whose parts a read on from a known row all walk.
+void Sembrar_Patentes(const TestDatabase &base)
+{
+    Otra_Herramienta(base, QStringLiteral(
+                               "WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 3000) "
+                               "INSERT INTO Reporte (TICKET, PATENTE) SELECT n, CASE WHEN n % 6 = 0 THEN NULL "
+                               "WHEN n % 11 = 0 THEN 'Ñandú' ELSE 'P' || (n % 37) END FROM t"));
+}
+
 // Learning the rows' places in steps leaves a known row near every place, from which a jump
 // anywhere then reads on: the pages hold the rows the engine's own sort puts there, and none
 // is walked to by an OFFSET. So for the whole table and for the rows a pattern on the column
 // the list is sorted by picks, whose range of the order's index a walk from a row stays in.
 TEST_P(ListaPaginadaTest, AListExploredInStepsReadsAJumpAnywhereOnFromARowNearIt)
 {
-    Otra_Herramienta(*base, QStringLiteral(
-                                "WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 3000) "
-                                "INSERT INTO Reporte (TICKET, PATENTE) SELECT n, CASE WHEN n % 6 = 0 THEN NULL "
-                                "WHEN n % 11 = 0 THEN 'Ñandú' ELSE 'P' || (n % 37) END FROM t"));
+    Sembrar_Patentes(*base);
     Conexion conexion;
     conexion.Open(base->cadena());
     const QStringList orden = Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
@@ -533,6 +540,39 @@ TEST_P(ListaPaginadaTest, AListExploredInStepsReadsAJumpAnywhereOnFromARowNearIt
     ListaPaginada filtrada;
     filtrada.Abrir(conexion, QStringLiteral("SELECT * FROM reporte WHERE TICKET > ?"), orden, {10});
     EXPECT_FALSE(filtrada.Explorar(400));
+}
+
+// A step stopped at its deadline learns nothing and leaves the list as it was: taken again, the
+// steps place the rows that steps never stopped place, and the current row stays where it was.
+TEST_P(ListaPaginadaTest, AStepStoppedAtItsDeadlineLeavesTheListAsItWas)
+{
+    Sembrar_Patentes(*base);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const QStringList orden = Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
+    ListaPaginada seguida, cortada;
+    seguida.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), orden);
+    cortada.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), orden);
+    cortada.SetAbsolutePosition(10);
+    const QVariant actual = cortada.Fields(QStringLiteral("ID"));
+    const int paso = 400;
+    for (int pasos = 0;; ++pasos) {
+        ASSERT_LE(pasos, 3000 / paso) << "exploring did not end";
+        const bool sigue = seguida.Explorar(paso);
+        // Once every place lies near a known one, no step is taken to be stopped.
+        ASSERT_EQ(cortada.Explorar(paso, QDeadlineTimer(0)), sigue ? ListaPaginada::Paso::Vencido : ListaPaginada::Paso::Final)
+            << pasos;
+        ASSERT_EQ(cortada.Explorar(paso), sigue) << pasos;
+        if (!sigue)
+            break;
+    }
+    EXPECT_EQ(cortada.Fields(QStringLiteral("ID")), actual);
+    const Corridas corridas(conexion);
+    for (const int inicio : {1500, 700, 2300, 1111}) {
+        const QList<QVariantList> filas = cortada.Filas(inicio, inicio + ListaPaginada::kTamanioPagina);
+        EXPECT_EQ(filas, seguida.Filas(inicio, inicio + ListaPaginada::kTamanioPagina)) << inicio;
+    }
+    EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), 0) << "a jump walked from an end";
 }
 
 // Rows deleted by another tool while a list is explored: the step that finds it so ends the

@@ -377,6 +377,44 @@ TEST_P(PoolTest, TheLastIdleConnectionOfADatabaseStaysTenMinutesTheOthersOne)
     }
 }
 
+// Work that can wait (learning a list's places while the operator is idle) bounds its
+// statements: one still running at the deadline is stopped, one begun past it fails at once, and
+// afterwards the connection runs statements as long as they take, with its settings as before.
+TEST_P(PoolTest, AStatementPastItsDeadlineIsStoppedAndTheConnectionGoesOnUnbounded)
+{
+    Conexion c;
+    c.Open(base->cadena());
+    const auto ajuste = [&c] {
+        if (c.motor() != Motor::PostgreSQL)
+            return QString();
+        QSqlQuery &q = c.Consultar("SELECT current_setting('statement_timeout')", {});
+        const QString valor = q.next() ? q.value(0).toString() : QString("?");
+        q.finish();
+        return valor;
+    };
+    const QString antes = ajuste();
+    // Minutes of work on either engine, none of it on disk.
+    const QString larga = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
+                          "SELECT COUNT(*) FROM n";
+    {
+        const Plazo_Sentencias plazo(c, QDeadlineTimer(50));
+        EXPECT_THROW(c.Consultar(larga, {}), RuntimeError);
+    }
+    {
+        const Plazo_Sentencias plazo(c, QDeadlineTimer(0));
+        EXPECT_THROW(c.Consultar("SELECT 1", {}), RuntimeError);
+        Recordset r;
+        EXPECT_THROW(r.Open("SELECT CODIGO FROM Productos", c), RuntimeError);
+    }
+    EXPECT_EQ(ajuste(), antes);
+    QSqlQuery &q = c.Consultar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                               "SELECT COUNT(*) FROM n",
+                               {});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 300000);
+    q.finish();
+}
+
 class PoolPostgresTest : public EngineDatabaseTest
 {
 protected:
