@@ -48,8 +48,10 @@ QString nuevaBaseBench(Motor motor, const QString &carpeta, const QString &nombr
             cs = server;
             cs.replace(QStringLiteral("Database=postgres"), QStringLiteral("Database=") + nombre);
         }
+        // Filling a table of a million rows takes a statement longer than a connection waits
+        // for its server by default: this one waits as long as the program lets any.
         Conexion c;
-        c.Open(cs);
+        c.Open(motor == Motor::PostgreSQL ? cs + QStringLiteral(";Connect Timeout=3600") : cs);
         c.ExecuteScript(
             QStringLiteral(VORTA_SOURCE_DIR "/assets/")
             + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql") : QStringLiteral("schema-postgresql.sql")));
