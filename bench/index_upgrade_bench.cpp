@@ -4,8 +4,9 @@
 // schema writes them, and the drop of the index they replace, one after another on one
 // connection through the engine's own library, as the sqlite3 shell or psql would run them.
 // And a second start while another workstation's upgrade builds an index: up to its question.
-// The windows count as shown when they are painted on a display: it runs on the X server of
-// DISPLAY (Xvfb with a window manager will do), and skips without one.
+// The windows count as shown once painted on a display, the X server holding their pixels
+// (EnPantalla.h): it runs on the X server of DISPLAY (Xvfb with a window manager will do), and
+// skips without one.
 // Counters: window_ms, when the progress window was first painted after the start began, its
 // first step's text in it; loop_gap_ms, the longest stretch from then on that the event loop
 // went without a turn (the program answers the desktop's pings at its turns); steps, the
@@ -14,6 +15,7 @@
 // PostgreSQL runs need a server: scripts/bench index_upgrade_bench (under Xvfb)
 #include "BenchBare.h"
 #include "BenchReportes.h"
+#include "EnPantalla.h"
 #include "EnTurnos.h"
 #include "VentanaBench.h"
 #include "app/Startup.h"
@@ -84,38 +86,25 @@ int Envejecer(ConexionDesnuda &base, const QStringList &nuevos, Motor motor)
 }
 
 // Watches start-up on the display from its construction on: when the progress window and the
-// question were first painted, the progress window's text then, and the longest stretch
-// between two turns of the event loop once the progress window was painted. It answers the
-// question No once painted.
-class Vigia : public QObject
+// question were first painted on it (AplicacionPantalla: the server holds their pixels), the
+// progress window's text then, and the longest stretch between two turns of the event loop once
+// the progress window was painted. It answers the question No once painted.
+class Vigia
 {
 public:
-    Vigia()
+    Vigia() : inicio_(AplicacionPantalla::Reloj::now())
     {
-        reloj_.start();
-        QCoreApplication::instance()->installEventFilter(this);
+        AplicacionPantalla::instancia()->alPintar = [this](QWidget *ventana, AplicacionPantalla::Reloj::time_point cuando) {
+            Pintada(ventana, cuando);
+        };
         // A timer of 10 ms runs at every turn that comes that late.
         latido_.setInterval(10);
         QObject::connect(&latido_, &QTimer::timeout, [this] { Latir(); });
         latido_.start();
     }
-    ~Vigia() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::Paint)
-            return false;
-        if (auto *ventana = qobject_cast<frmActualizacion *>(objeto); ventana && ventanaMs < 0) {
-            ventanaMs = Ms();
-            texto = ventana->labelText();
-            pasos = ventana->maximum();
-            ultimoLatido_ = ventanaMs;
-        } else if (auto *caja = qobject_cast<QMessageBox *>(objeto); caja && preguntaMs < 0) {
-            preguntaMs = Ms();
-            QTimer::singleShot(0, caja, [caja] { caja->done(QMessageBox::No); });
-        }
-        return false;
-    }
+    ~Vigia() { AplicacionPantalla::instancia()->alPintar = {}; }
+    Vigia(const Vigia &) = delete;
+    Vigia &operator=(const Vigia &) = delete;
 
     double ventanaMs = -1;
     double preguntaMs = -1;
@@ -124,16 +113,31 @@ public:
     int pasos = 0;
 
 private:
-    double Ms() const { return double(reloj_.nsecsElapsed()) / 1e6; }
+    void Pintada(QWidget *ventana, AplicacionPantalla::Reloj::time_point cuando)
+    {
+        if (auto *progreso = qobject_cast<frmActualizacion *>(ventana); progreso && ventanaMs < 0) {
+            ventanaMs = Ms(cuando);
+            texto = progreso->labelText();
+            pasos = progreso->maximum();
+            ultimoLatido_ = ventanaMs;
+        } else if (auto *caja = qobject_cast<QMessageBox *>(ventana); caja && preguntaMs < 0) {
+            preguntaMs = Ms(cuando);
+            QTimer::singleShot(0, caja, [caja] { caja->done(QMessageBox::No); });
+        }
+    }
+    double Ms(AplicacionPantalla::Reloj::time_point cuando) const
+    {
+        return std::chrono::duration<double, std::milli>(cuando - inicio_).count();
+    }
     void Latir()
     {
         if (ventanaMs < 0)
             return;
-        const double ahora = Ms();
+        const double ahora = Ms(AplicacionPantalla::Reloj::now());
         mayorPausaMs = std::max(mayorPausaMs, ahora - ultimoLatido_);
         ultimoLatido_ = ahora;
     }
-    QElapsedTimer reloj_;
+    AplicacionPantalla::Reloj::time_point inicio_;
     QTimer latido_;
     double ultimoLatido_ = 0;
 };
@@ -176,7 +180,7 @@ struct BaseBench {
 };
 bool Preparar(benchmark::State &state, BaseBench &base)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (!AplicacionPantalla::EnPantalla()) {
         state.SkipWithError("needs a display: run it with DISPLAY set (Xvfb and a window manager)");
         return false;
     }
@@ -306,9 +310,6 @@ BENCHMARK(Segundo_Inicio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseMan
 int main(int argc, char **argv)
 {
     // On the display, where a window counts as shown once painted.
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return benchWidgetsMain(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
+    AplicacionPantalla app(argc, argv);
     return correrEnElBucle(app, argc, argv);
 }
