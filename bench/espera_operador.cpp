@@ -1,10 +1,12 @@
 // The operator's waits on the program's own windows, each timed once: from the click or key the
 // operator gives (sent to the named control, or to the focus widget) until the windows have
 // settled, that is, until the event loop has had nothing to do for kQuieto; the figure ends with
-// the last event that did work. A grid's steps in the background (learning where its list's rows
-// lie while it is idle) are no such work: a grid's lines give when they ended and the longest,
-// and its scroll bar is moved once they have. Windows open as the program opens them: the main window's menu
-// entries, the windows' own buttons. Each line gives the figure, the engine and its durability,
+// the last event that did work. A window counts as open once painted on the display, the X
+// server holding its pixels (EnPantalla.h), and not before, however long the window manager
+// takes to map it. A grid's steps in the background (learning where its list's rows lie while
+// it is idle) are no such work: a grid's lines give when they ended and the longest, and its
+// scroll bar is moved once they have. Windows open as the program opens them: the main window's
+// menu entries, the windows' own buttons. Each line gives the figure, the engine and its durability,
 // the rows of the table it works over and the machine's load (1, 5 and 15 minutes).
 //
 //   scripts/bench espera_operador <cache> [row] [--motor=sqlite|postgresql] [--orden=<caption>]
@@ -21,17 +23,19 @@
 //               drivers, chassis and trailers reached through the vehicles window's pickers
 //   partes      the chassis and trailer pickers of the vehicles window on a stored plate
 //   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
-//               first window shown and to the login window settled
+//               first window painted and to the login window settled
 //   filtro      Return in "Filtro de datos" on the browser just opened ("peña*" on 1,000,000
 //               reports) to the rows shown, and a pattern that starts with "à" on 150,000
 // The databases are made once, with plain SQL, and kept: SQLite files in <cache>, PostgreSQL
 // databases on the server of VORTA_TEST_PG (made anew on the throwaway server of scripts/bench;
 // kept on a lasting one). Their names carry a digest of the schema files, so a changed schema
 // makes them again. Messages the program shows are answered at once and fail the row.
-// Windows are real: run it on a display (DISPLAY=:1 beside Xvfb) or QT_QPA_PLATFORM=offscreen.
+// Windows are real: run it on a display (DISPLAY=:1 beside Xvfb with a window manager); it
+// refuses to run without one.
 #include "BenchDatabase.h"
 #include "BenchReportes.h"
 #include "Condiciones.h"
+#include "EnPantalla.h"
 #include "PlantaBench.h"
 
 #include "app/Startup.h"
@@ -90,17 +94,17 @@ double Ms(Reloj::time_point desde, Reloj::time_point hasta)
 
 // Notes when the delivery of each event ends, but for the driver's own timers and the program's
 // slow housekeeping ones (the connection pool's sweep), which are no wait of the operator's.
-class AplicacionEspera : public QApplication
+class AplicacionEspera : public AplicacionPantalla
 {
 public:
-    AplicacionEspera(int &argc, char **argv) : QApplication(argc, argv) { }
+    AplicacionEspera(int &argc, char **argv) : AplicacionPantalla(argc, argv) { }
     bool notify(QObject *receptor, QEvent *evento) override
     {
         // Before: the event may delete its receiver.
         const bool cuenta = !Propio(receptor, evento);
         const bool fondo = Fondo(receptor, evento);
         const auto inicio = Reloj::now();
-        const bool hecho = QApplication::notify(receptor, evento);
+        const bool hecho = AplicacionPantalla::notify(receptor, evento);
         const auto fin = Reloj::now();
         if (fondo) {
             ++fondo_.pasos;
@@ -221,6 +225,7 @@ struct Vigilancia {
     Reloj::time_point inicio;
     bool activa = true;
     bool abierta = false;
+    bool pintada = false;
 };
 
 // Looks every millisecond, from whatever event loop runs, for a modal window newer than the one
@@ -240,7 +245,11 @@ void Vigilar(const std::shared_ptr<Vigilancia> &v)
             return;
         }
         v->abierta = true;
-        v->dentro(*modal, Ms(v->inicio, Asentarse()));
+        // Open once painted on the display, which may come after the loop went idle.
+        const auto pintada = AplicacionPantalla::instancia()->EsperarPintura(modal, v->inicio, 120s);
+        v->pintada = pintada.has_value();
+        const auto asentada = Asentarse();
+        v->dentro(*modal, Ms(v->inicio, pintada ? std::max(*pintada, asentada) : asentada));
     });
     tic->start(1);
 }
@@ -269,6 +278,8 @@ Tiempos Medir(Corrida &corrida, const QString &que, const std::function<void()> 
     const Tiempos t{v->inicio, std::max(devuelta, Asentarse())};
     if (dentro && !v->abierta)
         corrida.Fallo(que + QStringLiteral(": no window opened"));
+    else if (dentro && !v->pintada)
+        corrida.Fallo(que + QStringLiteral(": the window was not painted on the display"));
     return t;
 }
 
@@ -693,7 +704,7 @@ void Fila_Maestros(Corrida &corrida, frmMain &principal)
     Vehiculos(corrida, principal, true);
 }
 
-// From the call of the program's start-up to the first window shown and to the login window
+// From the call of the program's start-up to the first window painted and to the login window
 // settled. Nothing of the program opens the kept database, which would bring it in line.
 void Fila_Arranque(Corrida &corrida, const QString &cs)
 {
@@ -706,17 +717,12 @@ void Fila_Arranque(Corrida &corrida, const QString &cs)
     if (!puesto.listo())
         return corrida.Fallo(QStringLiteral("scripts/prepare-folder failed"));
 
-    struct PrimeraVentana : QObject {
-        Reloj::time_point cuando{};
-        bool eventFilter(QObject *objeto, QEvent *evento) override
-        {
-            if (evento->type() == QEvent::Show && cuando == Reloj::time_point{} && objeto->isWidgetType()
-                && static_cast<QWidget *>(objeto)->isWindow())
-                cuando = Reloj::now();
-            return false;
-        }
-    } primera;
-    QCoreApplication::instance()->installEventFilter(&primera);
+    Reloj::time_point primera{};
+    AplicacionPantalla *app = AplicacionPantalla::instancia();
+    app->alPintar = [&primera](QWidget *, Reloj::time_point cuando) {
+        if (primera == Reloj::time_point{})
+            primera = cuando;
+    };
     std::unique_ptr<frmMain> principal;
     double login = -1;
     const Tiempos t = Medir(corrida, QStringLiteral("start"), [&] { principal = Main(); },
@@ -726,11 +732,11 @@ void Fila_Arranque(Corrida &corrida, const QString &cs)
                                     w->close();
                                 }
                             });
-    QCoreApplication::instance()->removeEventFilter(&primera);
+    app->alPintar = {};
     // Said only now: what the lines say of the database opens it, which would bring it in line.
     corrida.Base(copia, kReportes);
-    if (primera.cuando != Reloj::time_point{})
-        corrida.Linea(QStringLiteral("start to the first window shown"), Ms(t.inicio, primera.cuando));
+    if (primera != Reloj::time_point{})
+        corrida.Linea(QStringLiteral("start to the first window painted"), Ms(t.inicio, primera));
     if (login >= 0)
         corrida.Linea(QStringLiteral("start to the login window settled"), login);
 }
@@ -796,6 +802,10 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
 int main(int argc, char **argv)
 {
     AplicacionEspera app(argc, argv);
+    if (!AplicacionPantalla::EnPantalla()) {
+        std::fprintf(stderr, "espera_operador needs a display: run it with DISPLAY set (Xvfb and a window manager)\n");
+        return 2;
+    }
     QLocale::setDefault(Idioma_Programa(QLocale::system()));
     QStringList posicionales;
     QString motor, orden;
