@@ -136,6 +136,12 @@ CampoRegistro &CampoRegistro::Largo(int caracteres)
     return *this;
 }
 
+CampoRegistro &CampoRegistro::Ancho_Del_Largo()
+{
+    anchoDelLargo = true;
+    return *this;
+}
+
 CampoRegistro &CampoRegistro::Busqueda(int tipo)
 {
     busqueda = tipo;
@@ -196,6 +202,10 @@ void VentanaRegistros::Crear_Controles()
         caja->setGeometry(px(campo.caja));
         if (campo.clase != CampoRegistro::Casilla)
             caja->setFont(courier);
+        // In the typewriter font every character is as wide as the widest.
+        if (auto *linea = qobject_cast<QLineEdit *>(caja); linea && campo.anchoDelLargo)
+            linea->resize(std::max(linea->width(), Ancho_Para(linea, QString(campo.largo, QLatin1Char('W')))),
+                          linea->height());
         caja->installEventFilter(this);
         if (auto *memo = qobject_cast<QPlainTextEdit *>(caja))
             memo->viewport()->installEventFilter(this);

@@ -40,6 +40,7 @@ struct CampoRegistro {
     QPoint etiqueta; // twips: top left of the caption label
     QRect caja;      // twips: the box
     int largo = 0;   // most characters the box takes, 0 no limit
+    bool anchoDelLargo = false; // the box at least as wide as `largo` characters need to show whole
     Clase clase = Linea;
     bool editable = true;             // open in edit mode
     int busqueda = SinBusqueda;       // double-click on the box: Arma_Busqueda kind, 0 number, 1 text
@@ -53,6 +54,7 @@ struct CampoRegistro {
     static CampoRegistro Caja(int indice, const QString &columna, const QRect &caja, Clase clase = Linea);
     CampoRegistro &Titulo(const QString &texto, const QPoint &lugar);
     CampoRegistro &Largo(int caracteres);
+    CampoRegistro &Ancho_Del_Largo();
     CampoRegistro &Busqueda(int tipo);
     CampoRegistro &Filtro(int modo);
     CampoRegistro &Con_Rol(Rol papel);

@@ -45,7 +45,9 @@ DefinicionVentana Choferes()
     d.ordenInicial = QStringLiteral("DNI");
     d.contador = QStringLiteral("Chofer: ");
     d.campos = {
-        linea(1, "NOMBRE", "Nombre:", {2078, 140, 3000, 285}, {705, 180}, 25, 1),
+        // As long as the names the weighing window writes into the column: a name of 30 shows
+        // whole and is saved as it stands, never cut to 25.
+        linea(1, "NOMBRE", "Nombre:", {2078, 140, 3000, 285}, {705, 180}, 30, 1).Ancho_Del_Largo(),
         linea(0, "DNI", "Nro Documento:", {2078, 855, 1500, 285}, {705, 900}, 30, 0)
             .Filtro(1)
             .Con_Rol(CampoRegistro::Codigo),

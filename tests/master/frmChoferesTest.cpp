@@ -270,4 +270,26 @@ TEST_F(ChoferesTest, SanctionShownAndCancelReadsTheRowsAgain)
     EXPECT_EQ(lineas.at(11), QString(80, QLatin1Char('-')));
 }
 
+TEST_F(ChoferesTest, ANameOfThirtyAsTheWeighingWindowWritesItShowsAndSavesWhole)
+{
+    // The weighing window adds drivers with names of up to 30 characters.
+    const QString nombre = QStringLiteral("ETCHEVERRY ALBERDI JUAN MANUEL");
+    ASSERT_EQ(nombre.size(), 30);
+    cargar(10, nombre.toLatin1().constData());
+    frmChoferes w;
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    EXPECT_EQ(w.Texto(1), nombre);
+
+    w.cmdEditar_Click();
+    Teclear(w.txt_Dato[2], QStringLiteral("LA SEGUNDA"));
+    // No more than the column holds.
+    Teclear(w.txt_Dato[1], QStringLiteral("Z"));
+    EXPECT_EQ(w.Texto(1), nombre);
+    w.cmdActualizar_Click();
+    EXPECT_FALSE(w.En_Edicion());
+    EXPECT_EQ(guardado("NOMBRE", 10), nombre);
+    EXPECT_EQ(guardado("SEGURO", 10), QStringLiteral("LA SEGUNDA"));
+}
+
 } // namespace
