@@ -13,6 +13,8 @@ namespace {
 
 // The characters a party's tax number keeps.
 constexpr int LARGO_CUIT = 15;
+// The characters a party's, the product's and the driver's names keep.
+constexpr int LARGO_NOMBRE = 30;
 
 } // namespace
 
@@ -137,6 +139,8 @@ QStringList Textos_Mas_Anchos(const QString &columna)
         return {Texto_Dato(9999999999.0)};
     if (columna.endsWith(QLatin1String("_CUIT")))
         return {QString(LARGO_CUIT, QLatin1Char('9'))};
+    if (columna.endsWith(QLatin1String("_NOMBRE")) || columna == QLatin1String("CHOFER"))
+        return {QString(LARGO_NOMBRE, QLatin1Char('W')), QString(LARGO_NOMBRE, QLatin1Char('M'))};
     return {};
 }
 

@@ -55,8 +55,9 @@ struct ListaReporte {
 
 // The texts a value of `columna` shows at its widest: a plate or trailer as long as the records
 // keep it in the widest letter, the eight digits a ticket prints, a date, a time of either half
-// of the day, the ten digits a code box takes, a tax number of fifteen digits, each as
-// Texto_Dato writes it. None for other columns.
+// of the day, the ten digits a code box takes, a tax number of fifteen digits, a name of a
+// party, product or driver of thirty of the widest letters, each as Texto_Dato writes it. None
+// for other columns.
 QStringList Textos_Mas_Anchos(const QString &columna);
 // Widens value label `valor` of column `columna` to show each of its widest texts whole.
 void Ensanchar_Para_Columna(class Etiqueta *valor, const QString &columna);

@@ -78,6 +78,9 @@ constexpr int kFilaBotones = 8040;
 constexpr int kColumnaDerecha = 8250;
 // Its values: "Sentido:" in the window's font ends a few pixels before them.
 constexpr int kColumnaValorDerecha = 9060;
+// The rule between the parties and the weights, and where the parties' rows end before it.
+constexpr int kSeparacion = 8040;
+constexpr int kFinPartes = 7890;
 
 QRect V(int x, int y, int ancho)
 {
@@ -331,6 +334,31 @@ void frmPLANILLA::Crear_Controles()
         if (i == 3)
             Lbl_Dato.value(i)->setFont(negrita);
     }
+    Lbl_Dato.value(19)->setForeColor(kAzul);
+    for (int i : {17, 18, 19})
+        Texto_Fijo(this, "", QStringLiteral("kg"), {kColumnaValorDerecha + 1560, Dato_De(i)->valor.y()});
+    for (int i : {41, 42})
+        Texto_Fijo(this, "", QStringLiteral("kg"), {3960, Dato_De(i)->valor.y()});
+    Lbl_Dato.value(37)->setText(Direccion(QString()));
+
+    auto bandera = [this](const char *name, const QString &text, const QColor &color, int fila) {
+        QLabel *l = Texto_Fijo(this, name, text, {kColumnaDerecha, fila});
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color);
+        l->setPalette(p);
+        return l;
+    };
+    Label16 = bandera("Label16", QStringLiteral("Tara Manual"), kRojo, kFilaChofer);
+    lblPesoManual = bandera("lblPesoManual", QStringLiteral("Peso Manual"), kRojo, kFilaChofer + 300);
+    lblPM = bandera("lblPM", QStringLiteral("Pesada Multiple"), kAzul, kFilaChofer + 600);
+    lblPI = bandera("lblPI", QStringLiteral("Pesada Intermedia"), kAzul, kFilaChofer + 900);
+
+    // The weights' column, right of the parties' rows, as the design places it.
+    QList<QWidget *> pesos;
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control->x() >= px(kColumnaDerecha) && control->y() > px(kRegla1) && control->y() < px(kRegla2))
+            pesos << control;
+
     // The plate and dates rows show the longest plate, trailer, ticket, date and time whole:
     // each value takes the width its widest text needs, and what follows in the row moves
     // right as far as it is pushed.
@@ -348,31 +376,23 @@ void frmPLANILLA::Crear_Controles()
     };
     fila({10, 20, 3});
     fila({16, 15, 36, 35});
-    // So do the parties' rows their longest codes and tax numbers, the driver's its document.
+    // So do the parties' rows their longest names, codes and tax numbers, the driver's his name
+    // and document. Where those rows reach past their design, the rule and the weights' column
+    // right of them move right as far, and the window widens as much.
     for (const auto &partes : {std::initializer_list<int>{8, 31, 9}, {4, 29, 5}, {6, 30, 7}, {11, 32}, {21, 22}})
         fila(partes);
-    Lbl_Dato.value(19)->setForeColor(kAzul);
-    for (int i : {17, 18, 19})
-        Texto_Fijo(this, "", QStringLiteral("kg"), {kColumnaValorDerecha + 1560, Dato_De(i)->valor.y()});
-    for (int i : {41, 42})
-        Texto_Fijo(this, "", QStringLiteral("kg"), {3960, Dato_De(i)->valor.y()});
-    Lbl_Dato.value(37)->setText(Direccion(QString()));
+    int partes = 0;
+    for (int i : {9, 5, 7, 32, 22})
+        partes = std::max(partes, Lbl_Dato.value(i)->geometry().right() + 1);
+    const int mas = std::max(0, partes - px(kFinPartes));
+    for (QWidget *control : std::as_const(pesos))
+        control->move(control->x() + mas, control->y());
+    setFixedWidth(px(kAncho) + mas);
+    const int ancho = kAncho + mas * Disenio::kTwipsPorPixel; // twips, as the places below
 
     Label5 = new Etiqueta(QStringLiteral("Label5"), this);
     Label5->hide();
     connect(Label5, &Etiqueta::Change, this, &frmPLANILLA::Label5_Change);
-
-    auto bandera = [this](const char *name, const QString &text, const QColor &color, int fila) {
-        QLabel *l = Texto_Fijo(this, name, text, {kColumnaDerecha, fila});
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color);
-        l->setPalette(p);
-        return l;
-    };
-    Label16 = bandera("Label16", QStringLiteral("Tara Manual"), kRojo, kFilaChofer);
-    lblPesoManual = bandera("lblPesoManual", QStringLiteral("Peso Manual"), kRojo, kFilaChofer + 300);
-    lblPM = bandera("lblPM", QStringLiteral("Pesada Multiple"), kAzul, kFilaChofer + 600);
-    lblPI = bandera("lblPI", QStringLiteral("Pesada Intermedia"), kAzul, kFilaChofer + 900);
 
     lblCV2 = Texto_Fijo(this, "lblCV2", QStringLiteral("Ctrl. Vehicular:"), {120, kFilaControl});
     lblCV = Texto_Fijo(this, "lblCV", QString(), {1500, kFilaControl});
@@ -388,21 +408,15 @@ void frmPLANILLA::Crear_Controles()
                 px(60));
     Correr_Fila({lblCV2, lblCV, lblPesoMax2, lblPesoMax, Lbl_Campo.value(23), Lbl_Dato.value(23)}, px(60));
 
-    Regla(this, {0, kRegla1, kAncho, 30}, QFrame::HLine);
-    // The rule between the parties and the weights stands clear of the longest tax numbers.
-    QFrame *separacion = Regla(this, {8040, kRegla1 + 60, 30, kRegla2 - kRegla1 - 120}, QFrame::VLine);
-    int partes = 0;
-    for (int i : {9, 5, 7})
-        partes = std::max(partes, Lbl_Dato.value(i)->geometry().right() + 1);
-    if (separacion->x() <= partes)
-        separacion->move(partes + (px(kColumnaDerecha) - partes - separacion->width()) / 2, separacion->y());
-    Regla(this, {0, kRegla2, kAncho, 30}, QFrame::HLine);
-    Regla(this, {0, kRegla3, kAncho, 30}, QFrame::HLine);
-    Regla(this, {0, kRegla4, kAncho, 30}, QFrame::HLine);
+    Regla(this, {0, kRegla1, ancho, 30}, QFrame::HLine);
+    Regla(this, {kSeparacion + mas * Disenio::kTwipsPorPixel, kRegla1 + 60, 30, kRegla2 - kRegla1 - 120}, QFrame::VLine);
+    Regla(this, {0, kRegla2, ancho, 30}, QFrame::HLine);
+    Regla(this, {0, kRegla3, ancho, 30}, QFrame::HLine);
+    Regla(this, {0, kRegla4, ancho, 30}, QFrame::HLine);
 
     txt_Dato_0 = new QPlainTextEdit(this);
     txt_Dato_0->setObjectName(QStringLiteral("txt_Dato_0"));
-    txt_Dato_0->setGeometry(px(120), px(kFilaObservaciones), px(kAncho - 240), px(960));
+    txt_Dato_0->setGeometry(px(120), px(kFilaObservaciones), px(ancho - 240), px(960));
     txt_Dato_0->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Tab leaves the remarks, which ends their edit, as it leaves every other box.
     txt_Dato_0->setTabChangesFocus(true);
@@ -411,17 +425,17 @@ void frmPLANILLA::Crear_Controles()
     Bloquear(txt_Dato_0, true);
     Fijar_Fondo(txt_Dato_0, Color_Ventana());
 
-    constexpr int ancho = 1080;
+    constexpr int anchoBoton = 1080;
     constexpr int alto = 375;
     Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"), {});
     cmd_Imprimir = Boton(this, "cmd_Imprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los reporte"), {});
     cmdGrid = Boton(this, "cmdGrid", QStringLiteral("Cua&drícula"), QStringLiteral("Tabla de reportes"), {});
     Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar a formato texto"), {});
-    Ubicar_Fila_Botones({Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar}, ancho, kAncho - 120, kFilaBotones, alto, 30);
+    Ubicar_Fila_Botones({Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar}, anchoBoton, ancho - 120, kFilaBotones, alto, 30);
     cmdDetalle = Boton(this, "cmdDetalle", QStringLiteral("Detalle"), QString(), {6300, kFila4 - 30, 1000, 330});
     Correr_Fila({Lbl_Dato.value(32), cmdDetalle}, px(60));
     cmdDelete = Boton(this, "cmdDelete", QStringLiteral("E&liminar"), QStringLiteral("Eliminar hasta este reporte"),
-                      {9780, kFilaOperador - 45, 1320, alto});
+                      {9780 + mas * Disenio::kTwipsPorPixel, kFilaOperador - 45, 1320, alto});
     cmdDelete->hide();
 
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);
