@@ -171,6 +171,8 @@ void frmDetalle::Llena_Listas()
         const QSignalBlocker quieto(box);
         box->clear();
         box->addItems(lista);
+        // A dropped list shows its longest name whole, wider than its box if need be.
+        Ensanchar_Lista(box);
         box->setEditText(QString());
     }
 }
