@@ -351,7 +351,8 @@ void frmTOTCLI::Ajustar_Etiquetas_Productos()
 
 void frmTOTCLI::cmdGrafico_Click()
 {
-    Fijar_Tamanio_Exterior(this, QSize(9500 / 15, 7000 / 15));
+    // The chart covers the whole window: never narrower than the window its longest values widened.
+    Fijar_Tamanio_Exterior(this, QSize(9500 / 15, 7000 / 15).expandedTo(Exterior_Disenio()));
     // Within the window's inside, which its frame and title bar leave smaller than the outer size.
     Grafico->setGeometry(0, 0, width(), std::min(6865 / 15, height()));
     Grafico->raise();

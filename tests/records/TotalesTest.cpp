@@ -581,7 +581,9 @@ TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
     EXPECT_TRUE(v.Grafico->isHidden());
     v.cmdGrafico->click();
     EXPECT_FALSE(v.Grafico->isHidden());
-    EXPECT_EQ(v.frameGeometry().size(), QSize(9500 / 15, 7000 / 15));
+    // As designed, or as wide as the grid window its longest values widened, which it covers.
+    EXPECT_EQ(v.frameGeometry().height(), 7000 / 15);
+    EXPECT_EQ(v.frameGeometry().width(), std::max(9500 / 15, v.Exterior_Disenio().width()));
     // As high as designed where the window's inside has room for it.
     EXPECT_EQ(v.Grafico->geometry(), QRect(0, 0, v.width(), std::min(6865 / 15, v.height())));
     QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
