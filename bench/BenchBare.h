@@ -137,9 +137,11 @@ public:
         recorrer(sql, {}, porFila);
     }
 
-    // The same of a statement with parameters ("?", given as text).
+    // The same of a statement with parameters ("?", given as text). On PostgreSQL it is
+    // prepared once when it has parameters or `preparada` (as the program keeps each statement
+    // it runs, planned once), else run as a plain statement.
     template <typename PorFila>
-    void recorrer(const QString &sql, const QList<QByteArray> &valores, PorFila porFila)
+    void recorrer(const QString &sql, const QList<QByteArray> &valores, PorFila porFila, bool preparada = false)
     {
         std::vector<QByteArrayView> campos;
         if (lite_) {
@@ -160,7 +162,7 @@ public:
             return;
         }
         PGresult *r = nullptr;
-        if (valores.isEmpty()) {
+        if (valores.isEmpty() && !preparada) {
             r = PQexec(pg_, sql.toUtf8().constData());
         } else {
             prepararPg(sql, false);

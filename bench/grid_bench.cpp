@@ -2,8 +2,8 @@
 // order, on SQLite and on PostgreSQL:
 // - BM_AbrirCuadricula: from the press to the grid shown with its first rows painted (the
 //   browser's list opened a page at a time, the grid window fitted and painted), beside a bare
-//   grid in the same iterations: the count and the first page through the engine's own library
-//   shown in a plain table view.
+//   grid in the same iterations: the count and the grid's first read (the page on screen and
+//   the one after it) through the engine's own library shown in a plain table view.
 // - BM_RecorrerCuadricula: the grid dragged from its first row to its last by its scroll bar in
 //   200 steps, each painted: the longest step, the mean step and the painting in it, and the
 //   resident memory the grid adds to the process from before its opening to the end of the drag.
@@ -27,6 +27,9 @@
 //   double-clicked and a pattern typed in "Filtro de datos", in the driver's order: "peña*", the
 //   fifth of the weighings whose driver starts so (sembrarChoferes), a range of the driver's
 //   index; "peña*juan", a seventh of those, which the pattern then decides among.
+// Each bare read of rows is the program's statement, prepared once as the program keeps its
+// statements, and on PostgreSQL run under the settings the program gives its connection for
+// that read and puts back after (EnUnProcesoDesnudo).
 // The memory is that of the process: run the drag in a process of its own for it, e.g.
 //   build/bench/grid_bench --benchmark_filter=Recorrer.*SQLite
 // PostgreSQL runs need a server: VORTA_PG_FSYNC=on scripts/with-postgres build/bench/grid_bench
@@ -84,6 +87,85 @@ ListaReporte Lista_En_Orden(const QString &campo)
     lista.Campo_Orden = campo;
     return lista;
 }
+
+// The rows of `sql` read through the engine's own library, each field as the library gives its text.
+// Prepared once, as the program keeps each statement it runs.
+QList<QByteArrayList> Leidas(ConexionDesnuda &desnuda, const QString &sql, const QList<QByteArray> &valores)
+{
+    QList<QByteArrayList> leidas;
+    desnuda.recorrer(
+        sql, valores,
+        [&leidas](const std::vector<QByteArrayView> &campos) {
+            QByteArrayList fila;
+            for (const QByteArrayView campo : campos)
+                fila << campo.toByteArray();
+            leidas << fila;
+        },
+        true);
+    return leidas;
+}
+
+// The list's rows as they are read in its order: with the condition that lets the order's
+// index serve, when there is one (ListaPaginada's).
+QString Ordenada(const ListaReporte &lista, const ListaReporte::Orden &enOrden)
+{
+    return enOrden.condicion.isEmpty()
+               ? lista.Seleccion()
+               : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(lista.Seleccion(), enOrden.condicion);
+}
+
+// The list's order made whole by the key, each term ascending or, `invertido`, descending.
+QString Orden_Sql(const ListaReporte::Orden &enOrden, bool invertido)
+{
+    QStringList partes;
+    for (const QString &t : enOrden.terminos + QStringList{QStringLiteral("id")})
+        partes << t + (invertido ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return partes.join(QStringLiteral(", "));
+}
+
+
+
+// What the paged list does on PostgreSQL around each read of its rows (EnUnProceso): the
+// server's parallel workers turned off for it and, with `generico`, one plan kept for every
+// value, each setting read first and put back after, one plain statement each way. A read
+// with the workers on walks the rows skipped otherwise, faster on an idle machine and slower
+// on a busy one, which is no measure of the program's read. Nothing on SQLite.
+class EnUnProcesoDesnudo
+{
+public:
+    EnUnProcesoDesnudo(ConexionDesnuda &desnuda, Motor motor, bool generico = false) : desnuda_(desnuda)
+    {
+        if (motor != Motor::PostgreSQL)
+            return;
+        const QString sql = generico ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
+                                                      "current_setting('plan_cache_mode'), "
+                                                      "set_config('max_parallel_workers_per_gather', '0', false), "
+                                                      "set_config('plan_cache_mode', 'force_generic_plan', false)")
+                                     : QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
+                                                      "set_config('max_parallel_workers_per_gather', '0', false)");
+        desnuda_.recorrer(sql, [&](const std::vector<QByteArrayView> &campos) {
+            antes_ << campos[0].toByteArray();
+            if (generico)
+                antes_ << campos[1].toByteArray();
+        });
+    }
+    ~EnUnProcesoDesnudo()
+    {
+        if (antes_.isEmpty())
+            return;
+        QString sql = QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)")
+                          .arg(QString::fromUtf8(antes_[0]));
+        if (antes_.size() > 1)
+            sql += QStringLiteral(", set_config('plan_cache_mode', '%1', false)").arg(QString::fromUtf8(antes_[1]));
+        desnuda_.recorrer(sql, [](const std::vector<QByteArrayView> &) {});
+    }
+    EnUnProcesoDesnudo(const EnUnProcesoDesnudo &) = delete;
+    EnUnProcesoDesnudo &operator=(const EnUnProcesoDesnudo &) = delete;
+
+private:
+    ConexionDesnuda &desnuda_;
+    QByteArrayList antes_;
+};
 
 // What the grid window does from the press on: the browser's list opened a page at a time on
 // the browser's connection, handed to a new grid window that is shown and painted.
@@ -155,9 +237,12 @@ void BM_AbrirCuadricula(benchmark::State &state, Motor motor)
     Conexion c;
     c.Open(cs);
     ConexionDesnuda desnuda(cs);
-    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM reporte");
-    const QString pagina = QStringLiteral("SELECT * FROM reporte ORDER BY ticket ASC, id ASC LIMIT %1")
-                               .arg(ListaPaginada::kTamanioPagina);
+    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(lista.Seleccion());
+    // The grid's first read: the page on screen and the one after it, the LIMIT written in.
+    const ListaReporte::Orden enOrden = lista.Orden_En(c);
+    const QString pagina = QStringLiteral("%1 ORDER BY %2 LIMIT %3")
+                               .arg(Ordenada(lista, enOrden), Orden_Sql(enOrden, false))
+                               .arg(2 * ListaPaginada::kTamanioPagina);
     EnTurnos(
         state,
         [&] {
@@ -166,7 +251,12 @@ void BM_AbrirCuadricula(benchmark::State &state, Motor motor)
         },
         [&] {
             const int filas = desnuda.ejecutar(cuenta).first.toInt();
-            ModeloDesnudo modelo(filas, desnuda.filas(pagina));
+            QList<QByteArrayList> primeras;
+            {
+                const EnUnProcesoDesnudo unProceso(desnuda, motor);
+                primeras = Leidas(desnuda, pagina, {});
+            }
+            ModeloDesnudo modelo(filas, primeras);
             QTableView vista;
             vista.setModel(&modelo);
             vista.resize(1000, 700);
@@ -216,19 +306,6 @@ void BM_RecorrerCuadricula(benchmark::State &state, Motor motor)
     state.counters["ultima_fila"] = abierta.grid.grdDataGrid->rowAt(abierta.grid.grdDataGrid->viewport()->height() - 1);
 }
 
-// The rows of `sql` read through the engine's own library, each field as the library gives its text.
-QList<QByteArrayList> Leidas(ConexionDesnuda &desnuda, const QString &sql, const QList<QByteArray> &valores)
-{
-    QList<QByteArrayList> leidas;
-    desnuda.recorrer(sql, valores, [&leidas](const std::vector<QByteArrayView> &campos) {
-        QByteArrayList fila;
-        for (const QByteArrayView campo : campos)
-            fila << campo.toByteArray();
-        leidas << fila;
-    });
-    return leidas;
-}
-
 // The places the scroll bar jumps to, as parts of its length: spread over the list, one new
 // place each time, so that no jump finds its rows read already.
 double Lugar(int salto)
@@ -251,28 +328,19 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     // The statement the paged list reads a page far into the list with: the keys of the rows
     // skipped walked in the order of the list, then the page's rows read whole.
     ConexionDesnuda desnuda(cs);
+    const Motor motor = c.motor();
     const ListaReporte::Orden enOrden = lista.Orden_En(c);
-    const QString ordenada = enOrden.condicion.isEmpty()
-                                 ? lista.Seleccion()
-                                 : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(lista.Seleccion(), enOrden.condicion);
-    const auto orden = [&enOrden](bool invertido) {
-        QStringList terminos = enOrden.terminos;
-        terminos << QStringLiteral("id");
-        QStringList partes;
-        for (const QString &t : std::as_const(terminos))
-            partes << t + (invertido ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-        return partes.join(QStringLiteral(", "));
-    };
     const auto pagina = [&](bool invertido) {
         return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? OFFSET ?) "
                               "ORDER BY %2")
-            .arg(ordenada, orden(invertido));
+            .arg(Ordenada(lista, enOrden), Orden_Sql(enOrden, invertido));
     };
     const QString paginas[] = {pagina(false), pagina(true)};
     QList<QByteArray> valores;
     for (const QVariant &valor : lista.Valores())
         valores << valor.toString().toUtf8();
     const auto leer = [&](bool invertida, int desde) {
+        const EnUnProcesoDesnudo unProceso(desnuda, motor);
         return Leidas(desnuda, paginas[invertida],
                       valores + QList<QByteArray>{QByteArray::number(2 * ListaPaginada::kTamanioPagina), QByteArray::number(desde)});
     };
@@ -408,6 +476,8 @@ void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &ca
         vista.verticalScrollBar()->setValue(arriba);
         vista.grab();
         turnos.desnudo([&] {
+            // As the program reads on from a row: one plan for every value, no workers.
+            const EnUnProcesoDesnudo unProceso(desnuda, motor, true);
             const QByteArrayList ultima = leer(valores, {saltadas.last().first()}).value(0);
             // The keys of the rows after it up to the page's end, part after part; the page is
             // their last two pages.
@@ -419,9 +489,11 @@ void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &ca
                 for (const QByteArrayList &fila : leer(siguientes[p], parametros))
                     ids << fila.first();
             }
+            // The page's rows by their keys, each key a value of one statement prepared once.
+            const QByteArrayList claves = ids.mid(adelante - 2 * pagina);
             const QString porIds = QStringLiteral("SELECT * FROM reporte WHERE id IN (%1) ORDER BY %2")
-                                       .arg(QString::fromLatin1(ids.mid(adelante - 2 * pagina).join(',')), orden);
-            modelo.Poner(leer(porIds, {}), arriba + adelante);
+                                       .arg(QStringList(claves.size(), QStringLiteral("?")).join(QLatin1Char(',')), orden);
+            modelo.Poner(leer(porIds, claves), arriba + adelante);
             vista.verticalScrollBar()->setValue(arriba + adelante);
             vista.grab();
         });
@@ -448,9 +520,7 @@ void BM_ExplorarCuadricula(benchmark::State &state, Motor motor)
     QStringList ascendente;
     for (const QString &t : std::as_const(terminos))
         ascendente << t + QStringLiteral(" ASC");
-    const QString ordenada = enOrden.condicion.isEmpty()
-                                 ? lista.Seleccion()
-                                 : QStringLiteral("SELECT * FROM (%1) ordenada WHERE %2").arg(lista.Seleccion(), enOrden.condicion);
+    const QString ordenada = Ordenada(lista, enOrden);
     QList<QByteArray> valores;
     for (const QVariant &valor : lista.Valores())
         valores << valor.toString().toUtf8();
