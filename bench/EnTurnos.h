@@ -35,6 +35,8 @@ public:
     {
         desnudo_ += medir(f);
     }
+    // The bare turn timed by the caller, as programaMedido.
+    void desnudoMedido(double segundos) { desnudo_ += segundos; }
 
     void informar(benchmark::State &state) const
     {

@@ -4,10 +4,15 @@
 // the opening of the totals-by-client window (its client list and the first client's totals)
 // and the choice of another client in it, and the connection that each of the windows' queries
 // opens.
+// The windows are shown as the operator opens them and timed until painted on a display, the X
+// server holding their pixels (EnPantalla.h), beside a bare window: the same statements' rows in
+// a plain table view, shown and painted the same way. Those benchmarks run on the X server of
+// DISPLAY (Xvfb with a window manager will do), and skip without one.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/totals_bench
 #include "VentanaBench.h"
 #include "BenchBare.h"
 #include "BenchDatabase.h"
+#include "EnPantalla.h"
 #include "EnTurnos.h"
 #include "foundation/Globals.h"
 #include "foundation/Filtros.h"
@@ -23,6 +28,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -81,6 +88,68 @@ struct FilaDesnuda {
     QString nombre;
     QByteArray ingreso, egreso, balance;
 };
+
+using Reloj = AplicacionPantalla::Reloj;
+
+// Whether windows show on a display, where they are timed until painted; else the benchmark is
+// marked skipped.
+bool En_Pantalla(benchmark::State &state)
+{
+    if (AplicacionPantalla::EnPantalla())
+        return true;
+    state.SkipWithError("needs a display: run it with DISPLAY set (Xvfb and a window manager)");
+    return false;
+}
+
+// The seconds from `desde` until `ventana` was painted on the display; the benchmark marked
+// failed when it was not.
+double Hasta_Pintada(benchmark::State &state, const QWidget &ventana, Reloj::time_point desde)
+{
+    const auto pintada = AplicacionPantalla::instancia()->EsperarPintura(&ventana, desde);
+    if (!pintada) {
+        state.SkipWithError("the window was not painted on the display");
+        return 0;
+    }
+    return std::chrono::duration<double>(*pintada - desde).count();
+}
+
+// A bare window: rows as the library gives their text, in a plain table view.
+struct TablaDesnuda {
+    explicit TablaDesnuda(QSize tamanio)
+    {
+        vista.setModel(&modelo);
+        vista.resize(tamanio);
+    }
+    void Poner(const QList<QByteArrayList> &filas)
+    {
+        modelo.clear();
+        modelo.setRowCount(int(filas.size()));
+        modelo.setColumnCount(filas.isEmpty() ? 0 : int(filas[0].size()));
+        for (int f = 0; f < filas.size(); ++f)
+            for (int c = 0; c < filas[f].size(); ++c)
+                modelo.setItem(f, c, new QStandardItem(QString::fromUtf8(filas[f][c])));
+    }
+    QStandardItemModel modelo;
+    QTableView vista;
+};
+
+// The program's turn and the bare one in turns as EnTurnos runs them, each giving its own
+// seconds: from its start until its window was painted.
+template <typename Programa, typename Desnudo>
+void EnTurnosPintados(benchmark::State &state, Programa programa, Desnudo desnudo)
+{
+    Turnos turnos;
+    bool programaPrimero = true;
+    for (auto _ : state) {
+        if (programaPrimero)
+            turnos.programaMedido(state, programa());
+        turnos.desnudoMedido(desnudo());
+        if (!programaPrimero)
+            turnos.programaMedido(state, programa());
+        programaPrimero = !programaPrimero;
+    }
+    turnos.informar(state);
+}
 
 // What the windows run, their own connection per query and the rows sorted for both engines,
 // in turns with the same statement through the engine's own library on a held connection, the
@@ -145,13 +214,13 @@ void WindowQuery(benchmark::State &state)
 }
 
 // Opening the totals-by-product window: its product list and all-time totals into the grid,
-// beside the window's two statements through the engine's own library on a held connection
-// (the products named in the report, found one after another through the sums' index, and the
-// sums by product), in turns.
+// shown and painted, beside the window's two statements through the engine's own library on a
+// held connection (the products named in the report, found one after another through the sums'
+// index, and the sums by product), the sums shown and painted in a bare window, in turns.
 void OpenProductWindow(benchmark::State &state)
 {
     Motor motor;
-    if (!Preparar(state, motor))
+    if (!En_Pantalla(state) || !Preparar(state, motor))
         return;
     ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
     const QString productos = QStringLiteral(
@@ -160,35 +229,53 @@ void OpenProductWindow(benchmark::State &state)
     const QString sumas = QStringLiteral("SELECT P_CODIGO, P_NOMBRE, %1, %2, %3 FROM Reporte GROUP BY P_NOMBRE, P_CODIGO")
                               .arg(Suma_Pesos_SQL(QStringLiteral("INGRESO")), Suma_Pesos_SQL(QStringLiteral("EGRESO")),
                                    Suma_Pesos_SQL(QStringLiteral("BALANCE")));
-    EnTurnos(
+    QSize tamanio;
+    EnTurnosPintados(
         state,
         [&] {
+            const auto inicio = Reloj::now();
             frmTotProducto ventana;
-            if (!ventana.Form_Load())
+            ventana.show(); // which loads it
+            if (!ventana.isVisible()) {
                 state.SkipWithError("the window could not load");
-            benchmark::DoNotOptimize(ventana.Tabla->Rows());
+                return 0.0;
+            }
+            tamanio = ventana.size();
+            return Hasta_Pintada(state, ventana, inicio);
         },
         [&] {
+            const auto inicio = Reloj::now();
+            TablaDesnuda tabla(tamanio);
             benchmark::DoNotOptimize(desnuda.filas(productos));
-            benchmark::DoNotOptimize(desnuda.filas(sumas));
+            tabla.Poner(desnuda.filas(sumas));
+            tabla.vista.show();
+            return Hasta_Pintada(state, tabla.vista, inicio);
         });
-    Etiquetar(state, motor, "window load");
+    Etiquetar(state, motor, "window shown");
 }
 
 // One client's totals through the engine's own library: `sumas`, the window's statement.
-void Sumas_Desnudas(ConexionDesnuda &desnuda, const QString &sumas, const QByteArray &cliente)
+QList<QByteArrayList> Sumas_Desnudas(ConexionDesnuda &desnuda, const QString &sumas, const QByteArray &cliente)
 {
-    desnuda.recorrer(sumas, {cliente}, [](const std::vector<QByteArrayView> &c) { benchmark::DoNotOptimize(c); });
+    QList<QByteArrayList> filas;
+    desnuda.recorrer(sumas, {cliente}, [&filas](const std::vector<QByteArrayView> &campos) {
+        QByteArrayList fila;
+        for (const QByteArrayView campo : campos)
+            fila << campo.toByteArray();
+        filas << fila;
+    });
+    return filas;
 }
 
 // Opening the totals-by-client window: its client list, then the first client's all-time totals
-// into the grid and the chart, beside the window's two statements through the engine's own
-// library on a held connection (the clients named in the report, found one after another through
-// the client index, each with the capitals it is compared by, and the first one's sums), in turns.
+// into the grid and the chart, shown and painted, beside the window's two statements through the
+// engine's own library on a held connection (the clients named in the report, found one after
+// another through the client index, each with the capitals it is compared by, and the first
+// one's sums), the sums shown and painted in a bare window, in turns.
 void OpenClientWindow(benchmark::State &state)
 {
     Motor motor;
-    if (!Preparar(state, motor))
+    if (!En_Pantalla(state) || !Preparar(state, motor))
         return;
     ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
     const QString clientes =
@@ -205,49 +292,72 @@ void OpenClientWindow(benchmark::State &state)
         return;
     }
     int filas = 0;
-    EnTurnos(
+    QSize tamanio;
+    EnTurnosPintados(
         state,
         [&] {
+            const auto inicio = Reloj::now();
             frmTOTCLI ventana;
-            if (!ventana.Form_Load())
+            ventana.show(); // which loads it
+            if (!ventana.isVisible()) {
                 state.SkipWithError("the window could not load");
+                return 0.0;
+            }
             filas = ventana.Tabla->Rows();
+            tamanio = ventana.size();
+            return Hasta_Pintada(state, ventana, inicio);
         },
         [&] {
+            const auto inicio = Reloj::now();
+            TablaDesnuda tabla(tamanio);
             benchmark::DoNotOptimize(desnuda.filas(clientes));
-            Sumas_Desnudas(desnuda, sumas, primero);
+            tabla.Poner(Sumas_Desnudas(desnuda, sumas, primero));
+            tabla.vista.show();
+            return Hasta_Pintada(state, tabla.vista, inicio);
         });
     if (filas < 3)
         state.SkipWithError("the window showed no totals");
-    Etiquetar(state, motor, "client window load");
+    Etiquetar(state, motor, "client window shown");
 }
 
 // Choosing another client in the open totals-by-client window, as from its list (the text of
 // the box changes, then the list reports the choice: the window reads the totals at each), the
-// clients taken in turn, beside that client's statement through the engine's own library on a
-// held connection, in turns.
+// clients taken in turn, until the window is painted again, beside that client's statement
+// through the engine's own library on a held connection, its rows put in a bare window shown
+// beside it until that is painted again, in turns.
 void ChooseClient(benchmark::State &state)
 {
     Motor motor;
-    if (!Preparar(state, motor))
+    if (!En_Pantalla(state) || !Preparar(state, motor))
         return;
     ConexionDesnuda desnuda(DataCS(QStringLiteral("Reporte")));
     const QString sumas = Sentencia_Totales_Cliente({}, {}).sql;
     frmTOTCLI ventana;
-    if (!ventana.Form_Load() || ventana.DBCombo_Cliente->count() < 2) {
+    ventana.show();
+    if (!ventana.isVisible() || ventana.DBCombo_Cliente->count() < 2) {
         state.SkipWithError("the window could not load its clients");
         return;
     }
+    TablaDesnuda tabla(ventana.size());
+    tabla.vista.show();
+    Hasta_Pintada(state, ventana, Reloj::time_point{});
+    Hasta_Pintada(state, tabla.vista, Reloj::time_point{});
     QComboBox *lista = ventana.DBCombo_Cliente;
     int elegido = 0;
-    const auto siguiente = [&] { elegido = (elegido + 1) % lista->count(); };
-    EnTurnos(
-        state, siguiente,
+    EnTurnosPintados(
+        state,
         [&] {
+            elegido = (elegido + 1) % lista->count();
+            const auto inicio = Reloj::now();
             lista->setCurrentIndex(elegido);
             emit lista->activated(elegido);
+            return Hasta_Pintada(state, ventana, inicio);
         },
-        [] {}, [&] { Sumas_Desnudas(desnuda, sumas, lista->itemText(elegido).toUtf8()); });
+        [&] {
+            const auto inicio = Reloj::now();
+            tabla.Poner(Sumas_Desnudas(desnuda, sumas, lista->itemText(elegido).toUtf8()));
+            return Hasta_Pintada(state, tabla.vista, inicio);
+        });
     if (ventana.Tabla->Rows() < 3)
         state.SkipWithError("the window showed no totals");
     Etiquetar(state, motor, "client chosen");
@@ -281,5 +391,6 @@ BENCHMARK(ChooseClient)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManua
 
 int main(int argc, char **argv)
 {
-    return benchWidgetsMain(argc, argv);
+    AplicacionPantalla app(argc, argv);
+    return correrEnElBucle(app, argc, argv);
 }
