@@ -12,6 +12,9 @@
 //   stored plate near the middle of their order (100,000 rows each), shown and closed, beside the
 //   bare statements that show that row: the count, the row of the plate and the count of the rows
 //   before it in the window's order, by the index of that order.
+// The openings (Abrir, Cuadricula, Elegir) give the run's first one apart, as the operator
+// meets it after the program starts: first_ms, the program's, and bare_first_ms, the bare
+// statements' first run on their connection; the iterations average the warm repeats after it.
 // PostgreSQL runs need a server: scripts/with-postgres build/bench/master_bench
 #include "BenchMain.h"
 #include "BenchDatabase.h"
@@ -37,6 +40,11 @@
 #include <QTimer>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -95,6 +103,36 @@ QString database(benchmark::State &state)
     return baseDelBench(state, motorDelBench(state), QStringLiteral("vorta_master_bench"), llenar);
 }
 
+// The first turn of an opening in the run, `programa` then `desnudo`, each timed once: the
+// benchmark's function runs several times while the library settles on its iterations, and
+// only the first time is the run's first opening. Later calls run both untimed, so that every
+// call's iterations are warm repeats; each call reports the first turn's times. `nombre` and
+// the engine tell the opening.
+template <typename Programa, typename Desnudo>
+void Primera_Vez(benchmark::State &state, const char *nombre, Programa programa, Desnudo desnudo)
+{
+    struct Primera {
+        double programa = -1;
+        double desnudo = -1;
+    };
+    static std::map<std::string, Primera> primeras;
+    Primera &p = primeras[std::string(nombre) + '/' + std::to_string(state.range(0))];
+    const auto segundos = [](auto &&f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    if (p.programa < 0) {
+        p.programa = segundos(programa);
+        p.desnudo = segundos(desnudo);
+    } else {
+        programa();
+        desnudo();
+    }
+    state.counters["first_ms"] = p.programa * 1000;
+    state.counters["bare_first_ms"] = p.desnudo * 1000;
+}
+
 // The products window opened on the engine's database, or nullptr after marking the run skipped.
 std::unique_ptr<frmPRODUCTO> abrir(benchmark::State &state)
 {
@@ -150,18 +188,29 @@ private:
 
 void Abrir(benchmark::State &state)
 {
-    auto w = abrir(state);
+    if (database(state).isEmpty())
+        return;
+    // The first opening makes the window and prepares its statements; the bare one prepares its
+    // own on its connection.
+    std::unique_ptr<frmPRODUCTO> w;
+    std::optional<Pantalla> pantalla;
+    QSqlQuery primera;
+    Primera_Vez(
+        state, "Abrir", [&] { w = abrir(state); },
+        [&] {
+            pantalla.emplace(database(state));
+            primera = pantalla->primera(QStringLiteral("CODIGO"));
+            pantalla->mostrar(primera);
+        });
     if (!w)
         return;
-    Pantalla pantalla(database(state));
-    QSqlQuery primera = pantalla.primera(QStringLiteral("CODIGO"));
     EnTurnos(
         state,
         [&] {
             w->Form_Unload();
             w->Form_Load();
         },
-        [&] { pantalla.mostrar(primera); });
+        [&] { pantalla->mostrar(primera); });
     describirBench(state, database(state), kFilas);
     if (w->Data1->Caption() != QStringLiteral("Producto: 1/%1").arg(kFilas))
         state.SkipWithError("wrong record counter");
@@ -284,16 +333,16 @@ void Cuadricula(benchmark::State &state)
         return;
     ConexionDesnuda desnuda(database(state));
     int filas = 0;
-    EnTurnos(
-        state,
-        [&] {
-            mostrarYCerrar([&] { w->cmdGrid_Click(); },
-                           [&filas](QWidget *ventana) {
-                               if (auto *grid = qobject_cast<frmDataGrid *>(ventana))
-                                   filas = grid->grdDataGrid->model()->rowCount();
-                           });
-        },
-        [&] { grillaDesnuda(desnuda, QStringLiteral("productos")); });
+    const auto programa = [&] {
+        mostrarYCerrar([&] { w->cmdGrid_Click(); },
+                       [&filas](QWidget *ventana) {
+                           if (auto *grid = qobject_cast<frmDataGrid *>(ventana))
+                               filas = grid->grdDataGrid->model()->rowCount();
+                       });
+    };
+    const auto desnudo = [&] { grillaDesnuda(desnuda, QStringLiteral("productos")); };
+    Primera_Vez(state, "Cuadricula", programa, desnudo);
+    EnTurnos(state, programa, desnudo);
     describirBench(state, database(state), kFilas);
     if (filas != kFilas)
         state.SkipWithError("the grid did not show the table");
@@ -301,7 +350,7 @@ void Cuadricula(benchmark::State &state)
 
 // A picker of the vehicles window on table `palabra`, opened on a plate in the middle of its order.
 template <class Ventana>
-void Elegir(benchmark::State &state, const QString &palabra)
+void Elegir(benchmark::State &state, const QString &palabra, const char *nombre)
 {
     const QString cs = database(state);
     if (cs.isEmpty())
@@ -315,19 +364,19 @@ void Elegir(benchmark::State &state, const QString &palabra)
     ConexionDesnuda desnuda(cs);
     const QString tabla = palabra.toLower();
     const QString clave = Inicio_Orden_Espaniol_SQL(QStringLiteral("patente"), CadenaConexion::leer(cs).motor);
-    EnTurnos(
-        state,
-        [&] {
-            caja.setText(patente);
-            mostrarYCerrar([&] { ventana.Elegir(&caja, &dueno); }, [](QWidget *) {});
-        },
-        [&] {
-            desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
-            desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < (SELECT %2 FROM %1 WHERE patente = ?)")
-                                 .arg(tabla, clave),
-                             {patente.toUtf8()});
-            desnuda.primeraFila(QStringLiteral("SELECT * FROM %1 WHERE patente = ?").arg(tabla), {patente.toUtf8()});
-        });
+    const auto programa = [&] {
+        caja.setText(patente);
+        mostrarYCerrar([&] { ventana.Elegir(&caja, &dueno); }, [](QWidget *) {});
+    };
+    const auto desnudo = [&] {
+        desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
+        desnuda.ejecutar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 < (SELECT %2 FROM %1 WHERE patente = ?)")
+                             .arg(tabla, clave),
+                         {patente.toUtf8()});
+        desnuda.primeraFila(QStringLiteral("SELECT * FROM %1 WHERE patente = ?").arg(tabla), {patente.toUtf8()});
+    };
+    Primera_Vez(state, nombre, programa, desnudo);
+    EnTurnos(state, programa, desnudo);
     describirBench(state, cs, kFilas);
     if (caja.text() != patente)
         state.SkipWithError("the picker did not start on the plate");
@@ -335,12 +384,12 @@ void Elegir(benchmark::State &state, const QString &palabra)
 
 void ElegirChasis(benchmark::State &state)
 {
-    Elegir<frmChasis>(state, QStringLiteral("Chasis"));
+    Elegir<frmChasis>(state, QStringLiteral("Chasis"), "ElegirChasis");
 }
 
 void ElegirAcoplado(benchmark::State &state)
 {
-    Elegir<frmAcoplados>(state, QStringLiteral("Acoplados"));
+    Elegir<frmAcoplados>(state, QStringLiteral("Acoplados"), "ElegirAcoplado");
 }
 
 BENCHMARK(Abrir)->ArgName("postgres")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
