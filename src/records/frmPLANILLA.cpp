@@ -353,10 +353,11 @@ void frmPLANILLA::Crear_Controles()
     lblPM = bandera("lblPM", QStringLiteral("Pesada Multiple"), kAzul, kFilaChofer + 600);
     lblPI = bandera("lblPI", QStringLiteral("Pesada Intermedia"), kAzul, kFilaChofer + 900);
 
-    // The weights' column, right of the parties' rows, as the design places it.
+    // The right column as the design places it: the weights right of the parties' rows, and the
+    // re-entries under them.
     QList<QWidget *> pesos;
     for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (control->x() >= px(kColumnaDerecha) && control->y() > px(kRegla1) && control->y() < px(kRegla2))
+        if (control->x() >= px(kColumnaDerecha) && control->y() > px(kRegla1) && control->y() < px(kRegla3))
             pesos << control;
 
     // The plate and dates rows show the longest plate, trailer, ticket, date and time whole:
