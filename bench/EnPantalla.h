@@ -36,11 +36,16 @@ public:
     bool notify(QObject *receptor, QEvent *evento) override
     {
         const QEvent::Type tipo = evento->type();
-        if (tipo == QEvent::Paint && receptor->isWidgetType())
+        // A widget rendered into an image (grab, render, a printed page) paints too, outside
+        // such a delivery, and shows nothing.
+        if (tipo == QEvent::Paint && entregas_ > 0 && receptor->isWidgetType())
             porPintar_.insert(static_cast<QWidget *>(receptor)->window());
+        const bool entrega = tipo == QEvent::Expose || tipo == QEvent::UpdateRequest;
+        entregas_ += entrega;
         const bool hecho = QApplication::notify(receptor, evento);
+        entregas_ -= entrega;
         // The delivery that painted is over: the pixels went to the server.
-        if ((tipo == QEvent::Expose || tipo == QEvent::UpdateRequest) && !porPintar_.isEmpty()) {
+        if (entrega && !porPintar_.isEmpty()) {
             IdaYVuelta();
             const auto ahora = Reloj::now();
             const QSet<QWidget *> pintadas = std::exchange(porPintar_, {});
@@ -93,6 +98,7 @@ private:
             std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
+    int entregas_ = 0; // expose and update request deliveries under way
     QSet<QWidget *> porPintar_;
     QHash<QWidget *, Reloj::time_point> pintadas_;
 };
