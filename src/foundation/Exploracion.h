@@ -26,7 +26,7 @@ public:
     // How long a step may hold the window, milliseconds: with the jump that may come meanwhile,
     // within the tenth of a second that the operator takes as at once. A PostgreSQL server may
     // stop a step's last statement up to as much later (Plazo_Sentencias).
-    static constexpr qint64 kPlazo = 40;
+    static constexpr qint64 kPlazo = 25;
 
     Exploracion(ListaPaginada &lista, QObject *parent);
 
