@@ -17,7 +17,8 @@
 //               click on the caption; --orden=Patente keeps the captions that contain the text),
 //               then the filter "peña*" on the driver: each time "Cuadrícula", and its scroll bar
 //               set to the middle, a screen on, to three fifths and to the end, as a drag
-//               of its handle ends
+//               of its handle ends: at once, while the grid learns where its rows lie, and
+//               again in a grid opened anew once it has
 //   totcli      "Tot. por Cliente" on 1,000,000 reports: opening, and Down in the client's box
 //   maestros    the grid of every record window with one, 100,000 rows each, the products' first;
 //               drivers, chassis and trailers reached through the vehicles window's pickers
@@ -536,6 +537,23 @@ void Explorada(Corrida &corrida, frmDataGrid &grid, const QString &que, double a
     corrida.Linea(que + QStringLiteral(": the longest background step"), fondo.masLargo);
 }
 
+// The grid's scroll bar set to the middle, a screen on from it, further on to three fifths, and
+// the end, each timed.
+void Saltos(Corrida &corrida, frmDataGrid &grid, const QString &que)
+{
+    QScrollBar *barra = grid.grdDataGrid->verticalScrollBar();
+    const std::pair<QString, std::function<int()>> pasos[] = {
+        {QStringLiteral("scroll bar to the middle"), [barra] { return barra->maximum() / 2; }},
+        {QStringLiteral("a screen on"), [barra] { return barra->value() + barra->pageStep(); }},
+        {QStringLiteral("scroll bar to three fifths"), [barra] { return int(barra->maximum() * 0.6); }},
+        {QStringLiteral("scroll bar to the end"), [barra] { return barra->maximum(); }},
+    };
+    for (const auto &[donde, valor] : pasos) {
+        const Tiempos t = Medir(corrida, que, [barra, &valor] { barra->setValue(valor()); });
+        corrida.Linea(que + QStringLiteral(": ") + donde, t.ms());
+    }
+}
+
 // The grid of `boton`'s window: its opening and, with `saltos`, its scroll bar set to the middle,
 // a screen on, to three fifths and to the end.
 void Cuadricula(Corrida &corrida, QPushButton *boton, const QString &que, bool saltos)
@@ -548,20 +566,31 @@ void Cuadricula(Corrida &corrida, QPushButton *boton, const QString &que, bool s
         const int filas = grid->grdDataGrid->model() ? grid->grdDataGrid->model()->rowCount() : 0;
         corrida.Linea(que + QStringLiteral(": open the grid (%1 rows in it)").arg(filas), ms);
         Explorada(corrida, *grid, que, ms);
-        QScrollBar *barra = grid->grdDataGrid->verticalScrollBar();
-        if (saltos) {
-            // The middle, a screen on from it, further on to three fifths, and the end.
-            const std::pair<QString, std::function<int()>> pasos[] = {
-                {QStringLiteral("scroll bar to the middle"), [barra] { return barra->maximum() / 2; }},
-                {QStringLiteral("a screen on"), [barra] { return barra->value() + barra->pageStep(); }},
-                {QStringLiteral("scroll bar to three fifths"), [barra] { return int(barra->maximum() * 0.6); }},
-                {QStringLiteral("scroll bar to the end"), [barra] { return barra->maximum(); }},
-            };
-            for (const auto &[donde, valor] : pasos) {
-                const Tiempos t = Medir(corrida, que, [barra, &valor] { barra->setValue(valor()); });
-                corrida.Linea(que + QStringLiteral(": ") + donde, t.ms());
-            }
-        }
+        if (saltos)
+            Saltos(corrida, *grid, que);
+        grid->close();
+    });
+}
+
+// The grid of `boton`'s window opened and its scroll bar set at once, while the grid still
+// learns where its rows lie: to the middle, a screen on, to three fifths and to the end, each
+// as soon as the one before has settled. A drag that comes while a step of that learning runs
+// waits for the rest of it as well: the line after the jumps gives the longest step.
+void Saltos_En_Seguida(Corrida &corrida, QPushButton *boton, const QString &que)
+{
+    auto *app = static_cast<AplicacionEspera *>(QCoreApplication::instance());
+    app->olvidarFondo();
+    const QString cual = que + QStringLiteral(", at once");
+    Medir(corrida, cual, [boton] { Clic(boton); }, [&](QWidget &ventana, double ms) {
+        auto *grid = Como<frmDataGrid>(corrida, ventana);
+        if (!grid)
+            return;
+        corrida.Linea(cual + QStringLiteral(": open the grid"), ms);
+        Saltos(corrida, *grid, cual);
+        const auto fondo = app->fondo();
+        corrida.Linea(cual + QStringLiteral(": the longest background step meanwhile (%1 steps)").arg(fondo.pasos),
+                      fondo.masLargo);
+        app->olvidarFondo();
         grid->close();
     });
 }
@@ -612,9 +641,11 @@ void Fila_Cuadricula(Corrida &corrida, frmMain &principal, const QString &orden)
             const QString que = QStringLiteral("order \"%1\"").arg(titulo->text());
             const Tiempos t = Medir(corrida, que, [titulo] { QTest::mouseDClick(titulo, Qt::LeftButton); });
             corrida.Linea(que + QStringLiteral(" (") + nav.Lista.Campo_Orden + QStringLiteral("): read the list"), t.ms());
+            Saltos_En_Seguida(corrida, nav.cmdGrid, que);
             Cuadricula(corrida, nav.cmdGrid, que, true);
         }
         Filtrar(corrida, nav, QStringLiteral("peña*"));
+        Saltos_En_Seguida(corrida, nav.cmdGrid, QStringLiteral("filter \"peña*\""));
         Cuadricula(corrida, nav.cmdGrid, QStringLiteral("filter \"peña*\""), true);
     });
 }

@@ -27,6 +27,10 @@
 //   double-clicked and a pattern typed in "Filtro de datos", in the driver's order: "peña*", the
 //   fifth of the weighings whose driver starts so (sembrarChoferes), a range of the driver's
 //   index; "peña*juan", a seventh of those, which the pattern then decides among.
+// - BM_SaltarEnSeguida: the grid of "peña*" opened anew and jumped at once to places spread over
+//   the list, while it learns where its rows lie, the event loop running once between jumps:
+//   the longest jump and the longest run of the loop (a step of that learning), beside a bare
+//   grid that reads the same rows by an OFFSET from the nearer end.
 // Each bare read of rows is the program's statement, prepared once as the program keeps its
 // statements, and on PostgreSQL run under the settings the program gives its connection for
 // that read and puts back after (EnUnProcesoDesnudo).
@@ -608,19 +612,133 @@ QString PrepararChoferes(benchmark::State &state, Motor motor)
     return cs;
 }
 
-// The grid of the drivers of `patron` jumped as BM_SaltarCuadricula's.
-void BM_SaltarFiltrada(benchmark::State &state, Motor motor, const char *patron)
+// The database of the drivers and, in `lista`, the list "Filtro de datos" leaves for `patron`:
+// an empty connection string, the benchmark skipped, when either cannot be had.
+QString Preparar_Filtrada(benchmark::State &state, Motor motor, const char *patron, ListaReporte &lista)
 {
     const QString cs = PrepararChoferes(state, motor);
     if (cs.isEmpty())
-        return;
-    const ListaReporte lista = Lista_Choferes(QString::fromUtf8(patron), motor);
+        return {};
+    lista = Lista_Choferes(QString::fromUtf8(patron), motor);
     if (lista.condiciones.isEmpty()) {
         state.SkipWithError("the filter was not given");
-        return;
+        return {};
     }
+    return cs;
+}
+
+// The grid of the drivers of `patron` jumped as BM_SaltarCuadricula's.
+void BM_SaltarFiltrada(benchmark::State &state, Motor motor, const char *patron)
+{
+    ListaReporte lista;
+    const QString cs = Preparar_Filtrada(state, motor, patron, lista);
+    if (cs.isEmpty())
+        return;
     Saltar(state, cs, lista);
     describirBench(state, cs, kFilas, std::string("drivers \"") + patron + "\", in the driver's order");
+}
+
+// A grid opened on the list a filter just left and jumped by its scroll bar at once, while it
+// learns where the rows lie: each iteration a new grid (its opening not timed) set to places
+// spread over the list, each painted, the event loop running once between them as the
+// operator's desktop runs it, each such run timed (a step of that learning, at most: the
+// longest); beside a bare grid that reads the same rows (the page the grid reads and the one
+// after it) by an OFFSET from the nearer end, as a grid that knows no row near them does, on
+// the engine's own library, and paints them. Each side goes first every other iteration and
+// jumps to places of its own, the same sequence, so that neither finds the other's rows read.
+void BM_SaltarEnSeguida(benchmark::State &state, Motor motor, const char *patron)
+{
+    ListaReporte lista;
+    const QString cs = Preparar_Filtrada(state, motor, patron, lista);
+    if (cs.isEmpty())
+        return;
+    Conexion c;
+    c.Open(cs);
+    const ListaReporte::Orden enOrden = lista.Orden_En(c);
+    const auto porOffset = [&](bool invertido) {
+        return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? OFFSET ?) "
+                              "ORDER BY %2")
+            .arg(Ordenada(lista, enOrden), Orden_Sql(enOrden, invertido));
+    };
+    const QString paginas[] = {porOffset(false), porOffset(true)};
+    QList<QByteArray> valores;
+    for (const QVariant &valor : lista.Valores())
+        valores << valor.toString().toUtf8();
+    ConexionDesnuda desnuda(cs);
+    const int pagina = ListaPaginada::kTamanioPagina;
+    constexpr int kSaltos = 4;
+
+    double saltoMasLargo = 0;
+    double pasoMasLargo = 0;
+    double baseMasLargo = 0;
+    int filas = 0;
+    QSize tamanio;
+    int salto = 0;
+    int saltoBase = 0;
+    bool programaPrimero = true;
+    Turnos turnos;
+    for (auto _ : state) {
+        const auto programa = [&] {
+            Cuadricula abierta(c, lista);
+            QScrollBar *barra = abierta.grid.grdDataGrid->verticalScrollBar();
+            filas = abierta.filas.RecordCount();
+            tamanio = abierta.grid.size();
+            double total = 0;
+            for (int i = 0; i < kSaltos; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                barra->setValue(int(barra->maximum() * Lugar(++salto)));
+                abierta.grid.grab();
+                const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                total += segundos;
+                saltoMasLargo = std::max(saltoMasLargo, segundos);
+                const auto t1 = std::chrono::steady_clock::now();
+                QCoreApplication::processEvents();
+                pasoMasLargo = std::max(pasoMasLargo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
+            }
+            turnos.programaMedido(state, total);
+        };
+        const auto base = [&] {
+            GrillaDesnuda grilla(filas, {}, tamanio);
+            turnos.desnudo([&] {
+                for (int i = 0; i < kSaltos; ++i) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    const int arriba = int(filas * Lugar(++saltoBase));
+                    const int inicio = arriba / pagina * pagina;
+                    const int fin = std::min(inicio + 2 * pagina, filas);
+                    const bool invertida = inicio > filas - fin;
+                    QList<QByteArrayList> leidas;
+                    {
+                        const EnUnProcesoDesnudo unProceso(desnuda, motor);
+                        leidas = Leidas(desnuda, paginas[invertida],
+                                        valores + QList<QByteArray>{QByteArray::number(fin - inicio),
+                                                                    QByteArray::number(invertida ? filas - fin : inicio)});
+                    }
+                    if (invertida)
+                        std::reverse(leidas.begin(), leidas.end());
+                    grilla.modelo.Poner(leidas, inicio);
+                    grilla.vista.verticalScrollBar()->setValue(arriba);
+                    grilla.vista.grab();
+                    baseMasLargo =
+                        std::max(baseMasLargo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                }
+            });
+        };
+        // The bare side's first turn needs the list's count and the grid's size.
+        if (programaPrimero || filas == 0) {
+            programa();
+            base();
+        } else {
+            base();
+            programa();
+        }
+        programaPrimero = !programaPrimero;
+    }
+    turnos.informar(state);
+    state.counters["salto_max_ms"] = saltoMasLargo * 1000;
+    state.counters["paso_max_ms"] = pasoMasLargo * 1000;
+    state.counters["base_max_ms"] = baseMasLargo * 1000;
+    state.counters["filas_lista"] = filas;
+    describirBench(state, cs, kFilas, std::string("drivers \"") + patron + "\", in the driver's order, jumped at once");
 }
 
 void Registrar()
@@ -655,6 +773,10 @@ void Registrar()
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(8);
+        benchmark::RegisterBenchmark(("BM_SaltarEnSeguida" + sufijo + "/peña*").c_str(), BM_SaltarEnSeguida, motor, "peña*")
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(4);
     }
 }
 
