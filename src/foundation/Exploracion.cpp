@@ -20,7 +20,8 @@ void Exploracion::Empezar()
     if (!lista_.IsOpen() || lista_.RecordCount() <= kPaso)
         return;
     empezada_ = true;
-    paso_ = kPaso;
+    pasada_ = kPasada;
+    paso_ = kPasada;
     movida_.invalidate();
     temporizador_->start(0);
 }
@@ -52,7 +53,7 @@ void Exploracion::paso()
         case ListaPaginada::Paso::Aprendido:
             // Quick again (the machine got less busy): back towards the longest step.
             if (paso.elapsed() < kPlazo / 4)
-                paso_ = qMin(kPaso, 2 * paso_);
+                paso_ = qMin(pasada_, 2 * paso_);
             temporizador_->start(0);
             break;
         case ListaPaginada::Paso::Vencido:
@@ -65,6 +66,13 @@ void Exploracion::paso()
             }
             break;
         case ListaPaginada::Paso::Final:
+            // The first pass is over: the second fills in between its rows. (After a step that
+            // found the list changed it starts over once, and ends at the next change.)
+            if (pasada_ > kPaso) {
+                pasada_ = kPaso;
+                paso_ = qMin(paso_, pasada_);
+                temporizador_->start(0);
+            }
             break;
         }
     } catch (const RuntimeError &) {

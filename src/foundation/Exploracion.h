@@ -8,7 +8,9 @@ class QTimer;
 
 // Learns, while the event loop has nothing else to do, where the rows of a long list lie, a step
 // at a time (ListaPaginada::Explorar), so that a later jump far into the list reads on from a row
-// near it instead of walking the list from an end. The steps wait while the user moves through
+// near it instead of walking the list from an end. A first pass places a row every kPasada
+// rows, so that a jump soon after the list opened walks a quarter as far as it would by then;
+// a second fills them in to every kPaso rows. The steps wait while the user moves through
 // the rows, and stop when the list is known, when a step fails, or at Parar. A step is stopped
 // at kPlazo, so that a click or a drag of the scroll bar waits no longer for it; the next walks
 // half as far, and when even the shortest is stopped the steps end (the order's index does not
@@ -19,6 +21,8 @@ class Exploracion : public QObject
 public:
     // A step walks at most this many rows, a few milliseconds; a jump afterwards half as many.
     static constexpr int kPaso = 8192;
+    // The rows a step of the first pass walks: more of the list in each step's few statements.
+    static constexpr int kPasada = 4 * kPaso;
     // The fewest rows a step walks after steps were stopped.
     static constexpr int kPasoMenor = kPaso / 8;
     // How long after the user last moved the steps wait, milliseconds.
@@ -45,5 +49,6 @@ private:
     QTimer *temporizador_;
     bool empezada_ = false;
     QElapsedTimer movida_; // since the user last moved, once the steps began
-    int paso_ = kPaso;     // the rows the next step walks
+    int pasada_ = kPasada; // the rows the steps of this pass walk
+    int paso_ = kPasada;   // the rows the next step walks, as many or fewer
 };
