@@ -1,5 +1,6 @@
 #include "foundation/ControlDatos.h"
 
+#include "foundation/Contador.h"
 #include "foundation/Disenio.h"
 #include "foundation/Exploracion.h"
 #include "platform/RuntimeError.h"
@@ -67,11 +68,19 @@ void ControlDatos::Releer()
     if (registros_.IsOpen())
         registros_.Close();
     exploracion_->Parar();
+    exploracionDetenida_ = false;
     lista_.Close();
     Conectar();
     if (Paginada()) {
+        if (contador_)
+            lista_.Contar_Aparte(contador_, ConnectionString, [this] {
+                // The steps learn the places of rows the count tells, unless a view walks a copy.
+                if (Explorar_En_Reposo && !exploracionDetenida_)
+                    exploracion_->Empezar();
+                emit CountComplete();
+            });
         lista_.Abrir(conexion_, RecordSource, Orden, Valores, En_Orden, Valores_En_Orden);
-        if (Explorar_En_Reposo)
+        if (Explorar_En_Reposo && lista_.Contada())
             exploracion_->Empezar();
     } else {
         registros_.Open(RecordSource, conexion_, Valores);
@@ -90,6 +99,19 @@ void ControlDatos::Conectar()
     conexionAbierta_ = ConnectionString;
 }
 
+void ControlDatos::Contar_Aparte()
+{
+    if (!contador_)
+        contador_ = new Contador(this);
+    // The engine reads the table's description on the new connection now, not at the first count.
+    contador_->Preparar(ConnectionString, RecordSource, Valores);
+}
+
+bool ControlDatos::Contada() const
+{
+    return !Paginada() || !lista_.IsOpen() || lista_.Contada();
+}
+
 void ControlDatos::Al_Pie()
 {
     const int alto = Disenio::Truncado::px(330);
@@ -98,11 +120,13 @@ void ControlDatos::Al_Pie()
 
 void ControlDatos::Detener_Exploracion()
 {
+    exploracionDetenida_ = true;
     exploracion_->Parar();
 }
 
 void ControlDatos::Seguir_Exploracion()
 {
+    exploracionDetenida_ = false;
     if (Paginada() && Explorar_En_Reposo)
         exploracion_->Empezar();
 }
@@ -197,9 +221,11 @@ void ControlDatos::Flecha(void (ControlDatos::*mover)())
 
 int ControlDatos::Posicion() const
 {
+    if (Paginada())
+        return lista_.IsOpen() && !lista_.Vacia() ? lista_.AbsolutePosition() : -1;
     if (Cantidad() == 0)
         return -1;
-    return Paginada() ? lista_.AbsolutePosition() : registros_.AbsolutePosition();
+    return registros_.AbsolutePosition();
 }
 
 int ControlDatos::Cantidad() const

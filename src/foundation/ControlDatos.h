@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class Contador;
 class Exploracion;
 class QLabel;
 class QToolButton;
@@ -53,6 +54,13 @@ public:
     void Conectar();
     // Closes the rows and the connection.
     void Cerrar();
+    // From the next Refresh on, a list read a page at a time (Orden) is counted on a connection of
+    // its own, on a thread of its own, which opens now without being waited for: the first row
+    // shows at once, MoveComplete is raised with the count not yet known (Contada false), and
+    // CountComplete once it is. For a window whose lists may hold many rows.
+    void Contar_Aparte();
+    // Whether the count of the rows is known; Cantidad waits for it otherwise.
+    bool Contada() const;
     // Stops and resumes learning where the list's rows lie, for a view that walks a copy of the
     // list meanwhile (the grid) and learns them itself.
     void Detener_Exploracion();
@@ -100,6 +108,7 @@ public:
 
 signals:
     void MoveComplete();
+    void CountComplete();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -118,5 +127,7 @@ private:
     QString conexionAbierta_;
     Recordset registros_;
     ListaPaginada lista_;
-    Exploracion *exploracion_; // Explorar_En_Reposo
+    Exploracion *exploracion_;     // Explorar_En_Reposo
+    Contador *contador_ = nullptr; // Contar_Aparte
+    bool exploracionDetenida_ = false; // Detener_Exploracion, until Seguir_Exploracion
 };

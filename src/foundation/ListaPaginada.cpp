@@ -1,5 +1,6 @@
 #include "foundation/ListaPaginada.h"
 
+#include "foundation/Contador.h"
 #include "platform/RuntimeError.h"
 
 #include <QRegularExpression>
@@ -241,26 +242,75 @@ QString estadoVisible(const Conexion &conexion)
 
 } // namespace
 
+std::optional<int> ListaPaginada::cuentaGuardada(const Conexion &conexion, const QString &seleccion,
+                                                 const QVariantList &valores, const QString &estado) const
+{
+    if (!estado.isEmpty() && cuenta_.estado == estado && cuenta_.conexion == conexion.db().connectionName()
+        && cuenta_.seleccion == seleccion && cuenta_.valores == valores)
+        return cuenta_.cantidad;
+    return std::nullopt;
+}
+
 int ListaPaginada::contar(const Conexion &conexion, const QString &seleccion, const QVariantList &valores)
 {
     // Taken before the count: a state seen again later means that the count saw it too.
     const QString estado = estadoVisible(conexion);
-    const QString nombre = conexion.db().connectionName();
-    if (!estado.isEmpty() && cuenta_.estado == estado && cuenta_.conexion == nombre && cuenta_.seleccion == seleccion
-        && cuenta_.valores == valores)
-        return cuenta_.cantidad;
-    QSqlQuery &q = conexion.Consultar(QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion), valores);
+    if (const std::optional<int> guardada = cuentaGuardada(conexion, seleccion, valores, estado))
+        return *guardada;
+    QSqlQuery &q = conexion.Consultar(Sql_Cuenta(seleccion), valores);
     const int cantidad = q.next() ? q.value(0).toInt() : 0;
     q.finish();
-    cuenta_ = {nombre, seleccion, valores, estado, cantidad};
+    cuenta_ = {conexion.db().connectionName(), seleccion, valores, estado, cantidad};
     return cantidad;
+}
+
+void ListaPaginada::Contar_Aparte(Contador *contador, const QString &cadena, std::function<void()> contada)
+{
+    contador_ = contador;
+    cadenaAparte_ = cadena;
+    contada_ = std::move(contada);
+}
+
+int ListaPaginada::cantidad() const
+{
+    if (!pendiente_)
+        return cantidad_;
+    const std::shared_ptr<const Cuenta_Aparte> cuenta = pendiente_;
+    int cantidad = 0;
+    try {
+        cantidad = cuenta->Esperar();
+    } catch (const std::exception &) {
+        // Counted on the list's own connection instead, failing as an opening does.
+        QSqlQuery &q = conexion_->Consultar(Sql_Cuenta(seleccion_), valores_);
+        cantidad = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+    }
+    pendiente_.reset();
+    cantidad_ = cantidad;
+    cuenta_ = {conexion_->db().connectionName(), seleccion_, valores_, estadoPendiente_, cantidad};
+    return cantidad_;
+}
+
+bool ListaPaginada::Vacia() const
+{
+    return !abierta_ || (!pendiente_ && cantidad_ == 0);
 }
 
 void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
                           const QVariantList &valores, const QString &enOrden, bool valoresEnOrden)
 {
     Close();
-    cantidad_ = contar(conexion, seleccion, valores);
+    QString estado;
+    std::optional<int> guardada;
+    const bool aparte = contador_ && !conexion.EnTransaccion();
+    if (aparte) {
+        estado = estadoVisible(conexion);
+        guardada = cuentaGuardada(conexion, seleccion, valores, estado);
+    }
+    if (!aparte)
+        cantidad_ = contar(conexion, seleccion, valores);
+    else if (guardada)
+        cantidad_ = *guardada;
 
     conexion_ = &conexion;
     seleccion_ = seleccion;
@@ -269,8 +319,48 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
     valores_ = valores;
     valoresEnOrden_ = valoresEnOrden;
     abierta_ = true;
-    pos_ = cantidad_ > 0 ? 1 : 0;
     salto_ = true;
+    if (!aparte || guardada) {
+        pos_ = cantidad_ > 0 ? 1 : 0;
+        return;
+    }
+
+    // The count begins apart while the first page is read here; its end finds this opening, or
+    // none. A list shorter than a page is counted by that page, at once; a longer one stands on
+    // its first row until its count is known.
+    const quint64 apertura = apertura_;
+    const std::shared_ptr<const Cuenta_Aparte> cuenta =
+        contador_->Contar(cadenaAparte_, seleccion, valores, [this, vida = std::weak_ptr<char>(vida_), apertura] {
+            if (!vida.expired() && apertura == apertura_ && avisar_)
+                contada();
+        });
+    pos_ = 1;
+    leer(0, kTamanioPagina);
+    const int leidas = pagina_.RecordCount();
+    if (leidas < kTamanioPagina) {
+        cantidad_ = leidas;
+        cuenta_ = {conexion.db().connectionName(), seleccion, valores, estado, leidas};
+        pos_ = leidas > 0 ? 1 : 0;
+        paginaInicio_ = leidas > 0 ? 0 : -1;
+        paginaFin_ = leidas;
+        return;
+    }
+    estadoPendiente_ = estado;
+    pendiente_ = cuenta;
+    avisar_ = true;
+}
+
+void ListaPaginada::contada()
+{
+    avisar_ = false;
+    try {
+        cantidad();
+    } catch (const std::exception &) {
+        // Whatever needs the count next fails as a read of the list does.
+        return;
+    }
+    if (contada_)
+        contada_();
 }
 
 bool ListaPaginada::Es(const Conexion &conexion, const QString &seleccion, const QStringList &orden,
@@ -290,7 +380,7 @@ void ListaPaginada::Abrir(const ListaPaginada &otra)
     orden_ = otra.orden_;
     valores_ = otra.valores_;
     valoresEnOrden_ = otra.valoresEnOrden_;
-    cantidad_ = otra.cantidad_;
+    cantidad_ = otra.cantidad();
     indexadas_ = otra.indexadas_;
     marcas_ = otra.marcas_;
     ancla_ = otra.ancla_;
@@ -307,6 +397,9 @@ void ListaPaginada::Close()
     cantidad_ = 0;
     pos_ = 0;
     paginaInicio_ = -1;
+    pendiente_.reset();
+    avisar_ = false;
+    ++apertura_;
     marcas_.clear();
     ancla_ = {};
     conexion_ = nullptr;
@@ -320,7 +413,11 @@ void ListaPaginada::exigirAbierta() const
 
 int ListaPaginada::AbsolutePosition() const
 {
-    if (!abierta_ || pos_ > cantidad_)
+    if (!abierta_)
+        return -3;
+    if (sinCuenta())
+        return pos_ == 0 ? -2 : pos_;
+    if (pos_ > cantidad())
         return -3;
     return pos_ == 0 ? -2 : pos_;
 }
@@ -328,26 +425,28 @@ int ListaPaginada::AbsolutePosition() const
 bool ListaPaginada::Eof() const
 {
     exigirAbierta();
-    return cantidad_ == 0 || pos_ > cantidad_;
+    if (sinCuenta())
+        return false;
+    return cantidad() == 0 || pos_ > cantidad_;
 }
 
 bool ListaPaginada::Bof() const
 {
     exigirAbierta();
-    return cantidad_ == 0 || pos_ == 0;
+    return pos_ == 0 || (!pendiente_ && cantidad_ == 0);
 }
 
 void ListaPaginada::MoveFirst()
 {
     exigirAbierta();
-    pos_ = cantidad_ > 0 ? 1 : 0;
+    pos_ = Vacia() ? 0 : 1;
     salto_ = true;
 }
 
 void ListaPaginada::MoveLast()
 {
     exigirAbierta();
-    pos_ = cantidad_;
+    pos_ = cantidad();
     salto_ = true;
 }
 
@@ -370,7 +469,7 @@ void ListaPaginada::MovePrevious()
 void ListaPaginada::SetAbsolutePosition(int posicion)
 {
     exigirAbierta();
-    if (posicion < 1 || posicion > cantidad_)
+    if (posicion < 1 || posicion > cantidad())
         throw RuntimeError(QStringLiteral("Posición fuera del rango."), ErrorDatos::ArgumentoInvalido);
     pos_ = posicion;
     salto_ = true;
@@ -387,7 +486,7 @@ Recordset &ListaPaginada::Fila()
             leer(lugar, lugar + 1);
         } else {
             const int inicio = lugar / kTamanioPagina * kTamanioPagina;
-            leer(inicio, qMin(inicio + kTamanioPagina, cantidad_));
+            leer(inicio, qMin(inicio + kTamanioPagina, cantidad()));
         }
     }
     const int indice = paginaInvertida_ ? paginaFin_ - 1 - lugar : lugar - paginaInicio_;
@@ -432,13 +531,13 @@ bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores
     q.finish();
     salto_ = true;
     if (!hallada) {
-        pos_ = cantidad_ > 0 ? cantidad_ + 1 : 0;
+        pos_ = cantidad() > 0 ? cantidad_ + 1 : 0;
         return false;
     }
     pos_ = anteriores + 1;
     // A row added by another user since the count still has its place; those read before may
     // have moved.
-    if (pos_ > cantidad_) {
+    if (pos_ > cantidad()) {
         cantidad_ = pos_;
         marcas_.clear();
     }
@@ -458,10 +557,11 @@ ListaPaginada::Paso ListaPaginada::Explorar(int paso, QDeadlineTimer plazo)
         return Paso::Final;
     // The longest stretch of places between two known ones; the ends count as known, as a page
     // near either is read from it.
+    const int cantidad = this->cantidad();
     int desde = -1, hasta = -1;
     int anterior = -1;
     for (auto marca = marcas_.cbegin();; ++marca) {
-        const int siguiente = marca == marcas_.cend() ? cantidad_ : marca.key();
+        const int siguiente = marca == marcas_.cend() ? cantidad : marca.key();
         if (siguiente - anterior > hasta - desde) {
             desde = anterior;
             hasta = siguiente;
@@ -474,14 +574,14 @@ ListaPaginada::Paso ListaPaginada::Explorar(int paso, QDeadlineTimer plazo)
         return Paso::Final;
     // From the side nearer its end of the list, so that the known places grow from both ends
     // alike and meet in the middle.
-    const int lugar = desde + 1 <= cantidad_ - hasta ? desde + paso : hasta - paso;
+    const int lugar = desde + 1 <= cantidad - hasta ? desde + paso : hasta - paso;
     const QMap<int, QVariantList> sabidas = marcas_;
     const Ancla ancla = ancla_;
     try {
         const Plazo_Sentencias limite(*conexion_, plazo);
         // The rows are walked by their keys alone; only the row of the place is read, as it
         // stands as the walk reaches it, for a later read on from it.
-        if (const std::optional<Marca> marca = marcaCercana(lugar, lugar + 1, qMin(lugar, cantidad_ - lugar - 1))) {
+        if (const std::optional<Marca> marca = marcaCercana(lugar, lugar + 1, qMin(lugar, cantidad - lugar - 1))) {
             const EnUnProceso unProceso(*conexion_, unPlanBasta());
             const QList<QVariantList> filas = clavesDesdeMarca(tablaDeFilas(), *marca, lugar, lugar + 1, true);
             if (!filas.isEmpty())
@@ -547,7 +647,7 @@ QStringList ListaPaginada::Campos()
 QList<QVariantList> ListaPaginada::Filas(int inicio, int fin)
 {
     exigirAbierta();
-    inicio = qBound(0, inicio, cantidad_);
+    inicio = qBound(0, inicio, cantidad());
     fin = qBound(inicio, fin, cantidad_);
     leer(inicio, fin);
     QList<QVariantList> filas;
@@ -573,7 +673,8 @@ void ListaPaginada::leer(int inicio, int fin)
 {
     paginaInicio_ = -1;
     // A page nearer the end is read from the end, so its OFFSET stays small.
-    const bool invertida = inicio > cantidad_ - fin;
+    // The first row needs no count, which may be under way.
+    const bool invertida = inicio > 0 && inicio > cantidad() - fin;
     const int desde = invertida ? cantidad_ - fin : inicio;
     const QString tabla = tablaDeFilas();
     const std::optional<Marca> marca = desde > 0 && !tabla.isEmpty() ? marcaCercana(inicio, fin, desde) : std::nullopt;

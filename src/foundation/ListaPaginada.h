@@ -10,7 +10,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class Contador;
+class Cuenta_Aparte;
 
 // The rows of a query walked one at a time without holding them all: it counts them once and
 // reads only the row shown after opening or a jump (first, last, a place), and the page of
@@ -46,13 +51,24 @@ public:
     // second view of that list that moves on its own: nothing is counted again. Stands on the
     // first row.
     void Abrir(const ListaPaginada &otra);
+    // From the next Abrir on, the rows are counted by `contador` on its connection to `cadena`
+    // while the list reads its first page: a list shorter than a page is counted by that page; a
+    // longer one stands on its first row before its count is known, and `contada` runs (in this
+    // thread, from its event loop) once it is. Until then Contada is false, and whatever needs
+    // the count (RecordCount, a move past the first row) waits for it. Not within a transaction
+    // of the list's connection, whose rows another connection would not count, nor for a count
+    // kept (see Abrir). None (the default): counted at Abrir.
+    void Contar_Aparte(Contador *contador, const QString &cadena, std::function<void()> contada);
+    bool Contada() const { return !pendiente_; }
+    // Whether the list holds no row; known without its count once its first row was read.
+    bool Vacia() const;
     // Whether the list is open on what Abrir would open with these arguments.
     bool Es(const Conexion &conexion, const QString &seleccion, const QStringList &orden, const QVariantList &valores,
             const QString &enOrden) const;
     bool IsOpen() const { return abierta_; }
     void Close();
 
-    int RecordCount() const { return cantidad_; }
+    int RecordCount() const { return cantidad(); }
     // As Recordset::AbsolutePosition: 1-based place, -2 before the first row, -3 past the last.
     int AbsolutePosition() const;
     bool Eof() const;
@@ -161,6 +177,13 @@ private:
         QString estado;
         int cantidad = 0;
     };
+    // The count kept for `seleccion` with `valores` when the database is in state `estado`.
+    std::optional<int> cuentaGuardada(const Conexion &conexion, const QString &seleccion, const QVariantList &valores,
+                                      const QString &estado) const;
+    // The count of the rows, waited for when it is being counted apart.
+    int cantidad() const;
+    // Whether place `pos_` is known to hold a row or none without the count: the opening's.
+    bool sinCuenta() const { return pendiente_ && pos_ <= 1; }
     // The rows of `seleccion` counted, or the count kept when the database is as it was then.
     int contar(const Conexion &conexion, const QString &seleccion, const QVariantList &valores);
 
@@ -171,7 +194,7 @@ private:
     QStringList orden_;
     QVariantList valores_;
     bool valoresEnOrden_ = false;
-    int cantidad_ = 0;
+    mutable int cantidad_ = 0;
     int pos_ = 0;           // 0 before the first row, cantidad_ + 1 past the last
     int paginaInicio_ = -1; // 0-based place of the page's first row; -1 no page
     int paginaFin_ = -1;    // one past its last row
@@ -191,5 +214,16 @@ private:
         QStringList nombres; // quoted
     };
     Ancla ancla_;
-    Cuenta cuenta_;
+    mutable Cuenta cuenta_;
+    // Contar_Aparte's; the count under way, with the state the database was in when it began.
+    Contador *contador_ = nullptr;
+    QString cadenaAparte_;
+    std::function<void()> contada_;
+    mutable std::shared_ptr<const Cuenta_Aparte> pendiente_;
+    QString estadoPendiente_;
+    quint64 apertura_ = 0; // counts the openings, so that a count's end finds the list it began for
+    bool avisar_ = false;  // contada_ runs at the end of the count under way
+    // The end of the count apart of a list that went on without it.
+    void contada();
+    std::shared_ptr<char> vida_ = std::make_shared<char>(); // gone with the list, for a count's end
 };

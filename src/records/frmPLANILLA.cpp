@@ -445,6 +445,7 @@ void frmPLANILLA::Crear_Controles()
     // The grid opens on a copy of the browser's list, with the places it has learnt.
     Data1->Explorar_En_Reposo = true;
     connect(Data1, &ControlDatos::MoveComplete, this, &frmPLANILLA::Data1_MoveComplete);
+    connect(Data1, &ControlDatos::CountComplete, this, &frmPLANILLA::Escribir_Contador);
     Data_Reporte_Productos = new ControlDatos(QStringLiteral("Data_Reporte_Productos"), this);
     Data_Reporte_Productos->hide();
 }
@@ -470,6 +471,9 @@ bool frmPLANILLA::Form_Load()
             cmdDelete->show();
         if (Lista_Abierta && Data1->Cantidad() > 0)
             Data1->MoveLast();
+        // The opening's few rows were counted on the browser's connection; the lists of its
+        // filters and orders, which may hold many, are counted apart.
+        Data1->Contar_Aparte();
 
         const QString detalles = Tabla_SQL(QStringLiteral("Detalles"));
         Data_Reporte_Productos->ConnectionString = DataCS(QStringLiteral("Detalles"));
@@ -550,8 +554,7 @@ void frmPLANILLA::Data1_MoveComplete()
 {
     Restaurar_Puntero();
     Terminar_Edicion();
-    Data1->setCaption(QStringLiteral("Reporte: ") + QString::number(Data1->Posicion()) + QLatin1Char('/')
-                      + QString::number(Data1->Cantidad()) + QStringLiteral("  ") + Lista.Filtro_Texto);
+    Escribir_Contador();
     if (!Data1->Hay_Registro()) {
         Mostrar_Vacio();
         return;
@@ -609,6 +612,18 @@ void frmPLANILLA::Data1_MoveComplete()
         lblDiferencia->setText(plan.isNull() || lectura.isNull() ? QString()
                                                                  : Texto_Dato(plan.toDouble() - lectura.toDouble()));
     });
+}
+
+void frmPLANILLA::Escribir_Contador()
+{
+    // A filter of many rows shows its first row while they are counted: the counter, and the
+    // filter it counts, follow with the count.
+    if (!Data1->Contada()) {
+        Data1->setCaption(QString());
+        return;
+    }
+    Data1->setCaption(QStringLiteral("Reporte: ") + QString::number(Data1->Posicion()) + QLatin1Char('/')
+                      + QString::number(Data1->Cantidad()) + QStringLiteral("  ") + Lista.Filtro_Texto);
 }
 
 void frmPLANILLA::Label5_Change()

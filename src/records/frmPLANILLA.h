@@ -65,6 +65,8 @@ public:
     void Form_Unload();
     void cargar_labels();
     void Data1_MoveComplete();
+    // The record counter and the filter in force under the rows, once the rows are counted.
+    void Escribir_Contador();
     void Label5_Change();
     void Lbl_Campo_DblClick(int index);
     void Lbl_Dato_DblClick(int index);

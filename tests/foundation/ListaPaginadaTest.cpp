@@ -1,4 +1,5 @@
 #include "foundation/CDatos.h"
+#include "foundation/Contador.h"
 #include "foundation/Filtros.h"
 #include "foundation/ListaPaginada.h"
 
@@ -8,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -125,6 +127,64 @@ TEST_P(ListaPaginadaTest, ACountKeptOnItsConnectionCountsRowsAddedSince)
         EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), cantidad);
     }
     EXPECT_EQ(Preparadas(conexion, QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM reporte")), 1);
+}
+
+// A list counted apart stands on its first row while another connection counts its rows: a list
+// of more than a page waits for its count only where it needs it, and says once it has it; a
+// shorter one is counted by its first page. The rows another tool wrote before the opening are
+// counted; an opening closed before its count ends hears nothing of it.
+TEST_P(ListaPaginadaTest, AListCountedApartStandsOnItsFirstRowUntilItsCountIsKnown)
+{
+    const int n = 2 * ListaPaginada::kTamanioPagina + 7;
+    Sembrar(n - 3);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    Sembrar_Desde(n - 2, n); // by another connection, after the list's own opened
+    const QString seleccion = QStringLiteral("SELECT * FROM reporte WHERE (TICKET BETWEEN ? AND ?)");
+    struct Caso {
+        const char *que;
+        QVariantList valores;
+        bool contada; // at once
+    };
+    const Caso casos[] = {
+        {"more than a page", {1, n}, false},
+        {"less than a page", {11, 20}, true},
+        {"no row", {n + 1, n + 9}, true},
+    };
+    Contador contador;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        const QList<int> esperados = Esperados(QStringLiteral(" WHERE (TICKET BETWEEN ? AND ?)"), c.valores);
+        int avisos = 0;
+        ListaPaginada lista;
+        lista.Contar_Aparte(&contador, base->cadena(), [&avisos] { ++avisos; });
+        lista.Abrir(conexion, seleccion, {QStringLiteral("PATENTE")}, c.valores);
+        EXPECT_EQ(lista.Contada(), c.contada);
+        EXPECT_EQ(lista.Vacia(), esperados.isEmpty());
+        EXPECT_EQ(lista.Bof(), esperados.isEmpty());
+        EXPECT_EQ(lista.Eof(), esperados.isEmpty());
+        if (!esperados.isEmpty()) {
+            EXPECT_EQ(lista.AbsolutePosition(), 1);
+            EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), esperados.first());
+            EXPECT_EQ(lista.Contada(), c.contada) << "the first row needs no count";
+            lista.MoveLast();
+            EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), esperados.last());
+        }
+        EXPECT_EQ(lista.RecordCount(), esperados.size());
+        EXPECT_TRUE(lista.Contada());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(avisos, c.contada ? 0 : 1);
+    }
+
+    // Opened again before its count ends: only the new opening's end is heard.
+    int avisos = 0;
+    ListaPaginada lista;
+    lista.Contar_Aparte(&contador, base->cadena(), [&avisos] { ++avisos; });
+    lista.Abrir(conexion, seleccion, {QStringLiteral("PATENTE")}, {1, n});
+    lista.Abrir(conexion, seleccion, {QStringLiteral("TICKET")}, {2, n});
+    EXPECT_EQ(lista.RecordCount(), n - 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(avisos, 1);
 }
 
 // The browser read again in another order (a double click on a caption) counts its rows again

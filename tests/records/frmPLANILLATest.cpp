@@ -4,14 +4,17 @@
 #include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Teclado.h"
+#include "common/EngineDatabase.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
+#include "foundation/ListaPaginada.h"
 #include "foundation/Settings.h"
 #include "foundation/frmFiltro.h"
 #include "FilasReporte.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +352,32 @@ TEST_P(ReporteFiltros, AFilterReadsOnTheBrowsersOwnConnection)
     Filtrar(w, Texto(4, "acme*"));
     EXPECT_EQ(Tickets(w), (QStringList{"201", "205"}));
     EXPECT_EQ(Conexion::Inactivas(), 0);
+}
+
+// A filter of many rows shows its first row at once, and its counter once another connection
+// has counted them: the browser's own connection counts nothing, the count holds the rows
+// another workstation wrote, and the arrows go on from the first row.
+TEST_P(ReporteFiltros, AFilterOfManyRowsShowsItsFirstRowWhileAnotherConnectionCountsThem)
+{
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    const int filas = ListaPaginada::kTamanioPagina + 6;
+    base->ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO Reporte (TICKET, CHOFER) SELECT 300 + i, 'PEÑA ' || (1000 + i) FROM n")
+                       .arg(filas));
+    const Conexion &propia = w.Data1->Conexion_Datos();
+    const int cuentas = Preparadas(propia, QStringLiteral("COUNT(*)"));
+    Filtrar(w, Texto(21, "peña*"));
+    EXPECT_EQ(w.Lbl_Dato.value(21)->text(), QStringLiteral("PEÑA 1001"));
+    EXPECT_EQ(Preparadas(propia, QStringLiteral("COUNT(*)")), cuentas) << "the browser's connection counts nothing";
+    EXPECT_EQ(w.Data1->Caption(), QString()) << "no counter before the count";
+
+    EXPECT_EQ(w.Data1->Cantidad(), filas);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w.Data1->Caption(), QStringLiteral("Reporte: 1/%1   (Chofer = peña*)").arg(filas));
+    w.Data1->cmdSiguiente->click();
+    EXPECT_EQ(w.Lbl_Dato.value(21)->text(), QStringLiteral("PEÑA 1002"));
+    EXPECT_EQ(w.Data1->Caption(), QStringLiteral("Reporte: 2/%1   (Chofer = peña*)").arg(filas));
 }
 
 // Values that bound only the column the list is sorted by bound a range of the order's index:

@@ -1,0 +1,147 @@
+#include "foundation/Contador.h"
+
+#include "platform/Conexion.h"
+
+#include <QSqlQuery>
+#include <QThread>
+
+#include <chrono>
+
+bool Cuenta_Aparte::Terminada() const
+{
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return lista_;
+}
+
+int Cuenta_Aparte::Esperar() const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    terminada_.wait(lock, [this] { return lista_; });
+    if (fallo_)
+        std::rethrow_exception(fallo_);
+    return cantidad_;
+}
+
+void Cuenta_Aparte::terminar(int cantidad, std::exception_ptr fallo)
+{
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        cantidad_ = cantidad;
+        fallo_ = std::move(fallo);
+        lista_ = true;
+    }
+    terminada_.notify_all();
+}
+
+QString Sql_Cuenta(const QString &seleccion)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (%1) lista").arg(seleccion);
+}
+
+// What runs on the thread: its connection, made and closed there, as Qt's connections must be.
+class Contador::Obrero : public QObject
+{
+public:
+    // The connection to `cadena`, opened when it is not yet; a failure reaches the caller.
+    Conexion &conexion(const QString &cadena)
+    {
+        if (!conexion_ || cadena_ != cadena) {
+            cerrar();
+            auto nueva = std::make_unique<Conexion>();
+            nueva->Open(cadena);
+            // The connection only counts: PostgreSQL shares a long count out among its workers
+            // (200,000 rows of an index in 65-73 ms against 111-123 ms in one process, on a busy
+            // machine), which it would not plan for a range whose rows it underestimates.
+            if (nueva->motor() == Motor::PostgreSQL) {
+                QSqlQuery &q = nueva->Consultar(QStringLiteral("SELECT set_config('parallel_setup_cost', '10', false), "
+                                                               "set_config('min_parallel_index_scan_size', '0', false)"),
+                                                {});
+                q.finish();
+            }
+            conexion_ = std::move(nueva);
+            cadena_ = cadena;
+        }
+        return *conexion_;
+    }
+    // The first column of the first row of `sql`, read to its end.
+    int leer(const QString &cadena, const QString &sql, const QVariantList &valores)
+    {
+        try {
+            QSqlQuery &q = conexion(cadena).Consultar(sql, valores);
+            const int valor = q.next() ? q.value(0).toInt() : 0;
+            q.finish();
+            return valor;
+        } catch (...) {
+            // A connection that failed is opened anew for the next count.
+            cerrar();
+            throw;
+        }
+    }
+    void cerrar()
+    {
+        conexion_.reset();
+        Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    }
+
+private:
+    std::unique_ptr<Conexion> conexion_;
+    QString cadena_;
+};
+
+Contador::Contador(QObject *parent) : QObject(parent), hilo_(new QThread(this)), obrero_(new Obrero)
+{
+    hilo_->setObjectName(QStringLiteral("contador"));
+    obrero_->moveToThread(hilo_);
+    hilo_->start();
+}
+
+Contador::~Contador()
+{
+    // The connection closes on its own thread, after the count under way.
+    QMetaObject::invokeMethod(
+        obrero_, [obrero = obrero_] { obrero->cerrar(); }, Qt::BlockingQueuedConnection);
+    hilo_->quit();
+    hilo_->wait();
+    delete obrero_;
+}
+
+void Contador::Preparar(const QString &cadena, const QString &seleccion, const QVariantList &valores)
+{
+    // With LIMIT 0 both engines plan the count, reading what it needs of the table, and stop
+    // before its first row.
+    const QString sql = Sql_Cuenta(seleccion) + QStringLiteral(" LIMIT 0");
+    QMetaObject::invokeMethod(
+        obrero_,
+        [obrero = obrero_, cadena, sql, valores] {
+            try {
+                obrero->leer(cadena, sql, valores);
+            } catch (const std::exception &) {
+                // The first count opens it again, and fails as a count does.
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::shared_ptr<const Cuenta_Aparte> Contador::Contar(const QString &cadena, const QString &seleccion,
+                                                      const QVariantList &valores, std::function<void()> contada)
+{
+    auto cuenta = std::make_shared<Cuenta_Aparte>();
+    QMetaObject::invokeMethod(
+        obrero_,
+        [this, obrero = obrero_, cuenta, cadena, sql = Sql_Cuenta(seleccion), valores, contada = std::move(contada)] {
+            int cantidad = 0;
+            std::exception_ptr fallo;
+            try {
+                cantidad = obrero->leer(cadena, sql, valores);
+            } catch (...) {
+                fallo = std::current_exception();
+            }
+            // Posted first, so that whoever waited for the count finds its end posted: this
+            // object outlives the thread's work, and what is posted to it goes with it.
+            if (contada)
+                QMetaObject::invokeMethod(this, contada, Qt::QueuedConnection);
+            cuenta->terminar(cantidad, fallo);
+        },
+        Qt::QueuedConnection);
+    return cuenta;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QThread;
+
+// A count under way on a Contador's thread: the rows of one list, or why they could not be counted.
+class Cuenta_Aparte
+{
+public:
+    // Whether the count has ended, well or not.
+    bool Terminada() const;
+    // The count, once it has ended: this thread waits for it; a failure of the count is thrown here.
+    int Esperar() const;
+
+private:
+    friend class Contador;
+    void terminar(int cantidad, std::exception_ptr fallo);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable terminada_;
+    bool lista_ = false;
+    int cantidad_ = 0;
+    std::exception_ptr fallo_;
+};
+
+// Counts the rows of lists on a connection of its own, on a thread of its own, while the window
+// that shows them goes on answering: a list of many rows takes as long to count as its index
+// range is long (200,000 rows some 60 ms), which the window no longer waits for to show its first
+// row. The connection opens at Preparar, ahead of the first count, and stays open, warm, for the
+// counts that follow; counts run one after another, in the order given. The object waits for the
+// count under way when it goes.
+class Contador : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Contador(QObject *parent = nullptr);
+    ~Contador() override;
+    Contador(const Contador &) = delete;
+    Contador &operator=(const Contador &) = delete;
+
+    // Opens the connection to `cadena` on the thread, without waiting for it, and has the engine
+    // get ready for `seleccion` (planned, not run): its table's description and indexes, which a
+    // new connection reads at its first statement on the table.
+    void Preparar(const QString &cadena, const QString &seleccion, const QVariantList &valores);
+    // Counts the rows of `seleccion` (a SELECT whose "?" take `valores`) on the connection to
+    // `cadena`; `contada` runs in this object's thread once the count has ended, well or not.
+    std::shared_ptr<const Cuenta_Aparte> Contar(const QString &cadena, const QString &seleccion, const QVariantList &valores,
+                                                std::function<void()> contada);
+
+private:
+    class Obrero;
+    QThread *hilo_;
+    Obrero *obrero_;
+};
+
+// The statement that counts the rows of `seleccion`.
+QString Sql_Cuenta(const QString &seleccion);
