@@ -22,6 +22,14 @@
 #include <utility>
 #include <mutex>
 
+// `cs` for a bench's own long statements, filling a table of a million rows or copying a
+// database: they take longer than a PostgreSQL connection waits for its server by default, and
+// this one waits as long as a connection string lets it.
+inline QString esperaLarga(const QString &cs)
+{
+    return CadenaConexion::leer(cs).motor == Motor::PostgreSQL ? cs + QStringLiteral(";Connect Timeout=3600") : cs;
+}
+
 // The connection string of a new database `nombre` of that engine made from the schema (on
 // SQLite the file `nombre`.db in `carpeta`), handed to `preparar`; empty text (after a line on
 // stderr) when it cannot be made.
@@ -42,16 +50,14 @@ QString nuevaBaseBench(Motor motor, const QString &carpeta, const QString &nombr
             if (server.isEmpty())
                 return {};
             Conexion admin;
-            admin.Open(server);
+            admin.Open(esperaLarga(server));
             admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre));
             admin.Execute(QStringLiteral("CREATE DATABASE %1").arg(nombre));
             cs = server;
             cs.replace(QStringLiteral("Database=postgres"), QStringLiteral("Database=") + nombre);
         }
-        // Filling a table of a million rows takes a statement longer than a connection waits
-        // for its server by default: this one waits as long as the program lets any.
         Conexion c;
-        c.Open(motor == Motor::PostgreSQL ? cs + QStringLiteral(";Connect Timeout=3600") : cs);
+        c.Open(esperaLarga(cs));
         c.ExecuteScript(
             QStringLiteral(VORTA_SOURCE_DIR "/assets/")
             + (motor == Motor::SQLite ? QStringLiteral("schema-sqlite.sql") : QStringLiteral("schema-postgresql.sql")));

@@ -454,7 +454,7 @@ QString Copia(const QString &cs, const QString &carpeta)
     }
     Conexion::CerrarInactivas(0ms); // the template must have no session
     Conexion admin;
-    admin.Open(qEnvironmentVariable("VORTA_TEST_PG"));
+    admin.Open(esperaLarga(qEnvironmentVariable("VORTA_TEST_PG")));
     admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS espera_copia WITH (FORCE)"));
     admin.Execute(QStringLiteral("CREATE DATABASE espera_copia TEMPLATE %1").arg(origen.base));
     return QString(cs).replace(QStringLiteral("Database=") + origen.base, QStringLiteral("Database=espera_copia"));
