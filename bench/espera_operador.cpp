@@ -25,8 +25,10 @@
 //   partes      the chassis and trailer pickers of the vehicles window on a stored plate
 //   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
 //               first window painted and to the login window settled
-//   filtro      Return in "Filtro de datos" on the browser just opened ("peña*" on 1,000,000
-//               reports) to the rows shown, and a pattern that starts with "à" on 150,000
+//   filtro      Return in "Filtro de datos" on the browser just opened, to its first row painted
+//               and to its rows shown with their counter: "peña*" on 1,000,000 reports (the
+//               process's first filter, 40,000 rows), then in a browser opened again "chofer 1*"
+//               (200,000 rows), and a pattern that starts with "à" on 150,000
 // The databases are made once, with plain SQL, and kept: SQLite files in <cache>, PostgreSQL
 // databases on the server of VORTA_TEST_PG (made anew on the throwaway server of scripts/bench;
 // kept on a lasting one). Their names carry a digest of the schema files, so a changed schema
@@ -42,6 +44,7 @@
 #include "app/Startup.h"
 #include "app/frmMain.h"
 #include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/frmDataGrid.h"
 #include "foundation/frmFiltro.h"
@@ -609,12 +612,36 @@ void Navegador(Corrida &corrida, frmMain &principal, const std::function<void(fr
           });
 }
 
+// When a label is first painted with another text than it held when asked.
+class PrimeraPintura : public QObject
+{
+public:
+    explicit PrimeraPintura(Etiqueta *etiqueta) : etiqueta_(etiqueta), antes_(etiqueta->text())
+    {
+        etiqueta_->installEventFilter(this);
+    }
+    ~PrimeraPintura() override { etiqueta_->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Paint && !cuando && etiqueta_->text() != antes_)
+            cuando = Reloj::now();
+        return false;
+    }
+    std::optional<Reloj::time_point> cuando;
+
+private:
+    Etiqueta *etiqueta_;
+    QString antes_;
+};
+
 // A double click on the driver's value, `patron` typed in "Filtro de datos" and Return: from the
-// Return to the browser's rows shown.
+// Return to the browser's first row painted, and to the browser's rows shown with their counter,
+// which a filter of many rows writes once they are counted.
 void Filtrar(Corrida &corrida, frmPLANILLA &nav, const QString &patron)
 {
     Reloj::time_point retorno;
     const QString que = QStringLiteral("filter \"%1\" on the driver").arg(patron);
+    const PrimeraPintura fila(nav.Lbl_Dato.value(21));
     const Tiempos t = Medir(corrida, que, [&] { QTest::mouseDClick(nav.Lbl_Dato.value(21), Qt::LeftButton); },
                             [&](QWidget &ventana, double) {
                                 auto *filtro = Como<frmFiltro>(corrida, ventana);
@@ -626,6 +653,8 @@ void Filtrar(Corrida &corrida, frmPLANILLA &nav, const QString &patron)
                                 retorno = Reloj::now();
                                 Tecla(*filtro, Qt::Key_Return);
                             });
+    if (fila.cuando)
+        corrida.Linea(que + QStringLiteral(": Return to the first row painted"), Ms(retorno, *fila.cuando));
     corrida.Linea(que + QStringLiteral(": Return to the rows shown (%1 rows)").arg(nav.Data1->Cantidad()),
                   Ms(retorno, t.asentada));
 }
@@ -816,6 +845,7 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
         } else {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) {
                 Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("peña*")); });
+                Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("chofer 1*")); });
             });
             enPuesto(reportes(kReportesFiltro), kReportesFiltro, [&](frmMain &p) {
                 Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("àl*")); });
