@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextoSql.h"
+#include "vehicles/ColumnasPartes.h"
 #include "vehicles/ControlEntrada.h"
 
 #include <QApplication>
@@ -173,20 +174,15 @@ void frmControl::construir()
     DBCombo_Acoplado = combo("DBCombo_Acoplado", 3240, 0, 1286);
     cmdCtrlVec = make<QPushButton>(picPrimera, QStringLiteral("cmdCtrlVec"), tw(4680, 0, 297, 295));
     cmdCtrlVec->setIcon(marcaControl());
-    // A plate shows whole: the plate and trailer boxes take the room the longest plate needs, and
-    // what follows them in the first row moves right as far as they push it.
-    Ancho_Patente(DBCombo_Patente);
-    Ancho_Patente(DBCombo_Acoplado);
-    Correr_Fila({DBCombo_Patente, Label_1[1], DBCombo_Acoplado, cmdCtrlVec, Label_1[29], Label_1[9]}, px(90));
     DBCombo_Transportista = combo("DBCombo_Transportista", 1320, 360, 3675);
     DBC_T_Codigo = combo("DBC_T_Codigo", 5160, 360, 1635);
-    Text_CUIT_T = texto("Text_CUIT_T", 6960, 360, 1395, 15);
+    Text_CUIT_T = texto("Text_CUIT_T", 6960, 360, 1395, LARGO_CUIT);
     DBCombo_Remitente = combo("DBCombo_Remitente", 1320, 720, 3675);
     DBC_R_Codigo = combo("DBC_R_Codigo", 5160, 720, 1635);
-    Text_CUIT_R = texto("Text_CUIT_R", 6960, 720, 1395, 15);
+    Text_CUIT_R = texto("Text_CUIT_R", 6960, 720, 1395, LARGO_CUIT);
     DBCombo_Destinatario = combo("DBCombo_Destinatario", 1320, 1080, 3675);
     DBC_D_Codigo = combo("DBC_D_Codigo", 5160, 1080, 1635);
-    Text_CUIT_D = texto("Text_CUIT_D", 6960, 1080, 1395, 15);
+    Text_CUIT_D = texto("Text_CUIT_D", 6960, 1080, 1395, LARGO_CUIT);
     DBCombo_Producto = combo("DBCombo_Producto", 1320, 1440, 3675);
     DBC_P_Codigo = combo("DBC_P_Codigo", 5160, 1440, 1635);
     Lbl_Ing_Egr = make<QLabel>(picPrimera, QStringLiteral("Lbl_Ing_Egr"), tw(6960, 1440, 555, 315));
@@ -209,6 +205,30 @@ void frmControl::construir()
     cmdActualizar1 = make<QPushButton>(this, QStringLiteral("cmdActualizar1"), tw(7320, 5160, 1215, 420));
     cmdActualizar1->setText(QStringLiteral("Actualizar"));
     cmdActualizar1->setToolTip(QStringLiteral("Capturar Peso"));
+
+    // A name and a tax number show whole: the name and CUIT boxes take the room the longest ones
+    // need. The columns right of the names move right as far as the names grew; what stands at
+    // the right edge as far as both grew, and the window, its field panel and the remarks grow
+    // with them.
+    const int creceNombre = Ancho_Nombre(DBCombo_Transportista) - DBCombo_Transportista->width();
+    const int creceCuit = Ancho_CUIT(Text_CUIT_T) - Text_CUIT_T->width();
+    Ensanchar({DBCombo_Transportista, DBCombo_Remitente, DBCombo_Destinatario, DBCombo_Producto, DBCombo_Chofer},
+              creceNombre);
+    Ensanchar({Text_CUIT_T, Text_CUIT_R, Text_CUIT_D}, creceCuit);
+    Correr_A_La_Derecha({Label_1[29], Label_1[9], DBC_T_Codigo, Text_CUIT_T, DBC_R_Codigo, Text_CUIT_R, DBC_D_Codigo,
+                         Text_CUIT_D, DBC_P_Codigo, Lbl_Ing_Egr, DBCombo_DNI},
+                        creceNombre);
+    const int crece = creceNombre + creceCuit;
+    Correr_A_La_Derecha({PicCamion, Label_1[26], Label_1[27], Label_1[28], Text_Aux4, Text_Aux5, Text_Aux6, cmdActualizar1},
+                        crece);
+    Ensanchar({Text_memo, picPrimera}, crece);
+    setFixedSize(width() + crece, height());
+
+    // A plate shows whole: the plate and trailer boxes take the room the longest plate needs, and
+    // what follows them in the first row moves right as far as they push it.
+    Ancho_Patente(DBCombo_Patente);
+    Ancho_Patente(DBCombo_Acoplado);
+    Correr_Fila({DBCombo_Patente, Label_1[1], DBCombo_Acoplado, cmdCtrlVec, Label_1[29], Label_1[9]}, px(90));
 
     // The tab order follows the rows.
     QWidget *orden[] = {DBCombo_Patente,   DBCombo_Acoplado,

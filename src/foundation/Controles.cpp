@@ -1030,6 +1030,18 @@ void Correr_Fila(const QList<QWidget *> &fila, int separacion)
         fila[i]->move(std::max(fila[i]->x(), Fin_Visible(fila[i - 1]) + separacion), fila[i]->y());
 }
 
+void Correr_A_La_Derecha(const QList<QWidget *> &controles, int dx)
+{
+    for (QWidget *control : controles)
+        control->move(control->x() + dx, control->y());
+}
+
+void Ensanchar(const QList<QWidget *> &controles, int dx)
+{
+    for (QWidget *control : controles)
+        control->resize(control->width() + dx, control->height());
+}
+
 namespace {
 
 template <class Cabe>

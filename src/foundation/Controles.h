@@ -282,6 +282,12 @@ void Ensanchar_Lista(QComboBox *box);
 // shows its text, whatever the width of its label; any other control its whole width.
 void Correr_Fila(const QList<QWidget *> &fila, int separacion);
 
+// Moves each control `dx` pixels to the right: the controls right of a column that grew by as
+// much.
+void Correr_A_La_Derecha(const QList<QWidget *> &controles, int dx);
+// Widens each control by `dx` pixels, its left edge kept.
+void Ensanchar(const QList<QWidget *> &controles, int dx);
+
 // Makes the font of a fixed-size button small enough for its caption to fit whole: a caption
 // wider than the button would be cut at both ends.
 void Ajustar_Fuente_Al_Ancho(QAbstractButton *button);

@@ -9,15 +9,6 @@
 #include <QDate>
 #include <QTime>
 
-namespace {
-
-// The characters a party's tax number keeps.
-constexpr int LARGO_CUIT = 15;
-// The characters a party's, the product's and the driver's names keep.
-constexpr int LARGO_NOMBRE = 30;
-
-} // namespace
-
 QString ListaReporte::Filtro_SQL() const
 {
     if (condiciones.isEmpty())

@@ -9,6 +9,10 @@
 
 // The characters of a plate that the weighing records and the control station keep.
 constexpr int LARGO_PATENTE = 8;
+// The characters of a party's, product's or driver's name that the same records keep.
+constexpr int LARGO_NOMBRE = 30;
+// The characters a party's tax number keeps.
+constexpr int LARGO_CUIT = 15;
 
 // The plate as the weighing records and the control station keep it: its first 8 characters.
 // The pending check, the records, the refusal of a plate already controlled and the removal of

@@ -55,6 +55,16 @@ void Ancho_Patente(QComboBox *box)
     box->resize(std::max(box->width(), ancho), box->height());
 }
 
+int Ancho_Nombre(const QComboBox *box)
+{
+    return std::max(box->width(), Ancho_Para(box, QString(LARGO_NOMBRE, QLatin1Char('W'))));
+}
+
+int Ancho_CUIT(const QLineEdit *box)
+{
+    return std::max(box->width(), Ancho_Para(box, QString(LARGO_CUIT, QLatin1Char('9'))));
+}
+
 void Entrada_Vehiculo::Abrir_Maestro_De(int tab, int index,
                                         const std::function<void(const std::function<void()> &refill)> &rellenar)
 {

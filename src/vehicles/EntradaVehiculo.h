@@ -40,6 +40,13 @@ struct Campos_Entrada {
 // Widens a plate or trailer box to show whole the longest plate the records keep, all of it of
 // the widest letter, in the box's font.
 void Ancho_Patente(QComboBox *box);
+// The width a name box (a party's, the product's, the driver's) needs to show whole the longest
+// name the records keep, all of it of the widest letter, in the box's font; its own width when
+// that is more.
+int Ancho_Nombre(const QComboBox *box);
+// The width a tax number box needs to show whole the longest tax number the records keep, all of
+// it digits, in the box's font; its own width when that is more.
+int Ancho_CUIT(const QLineEdit *box);
 
 // What differs between the windows that show the fields.
 struct Reglas_Entrada {

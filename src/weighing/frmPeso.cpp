@@ -15,6 +15,7 @@
 #include "link/Temporizador.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
+#include "vehicles/ColumnasPartes.h"
 #include "vehicles/EstadoControl.h"
 
 #include <QApplication>
@@ -102,6 +103,13 @@ constexpr int kAuxCaptionRight = 4320, kAuxRight = 6240, kAuxWidth = 2175, kRowH
 constexpr int kCaptionWidth = 1860;
 constexpr int kAuxTops[3] = {2280, 2640, 3000};
 constexpr int kAuxLowTops[3] = {3360, 3720, 4080};
+
+// The longest first weight a pending row holds as the second tab shows it: eight digits, three
+// of them decimals, below nought (a scale that read short of its zero).
+constexpr double kPrimerPesoMasLargo = -99999.999;
+// The longest net of two weights of eight digits, one of them below nought: nine whole digits
+// and three decimals, with a sign.
+constexpr double kNetoMasLargo = -999999999.999;
 
 } // namespace
 
@@ -235,7 +243,12 @@ void frmPeso::crearPestanias()
     picPrimera[0] = make<QWidget>(picOptions[0], QStringLiteral("picPrimera_0"), tw(0, 120, 8475, 5475));
     picSegunda[0] = make<QWidget>(picOptions[1], QStringLiteral("picSegunda_0"), tw(0, 120, 8475, 5475));
     crearPestania(0, picPrimera[0], picOptions[0]);
-    crearPestania(1, picSegunda[0], picOptions[1]);
+    const int crece = crearPestania(1, picSegunda[0], picOptions[1]);
+    // The window grows by as much as the tabs' fields: the scale panel's right part keeps its
+    // place at its right edge.
+    Correr_A_La_Derecha({Frm_Peso_2, PicCamion, PicCamion_2}, crece);
+    Ensanchar({tbsOptions, picOptions[0], picOptions[1], picPrimera[0], picSegunda[0]}, crece);
+    setFixedSize(width() + crece, height());
 
     // A plate shows whole: the plate and trailer boxes take the room the longest plate needs,
     // and what follows them in the first row moves right as far as they push it. The second
@@ -261,7 +274,7 @@ void frmPeso::crearPestanias()
         casilla->setGeometry(izquierda, casilla->y(), std::max(casilla->width(), ancho), casilla->height());
 }
 
-void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
+int frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
 {
     // Both tabs share the field grid; the second names its controls with "_2" and shows only the
     // plate box and the captions until a pending weighing is loaded.
@@ -280,7 +293,7 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         return combo(p, name + sufijo, tw(left, top, width, kRowHeight));
     };
     auto cuit = [&](const QString &name, int top) {
-        return edit(p, name + sufijo, tw(kCuitLeft, top, kCuitWidth, kRowHeight), 15);
+        return edit(p, name + sufijo, tw(kCuitLeft, top, kCuitWidth, kRowHeight), LARGO_CUIT);
     };
     QList<QWidget *> ocultos;
 
@@ -318,6 +331,8 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     QComboBox *dni = nombre(QStringLiteral("DBCombo_DNI"), 1800, kCodeLeft, kCodeWidth);
 
     std::array<QLineEdit *, 13> aux{};
+    // What stands at the right edge of the tab, below the names and tax numbers.
+    QList<QWidget *> alBorde;
     for (int n = 1; n <= 12; ++n) {
         const int row = (n - 1) % 3;
         const bool right = (n >= 4 && n <= 6) || n >= 10;
@@ -327,6 +342,8 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
                               tw(right ? kAuxRight : kNameLeft, top, kAuxWidth, kRowHeight), 30);
         if (n >= 10)
             ocultos << captions.value(Caption_Aux[size_t(n)]) << aux[size_t(n)];
+        if (right)
+            alBorde << captions.value(Caption_Aux[size_t(n)]) << aux[size_t(n)];
     }
     QCheckBox *contenedor =
         check(p, segunda ? QStringLiteral("Chk_Contenedor2") : QStringLiteral("Chk_Contenedor"),
@@ -334,47 +351,54 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
               tw(kAuxCaptionRight, 3720, 4095, kRowHeight));
     ocultos << contenedor;
 
-    // Two small frames with a weight and "kg" in the row of the weights.
-    constexpr int kMarco = 4680, kAltoCasilla = 255;
+    // Two small frames with a weight and "kg" in the row of the weights, the net's on the right.
+    constexpr int kMarco = 4680, kAltoCasilla = 255, kAnchoMarco = 1575, kAnchoPeso = 975;
     // The manual-weight check boxes stand on the top edges of their frames: a frame's line drawn
     // through a caption would strike it out.
     constexpr int kSobreMarco = kMarco - kAltoCasilla;
-    auto marco = [&](const QString &name, const QString &title, int left) {
-        auto *frame = make<CajaGrupo>(p, name, tw(left, kMarco, 1575, 615));
+    // Each frame is as wide as the longest net needs, the net of two weights of eight digits (one
+    // of them below nought: a scale that read short of its zero), with its sign and three
+    // decimals: it grows to the left, away from its "kg", and the net's frame pushes the other
+    // frame as far. The frames of both tabs stand alike.
+    const int creceMarco = std::max(0, fontMetrics().horizontalAdvance(Texto_Peso(kNetoMasLargo)) - px(kAnchoPeso));
+    auto marco = [&](const QString &name, const QString &title, int left, bool neto) {
+        auto *frame = make<CajaGrupo>(p, name, tw(left, kMarco, kAnchoMarco, 615));
+        frame->setGeometry(frame->x() - creceMarco * (neto ? 1 : 2), frame->y(), frame->width() + creceMarco,
+                           frame->height());
         frame->setTitle(title);
-        label(frame, QStringLiteral("Lbl_kg_") + name, QStringLiteral("kg"), tw(1140, 240, 375, 315));
+        QLabel *kg = label(frame, QStringLiteral("Lbl_kg_") + name, QStringLiteral("kg"), tw(1140, 240, 375, 315));
+        kg->move(kg->x() + creceMarco, kg->y());
         return frame;
     };
-    auto peso = [](QWidget *frame, QLineEdit *&box, const QString &name) {
+    // A weight's place in its frame: where the design puts it, moved with the frame's "kg".
+    const auto lugarPeso = [&] { return tw(120, 240, kAnchoPeso, 315).translated(creceMarco, 0); };
+    // Grows a weight to `ancho` to the left, away from its "kg".
+    const auto aLaIzquierda = [](QWidget *peso, int ancho) {
+        ancho = std::max(ancho, peso->width());
+        peso->setGeometry(peso->geometry().right() + 1 - ancho, peso->y(), ancho, peso->height());
+    };
+    auto peso = [&](QWidget *frame, QLineEdit *&box, const QString &name) {
         // A weight the ticket can show fits the box whole and shows whole: a vehicle's tare with
-        // its fraction. The box grows to the left, away from its "kg".
-        box = edit(frame, name, tw(120, 240, 975, 315), Ancho_Peso_Ticket);
-        const int ancho = std::max(box->width(), Ancho_Para(box, QString(Ancho_Peso_Ticket, QLatin1Char('9'))));
-        box->setGeometry(box->geometry().right() + 1 - ancho, box->y(), ancho, box->height());
+        // its fraction.
+        box = edit(frame, name, lugarPeso(), Ancho_Peso_Ticket);
+        aLaIzquierda(box, Ancho_Para(box, QString(Ancho_Peso_Ticket, QLatin1Char('9'))));
         box->setAlignment(Qt::AlignRight);
         box->hide();
     };
     if (segunda) {
-        FrmPeso1 = marco(QStringLiteral("FrmPeso1"), QStringLiteral("Peso 1ª pasada"), 5160);
+        FrmPeso1 = marco(QStringLiteral("FrmPeso1"), QStringLiteral("Peso 1ª pasada"), 5160, false);
         Label_Neto = new Etiqueta(QStringLiteral("Label_Neto"), FrmPeso1);
-        Label_Neto->setGeometry(tw(120, 240, 975, 315));
+        Label_Neto->setGeometry(lugarPeso());
         Label_Neto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label_Neto->setToolTip(QStringLiteral("Peso Bruto"));
-        Frame1 = marco(QStringLiteral("Frame1"), QStringLiteral("Peso Neto"), 6840);
-        Label_NetoAux = make<QLabel>(Frame1, QStringLiteral("Label_NetoAux"), tw(120, 240, 975, 315));
+        Frame1 = marco(QStringLiteral("Frame1"), QStringLiteral("Peso Neto"), 6840, true);
+        Label_NetoAux = make<QLabel>(Frame1, QStringLiteral("Label_NetoAux"), lugarPeso());
         Label_NetoAux->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Each weight shows whole, growing to the left, away from its "kg": the first pass's as
-        // the ticket holds it, the net of two such weights (one of them negative) a digit longer.
-        const auto aLaIzquierda = [](QWidget *peso, int ancho) {
-            ancho = std::max(ancho, peso->width());
-            peso->setGeometry(peso->geometry().right() + 1 - ancho, peso->y(), ancho, peso->height());
-        };
+        // Each weight shows whole: the first pass's as its row may hold it, the net as above.
         const int bordeNeto = Label_Neto->width() - Label_Neto->contentsRect().width();
-        aLaIzquierda(Label_Neto,
-                     Label_Neto->fontMetrics().horizontalAdvance(QString(Ancho_Peso_Ticket, QLatin1Char('9'))) + bordeNeto);
-        aLaIzquierda(Label_NetoAux,
-                     Label_NetoAux->fontMetrics().horizontalAdvance(QString(Ancho_Peso_Ticket + 1, QLatin1Char('9')))
-                         + 2 * Label_NetoAux->margin());
+        aLaIzquierda(Label_Neto, Label_Neto->fontMetrics().horizontalAdvance(Texto_Peso(kPrimerPesoMasLargo)) + bordeNeto);
+        aLaIzquierda(Label_NetoAux, Label_NetoAux->fontMetrics().horizontalAdvance(Texto_Peso(kNetoMasLargo))
+                                        + 2 * Label_NetoAux->margin());
         caption(3, QStringLiteral("TICKET:"), kCuitLeft, 1800)->resize(px(900), px(kRowHeight));
         Label_ticket_2 = new Etiqueta(QStringLiteral("Label_ticket_2"), p);
         Label_ticket_2->setGeometry(tw(7920, 1800, 900, kRowHeight));
@@ -385,17 +409,18 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         ac->resize(px(360), px(kRowHeight));
         Ensanchar_A_Su_Texto(ac);
         cmdCtrlVec = button(p, QStringLiteral("cmdCtrlVec"), QStringLiteral("?"), tw(kCodeLeft, 0, 297, 295));
-        Frame_Tara = marco(QStringLiteral("Frame_Tara"), QString(), 5160);
+        Frame_Tara = marco(QStringLiteral("Frame_Tara"), QString(), 5160, false);
         peso(Frame_Tara, Text_Tara, QStringLiteral("Text_Tara"));
         Check_tara =
             check(p, QStringLiteral("Check_tara"), QStringLiteral("Tara Manual"), tw(5280, kSobreMarco, 1440, kAltoCasilla));
-        Frame_PesoManual = marco(QStringLiteral("Frame_PesoManual"), QString(), 6840);
+        Frame_PesoManual = marco(QStringLiteral("Frame_PesoManual"), QString(), 6840, true);
         peso(Frame_PesoManual, Text_PesoManual, QStringLiteral("Text_PesoManual"));
         Check_PesoManual = check(p, QStringLiteral("Check_PesoManual"), QStringLiteral("Peso Manual"),
                                  tw(6960, kSobreMarco, 1440, kAltoCasilla));
-        // Each as wide as its caption needs.
-        for (QCheckBox *casilla : {Check_tara, Check_PesoManual})
-            casilla->resize(std::max(casilla->width(), casilla->sizeHint().width()), casilla->height());
+        // Each on its frame's top edge, as wide as its caption needs.
+        for (auto [casilla, frame] : {std::pair{Check_tara, Frame_Tara}, std::pair{Check_PesoManual, Frame_PesoManual}})
+            casilla->setGeometry(frame->x() + px(120), casilla->y(), std::max(casilla->width(), casilla->sizeHint().width()),
+                                 casilla->height());
         ocultos << imagen << Frame_PesoManual << Check_PesoManual;
     }
     auto *memo = make<QPlainTextEdit>(p, QStringLiteral("Text_memo") + sufijo, tw(0, 4800, 5054, 495));
@@ -504,6 +529,29 @@ void frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         std::tie(Text_Aux7, Text_Aux8, Text_Aux9, Text_Aux10, Text_Aux11, Text_Aux12) =
             std::tie(aux[7], aux[8], aux[9], aux[10], aux[11], aux[12]);
     }
+
+    // A name and a tax number show whole: the name and CUIT boxes take the room the longest ones
+    // need. The columns right of the names move right as far as the names grew; what stands at
+    // the right edge, down to the bottom row, as far as both grew.
+    const int creceNombre = Ancho_Nombre(transporte) - transporte->width();
+    const int creceCuit = Ancho_CUIT(tCuit) - tCuit->width();
+    Ensanchar({transporte, remitente, destino, producto, chofer}, creceNombre);
+    Ensanchar({tCuit, rCuit, dCuit}, creceCuit);
+    QList<QWidget *> columnas = {captions.value(29), captions.value(9), tCodigo, tCuit, rCodigo, rCuit, dCodigo, dCuit,
+                                 pCodigo, ingEgr, dni};
+    alBorde << contenedor << multiple << actualizar;
+    QGroupBox *const primerMarco = segunda ? FrmPeso1 : Frame_Tara;
+    if (segunda) {
+        columnas << captions.value(3) << Label_ticket_2;
+        alBorde << FrmPeso1 << Frame1 << Chk_Repesada_2;
+    } else {
+        alBorde << Frame_Tara << Check_tara << Frame_PesoManual << Check_PesoManual;
+    }
+    Correr_A_La_Derecha(columnas, creceNombre);
+    Correr_A_La_Derecha(alBorde, creceNombre + creceCuit);
+    // The remarks reach as far right as the design has them reach, short of the weights' frames.
+    memo->resize(primerMarco->x() - px(5160 - 5054) - memo->x(), memo->height());
+    return creceNombre + creceCuit;
 }
 
 QLineEdit *frmPeso::Text_Aux(int n) const

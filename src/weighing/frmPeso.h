@@ -548,7 +548,8 @@ private:
 
     void crearPanel();
     void crearPestanias();
-    void crearPestania(int tab, QWidget *panel, QWidget *fila);
+    // Builds a pass tab; returns by how many pixels it grew wider than its design.
+    int crearPestania(int tab, QWidget *panel, QWidget *fila);
     void conectar();
 
     // Link set-up of the load.

@@ -7,9 +7,35 @@
 #include "link/Temporizador.h"
 #include "weighing/frmPeso.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QString>
 #include <functional>
+
+// Puts in the vehicle fields of a window (the weighing window's first pass, the control station)
+// the longest values the records keep: names of thirty of the widest letters, codes of ten
+// digits, tax numbers of fifteen characters. The fields' own handlers do not hear of them.
+template <class Ventana>
+void Llenar_Con_Lo_Mas_Largo(Ventana &w)
+{
+    const struct {
+        QList<QWidget *> cajas;
+        QString texto;
+    } columnas[] = {
+        {{w.DBCombo_Transportista, w.DBCombo_Remitente, w.DBCombo_Destinatario}, QString(30, QLatin1Char('W'))},
+        {{w.DBCombo_Producto, w.DBCombo_Chofer}, QString(30, QLatin1Char('M'))},
+        {{w.DBC_T_Codigo, w.DBC_R_Codigo, w.DBC_D_Codigo, w.DBC_P_Codigo, w.DBCombo_DNI}, QStringLiteral("2147483647")},
+        {{w.Text_CUIT_T, w.Text_CUIT_R, w.Text_CUIT_D}, QStringLiteral("30-99999999-999")},
+    };
+    for (const auto &columna : columnas)
+        for (QWidget *caja : columna.cajas) {
+            const QSignalBlocker quieta(caja);
+            Poner_Texto(caja, columna.texto);
+        }
+}
 
 // A weighing window on a fresh program folder with a database.
 class PesoTest : public DatabaseTest

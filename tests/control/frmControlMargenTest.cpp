@@ -1,3 +1,5 @@
+#include "common/PesoVentana.h"
+#include "common/RevisionDisenio.h"
 #include "common/Rotulos.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
@@ -43,6 +45,18 @@ TEST_F(ControlMargenTest, ThePlateRowHoldsTwoWholePlatesAndItsHeadings)
                 << caja->objectName().toStdString() << " " << patente;
     EXPECT_EQ(Encimados({w.DBCombo_Patente, w.Label_1[1], w.DBCombo_Acoplado, w.cmdCtrlVec, w.Label_1[29], w.Label_1[9]}),
               QString());
+}
+
+// With every column in view, the longest name, code and tax number the records keep show whole,
+// and every column stands inside the window.
+TEST_F(ControlMargenTest, TheLongestNamesCodesAndTaxNumbersShowWholeWithEveryColumnInView)
+{
+    writeFile("Vorta.ini", "[Global]\r\nModTicket=1.\r\nMCUIT=1.\r\nMCODIGOS=1.\r\n[Control_Vehicular]\r\nOcultarDatos=0.\r\n");
+    frmControl w;
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    Llenar_Con_Lo_Mas_Largo(w);
+    EXPECT_EQ(Faltas_De_Disenio(&w), QStringList());
 }
 
 } // namespace

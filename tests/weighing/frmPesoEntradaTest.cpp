@@ -1,4 +1,5 @@
 #include "common/ModalDialogs.h"
+#include "common/RevisionDisenio.h"
 #include "common/Rotulos.h"
 #include "PesoFixtures.h"
 #include "common/ScriptedDialogs.h"
@@ -135,6 +136,18 @@ TEST_F(EntradaTest, TheOptionBoxesShowTheirCaptionsBesideActualizar)
     EXPECT_EQ(Encimados({w->Label_1.value(91), w->Chk_PMultiples_1, w->cmdActualizar1}), QString());
     EXPECT_EQ(Encimados({copias, w->Chk_PMultiples_2, w->cmdActualizar2}), QString());
     EXPECT_EQ(Encimados({copias, w->Chk_Repesada_2, w->cmdActualizar2}), QString());
+}
+
+// With the code and tax number columns in view, the longest name, code and tax number the
+// records keep show whole in the first pass's boxes, and every column stands inside its tab.
+TEST_F(EntradaTest, TheLongestNamesCodesAndTaxNumbersShowWholeWithEveryColumnInView)
+{
+    ajuste(QStringLiteral("MCUIT"), QStringLiteral("1"));
+    ajuste(QStringLiteral("MCODIGOS"), QStringLiteral("1"));
+    abrir();
+    w->show();
+    Llenar_Con_Lo_Mas_Largo(*w);
+    EXPECT_EQ(Faltas_De_Disenio(w), QStringList());
 }
 
 TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
