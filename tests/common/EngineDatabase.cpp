@@ -117,8 +117,11 @@ TestDatabase::~TestDatabase()
 void TestDatabase::ejecutar(const QString &sql, const QVariantList &valores) const
 {
     try {
+        // Stands for another tool, which does not give up on its server as the program does: a
+        // fixture filling tens of thousands of rows on a busy machine may outlast the program's
+        // wait.
         Conexion c;
-        c.Open(cadena_);
+        c.Open(motor_ == Motor::PostgreSQL ? cadena_ + QStringLiteral(";Connect Timeout=3600") : cadena_);
         c.Execute(sql, valores);
     } catch (const RuntimeError &e) {
         ADD_FAILURE() << sql.toStdString() << ": " << e.description().toStdString();
