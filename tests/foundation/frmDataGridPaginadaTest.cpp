@@ -142,16 +142,13 @@ TEST_P(GrillaPaginada, ReadsTheRowsWhenItShowsThem)
     EXPECT_EQ(m->index(0, ticket).data().toInt(), 1);
 }
 
-// Tickets from 1000 on, more than a step and a half of exploring's first pass, written by
-// another tool; the tickets in the engine's order.
+// Tickets from 1000 on, more than a step and a half of exploring, written by another tool; the
+// tickets in the engine's order.
 QStringList Sembrar_Lista_Larga(const TestDatabase &base)
 {
     Otra_Herramienta(base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1000 UNION ALL SELECT n + 1 FROM t "
                                           "WHERE n < %1) INSERT INTO Reporte (TICKET) SELECT n FROM t")
-                               .arg(1000 + 3 * Exploracion::kPasada / 2));
-    // As the server's own upkeep soon does after so many rows: without the table's statistics
-    // PostgreSQL may walk it whole for a step, which stops it.
-    Otra_Herramienta(base, QStringLiteral("ANALYZE Reporte"));
+                               .arg(1000 + 3 * Exploracion::kPaso / 2));
     Conexion otra;
     otra.Open(base.cadena());
     QSqlQuery q(otra.db());
