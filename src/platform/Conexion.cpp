@@ -960,13 +960,13 @@ Plazo_Sentencias::Plazo_Sentencias(const Conexion &conexion, QDeadlineTimer hast
         // Looked at every thousand steps of the engine's program: a few microseconds apart.
         sqlite3_progress_handler(e.lite, 1000, pasadoDelPlazo, &hasta_);
     } else if (e.pg && PQtransactionStatus(e.pg) == PQTRANS_IDLE) {
+        // Set for a transaction of its own, which its end undoes whatever happened in it: a
+        // setting put back by a statement of its own would stay on the connection, and stop
+        // every later statement of any window, were that statement itself stopped.
         const Espera_Servidor espera(&e);
-        QSqlQuery q(e.db);
         const qint64 ms = std::max<qint64>(1, hasta_.remainingTime());
-        if (q.exec(QStringLiteral("SELECT current_setting('statement_timeout'), set_config('statement_timeout', '%1', false)")
-                       .arg(ms))
-            && q.next())
-            antes_ = q.value(0).toString();
+        QSqlQuery(e.db).exec(QStringLiteral("BEGIN; SET LOCAL statement_timeout = %1").arg(ms));
+        transaccion_ = PQtransactionStatus(e.pg) != PQTRANS_IDLE;
     }
     e.plazo = &hasta_;
 }
@@ -979,10 +979,11 @@ Plazo_Sentencias::~Plazo_Sentencias()
     e.plazo = nullptr;
     if (e.lite)
         sqlite3_progress_handler(e.lite, 0, nullptr, nullptr);
-    if (e.pg && !antes_.isNull() && PQtransactionStatus(e.pg) == PQTRANS_IDLE) {
+    if (transaccion_) {
         const Espera_Servidor espera(&e);
-        QSqlQuery(e.db).exec(QStringLiteral("SELECT set_config('statement_timeout', '%1', false)")
-                                 .arg(QString(antes_).replace(QLatin1Char('\''), QStringLiteral("''"))));
+        // The end of a forward-only answer left unread keeps the connection busy.
+        leerPendiente(e.pg);
+        QSqlQuery(e.db).exec(QStringLiteral("ROLLBACK"));
     }
 }
 

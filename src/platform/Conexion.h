@@ -283,8 +283,9 @@ private:
 // so that the window answers again by then. SQLite stops the statement itself (a progress
 // handler); PostgreSQL's server stops one that runs longer than the time left when the deadline
 // began (statement_timeout), so a statement begun just before the deadline may end up to that
-// much past it. Within a transaction, which a stopped statement would spoil, a PostgreSQL server
-// is not asked to stop one. Not nested.
+// much past it: its statements run in a read transaction of its own, rolled back at its end,
+// which undoes the setting. Within a transaction of the caller's, which a stopped statement
+// would spoil, a PostgreSQL server is not asked to stop one. Not nested.
 class Plazo_Sentencias
 {
 public:
@@ -296,7 +297,7 @@ public:
 private:
     std::shared_ptr<Enlace> enlace_;
     QDeadlineTimer hasta_;
-    QString antes_; // PostgreSQL: the statement_timeout to put back; null: none was set
+    bool transaccion_ = false; // PostgreSQL: the statements run in a transaction of its own
 };
 
 // The statement with which BeginTransEscritura keeps other PostgreSQL connections from writing
