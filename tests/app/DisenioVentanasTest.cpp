@@ -30,8 +30,12 @@
 #include "master/frmVehiculos.h"
 #include "options/frmOptions.h"
 #include "records/frmControlados.h"
+#include "records/frmDetalle.h"
 #include "records/frmPENDFILE.h"
 #include "records/frmPLANILLA.h"
+#include "records/frmTOTCLI.h"
+#include "records/frmTotProducto.h"
+#include "records/RejillaTotales.h"
 #include "tickets/frmTicket.h"
 #include "vehicles/EstadoControl.h"
 #include "vehicles/frmAdvertencia.h"
@@ -46,6 +50,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTabWidget>
 
 #include <functional>
@@ -54,21 +59,22 @@
 namespace {
 
 // The longest values the records keep where the windows show them: a plate or trailer of eight
-// of the widest letter, a ticket of the eight digits a ticket prints, the widest weight a
-// ticket's slot takes (eight digits: a fraction's point is narrower than a digit), a date of
-// two two-digit numbers.
+// of the widest letter, a code of the ten digits its column takes, names of thirty of the widest
+// letters, a CUIT of fifteen characters, a ticket of the eight digits a ticket prints, weights of
+// eight digits and of three decimals, a first weight below nought (a scale that read short of
+// its zero), a date of two two-digit numbers.
 const QString PATENTE = QStringLiteral("WWWWWWWW");
-constexpr qint64 CODIGO = 99999;
-const QString NOMBRE_W = QStringLiteral("TRANSPORTES DEL SUR S.R.L.");
-const QString NOMBRE_M = QStringLiteral("GIRASOL ALTO OLEICO");
-const QString CUIT = QStringLiteral("30-71234567-9");
+constexpr qint64 CODIGO = 2147483647;
+const QString NOMBRE_W = QString(30, QLatin1Char('W'));
+const QString NOMBRE_M = QString(30, QLatin1Char('M'));
+const QString CUIT = QStringLiteral("30-99999999-999");
 constexpr qint64 TICKET = 99999999;
 constexpr double PESO = 99999999;
-constexpr double PESO_FRACCION = PESO;
-constexpr double PRIMER_PESO = PESO;
+constexpr double PESO_FRACCION = 99999.999;
+constexpr double PRIMER_PESO = -99999.999;
 const QDate FECHA(2026, 11, 30);
 const QTime HORA(23, 58, 48);
-constexpr qint64 DNI = 999999999;
+constexpr qint64 DNI = CODIGO;
 
 // Where a window opens: on the screen, centred on it or on its owner, or at a place of its own
 // (designed or remembered).
@@ -200,6 +206,18 @@ protected:
     }
 
 public:
+    // Report rows of one client and product enough for totals of twelve digits and three
+    // decimals: 9999 times 99999999,999 is 999.899.999.990,001.
+    void Totales_Largos() const
+    {
+        base->ejecutar(QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
+                           "INSERT INTO Reporte (TICKET, FECHA_1, HORA_1, FECHA_2, P_CODIGO, P_NOMBRE, C_CODIGO, C_NOMBRE, "
+                           "INGRESO, EGRESO, BALANCE, NETO, CONTROLV) SELECT i, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ? FROM n"),
+                       {FECHA, HORA, FECHA, CODIGO, NOMBRE_M, CODIGO, NOMBRE_W, 99999999.999, 99999999.999, 99999999.999,
+                        true});
+    }
+
     // A truck of chassis and trailer of type 4 whose company and driver have names of everyday
     // length, alone in their tables.
     void Camion_Comun() const
@@ -358,6 +376,24 @@ void Vehiculos_Del_Transporte(frmVehiculos &w)
     w.Nombre_Transporte = NOMBRE_W;
 }
 
+// The chosen row of a totals grid: the one of the long totals.
+void Elegir_Totales(VentanaTotales &w)
+{
+    const QModelIndex celda = w.Tabla->model()->index(0, 2);
+    QTest::mouseClick(w.Tabla->viewport(), Qt::LeftButton, {}, w.Tabla->visualRect(celda).center());
+}
+
+// The client window on the client of the long totals, its chart shown.
+frmTOTCLI *Grafico_Cliente(DisenioVentanas &f)
+{
+    f.Totales_Largos();
+    auto *w = f.mostrar(new frmTOTCLI(f.duenio()));
+    w->DBCombo_Cliente->setCurrentIndex(w->DBCombo_Cliente->findText(NOMBRE_W));
+    w->DBCombo_Cliente_Click();
+    w->cmdGrafico->click();
+    return w;
+}
+
 const Encimado_Permitido ASIDERO = {"grdDataGrid", "QSizeGrip",
                                     "a window the user sizes keeps its grip in the corner, over the grid"};
 const Encimado_Permitido ACOPLADO_SOBRE_CHASIS = {"ImgAcoplado", "ImgChasis",
@@ -435,8 +471,7 @@ const CasoVentana CASOS[] = {
          Vencimientos.fill(FECHA);
          Bocina_OK = false;
          Chofer_Nuevo = Chasis_Nuevo = Acoplado_Nuevo = Vehiculo_Nuevo = false;
-         // A driver's name of thirty of the widest letters widens the dialog.
-         Advertencia_Datos = {NOMBRE_W, PATENTE, PATENTE, QString(30, QLatin1Char('M'))};
+         Advertencia_Datos = {NOMBRE_W, PATENTE, PATENTE, NOMBRE_M};
          Descripcion_Vehiculo = QStringLiteral("TRACTOR 3 EJES + SEMIRREMOLQUE 3 EJES");
          Peso_Maximo = 99999;
          return f.mostrar(new frmAdvertencia);
@@ -447,8 +482,10 @@ const CasoVentana CASOS[] = {
     {"frmPRODUCTO_Cuadricula", [](DisenioVentanas &f) { return Cuadricula<frmPRODUCTO>(f); }, Centro::Duenio, {ASIDERO}},
     {"frmCLIENTES", [](DisenioVentanas &f) { return Registros<frmCLIENTES>(f, false); }},
     {"frmCLIENTES_Edicion", [](DisenioVentanas &f) { return Registros<frmCLIENTES>(f, true); }},
+    {"frmCLIENTES_Cuadricula", [](DisenioVentanas &f) { return Cuadricula<frmCLIENTES>(f); }, Centro::Duenio, {ASIDERO}},
     {"frmTRANSPOR", [](DisenioVentanas &f) { return Registros<frmTRANSPOR>(f, false); }, Centro::Duenio},
     {"frmTRANSPOR_Edicion", [](DisenioVentanas &f) { return Registros<frmTRANSPOR>(f, true); }, Centro::Duenio},
+    {"frmTRANSPOR_Cuadricula", [](DisenioVentanas &f) { return Cuadricula<frmTRANSPOR>(f); }, Centro::Duenio, {ASIDERO}},
     {"frmVehiculos",
      [](DisenioVentanas &f) { return Registros<frmVehiculos>(f, false, Vehiculos_Del_Transporte); },
      Centro::Propio,
@@ -462,19 +499,81 @@ const CasoVentana CASOS[] = {
      Centro::Duenio, {ASIDERO}},
     {"frmChasis", [](DisenioVentanas &f) { return Registros<frmChasis>(f, false); }},
     {"frmChasis_Edicion", [](DisenioVentanas &f) { return Registros<frmChasis>(f, true); }},
+    {"frmChasis_Cuadricula", [](DisenioVentanas &f) { return Cuadricula<frmChasis>(f); }, Centro::Duenio, {ASIDERO}},
     {"frmAcoplados", [](DisenioVentanas &f) { return Registros<frmAcoplados>(f, false); }},
     {"frmAcoplados_Edicion", [](DisenioVentanas &f) { return Registros<frmAcoplados>(f, true); }},
+    {"frmAcoplados_Cuadricula", [](DisenioVentanas &f) { return Cuadricula<frmAcoplados>(f); }, Centro::Duenio, {ASIDERO}},
     {"frmChoferes", [](DisenioVentanas &f) { return Registros<frmChoferes>(f, false); }},
     {"frmChoferes_Edicion", [](DisenioVentanas &f) { return Registros<frmChoferes>(f, true); }},
+    {"frmChoferes_Cuadricula", [](DisenioVentanas &f) { return Cuadricula<frmChoferes>(f); }, Centro::Duenio, {ASIDERO}},
     {"frmOperarios", [](DisenioVentanas &f) { return Registros<frmOperarios>(f, false); }, Centro::Duenio},
     {"frmOperarios_Edicion", [](DisenioVentanas &f) { return Registros<frmOperarios>(f, true); }, Centro::Duenio},
     {"frmPENDFILE", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmPENDFILE); }, Centro::Pantalla},
+    {"frmPENDFILE_Cuadricula", [](DisenioVentanas &f) { return Cuadricula_De<frmPENDFILE>(f, &frmPENDFILE::cmdGrid); },
+     Centro::Duenio, {ASIDERO}},
     {"frmPLANILLA", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmPLANILLA); }, Centro::Pantalla},
+    {"frmPLANILLA_Cuadricula", [](DisenioVentanas &f) { return Cuadricula_De<frmPLANILLA>(f, &frmPLANILLA::cmdGrid); },
+     Centro::Duenio, {ASIDERO}},
     {"frmPLANILLA_Detalle", [](DisenioVentanas &f) { return Cuadricula_De<frmPLANILLA>(f, &frmPLANILLA::cmdDetalle); },
      Centro::Duenio, {ASIDERO}},
     {"frmControlados", [](DisenioVentanas &f) -> QWidget * { return f.cargar(new frmControlados(f.duenio())); },
      Centro::Duenio},
-    {"frmPeso", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmPeso); }, Centro::Propio},
+    {"frmControlados_Cuadricula",
+     [](DisenioVentanas &f) { return Cuadricula_De<frmControlados>(f, &frmControlados::cmdGrid); }, Centro::Duenio, {ASIDERO}},
+    {"frmDetalle",
+     [](DisenioVentanas &f) -> QWidget * {
+         auto *w = new frmDetalle(f.duenio());
+         w->Label_Indice->setText(QString::number(TICKET));
+         w->Fijar_Neto(PESO);
+         return f.mostrar(w);
+     },
+     Centro::Duenio},
+    {"frmTotProducto",
+     [](DisenioVentanas &f) -> QWidget * {
+         f.Totales_Largos();
+         auto *w = f.mostrar(new frmTotProducto(f.duenio()));
+         Elegir_Totales(*w);
+         return w;
+     },
+     Centro::Duenio},
+    {"frmTOTCLI",
+     [](DisenioVentanas &f) -> QWidget * {
+         f.Totales_Largos();
+         auto *w = f.mostrar(new frmTOTCLI(f.duenio()));
+         Elegir_Totales(*w);
+         return w;
+     },
+     Centro::Duenio},
+    {"frmTOTCLI_Grafico", [](DisenioVentanas &f) -> QWidget * { return Grafico_Cliente(f); }, Centro::Pantalla,
+     {{"Grafico", "*", "the chart covers the window's controls while it shows"}}},
+    {"frmTOTCLI_Vuelta",
+     [](DisenioVentanas &f) -> QWidget * {
+         frmTOTCLI *w = Grafico_Cliente(f);
+         QTest::mouseClick(w->Grafico->viewport(), Qt::LeftButton);
+         return w;
+     },
+     Centro::Pantalla},
+    {"frmPeso",
+     [](DisenioVentanas &f) -> QWidget * {
+         f.Imagenes_Tipo();
+         auto *w = f.mostrar(new frmPeso);
+         EXPECT_TRUE(w->Form_Load());
+         // A truck entered on the first pass, and the pending one on the second, a reading on
+         // the scale giving its net.
+         w->tbsOptions->setCurrentIndex(0);
+         Teclear(w->DBCombo_Patente, PATENTE);
+         Pulsar_Foco(Qt::Key_Return);
+         w->tbsOptions->setCurrentIndex(1);
+         w->Llena_Lista_Pendientes();
+         w->DBCombo_Patente_2->setEditText(PATENTE);
+         w->Peso_Visor[1] = PESO;
+         w->Shape_led_1->show();
+         w->Label_Neto_Change();
+         return w;
+     },
+     Centro::Pantalla,
+     {{"ImageControl", "ImgChasis", "the pass or fail mark stands at the left of the truck's picture"},
+      {"ImageControl_2", "ImgChasis_2", "the pass or fail mark stands at the left of the truck's picture"}}},
     {"frmControl",
      [](DisenioVentanas &f) -> QWidget * {
          f.Imagenes_Tipo();
