@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "records/Detalles.h"
+#include "vehicles/ColumnasPartes.h"
 #include "platform/TextoSql.h"
 
 #include <QCloseEvent>
@@ -116,6 +117,18 @@ frmDetalle::frmDetalle(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     Command1->setGeometry(tw(4680, 2955, 1215, 375));
     Command1->setAutoDefault(false);
 
+    // A product's name shows whole: its box takes the room the longest name needs, the remito box
+    // below it keeps the column's width, the code and weight column and the grid's product
+    // column move and grow as far, and the window with them.
+    const int crece = std::max(0, Ancho_Para(DBCombo_Producto, QString(LARGO_NOMBRE, QLatin1Char('W')))
+                                      - DBCombo_Producto->width());
+    Ensanchar({DBCombo_Producto, Text_Remito, TABLA}, crece);
+    Correr_A_La_Derecha({findChild<QLabel *>(QStringLiteral("Label2")), findChild<QLabel *>(QStringLiteral("Label4")),
+                         DBCombo_Codigo, Text_Peso, Command1},
+                        crece);
+    setFixedSize(width() + crece, height());
+    anchoProducto_ = px(1623) + crece;
+
     Label_Indice = new QLabel(this);
     Label_Indice->setObjectName(QStringLiteral("Label_Indice"));
     Label_Indice->hide();
@@ -151,7 +164,7 @@ void frmDetalle::Form_Load()
     TABLA->setHorizontalHeaderLabels(titulos);
     for (int c = 0; c < 4; ++c) {
         TABLA->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
-        TABLA->setColumnWidth(c, px(c == 0 ? 1623 : 1624));
+        TABLA->setColumnWidth(c, c == 0 ? anchoProducto_ : px(1624));
     }
 }
 

@@ -51,6 +51,8 @@ protected:
 private:
     void Mostrar_Lineas();
 
+    // The grid's product column, as wide as the product box grew.
+    int anchoProducto_ = 0;
     double neto_ = 0;
     bool terminado_ = false;
 };

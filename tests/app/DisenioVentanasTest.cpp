@@ -525,6 +525,8 @@ const CasoVentana CASOS[] = {
          auto *w = new frmDetalle(f.duenio());
          w->Label_Indice->setText(QString::number(TICKET));
          w->Fijar_Neto(PESO);
+         // A line being entered: the product of the longest name, as typed or chosen.
+         w->DBCombo_Producto->setEditText(NOMBRE_W);
          return f.mostrar(w);
      },
      Centro::Duenio},
