@@ -1,10 +1,13 @@
 #include "foundation/Ventanas.h"
 
+#include "foundation/Globals.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -122,6 +125,17 @@ void Centrar_En(QWidget *window, const QRect &area)
     window->move(En_Pantalla(window, centrado, exterior));
     if (!window->isVisible())
         new Centrar_Al_Mostrar(window, area);
+}
+
+void Centrar_En_Duenio(QWidget *window)
+{
+    QWidget *dueno = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    if (!dueno || dueno == window)
+        dueno = frmMainInstance.data();
+    if (dueno && dueno != window && dueno->isVisible())
+        Centrar_En(window, dueno->frameGeometry());
+    else
+        Centrar_En_Pantalla(window);
 }
 
 void Mantener_En_Pantalla(QWidget *window)

@@ -42,6 +42,12 @@ void Enter_Pulsa(QPushButton *button);
 // windows shown have (Qt's own dialogs guess alike).
 void Centrar_En(QWidget *window, const QRect &area);
 
+// Centres the window as Centrar_En does on the frame of the window that owns it: its parent's
+// window or, shown without one, the window the user works in (the active window, or the main
+// window when the desktop names none active), as a dialog of the system is; on its screen when
+// no owner shows.
+void Centrar_En_Duenio(QWidget *window);
+
 // Moves the window, as little as it must, for its frame to stand wholly on its screen's free area.
 void Mantener_En_Pantalla(QWidget *window);
 

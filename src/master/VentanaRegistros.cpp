@@ -18,7 +18,6 @@
 #include "platform/TextoSql.h"
 #include "platform/TipoValor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Disenio::Truncado;
 
@@ -367,23 +365,12 @@ int VentanaRegistros::exec()
 
 void VentanaRegistros::Colocar()
 {
-    QRect area;
     if (!definicion_.centrada) {
         // The designed place is that of the inner area, below the title bar.
         setGeometry(QRect(QPoint(px(definicion_.posicion.x()), px(definicion_.posicion.y())), size()));
         return;
     }
-    // Shown without an owner, it is owned by the window the user works in, as a dialog of the
-    // system is: the active window, or the main window whose menu opened it when the desktop
-    // names none active.
-    QWidget *dueno = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    if (!dueno || dueno == this)
-        dueno = frmMainInstance;
-    if (dueno && dueno->isVisible())
-        area = dueno->frameGeometry();
-    else if (const QScreen *pantalla = screen())
-        area = pantalla->geometry();
-    Centrar_En(this, area);
+    Centrar_En_Duenio(this);
 }
 
 QString VentanaRegistros::Tabla() const

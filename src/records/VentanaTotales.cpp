@@ -221,6 +221,10 @@ void VentanaTotales::setVisible(bool visible)
 {
     if (visible && !cargar())
         return;
+    // Centred by the frame it will have, before it is made: Qt's own centring of a dialog
+    // stands it a title bar high under a window manager.
+    if (visible && !isVisible())
+        Centrar_En_Duenio(this);
     QDialog::setVisible(visible);
     if (visible)
         Form_Activate();
@@ -242,11 +246,11 @@ bool VentanaTotales::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior)
+void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QRect &area)
 {
     const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();
     ventana->setFixedSize(exterior - marco);
-    Centrar_En_Pantalla(ventana);
+    Centrar_En(ventana, area);
 }
 
 void Agregar_Ordenado(QComboBox *combo, const QString &texto)

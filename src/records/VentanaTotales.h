@@ -98,8 +98,8 @@ private:
     bool fallida_ = false;
 };
 
-// Sets a window's outer size in pixels and centres it on its screen.
-void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior);
+// Sets a window's outer size in pixels and centres its frame on `area` (as Centrar_En does).
+void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QRect &area);
 
 // Adds `texto` to a sorted combo box at its place in the order of Nombre_Antes.
 void Agregar_Ordenado(QComboBox *combo, const QString &texto);

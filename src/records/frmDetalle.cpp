@@ -5,6 +5,7 @@
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/Ventanas.h"
 #include "link/Conversion.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
@@ -144,6 +145,9 @@ frmDetalle::frmDetalle(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Custo
     connect(Command1, &QPushButton::clicked, this, &frmDetalle::Command1_Click);
 
     Form_Load();
+    // Centred by the frame it will have, before it is made: Qt's own centring of a dialog
+    // stands it a title bar high under a window manager.
+    Centrar_En_Duenio(this);
 }
 
 void frmDetalle::Fijar_Neto(double kg)

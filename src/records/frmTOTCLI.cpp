@@ -352,7 +352,10 @@ void frmTOTCLI::Ajustar_Etiquetas_Productos()
 void frmTOTCLI::cmdGrafico_Click()
 {
     // The chart covers the whole window: never narrower than the window its longest values widened.
-    Fijar_Tamanio_Exterior(this, QSize(9500 / 15, 7000 / 15).expandedTo(Exterior_Disenio()));
+    // It stands where the totals stood, centred on their frame.
+    lugarTotales_ = frameGeometry();
+    Fijar_Tamanio_Exterior(this, QSize(9500 / 15, 7000 / 15).expandedTo(Exterior_Disenio()), lugarTotales_);
+    lugarGrafico_ = frameGeometry().topLeft();
     // Within the window's inside, which its frame and title bar leave smaller than the outer size.
     Grafico->setGeometry(0, 0, width(), std::min(6865 / 15, height()));
     Grafico->raise();
@@ -361,7 +364,7 @@ void frmTOTCLI::cmdGrafico_Click()
 
 void frmTOTCLI::Grafico_Click()
 {
-    Fijar_Tamanio_Exterior(this, Exterior_Disenio());
+    Fijar_Tamanio_Exterior(this, Exterior_Disenio(), lugarTotales_.translated(frameGeometry().topLeft() - lugarGrafico_));
     Grafico->hide();
 }
 

@@ -71,4 +71,8 @@ private:
     void Ajustar_Etiquetas_Productos();
 
     QFont letraEjes_; // the axes' labels' letter of the chart's theme
+    // The frame the totals stood in when the chart took their place, and where the chart then
+    // stood: the totals come back to their place, carried as far as the user moved the chart.
+    QRect lugarTotales_;
+    QPoint lugarGrafico_;
 };

@@ -546,7 +546,8 @@ const CasoVentana CASOS[] = {
          return w;
      },
      Centro::Duenio},
-    {"frmTOTCLI_Grafico", [](DisenioVentanas &f) -> QWidget * { return Grafico_Cliente(f); }, Centro::Pantalla,
+    // The chart stands where the totals stood, centred on their owner, and gives them back that place.
+    {"frmTOTCLI_Grafico", [](DisenioVentanas &f) -> QWidget * { return Grafico_Cliente(f); }, Centro::Duenio,
      {{"Grafico", "*", "the chart covers the window's controls while it shows"}}},
     {"frmTOTCLI_Vuelta",
      [](DisenioVentanas &f) -> QWidget * {
@@ -554,7 +555,7 @@ const CasoVentana CASOS[] = {
          QTest::mouseClick(w->Grafico->viewport(), Qt::LeftButton);
          return w;
      },
-     Centro::Pantalla},
+     Centro::Duenio},
     {"frmPeso",
      [](DisenioVentanas &f) -> QWidget * {
          f.Imagenes_Tipo();

@@ -594,6 +594,40 @@ TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
     EXPECT_GE(v.Exterior_Disenio().width(), 7140 / 15);
 }
 
+// The chart takes the place of the totals: it stands centred on the frame they stood in (as near
+// as the screen lets it), and closing it gives them back their place, carried as far as the user
+// moved the chart, time after time without drifting.
+TEST_F(TotalesVentana, TheChartStandsWhereTheTotalsStoodAndGivesThePlaceBack)
+{
+    const struct {
+        const char *caso;
+        QPoint totales;  // where the totals' frame stands as the chart is asked for
+        QPoint arrastre; // how far the user then drags the chart
+    } casos[] = {
+        {"off the screen's centre", {90, 240}, {0, 0}},
+        {"near the top edge, the taller chart kept on the screen", {300, 10}, {0, 0}},
+        {"near the bottom edge, the taller chart kept on the screen", {90, 500}, {0, 0}},
+        {"the chart dragged by the user", {90, 240}, {-37, 55}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        frmTOTCLI v;
+        v.show();
+        v.move(caso.totales);
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(vez);
+            const QRect totales = v.frameGeometry();
+            v.cmdGrafico->click();
+            ASSERT_FALSE(v.Grafico->isHidden());
+            EXPECT_EQ(Faltas_De_Lugar(&v, totales), QStringList());
+            v.move(v.frameGeometry().topLeft() + caso.arrastre);
+            QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
+            ASSERT_TRUE(v.Grafico->isHidden());
+            EXPECT_EQ(Faltas_De_Lugar(&v, totales.translated(caso.arrastre)), QStringList());
+        }
+    }
+}
+
 // The texts the chart draws whole and within its view, each with the invisible marks that keep
 // look-alike labels apart, so that one label never stands for another.
 QStringList Dibujados(const GraficoTotales &g)
