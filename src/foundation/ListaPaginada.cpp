@@ -370,11 +370,12 @@ bool ListaPaginada::Es(const Conexion &conexion, const QString &seleccion, const
         && ordenada_ == enOrdenDe(seleccion, enOrden);
 }
 
-void ListaPaginada::Abrir(const ListaPaginada &otra)
+void ListaPaginada::Abrir(const ListaPaginada &otra, const Conexion *conexion)
 {
     otra.exigirAbierta();
     Close();
-    conexion_ = otra.conexion_;
+    conexion_ = conexion ? conexion : otra.conexion_;
+    generacion_ = otra.generacion_;
     seleccion_ = otra.seleccion_;
     ordenada_ = otra.ordenada_;
     orden_ = otra.orden_;
@@ -400,6 +401,7 @@ void ListaPaginada::Close()
     pendiente_.reset();
     avisar_ = false;
     ++apertura_;
+    ++generacion_;
     marcas_.clear();
     ancla_ = {};
     conexion_ = nullptr;
@@ -669,15 +671,64 @@ QVariant ListaPaginada::Fields(const QString &nombre)
     return Fila().Fields(nombre);
 }
 
-void ListaPaginada::leer(int inicio, int fin)
+ListaPaginada::Via ListaPaginada::via(int inicio, int fin) const
 {
-    paginaInicio_ = -1;
     // A page nearer the end is read from the end, so its OFFSET stays small.
     // The first row needs no count, which may be under way.
     const bool invertida = inicio > 0 && inicio > cantidad() - fin;
     const int desde = invertida ? cantidad_ - fin : inicio;
+    return {invertida, desde,
+            desde > 0 && !tablaDeFilas().isEmpty() ? marcaCercana(inicio, fin, desde) : std::nullopt};
+}
+
+int ListaPaginada::Recorrido(int inicio, int fin) const
+{
+    exigirAbierta();
+    inicio = qBound(0, inicio, cantidad());
+    fin = qBound(inicio, fin, cantidad_);
+    const Via camino = via(inicio, fin);
+    return camino.marca ? camino.marca->saltadas : camino.desde;
+}
+
+bool ListaPaginada::Legible_Aparte() const
+{
+    return abierta_ && !pendiente_ && !conexion_->EnTransaccion();
+}
+
+ListaPaginada::Lugares ListaPaginada::Lugares_Leidos() const
+{
+    Lugares lugares;
+    lugares.generacion_ = generacion_;
+    lugares.indices_ = ancla_.indices;
+    lugares.nombres_ = ancla_.nombres;
+    if (paginaInicio_ >= 0 && paginaFin_ > paginaInicio_) {
+        for (const int lugar : {paginaInicio_, paginaFin_ - 1}) {
+            const auto marca = marcas_.constFind(lugar);
+            if (marca != marcas_.cend())
+                lugares.marcas_.insert(lugar, marca.value());
+        }
+    }
+    return lugares;
+}
+
+void ListaPaginada::Aprender(const Lugares &lugares)
+{
+    if (!abierta_ || lugares.generacion_ != generacion_ || lugares.marcas_.isEmpty())
+        return;
+    if (ancla_.nombres.isEmpty()) {
+        ancla_.indices = lugares.indices_;
+        ancla_.nombres = lugares.nombres_;
+    } else if (ancla_.nombres != lugares.nombres_) {
+        return;
+    }
+    marcas_.insert(lugares.marcas_);
+}
+
+void ListaPaginada::leer(int inicio, int fin)
+{
+    paginaInicio_ = -1;
+    const auto [invertida, desde, marca] = via(inicio, fin);
     const QString tabla = tablaDeFilas();
-    const std::optional<Marca> marca = desde > 0 && !tabla.isEmpty() ? marcaCercana(inicio, fin, desde) : std::nullopt;
     const EnUnProceso unProceso(*conexion_, marca && unPlanBasta());
     if (marca && leerDesdeMarca(tabla, *marca, inicio, fin)) {
         marcarPagina();

@@ -49,8 +49,10 @@ public:
                const QVariantList &valores = {}, const QString &enOrden = {}, bool valoresEnOrden = false);
     // Opens the list `otra` holds (an open one) with its count and the places it has read, for a
     // second view of that list that moves on its own: nothing is counted again. Stands on the
-    // first row.
-    void Abrir(const ListaPaginada &otra);
+    // first row. With `conexion`, another connection to the same database, the copy reads on
+    // that one: for a read on the thread of that connection, of a copy made on the list's own
+    // (where the list is not used meanwhile).
+    void Abrir(const ListaPaginada &otra, const Conexion *conexion = nullptr);
     // From the next Abrir on, the rows are counted by `contador` on its connection to `cadena`
     // while the list reads its first page: a list shorter than a page is counted by that page; a
     // longer one stands on its first row before its count is known, and `contada` runs (in this
@@ -93,6 +95,28 @@ public:
     // page. The current row stays where it is; its page is read again when it is not among them.
     QList<QVariantList> Filas(int inicio, int fin);
 
+    // How many rows a read of [inicio, fin) by Filas would walk: from the nearest row whose place
+    // is known (one read before) or, when none is near enough, the OFFSET from the nearer end.
+    int Recorrido(int inicio, int fin) const;
+    // Whether a copy read on another connection (Abrir with a connection) reads the rows this
+    // list would: its count is known and its connection is within no transaction, whose rows
+    // no other connection sees.
+    bool Legible_Aparte() const;
+    // The places of rows a copy of the list read (the ends of its last page), as it read them,
+    // for the list it is a copy of (Aprender).
+    class Lugares
+    {
+        friend class ListaPaginada;
+        quint64 generacion_ = 0;
+        QMap<int, QVariantList> marcas_;
+        QList<int> indices_;
+        QStringList nombres_;
+    };
+    Lugares Lugares_Leidos() const;
+    // Learns the places a copy of this list read, as if it had read them itself, unless the list
+    // has been opened again or has forgotten its places (Olvidar) since the copy was made.
+    void Aprender(const Lugares &lugares);
+
     // The page that holds the current row, standing on it; fails with no current row.
     Recordset &Fila();
     QVariant Fields(const QString &nombre);
@@ -122,6 +146,7 @@ public:
         paginaInicio_ = -1;
         salto_ = true;
         marcas_.clear();
+        ++generacion_;
     }
 
 private:
@@ -144,6 +169,14 @@ private:
         int saltadas;  // the rows between it and the page
     };
     std::optional<Marca> marcaCercana(int inicio, int fin, int desde) const;
+    // How the rows of [inicio, fin) are read: from the nearer end, skipping `desde` rows, or on
+    // from `marca`.
+    struct Via {
+        bool invertida;
+        int desde;
+        std::optional<Marca> marca;
+    };
+    Via via(int inicio, int fin) const;
     // The keys of the rows of [inicio, fin), in no order, read on from that row as a seek in an
     // index of the order; none when the list has changed, whose known places are then dropped.
     // With `entera`, for a page of one row, the values of that row's anchor columns, as a mark.
@@ -222,6 +255,9 @@ private:
     mutable std::shared_ptr<const Cuenta_Aparte> pendiente_;
     QString estadoPendiente_;
     quint64 apertura_ = 0; // counts the openings, so that a count's end finds the list it began for
+    // Changes whenever the places known are dropped as a whole (an opening, Olvidar): a copy's
+    // places count for the list only within the generation the copy was made in.
+    quint64 generacion_ = 0;
     bool avisar_ = false;  // contada_ runs at the end of the count under way
     // The end of the count apart of a list that went on without it.
     void contada();

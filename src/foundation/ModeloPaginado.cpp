@@ -1,13 +1,19 @@
 #include "foundation/ModeloPaginado.h"
 
 #include "foundation/Exploracion.h"
+#include "foundation/LectorPaginas.h"
 #include "foundation/ListaPaginada.h"
 #include "platform/RuntimeError.h"
 
-ModeloPaginado::ModeloPaginado(ListaPaginada &lista, QObject *parent)
+ModeloPaginado::ModeloPaginado(ListaPaginada &lista, QObject *parent, const QString &cadena)
     : QAbstractTableModel(parent), lista_(lista), filas_(lista.RecordCount()), campos_(lista.Campos()),
       exploracion_(new Exploracion(lista, this))
 {
+    // Its connection opens now: the first far page waits for no opening.
+    if (!cadena.isEmpty() && filas_ > kLejos) {
+        lector_ = new LectorPaginas(cadena, this);
+        lector_->Preparar();
+    }
 }
 
 int ModeloPaginado::rowCount(const QModelIndex &parent) const
@@ -41,7 +47,7 @@ QVariant ModeloPaginado::headerData(int section, Qt::Orientation orientation, in
 const QVariantList *ModeloPaginado::fila(int fila) const
 {
     const int numero = fila / ListaPaginada::kTamanioPagina;
-    if (!paginas_.contains(numero) && !leer(numero))
+    if (!paginas_.contains(numero) && (pedida(numero) || !leer(numero)))
         return nullptr;
     usadas_.removeOne(numero);
     usadas_.append(numero);
@@ -56,10 +62,16 @@ bool ModeloPaginado::leer(int numero) const
     // after it comes in the same read, so that a screen never costs two.
     const int tamanio = ListaPaginada::kTamanioPagina;
     const bool siguiente = !paginas_.contains(numero + 1);
+    const int inicio = numero * tamanio;
+    const int fin = (numero + (siguiente ? 2 : 1)) * tamanio;
     exploracion_->Pausar();
     QList<QVariantList> filas;
     try {
-        filas = lista_.Filas(numero * tamanio, (numero + (siguiente ? 2 : 1)) * tamanio);
+        if (lector_ && lista_.Legible_Aparte() && lista_.Recorrido(inicio, fin) > kLejos) {
+            pedir(numero, siguiente ? 2 : 1);
+            return false;
+        }
+        filas = lista_.Filas(inicio, fin);
     } catch (const RuntimeError &) {
         // Shown empty; the view asks again when it paints the row again.
         return false;
@@ -76,4 +88,30 @@ void ModeloPaginado::guardar(int numero, const QList<QVariantList> &filas) const
         paginas_.remove(usadas_.takeFirst());
     paginas_.insert(numero, filas);
     usadas_.append(numero);
+}
+
+void ModeloPaginado::pedir(int primera, int paginas) const
+{
+    const int tamanio = ListaPaginada::kTamanioPagina;
+    pedido_ = Pedido{primera, paginas};
+    auto *modelo = const_cast<ModeloPaginado *>(this);
+    lector_->Leer(lista_, primera * tamanio, (primera + paginas) * tamanio,
+                  [modelo, primera, paginas](const LectorPaginas::Pagina &pagina) {
+                      modelo->pedido_.reset();
+                      // A page that could not be read stays empty until the view asks for it again.
+                      if (!pagina.leida || !modelo->lista_.IsOpen())
+                          return;
+                      modelo->lista_.Aprender(pagina.lugares);
+                      for (int p = 0; p < paginas; ++p)
+                          if (!modelo->paginas_.contains(primera + p))
+                              modelo->guardar(primera + p, pagina.filas.mid(p * tamanio, tamanio));
+                      const int ultima = qMin(modelo->filas_, (primera + paginas) * tamanio) - 1;
+                      emit modelo->dataChanged(modelo->index(primera * tamanio, 0),
+                                               modelo->index(ultima, modelo->columnCount() - 1));
+                  });
+}
+
+bool ModeloPaginado::pedida(int numero) const
+{
+    return pedido_ && numero >= pedido_->primera && numero < pedido_->primera + pedido_->paginas;
 }

@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <QVariantList>
 
-class Exploracion;
+#include "foundation/Exploracion.h"
+
+#include <optional>
+
+class LectorPaginas;
 class ListaPaginada;
 
 // The rows of a paged list as a table for a view: its count and its columns at once, its rows a
@@ -17,7 +21,12 @@ class ModeloPaginado : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    explicit ModeloPaginado(ListaPaginada &lista, QObject *parent = nullptr);
+    // With `cadena`, the connection string of the list's database, a page whose read would walk
+    // far (ListaPaginada::Recorrido more than kLejos) is read on a connection of its own, on a
+    // thread of its own (LectorPaginas): its cells show empty meanwhile, and dataChanged tells
+    // when its rows are in, the places they lie at learnt by the list. Not for a list whose
+    // connection is within a transaction (ListaPaginada::Legible_Aparte).
+    explicit ModeloPaginado(ListaPaginada &lista, QObject *parent = nullptr, const QString &cadena = {});
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -26,6 +35,11 @@ public:
 
     // Pages kept at most: several screens of rows, whichever way the view scrolls.
     static constexpr int kPaginasGuardadas = 16;
+    // The most rows a page's read walks in the view's thread: what a step of learning the list
+    // walks (Exploracion::kPaso), a few milliseconds, so that a read holds the window no longer
+    // than a step does. Once the list is learnt every place lies within half as many rows of a
+    // known one: every page then shows at once, as it always did.
+    static constexpr int kLejos = Exploracion::kPaso;
 
 private:
     const QVariantList *fila(int fila) const;
@@ -33,6 +47,11 @@ private:
     // cannot be read.
     bool leer(int numero) const;
     void guardar(int numero, const QList<QVariantList> &filas) const;
+    // Asks the reader for the `paginas` pages from page `primera` on, in place of the pages
+    // asked for before.
+    void pedir(int primera, int paginas) const;
+    // Whether page `numero` is being read apart.
+    bool pedida(int numero) const;
 
     ListaPaginada &lista_;
     int filas_ = 0;
@@ -42,4 +61,10 @@ private:
     // Once the view has shown its first rows, the model learns where the list's rows lie while
     // the view is idle, so that a jump of the scroll bar reads on from a row near it.
     Exploracion *exploracion_;
+    LectorPaginas *lector_ = nullptr; // with a connection string, for a list longer than kLejos
+    struct Pedido {
+        int primera;
+        int paginas;
+    };
+    mutable std::optional<Pedido> pedido_; // the pages being read apart
 };

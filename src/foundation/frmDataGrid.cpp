@@ -113,12 +113,14 @@ void frmDataGrid::Asignar_Registros(Recordset &registros)
     registros_ = &registros;
 }
 
-void frmDataGrid::Asignar_Registros(ListaPaginada &lista)
+void frmDataGrid::Asignar_Registros(ListaPaginada &lista, const QString &cadena)
 {
     registros_ = nullptr;
     lista_ = nullptr;
     delete filas_;
-    filas_ = new ModeloPaginado(lista, this);
+    filas_ = new ModeloPaginado(lista, this, cadena);
+    // Rows read apart widen the columns as they come into sight, as the rows scrolled to do.
+    connect(filas_, &QAbstractItemModel::dataChanged, this, &frmDataGrid::Ensanchar_A_Lo_Visible);
     const int posicion = lista.AbsolutePosition();
     Asignar_Registros(filas_, posicion > 0 ? posicion - 1 : -1);
     lista_ = &lista;

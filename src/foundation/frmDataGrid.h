@@ -30,7 +30,10 @@ public:
     void Asignar_Registros(Recordset &registros);
     // The same for a paged list, read a page at a time as the grid shows its rows, so that a
     // long list opens at once; the list follows the grid and must stay open while the window lives.
-    void Asignar_Registros(ListaPaginada &lista);
+    // With `cadena`, the connection string of the list's database, a page far from every row the
+    // list knows is read apart while the grid goes on answering, its cells empty meanwhile
+    // (ModeloPaginado).
+    void Asignar_Registros(ListaPaginada &lista, const QString &cadena = {});
     // Shows every column of `model`'s rows but ID (not owned; it must outlive the window), starting
     // on `fila`; Fila() gives back the row current in the grid.
     void Asignar_Registros(QAbstractItemModel *model, int fila = 0);

@@ -887,7 +887,7 @@ void VentanaRegistros::cmdGrid_Click()
         }
         frmDataGrid grid(this);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
-        grid.Asignar_Registros(*filas);
+        grid.Asignar_Registros(*filas, Data1->ConnectionString);
         grid.exec();
         posicion = filas->AbsolutePosition();
     } catch (const std::exception &) {

@@ -123,7 +123,7 @@ void frmPLANILLA::cmdGrid_Click()
             lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion,
                         orden.valoresEnOrden);
         frmDataGrid grid(this);
-        grid.Asignar_Registros(lista);
+        grid.Asignar_Registros(lista, Data1->ConnectionString);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
         // The grid goes on learning where the rows lie from what the browser knew; the two
         // would otherwise do the same steps at once.

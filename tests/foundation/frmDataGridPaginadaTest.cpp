@@ -17,12 +17,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 
 namespace {
+
+// The column of `m` headed `nombre` (in any case); columnCount when there is none.
+int Columna(const QAbstractItemModel &m, const char *nombre)
+{
+    int c = 0;
+    while (c < m.columnCount() && m.headerData(c, Qt::Horizontal).toString().compare(QLatin1String(nombre), Qt::CaseInsensitive) != 0)
+        ++c;
+    return c;
+}
 
 // The grid of a long list read a page at a time, beside the grid of the same rows read whole.
 class GrillaPaginada : public BothEnginesTest
@@ -126,9 +137,7 @@ TEST_P(GrillaPaginada, ReadsTheRowsWhenItShowsThem)
     frmDataGrid grid;
     Mostrar(grid, lista);
     const QAbstractItemModel *m = grid.grdDataGrid->model();
-    int ticket = 0;
-    while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString().toUpper() != "TICKET")
-        ++ticket;
+    const int ticket = Columna(*m, "TICKET");
     EXPECT_EQ(m->index(0, ticket).data().toInt(), 1);
 
     // Rows gone since the grid opened: those shown keep what was read, those not yet shown are
@@ -182,9 +191,7 @@ void Saltar_Al_Medio_Sin_Caminar(frmDataGrid &grid, const QStringList &tickets, 
     ASSERT_GT(arriba, medio - 100);
     ASSERT_LT(arriba, medio + 100);
     const QAbstractItemModel *m = grid.grdDataGrid->model();
-    int ticket = 0;
-    while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString().toUpper() != "TICKET")
-        ++ticket;
+    const int ticket = Columna(*m, "TICKET");
     for (const int fila : {arriba, arriba + 5})
         EXPECT_EQ(m->index(fila, ticket).data().toString(), tickets[fila]) << fila;
     EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << "the jump walked from an end";
@@ -301,19 +308,23 @@ QStringList Tickets_En_Orden(const TestDatabase &base, const QStringList &orden,
     return tickets;
 }
 
-// The tickets the grid shows in its rows [desde, hasta), scrolled to show them from its top.
-QStringList Tickets_Mostrados(frmDataGrid &grid, int desde, int hasta)
+// The tickets of rows [desde, hasta) as the grid's cells hold them now, without scrolling.
+QStringList Tickets_En_Celdas(const frmDataGrid &grid, int desde, int hasta)
 {
     const QAbstractItemModel *m = grid.grdDataGrid->model();
-    grid.grdDataGrid->scrollTo(m->index(desde, 0), QAbstractItemView::PositionAtTop);
-    grid.grab();
-    int ticket = 0;
-    while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString().toUpper() != "TICKET")
-        ++ticket;
+    const int ticket = Columna(*m, "TICKET");
     QStringList tickets;
     for (int fila = desde; fila < hasta; ++fila)
         tickets << m->index(fila, ticket).data().toString();
     return tickets;
+}
+
+// The tickets the grid shows in its rows [desde, hasta), scrolled to show them from its top.
+QStringList Tickets_Mostrados(frmDataGrid &grid, int desde, int hasta)
+{
+    grid.grdDataGrid->scrollTo(grid.grdDataGrid->model()->index(desde, 0), QAbstractItemView::PositionAtTop);
+    grid.grab();
+    return Tickets_En_Celdas(grid, desde, hasta);
 }
 
 // The grid of the report rows in plate order, 3,265 of them, scrolled to its middle: it has read
@@ -368,5 +379,210 @@ TEST_P(GrillaCambiadaPorOtro, APageThatCannotBeReadOnFromARowIsReadByItsPlace)
 }
 
 VORTA_ON_BOTH_ENGINES(GrillaCambiadaPorOtro);
+
+// The grid of a list longer than three steps of learning it, given the connection string of its
+// database, so that a page far from every row it knows is read apart: tickets from 1000 on, their
+// plates with Spanish letters and empty ones, their gross weights with fractions, written by
+// another tool.
+class GrillaLejana : public GrillaPaginada
+{
+protected:
+    static constexpr int kLargas = 3 * Exploracion::kPaso + 100;
+
+    void SetUp() override
+    {
+        GrillaPaginada::SetUp();
+        if (HasFatalFailure())
+            return;
+        Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1000 UNION ALL SELECT n + 1 FROM t "
+                                               "WHERE n < %1) INSERT INTO Reporte (TICKET, PATENTE, BRUTO) "
+                                               "SELECT n, CASE WHEN n % 11 = 0 THEN NULL ELSE 'Ñ' || (n % 997) END, "
+                                               "30000.3 + (n % 499) * 0.6 FROM t")
+                                    .arg(1000 + kLargas - 1));
+    }
+
+    // The grid of `lista`, far pages read apart, shown and painted with its first rows.
+    void Mostrar_Aparte(frmDataGrid &grid, ListaPaginada &lista)
+    {
+        grid.Asignar_Registros(lista, base->cadena());
+        grid.resize(600, 300);
+        grid.show();
+        grid.grab();
+    }
+
+    // The grid's scroll bar set to `parte` of its length, as a drag of its handle ends: the top
+    // row then shown.
+    static int Saltar(frmDataGrid &grid, double parte)
+    {
+        QScrollBar *barra = grid.grdDataGrid->verticalScrollBar();
+        barra->setValue(int(barra->maximum() * parte));
+        grid.grab();
+        return grid.grdDataGrid->rowAt(0);
+    }
+
+    // Runs the event loop until rows read apart come into the grid.
+    static void Esperar_Filas(frmDataGrid &grid)
+    {
+        QSignalSpy llegadas(grid.grdDataGrid->model(), &QAbstractItemModel::dataChanged);
+        ASSERT_TRUE(llegadas.wait(60000)) << "the rows read apart never came";
+        grid.grab();
+    }
+
+    // Waits until the thread that reads the grid's far pages has done what it was asked so far.
+    static void Esperar_Lector(const frmDataGrid &grid)
+    {
+        auto *hilo = grid.findChild<QThread *>(QStringLiteral("lectorPaginas"));
+        ASSERT_NE(hilo, nullptr) << "the grid reads no page apart";
+        auto *marca = new QObject;
+        marca->moveToThread(hilo);
+        QMetaObject::invokeMethod(marca, [marca] { delete marca; }, Qt::BlockingQueuedConnection);
+    }
+
+    static QStringList Vacias(int n) { return QStringList(n, QString()); }
+
+    // Whether the page of row `fila` and the one after it lie farther than the grid reads in the
+    // window from either end of the list.
+    static bool Lejos(int fila)
+    {
+        const int tamanio = ListaPaginada::kTamanioPagina;
+        const int inicio = fila / tamanio * tamanio;
+        return inicio > ModeloPaginado::kLejos && kFilas + kLargas - (inicio + 2 * tamanio) > ModeloPaginado::kLejos;
+    }
+};
+
+// A jump far from the rows read shows empty cells at once, without walking the list on the
+// window's connection, then the rows of its place; the screen after them is read at once, on
+// from the rows the jump read: in the order of a number, of a text with empty values and of a
+// weight.
+TEST_P(GrillaLejana, AFarJumpShowsItsRowsWhenReadApartAndTheRowsAfterThemAtOnce)
+{
+    const QStringList ordenes[] = {{QStringLiteral("TICKET")},
+                                   Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE")),
+                                   {QStringLiteral("BRUTO")}};
+    for (const QStringList &orden : ordenes) {
+        SCOPED_TRACE(orden.join(QLatin1Char(',')).toStdString());
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+        frmDataGrid grid;
+        Mostrar_Aparte(grid, lista);
+        const Corridas corridas(conexion);
+        const int caminatas = corridas.de(QStringLiteral(") lista ORDER BY"));
+
+        const int arriba = Saltar(grid, 0.5);
+        ASSERT_TRUE(Lejos(arriba)) << arriba;
+        EXPECT_EQ(Tickets_En_Celdas(grid, arriba, arriba + 10), Vacias(10));
+        EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminatas) << "the jump walked in the window";
+        Esperar_Filas(grid);
+        EXPECT_EQ(Tickets_En_Celdas(grid, arriba, arriba + 10), Tickets_En_Orden(*base, orden, arriba, arriba + 10));
+
+        const int caminadas = corridas.de(QStringLiteral(") lista ORDER BY"));
+        const int despues = (arriba / ListaPaginada::kTamanioPagina + 2) * ListaPaginada::kTamanioPagina + 3;
+        EXPECT_EQ(Tickets_Mostrados(grid, despues, despues + 10), Tickets_En_Orden(*base, orden, despues, despues + 10));
+        EXPECT_EQ(corridas.de(QStringLiteral(") lista ORDER BY")), caminadas) << "scrolling on walked from an end";
+    }
+}
+
+// Rows read apart widen their columns as they come, as the rows scrolled to do.
+TEST_P(GrillaLejana, RowsReadApartWidenTheirColumns)
+{
+    Otra_Herramienta(*base, QStringLiteral("UPDATE Reporte SET PATENTE = 'WWWWWWWW' WHERE TICKET BETWEEN %1 AND %2")
+                                .arg(1000 + kLargas / 2 - 300)
+                                .arg(1000 + kLargas / 2 + 300));
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
+    frmDataGrid grid;
+    Mostrar_Aparte(grid, lista);
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    const int patente = Columna(*m, "PATENTE");
+    const int antes = grid.grdDataGrid->columnWidth(patente);
+    const int ancho = QFontMetrics(grid.grdDataGrid->font()).horizontalAdvance(QStringLiteral("WWWWWWWW"));
+    ASSERT_LT(antes, ancho);
+
+    const int arriba = Saltar(grid, 0.5);
+    ASSERT_TRUE(Lejos(arriba)) << arriba;
+    EXPECT_EQ(grid.grdDataGrid->columnWidth(patente), antes);
+    Esperar_Filas(grid);
+    ASSERT_EQ(m->index(arriba, patente).data().toString(), QStringLiteral("WWWWWWWW"));
+    EXPECT_GT(grid.grdDataGrid->columnWidth(patente), ancho);
+}
+
+// A page read apart and then no longer wanted, the grid having jumped elsewhere, is neither shown
+// nor kept: after another workstation changed its rows the grid, back there, shows them as they
+// are now.
+TEST_P(GrillaLejana, APageJumpedAwayFromIsNeitherShownNorKept)
+{
+    const QStringList orden = {QStringLiteral("TICKET")};
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+    frmDataGrid grid;
+    Mostrar_Aparte(grid, lista);
+    // Both places read from the list's start, whose rows the change moves.
+    const int primera = Saltar(grid, 0.35);
+    ASSERT_TRUE(Lejos(primera)) << primera;
+    EXPECT_EQ(Tickets_En_Celdas(grid, primera, primera + 10), Vacias(10));
+    Esperar_Lector(grid);
+    // Its rows are read; the window has not taken them yet.
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET < 1500"));
+    const int segunda = Saltar(grid, 0.48);
+    ASSERT_TRUE(Lejos(segunda)) << segunda;
+    ASSERT_GT(segunda, primera + 4 * ListaPaginada::kTamanioPagina);
+    Esperar_Filas(grid);
+    EXPECT_EQ(Tickets_En_Celdas(grid, segunda, segunda + 10), Tickets_En_Orden(*base, orden, segunda, segunda + 10));
+
+    // Back there its rows are read again, unless the rows read since lie near enough.
+    ASSERT_EQ(Saltar(grid, 0.35), primera);
+    if (Tickets_En_Celdas(grid, primera, primera + 10) == Vacias(10))
+        Esperar_Filas(grid);
+    EXPECT_EQ(Tickets_En_Celdas(grid, primera, primera + 10), Tickets_En_Orden(*base, orden, primera, primera + 10));
+}
+
+// Rows another workstation renamed, deleted or added while the grid is open: a far jump reads the
+// rows its place holds now, and the screen after them follows on from them.
+TEST_P(GrillaLejana, AFarJumpAfterAnotherWorkstationChangedTheListShowsItsRowsAsTheyAre)
+{
+    const QString cambios[] = {
+        QStringLiteral("UPDATE Reporte SET PATENTE = 'A' || TICKET WHERE TICKET BETWEEN 9000 AND 9500"),
+        QStringLiteral("DELETE FROM Reporte WHERE TICKET BETWEEN 2000 AND 2600"),
+        QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) SELECT TICKET + 100000, 'B' || TICKET FROM Reporte "
+                       "WHERE TICKET BETWEEN 3000 AND 3300"),
+    };
+    const QStringList orden = Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"));
+    for (const QString &cambio : cambios) {
+        SCOPED_TRACE(cambio.toStdString());
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+        frmDataGrid grid;
+        Mostrar_Aparte(grid, lista);
+        Otra_Herramienta(*base, cambio);
+        const int arriba = Saltar(grid, 0.4);
+        ASSERT_TRUE(Lejos(arriba)) << arriba;
+        Esperar_Filas(grid);
+        EXPECT_EQ(Tickets_En_Celdas(grid, arriba, arriba + 10), Tickets_En_Orden(*base, orden, arriba, arriba + 10));
+        const int despues = (arriba / ListaPaginada::kTamanioPagina + 2) * ListaPaginada::kTamanioPagina;
+        EXPECT_EQ(Tickets_Mostrados(grid, despues, despues + 10), Tickets_En_Orden(*base, orden, despues, despues + 10));
+    }
+}
+
+// Within a transaction of the list's connection, whose rows no other connection sees, a far page
+// is read in the window as before: a row the transaction changed shows as changed, at once.
+TEST_P(GrillaLejana, WithinATransactionAFarPageIsReadInTheWindow)
+{
+    const QStringList orden = {QStringLiteral("TICKET")};
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+    frmDataGrid grid;
+    Mostrar_Aparte(grid, lista);
+    const int lugar = kFilas + kLargas / 2;
+    const QString ticket = Tickets_En_Orden(*base, orden, lugar, lugar + 1).value(0);
+    conexion.BeginTrans();
+    conexion.Execute(QStringLiteral("UPDATE Reporte SET PATENTE = 'ZZ' WHERE TICKET = ?"), {ticket.toInt()});
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    const int patente = Columna(*m, "PATENTE");
+    EXPECT_EQ(Tickets_Mostrados(grid, lugar, lugar + 1), QStringList{ticket});
+    EXPECT_EQ(m->index(lugar, patente).data().toString(), QStringLiteral("ZZ"));
+    conexion.RollbackTrans();
+}
+
+VORTA_ON_BOTH_ENGINES(GrillaLejana);
 
 } // namespace
