@@ -20,19 +20,23 @@ public:
             conexion_.Open(cadena_);
         return conexion_;
     }
-    LectorPaginas::Pagina leer(const ListaPaginada &copia, int inicio, int fin)
+    // The page, read unless `querida` gives false meanwhile (SQLite stops its statement then).
+    LectorPaginas::Pagina leer(const ListaPaginada &copia, int inicio, int fin, const std::function<bool()> &querida)
     {
         LectorPaginas::Pagina pagina;
         try {
             // The copy made on the window's thread, now on this thread's connection.
             ListaPaginada lista;
             lista.Abrir(copia, &conexion());
+            const Parada_Sentencias parada(conexion_, [&querida] { return !querida(); });
             pagina.filas = lista.Filas(inicio, fin);
             pagina.lugares = lista.Lugares_Leidos();
             pagina.leida = true;
         } catch (const std::exception &) {
-            // A connection that failed is opened anew for the next page.
-            cerrar();
+            // A connection that failed is opened anew for the next page; one whose page was
+            // stopped goes on.
+            if (querida())
+                cerrar();
             pagina = {};
         }
         return pagina;
@@ -59,7 +63,8 @@ LectorPaginas::LectorPaginas(const QString &cadena, QObject *parent)
 
 LectorPaginas::~LectorPaginas()
 {
-    // No page waiting is read; the connection closes on its own thread, after the page under way.
+    // No page waiting is read, and SQLite stops the one under way; the connection closes on its
+    // own thread, once that one is over.
     ++*ultima_;
     QMetaObject::invokeMethod(
         obrero_, [obrero = obrero_] { obrero->cerrar(); }, Qt::BlockingQueuedConnection);
@@ -91,9 +96,10 @@ void LectorPaginas::Leer(const ListaPaginada &lista, int inicio, int fin, std::f
     QMetaObject::invokeMethod(
         obrero_,
         [this, obrero = obrero_, ultima = ultima_, numero, copia, inicio, fin, leida = std::move(leida)] {
-            if (*ultima != numero)
+            const auto querida = [&ultima, numero] { return *ultima == numero; };
+            if (!querida())
                 return;
-            const Pagina pagina = obrero->leer(*copia, inicio, fin);
+            const Pagina pagina = obrero->leer(*copia, inicio, fin, querida);
             // This object outlives the thread's work, and what is posted to it goes with it.
             QMetaObject::invokeMethod(
                 this,

@@ -19,9 +19,10 @@ class QThread;
 // the table's index is not yet in the machine's memory), which the window no longer waits for.
 // Each page is read as the list itself reads it (ListaPaginada::Filas on a copy of it), so that
 // its rows and the places it teaches the list are the ones the list would read. Only the page
-// asked for last matters: one asked for before it and not begun is not read, and one read
-// meanwhile is not handed back. The connection opens at the first page (or Preparar) and stays
-// open, warm, for the pages that follow; the object waits for the page under way when it goes.
+// asked for last matters: one asked for before it and not begun is not read, one under way is
+// stopped on SQLite (Parada_Sentencias), and one read meanwhile is not handed back. The
+// connection opens at the first page (or Preparar) and stays open, warm, for the pages that
+// follow; the object waits for the page under way when it goes (on PostgreSQL, its read's end).
 class LectorPaginas : public QObject
 {
     Q_OBJECT

@@ -948,7 +948,25 @@ int pasadoDelPlazo(void *hasta)
     return static_cast<const QDeadlineTimer *>(hasta)->hasExpired() ? 1 : 0;
 }
 
+int pedidaLaParada(void *parar)
+{
+    return (*static_cast<const std::function<bool()> *>(parar))() ? 1 : 0;
+}
+
 } // namespace
+
+Parada_Sentencias::Parada_Sentencias(const Conexion &conexion, std::function<bool()> parar)
+    : enlace_(conexion.IsOpen() ? conexion.enlace_ : nullptr), parar_(std::move(parar))
+{
+    if (enlace_ && enlace_->lite)
+        sqlite3_progress_handler(enlace_->lite, 1000, pedidaLaParada, &parar_);
+}
+
+Parada_Sentencias::~Parada_Sentencias()
+{
+    if (enlace_ && enlace_->lite)
+        sqlite3_progress_handler(enlace_->lite, 0, nullptr, nullptr);
+}
 
 Plazo_Sentencias::Plazo_Sentencias(const Conexion &conexion, QDeadlineTimer hasta)
     : enlace_(conexion.IsOpen() ? conexion.enlace_ : nullptr), hasta_(hasta)

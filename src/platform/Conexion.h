@@ -11,6 +11,7 @@
 #include <any>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <memory>
 
 // The database engines a connection string may name.
@@ -214,6 +215,7 @@ public:
 
 private:
     friend class Plazo_Sentencias;
+    friend class Parada_Sentencias;
     // Both give whether a new connection was the run's first to its database; abrir notes why
     // it failed.
     bool abrir(const QString &cadena, bool alinear);
@@ -298,6 +300,25 @@ private:
     std::shared_ptr<Enlace> enlace_;
     QDeadlineTimer hasta_;
     bool transaccion_ = false; // PostgreSQL: the statements run in a transaction of its own
+};
+
+// While one lives, a statement SQLite runs on a connection stops as soon as `parar` gives true
+// (asked on the connection's thread every thousand steps of the engine, a few microseconds
+// apart), throwing RuntimeError; the connection goes on as before. For a read on a thread of its
+// own that may stop being wanted while it runs (a far page of a grid the operator has since
+// scrolled away from, or closed). Nothing on PostgreSQL, whose statement could only be stopped
+// through a connection of its own to the server. Not with a Plazo_Sentencias on the same connection.
+class Parada_Sentencias
+{
+public:
+    Parada_Sentencias(const Conexion &conexion, std::function<bool()> parar);
+    ~Parada_Sentencias();
+    Parada_Sentencias(const Parada_Sentencias &) = delete;
+    Parada_Sentencias &operator=(const Parada_Sentencias &) = delete;
+
+private:
+    std::shared_ptr<Enlace> enlace_;
+    std::function<bool()> parar_;
 };
 
 // The statement with which BeginTransEscritura keeps other PostgreSQL connections from writing

@@ -506,34 +506,41 @@ TEST_P(GrillaLejana, RowsReadApartWidenTheirColumns)
     EXPECT_GT(grid.grdDataGrid->columnWidth(patente), ancho);
 }
 
-// A page read apart and then no longer wanted, the grid having jumped elsewhere, is neither shown
-// nor kept: after another workstation changed its rows the grid, back there, shows them as they
-// are now.
+// A page read apart and then no longer wanted, the grid having jumped elsewhere while it was
+// being read (then stopped or dropped) or once it was read (and then changed by another
+// workstation), is neither shown nor kept: the grid shows the rows of the place it jumped to and,
+// back where it was, the rows that place holds now.
 TEST_P(GrillaLejana, APageJumpedAwayFromIsNeitherShownNorKept)
 {
     const QStringList orden = {QStringLiteral("TICKET")};
-    ListaPaginada lista;
-    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
-    frmDataGrid grid;
-    Mostrar_Aparte(grid, lista);
-    // Both places read from the list's start, whose rows the change moves.
-    const int primera = Saltar(grid, 0.35);
-    ASSERT_TRUE(Lejos(primera)) << primera;
-    EXPECT_EQ(Tickets_En_Celdas(grid, primera, primera + 10), Vacias(10));
-    Esperar_Lector(grid);
-    // Its rows are read; the window has not taken them yet.
-    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET < 1500"));
-    const int segunda = Saltar(grid, 0.48);
-    ASSERT_TRUE(Lejos(segunda)) << segunda;
-    ASSERT_GT(segunda, primera + 4 * ListaPaginada::kTamanioPagina);
-    Esperar_Filas(grid);
-    EXPECT_EQ(Tickets_En_Celdas(grid, segunda, segunda + 10), Tickets_En_Orden(*base, orden, segunda, segunda + 10));
-
-    // Back there its rows are read again, unless the rows read since lie near enough.
-    ASSERT_EQ(Saltar(grid, 0.35), primera);
-    if (Tickets_En_Celdas(grid, primera, primera + 10) == Vacias(10))
+    for (const bool leida : {false, true}) {
+        SCOPED_TRACE(leida ? "read before the second jump" : "being read at the second jump");
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+        frmDataGrid grid;
+        Mostrar_Aparte(grid, lista);
+        // Both places read from the list's start, whose rows the change moves.
+        const int primera = Saltar(grid, 0.35);
+        ASSERT_TRUE(Lejos(primera)) << primera;
+        EXPECT_EQ(Tickets_En_Celdas(grid, primera, primera + 10), Vacias(10));
+        if (leida) {
+            Esperar_Lector(grid);
+            // Its rows are read; the window has not taken them yet.
+            Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET < 1500"));
+        }
+        const int segunda = Saltar(grid, 0.48);
+        ASSERT_TRUE(Lejos(segunda)) << segunda;
+        ASSERT_GT(segunda, primera + 4 * ListaPaginada::kTamanioPagina);
+        EXPECT_EQ(Tickets_En_Celdas(grid, segunda, segunda + 10), Vacias(10));
         Esperar_Filas(grid);
-    EXPECT_EQ(Tickets_En_Celdas(grid, primera, primera + 10), Tickets_En_Orden(*base, orden, primera, primera + 10));
+        EXPECT_EQ(Tickets_En_Celdas(grid, segunda, segunda + 10), Tickets_En_Orden(*base, orden, segunda, segunda + 10));
+
+        // Back there its rows are read again, unless the rows read since lie near enough.
+        ASSERT_EQ(Saltar(grid, 0.35), primera);
+        if (Tickets_En_Celdas(grid, primera, primera + 10) == Vacias(10))
+            Esperar_Filas(grid);
+        EXPECT_EQ(Tickets_En_Celdas(grid, primera, primera + 10), Tickets_En_Orden(*base, orden, primera, primera + 10));
+    }
 }
 
 // Rows another workstation renamed, deleted or added while the grid is open: a far jump reads the

@@ -7,6 +7,7 @@
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 
+#include <atomic>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -413,6 +414,34 @@ TEST_P(PoolTest, AStatementPastItsDeadlineIsStoppedAndTheConnectionGoesOnUnbound
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 300000);
     q.finish();
+}
+
+// A read no longer wanted (a far page the operator scrolled away from) stops its SQLite statement
+// once it is told so, and the connection goes on reading; on PostgreSQL the statement runs on.
+TEST_P(PoolTest, AStatementNoLongerWantedStopsOnSqlite)
+{
+    Conexion c;
+    c.Open(base->cadena());
+    const auto contar = [&c](int hasta) {
+        QSqlQuery &q = c.Consultar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                  "WHERE i < %1) SELECT COUNT(*) FROM n")
+                                       .arg(hasta),
+                                   {});
+        const int cuenta = q.next() ? q.value(0).toInt() : -1;
+        q.finish();
+        return cuenta;
+    };
+    std::atomic<bool> parar = false;
+    {
+        const Parada_Sentencias parada(c, [&parar] { return parar.load(); });
+        EXPECT_EQ(contar(300000), 300000);
+        parar = true;
+        if (c.motor() == Motor::SQLite)
+            EXPECT_THROW(contar(300000), RuntimeError);
+        else
+            EXPECT_EQ(contar(300000), 300000);
+    }
+    EXPECT_EQ(contar(300000), 300000);
 }
 
 class PoolPostgresTest : public EngineDatabaseTest
