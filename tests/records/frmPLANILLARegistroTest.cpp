@@ -9,6 +9,7 @@
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
+#include "foundation/ModeloPaginado.h"
 #include "foundation/Settings.h"
 #include "foundation/frmDataGrid.h"
 #include "link/PuertoSerie.h"
@@ -20,6 +21,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 
@@ -257,6 +260,42 @@ TEST_F(RegistroTest, TheGridIsTheListTheBrowserReadWithoutCountingItAgain)
                                      QStringLiteral("P33")}));
     EXPECT_EQ(corridas.de(QStringLiteral("COUNT(")), 0);
     EXPECT_EQ(w->Data1->Lista().Fields(QStringLiteral("TICKET")).toInt(), 31);
+}
+
+// The browser's grid of a long list reads a page far from the rows it knows apart: dragged to its
+// middle it shows empty cells at once, then the rows of that place.
+TEST_F(RegistroTest, TheGridOfALongListReadsAFarPageApart)
+{
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t "
+                                           "WHERE n < %1) INSERT INTO Reporte (TICKET, PATENTE, NETO) "
+                                           "SELECT n, 'P' || n, 10000.3 FROM t")
+                                .arg(3 * ModeloPaginado::kLejos));
+    abrir();
+    QStringList vistos;
+    whenModal<frmDataGrid>([&vistos](frmDataGrid &grid) {
+        QTableView *vista = grid.grdDataGrid;
+        const QAbstractItemModel *m = vista->model();
+        int ticket = 0;
+        while (ticket < m->columnCount() && m->headerData(ticket, Qt::Horizontal).toString() != QLatin1String("TICKET"))
+            ++ticket;
+        vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->maximum() / 2);
+        grid.grab();
+        const int arriba = vista->rowAt(0);
+        vistos << QString::number(arriba) << m->index(arriba, ticket).data().toString();
+        QSignalSpy llegadas(m, &QAbstractItemModel::dataChanged);
+        if (vistos.last().isEmpty() && !llegadas.wait(60000))
+            vistos << QStringLiteral("the rows read apart never came");
+        else
+            vistos << m->index(arriba, ticket).data().toString();
+        grid.reject();
+    });
+    w->cmdGrid->click();
+    ASSERT_EQ(vistos.size(), 3);
+    const int arriba = vistos[0].toInt();
+    ASSERT_GT(arriba, ModeloPaginado::kLejos);
+    EXPECT_EQ(vistos[1], QString()) << "the far page was read in the window";
+    // Tickets 1 on, in ticket order.
+    EXPECT_EQ(vistos[2], QString::number(arriba + 1));
 }
 
 // ---------------------------------------------------------------- reprint
