@@ -107,8 +107,15 @@ public:
         // Before: the event may delete its receiver.
         const bool cuenta = !Propio(receptor, evento);
         const bool fondo = Fondo(receptor, evento);
+        // The window's own thread: another one's events (a count or a page read apart) hold
+        // no window.
+        const bool ventana = QThread::currentThread() == thread();
         const auto inicio = Reloj::now();
+        if (ventana)
+            ++anidados_;
         const bool hecho = AplicacionPantalla::notify(receptor, evento);
+        if (ventana)
+            --anidados_;
         const auto fin = Reloj::now();
         if (fondo) {
             ++fondo_.pasos;
@@ -116,10 +123,20 @@ public:
             fondo_.fin = fin;
         } else if (cuenta) {
             ultimo_ = fin;
+            if (ventana && anidados_ == base_)
+                retenida_ = std::max(retenida_, Ms(inicio, fin));
         }
         return hecho;
     }
     Reloj::time_point ultimo() const { return ultimo_; }
+    // The longest delivery of one event (but the background steps'), outermost from where
+    // olvidarRetenida was called: the longest the window answered nothing else since.
+    double retenida() const { return retenida_; }
+    void olvidarRetenida()
+    {
+        retenida_ = 0;
+        base_ = anidados_;
+    }
 
     // The steps a grid takes in the background while it is idle (learning its list's places):
     // no wait of the operator's, unless one is long.
@@ -145,6 +162,9 @@ private:
     }
     Reloj::time_point ultimo_ = Reloj::now();
     Fondo_ fondo_;
+    int anidados_ = 0; // events being delivered, one within another
+    int base_ = 0;
+    double retenida_ = 0;
 };
 
 // Runs the event loop until it has been idle for kQuieto; gives the end of the last event.
@@ -541,7 +561,7 @@ void Explorada(Corrida &corrida, frmDataGrid &grid, const QString &que, double a
 }
 
 // The grid's scroll bar set to the middle, a screen on from it, further on to three fifths, and
-// the end, each timed.
+// the end, each timed to its rows shown, and the longest the window was held on the way.
 void Saltos(Corrida &corrida, frmDataGrid &grid, const QString &que)
 {
     QScrollBar *barra = grid.grdDataGrid->verticalScrollBar();
@@ -551,9 +571,20 @@ void Saltos(Corrida &corrida, frmDataGrid &grid, const QString &que)
         {QStringLiteral("scroll bar to three fifths"), [barra] { return int(barra->maximum() * 0.6); }},
         {QStringLiteral("scroll bar to the end"), [barra] { return barra->maximum(); }},
     };
+    auto *app = static_cast<AplicacionEspera *>(QCoreApplication::instance());
     for (const auto &[donde, valor] : pasos) {
-        const Tiempos t = Medir(corrida, que, [barra, &valor] { barra->setValue(valor()); });
+        double movida = 0;
+        const Tiempos t = Medir(corrida, que, [&] {
+            app->olvidarRetenida();
+            const auto inicio = Reloj::now();
+            barra->setValue(valor());
+            movida = Ms(inicio, Reloj::now());
+        });
         corrida.Linea(que + QStringLiteral(": ") + donde, t.ms());
+        // A page read apart leaves the window free meanwhile: the figure above ends with its
+        // rows shown, this one with the longest the window answered nothing else.
+        corrida.Linea(que + QStringLiteral(": ") + donde + QStringLiteral(", the window held at most"),
+                      std::max(movida, app->retenida()));
     }
 }
 

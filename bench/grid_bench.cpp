@@ -27,10 +27,12 @@
 //   double-clicked and a pattern typed in "Filtro de datos", in the driver's order: "peña*", the
 //   fifth of the weighings whose driver starts so (sembrarChoferes), a range of the driver's
 //   index; "peña*juan", a seventh of those, which the pattern then decides among.
-// - BM_SaltarEnSeguida: the grid of "peña*" opened anew and jumped at once to places spread over
-//   the list, while it learns where its rows lie, the event loop running once between jumps:
-//   the longest jump and the longest run of the loop (a step of that learning), beside a bare
-//   grid that reads the same rows by an OFFSET from the nearer end.
+// - BM_SaltarEnSeguida: the grid of "peña*" opened anew as the browser opens it (its far pages
+//   read apart) and jumped at once to places spread over the list, while it learns where its
+//   rows lie, the event loop running after each jump until its rows are in: the longest jump,
+//   the longest run of the loop (a step of that learning, or rows that came) and the longest
+//   wait for a jump's rows, beside a bare grid that reads the same rows by an OFFSET from the
+//   nearer end.
 // Each bare read of rows is the program's statement, prepared once as the program keeps its
 // statements, and on PostgreSQL run under the settings the program gives its connection for
 // that read and puts back after (EnUnProcesoDesnudo).
@@ -172,14 +174,16 @@ private:
 };
 
 // What the grid window does from the press on: the browser's list opened a page at a time on
-// the browser's connection, handed to a new grid window that is shown and painted.
+// the browser's connection, handed to a new grid window that is shown and painted. With
+// `cadena`, the browser's connection string, the grid reads its far pages apart, as the
+// browser's grid does.
 struct Cuadricula {
-    Cuadricula(const Conexion &c, const ListaReporte &lista)
+    Cuadricula(const Conexion &c, const ListaReporte &lista, const QString &cadena = {})
     {
         const ListaReporte::Orden orden = lista.Orden_En(c);
         filas.Abrir(c, lista.Seleccion(), orden.terminos, lista.Valores(), orden.condicion, orden.valoresEnOrden);
         grid.setWindowTitle(QStringLiteral("Tabla de Reporte General de Pesadas realizadas"));
-        grid.Asignar_Registros(filas);
+        grid.Asignar_Registros(filas, cadena);
         grid.show();
         grid.grab();
     }
@@ -638,11 +642,12 @@ void BM_SaltarFiltrada(benchmark::State &state, Motor motor, const char *patron)
     describirBench(state, cs, kFilas, std::string("drivers \"") + patron + "\", in the driver's order");
 }
 
-// A grid opened on the list a filter just left and jumped by its scroll bar at once, while it
-// learns where the rows lie: each iteration a new grid (its opening not timed) set to places
-// spread over the list, each painted, the event loop running once between them as the
-// operator's desktop runs it, each such run timed (a step of that learning, at most: the
-// longest); beside a bare grid that reads the same rows (the page the grid reads and the one
+// A grid opened on the list a filter just left, as the browser opens it, and jumped by its
+// scroll bar at once, while it learns where the rows lie: each iteration a new grid (its
+// opening not timed) set to places spread over the list, each painted, the event loop running
+// after each until the rows of the place are in, as the operator's desktop runs it, each such
+// run timed (a step of that learning or the rows read apart coming in, at most: the longest),
+// and the wait for the rows; beside a bare grid that reads the same rows (the page the grid reads and the one
 // after it) by an OFFSET from the nearer end, as a grid that knows no row near them does, on
 // the engine's own library, and paints them. Each side goes first every other iteration and
 // jumps to places of its own, the same sequence, so that neither finds the other's rows read.
@@ -670,6 +675,7 @@ void BM_SaltarEnSeguida(benchmark::State &state, Motor motor, const char *patron
 
     double saltoMasLargo = 0;
     double pasoMasLargo = 0;
+    double llegadaMasLarga = 0;
     double baseMasLargo = 0;
     int filas = 0;
     QSize tamanio;
@@ -679,8 +685,14 @@ void BM_SaltarEnSeguida(benchmark::State &state, Motor motor, const char *patron
     Turnos turnos;
     for (auto _ : state) {
         const auto programa = [&] {
-            Cuadricula abierta(c, lista);
+            Cuadricula abierta(c, lista, cs);
             QScrollBar *barra = abierta.grid.grdDataGrid->verticalScrollBar();
+            const QAbstractItemModel *modelo = abierta.grid.grdDataGrid->model();
+            // The ticket, which every row has.
+            int ticket = 0;
+            while (ticket < modelo->columnCount()
+                   && modelo->headerData(ticket, Qt::Horizontal).toString().compare(QLatin1String("TICKET"), Qt::CaseInsensitive))
+                ++ticket;
             filas = abierta.filas.RecordCount();
             tamanio = abierta.grid.size();
             double total = 0;
@@ -691,9 +703,18 @@ void BM_SaltarEnSeguida(benchmark::State &state, Motor motor, const char *patron
                 const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
                 total += segundos;
                 saltoMasLargo = std::max(saltoMasLargo, segundos);
-                const auto t1 = std::chrono::steady_clock::now();
-                QCoreApplication::processEvents();
-                pasoMasLargo = std::max(pasoMasLargo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
+                // The event loop run until the rows of the jump are in, a page read apart
+                // meanwhile, each run of it timed.
+                const int arriba = abierta.grid.grdDataGrid->rowAt(0);
+                do {
+                    const auto t1 = std::chrono::steady_clock::now();
+                    QCoreApplication::processEvents();
+                    pasoMasLargo =
+                        std::max(pasoMasLargo, std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
+                } while (!modelo->index(arriba, ticket).data().isValid()
+                         && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60));
+                llegadaMasLarga =
+                    std::max(llegadaMasLarga, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             }
             turnos.programaMedido(state, total);
         };
@@ -736,6 +757,7 @@ void BM_SaltarEnSeguida(benchmark::State &state, Motor motor, const char *patron
     turnos.informar(state);
     state.counters["salto_max_ms"] = saltoMasLargo * 1000;
     state.counters["paso_max_ms"] = pasoMasLargo * 1000;
+    state.counters["filas_max_ms"] = llegadaMasLarga * 1000;
     state.counters["base_max_ms"] = baseMasLargo * 1000;
     state.counters["filas_lista"] = filas;
     describirBench(state, cs, kFilas, std::string("drivers \"") + patron + "\", in the driver's order, jumped at once");
