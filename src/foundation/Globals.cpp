@@ -3,7 +3,6 @@
 #include "platform/Conexion.h"
 
 #include <QHash>
-#include <QMainWindow>
 
 namespace {
 struct TableAddress {
@@ -71,5 +70,3 @@ QString Nivel_Usuario;
 bool Lista_Abierta = false;
 bool Resultado_Control = false;
 bool Vehiculo_Nuevo = false;
-
-QPointer<QMainWindow> frmMainInstance;

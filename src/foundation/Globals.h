@@ -1,11 +1,11 @@
 #pragma once
 
+// The main window of the run, frmMainInstance, is kept with the placing of windows.
+#include "platform/Centrado.h"
+
 #include <QDate>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class QMainWindow;
 
 // The program's title: the caption of the main window and the application under which the
 // per-user store keeps its place.
@@ -38,9 +38,6 @@ extern bool Resultado_Control;
 // The vehicle being taken down enters for the first time: the control station's activation
 // then reads its plate, driver and trailer lists again.
 extern bool Vehiculo_Nuevo;
-
-// The one main window of the run.
-extern QPointer<QMainWindow> frmMainInstance;
 
 // True on a workstation that reaches a networked database.
 inline bool Terminal_En_Red()

@@ -1,5 +1,8 @@
 #pragma once
 
+// The placing of windows, which the message boxes below this folder share.
+#include "platform/Centrado.h"
+
 #include <QString>
 #include <initializer_list>
 #include <utility>
@@ -8,7 +11,6 @@ class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
-class QRect;
 class QWidget;
 class QWindow;
 
@@ -34,28 +36,6 @@ QHBoxLayout *Fila_Botones(std::initializer_list<QPushButton *> buttons);
 // Return and Enter on `button`, while it has the focus, do what a click does, without making it
 // the dialog's default button (a default button would answer Return in every text box).
 void Enter_Pulsa(QPushButton *button);
-
-// Places `window` so that its frame, title bar and borders included, stands centred on `area`
-// (its screen, or the frame of the window that owns it), moved no further than it must to stand
-// wholly on the free area of its screen: left = area's left + (area's width - frame's width) / 2,
-// and top alike. A window not yet shown has no frame to measure; it counts the one the program's
-// windows shown have (Qt's own dialogs guess alike).
-void Centrar_En(QWidget *window, const QRect &area);
-
-// Centres the window as Centrar_En does on the frame of the window that owns it: its parent's
-// window or, shown without one, the window the user works in (the active window, or the main
-// window when the desktop names none active), as a dialog of the system is; on its screen when
-// no owner shows.
-void Centrar_En_Duenio(QWidget *window);
-
-// Moves the window, as little as it must, for its frame to stand wholly on its screen's free area.
-void Mantener_En_Pantalla(QWidget *window);
-
-// Centres the window on its screen as Centrar_En does, at the size it has.
-void Centrar_En_Pantalla(QWidget *window);
-
-// Sizes the window to its contents and centres it on its screen.
-void Centrar_Ventana(QWidget *window);
 
 // The normal mouse pointer again, however many busy pointers a routine left set.
 void Restaurar_Puntero();

@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Centrado.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -100,8 +102,8 @@ void Dialogs::install(Dialogs *dialogs)
 
 int ScreenDialogs::msgBox(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, prompt, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    Centrado_En_Duenio<QMessageBox> box(iconOf(style), title.isEmpty() ? QApplication::applicationName() : title, prompt,
+                                        QMessageBox::NoButton, QApplication::activeWindow());
     const QList<BotonRespuesta> botones = buttonsOf(style);
     for (const BotonRespuesta &boton : botones)
         box.addButton(boton.button);
@@ -119,12 +121,13 @@ int ScreenDialogs::msgBox(const QString &prompt, int style, const QString &title
 
 std::optional<QString> ScreenDialogs::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    Centrado_En_Duenio<QInputDialog> dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString ScreenDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)

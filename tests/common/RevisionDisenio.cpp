@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -667,30 +666,5 @@ QStringList Faltas_De_Disenio(QWidget *ventana, const QList<Encimado_Permitido> 
                                                            : ventana->objectName();
     for (QString &falta : faltas)
         falta.prepend(titulo + QStringLiteral(": "));
-    return faltas;
-}
-
-QStringList Faltas_De_Lugar(const QWidget *ventana, const std::optional<QRect> &centro)
-{
-    QStringList faltas;
-    const QString titulo = Clave(ventana);
-    const QRect marco = ventana->frameGeometry();
-    const QRect libre = ventana->screen()->availableGeometry();
-    if (!libre.contains(marco))
-        faltas << QStringLiteral("%1: its frame %2 stands out of the screen %3").arg(titulo, Lugar(marco), Lugar(libre));
-    if (!centro)
-        return faltas;
-    const auto dentro = [](int lugar, int desde, int largo, int largoLibre) {
-        return std::max(desde, std::min(lugar, desde + largoLibre - largo));
-    };
-    const QPoint esperado(dentro(centro->x() + (centro->width() - marco.width()) / 2, libre.x(), marco.width(), libre.width()),
-                          dentro(centro->y() + (centro->height() - marco.height()) / 2, libre.y(), marco.height(),
-                                 libre.height()));
-    // Within a pixel: an odd difference of sizes halves either way.
-    if (std::abs(marco.x() - esperado.x()) > 1 || std::abs(marco.y() - esperado.y()) > 1)
-        faltas << QStringLiteral("%1: its frame %2 stands off its place, centred on %3: %4,%5")
-                      .arg(titulo, Lugar(marco), Lugar(*centro))
-                      .arg(esperado.x())
-                      .arg(esperado.y());
     return faltas;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+// Where a window stands, which the windows are checked for beside their design.
+#include "common/LugarVentana.h"
+
 #include <QList>
-#include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 class QWidget;
 
@@ -34,8 +34,3 @@ struct Encimado_Permitido {
 // - a picture that hides the drawing of one under it with its own background.
 // A caption takes the place of its text, not of its label.
 QStringList Faltas_De_Disenio(QWidget *ventana, const QList<Encimado_Permitido> &permitidos = {});
-
-// Where a shown window stands, one line per fault: its frame not wholly on its screen's free
-// area, or, given `centro` (a screen or its owner's frame), its frame not centred on it as far as
-// that area lets it.
-QStringList Faltas_De_Lugar(const QWidget *ventana, const std::optional<QRect> &centro);

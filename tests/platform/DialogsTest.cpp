@@ -1,12 +1,17 @@
 #include "platform/Dialogs.h"
 
+#include "common/LugarVentana.h"
 #include "common/ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyle>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -30,6 +35,53 @@ TEST(ScreenDialogsTest, AMessageBoxIsWideEnoughForItsTitle)
               Msg::No);
     EXPECT_GE(ancho, necesario);
     EXPECT_GT(necesario, 0);
+}
+
+// A message or input box stands with its frame, title bar included, centred on the window the
+// user works in, or on the screen when no window is up, and wholly on the screen when that
+// window stands partly off it. The offscreen screen frames its windows too (2 px all round):
+// Qt's own centring shows there where it has no window to learn the frame from, and where it
+// keeps only the box's inside on the screen.
+TEST(ScreenDialogsTest, ABoxStandsCentredByItsFrameOnTheWindowTheUserWorksIn)
+{
+    const struct {
+        const char *caso;
+        std::optional<QPoint> duenio; // where the window the user works in stands; none: no window up
+    } lugares[] = {{"no window up", std::nullopt},
+                   {"a window off the middle of the screen", QPoint(40, 420)},
+                   {"a window in the bottom right corner, partly off the screen", QPoint(880, 640)}};
+    const struct {
+        const char *caso;
+        std::function<void(Dialogs &)> abrir;
+    } cajas[] = {{"message box",
+                  [](Dialogs &d) { d.msgBox(QStringLiteral("No se pudo guardar el registro."), Msg::OKOnly, QStringLiteral("Atencion")); }},
+                 {"input box", [](Dialogs &d) { d.inputBox(QStringLiteral("Número de plan:"), QStringLiteral("PLAN DE CARGA"), {}); }}};
+    for (const auto &lugar : lugares) {
+        for (const auto &caja : cajas) {
+            SCOPED_TRACE(std::string(caja.caso) + " with " + lugar.caso);
+            QWidget duenio;
+            duenio.setWindowTitle(QStringLiteral("Reporte"));
+            duenio.resize(320, 240);
+            if (lugar.duenio) {
+                duenio.move(*lugar.duenio);
+                duenio.show();
+                duenio.activateWindow();
+                QCoreApplication::processEvents();
+                ASSERT_EQ(QApplication::activeWindow(), &duenio);
+            }
+            QStringList faltas;
+            bool vista = false;
+            whenModal<QDialog>([&](QDialog &abierta) {
+                vista = true;
+                faltas = Faltas_De_Lugar(&abierta, lugar.duenio ? duenio.frameGeometry() : abierta.screen()->geometry());
+                abierta.reject();
+            });
+            ScreenDialogs pantalla;
+            caja.abrir(pantalla);
+            EXPECT_TRUE(vista);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 } // namespace
