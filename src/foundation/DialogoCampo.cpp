@@ -18,7 +18,7 @@ constexpr int kClientExtra = 500 - 425;
 } // namespace
 
 DialogoCampo::DialogoCampo(const QString &name, const QString &title, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : Centrado_En_Duenio(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(name);
     setWindowTitle(title);
@@ -54,5 +54,6 @@ void DialogoCampo::showEvent(QShowEvent *event)
         loaded_ = true;
         Form_Load();
     }
-    QDialog::showEvent(event);
+    // Centred at the height its kind gave it.
+    Centrado_En_Duenio::showEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Centrado.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -10,8 +12,9 @@ class QGroupBox;
 class QPushButton;
 
 // What the filter and search dialogs share: they ask for one value about one column, in a
-// frame of 4455 x 2175 twips placed at the top left of a window without control box.
-class DialogoCampo : public QDialog
+// frame of 4455 x 2175 twips placed at the top left of a window without control box, which
+// stands centred on the window it opens from.
+class DialogoCampo : public Centrado_En_Duenio<QDialog>
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Centrado.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -8,8 +10,9 @@ class QLabel;
 class QPushButton;
 
 // The about box: the program's title and version, the user and organisation of the
-// installation, the system-information program and the tip of the day.
-class frmAbout : public QDialog
+// installation, the system-information program and the tip of the day. It stands centred on the
+// window it opens from.
+class frmAbout : public Centrado_En_Duenio<QDialog>
 {
     Q_OBJECT
 public:

@@ -43,7 +43,7 @@ public:
 
 } // namespace
 
-frmDataGrid::frmDataGrid(QWidget *parent) : QDialog(parent)
+frmDataGrid::frmDataGrid(QWidget *parent) : Centrado_En_Duenio(parent)
 {
     setObjectName(QStringLiteral("frmDataGrid"));
     setSizeGripEnabled(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Centrado.h"
+
 #include <QDialog>
 
 class QAbstractItemModel;
@@ -13,8 +15,8 @@ class Recordset;
 // recordset (or a model and its current row), sets the title ("Tabla de " + its own title)
 // and shows it modally. The window changes no data. Each value shows as the record windows write
 // it (Texto_Dato). Each column opens as wide as its heading and the values of the rows it opens
-// on, and widens for the wider values of the rows scrolled to.
-class frmDataGrid : public QDialog
+// on, and widens for the wider values of the rows scrolled to. It opens centred on its caller.
+class frmDataGrid : public Centrado_En_Duenio<QDialog>
 {
     Q_OBJECT
 public:

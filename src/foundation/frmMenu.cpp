@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-frmMenu::frmMenu(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmMenu::frmMenu(QWidget *parent) : Centrado_En_Duenio(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(QStringLiteral("ENCABEZADO"));
@@ -32,7 +32,7 @@ frmMenu::frmMenu(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
 
 void frmMenu::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    Centrado_En_Duenio::showEvent(event);
     Form_Activate();
 }
 

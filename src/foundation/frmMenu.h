@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Centrado.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -9,8 +11,9 @@ class QPushButton;
 
 // The choice-list dialog. The caller sets the title, fills Lista in the order it wants,
 // may set Dato to the entry to preselect, shows it modally and reads Dato: the chosen
-// entry, or empty when the operator cancelled or nothing was selected.
-class frmMenu : public QDialog
+// entry, or empty when the operator cancelled or nothing was selected. It stands centred on the
+// window it opens from.
+class frmMenu : public Centrado_En_Duenio<QDialog>
 {
     Q_OBJECT
 public:

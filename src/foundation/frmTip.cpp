@@ -38,7 +38,7 @@ QString Nombre_Ejecutable()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-frmTip::frmTip(QWidget *parent) : QDialog(parent)
+frmTip::frmTip(QWidget *parent) : Centrado_En_Duenio(parent)
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Sugerencia del día"));

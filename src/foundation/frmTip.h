@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Centrado.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -17,8 +19,8 @@ extern const QString CLAVE_SUGERENCIAS;
 
 // The tip of the day: one tip taken at random from "TIPOFDAY.TXT" of the program folder.
 // exec() loads the window first; when the switch is off or the file cannot be read the window
-// closes itself while loading and is never shown.
-class frmTip : public QDialog
+// closes itself while loading and is never shown. It stands centred on the window it opens from.
+class frmTip : public Centrado_En_Duenio<QDialog>
 {
     Q_OBJECT
 public:

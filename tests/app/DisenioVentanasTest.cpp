@@ -53,8 +53,11 @@
 #include <QTest>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -240,7 +243,7 @@ public:
             frmMain::Fabrica_Ventanas() = [](const QString &, QWidget *) -> QWidget * { return nullptr; };
             principal = std::make_unique<frmMain>();
             principal->Form_Load();
-            principal->move(68, 106);
+            principal->move(lugarDuenio);
             principal->show();
             principal->activateWindow();
             QCoreApplication::processEvents();
@@ -280,8 +283,25 @@ public:
         EXPECT_FALSE(abierta.isEmpty()) << "no window opened";
     }
 
+    // Opens the case's window and checks it, or the modal one it opened while that was up.
+    void revisarCaso()
+    {
+        QWidget *w = GetParam().abrir(*this);
+        QStringList faltas;
+        if (w) {
+            ASSERT_TRUE(w->isVisible());
+            faltas = revisar(*w);
+        } else {
+            ASSERT_TRUE(revisada) << "the window was never up to be looked at";
+            faltas = faltasModal;
+        }
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+
     QStringList faltasModal;
     bool revisada = false;
+    // Where the main window stands, off the middle of the screen.
+    QPoint lugarDuenio{68, 106};
 
 public:
     // Shows a window its case made and loaded, and keeps it for the length of the test.
@@ -426,7 +446,7 @@ const CasoVentana CASOS[] = {
     {"frmLogin1", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin1); }, Centro::Pantalla},
     {"frmLogin2", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmLogin2); }, Centro::Pantalla},
     {"frmCContrasenias", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmCContrasenias); }, Centro::Pantalla},
-    {"frmAbout", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmAbout); }},
+    {"frmAbout", [](DisenioVentanas &f) -> QWidget * { return f.mostrar(new frmAbout(f.duenio())); }, Centro::Duenio},
     {"frmTip",
      [](DisenioVentanas &f) -> QWidget * {
          f.copiarAsset(QStringLiteral("TIPOFDAY.TXT"));
@@ -607,20 +627,44 @@ const CasoVentana CASOS[] = {
 
 TEST_P(DisenioVentanas, EveryWindowShowsItsTextsWhole)
 {
-    QWidget *w = GetParam().abrir(*this);
-    QStringList faltas;
-    if (w) {
-        ASSERT_TRUE(w->isVisible());
-        faltas = revisar(*w);
-    } else {
-        ASSERT_TRUE(revisada) << "the window was never up to be looked at";
-        faltas = faltasModal;
-    }
-    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    revisarCaso();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ventanas, DisenioVentanas, ::testing::ValuesIn(CASOS),
-                         [](const ::testing::TestParamInfo<CasoVentana> &info) { return std::string(info.param.nombre); });
+std::string Nombre_Caso(const ::testing::TestParamInfo<CasoVentana> &info)
+{
+    return info.param.nombre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, DisenioVentanas, ::testing::ValuesIn(CASOS), Nombre_Caso);
+
+// The windows that open centred on their owner, the main window dragged into the bottom right
+// corner of the screen and partly off it: each stands as near its owner's centre as it can
+// wholly on the screen, borders and all. Qt's own centring of a dialog keeps only its inside on
+// the screen, and its right and bottom borders out of it.
+class DuenioEnLaEsquina : public DisenioVentanas
+{
+protected:
+    void SetUp() override
+    {
+        DisenioVentanas::SetUp();
+        lugarDuenio = {900, 650};
+    }
+};
+
+TEST_P(DuenioEnLaEsquina, EveryWindowCentredOnItsOwnerStandsWhollyOnTheScreen)
+{
+    revisarCaso();
+}
+
+std::vector<CasoVentana> Centrados_En_Duenio()
+{
+    std::vector<CasoVentana> casos;
+    std::copy_if(std::begin(CASOS), std::end(CASOS), std::back_inserter(casos),
+                 [](const CasoVentana &caso) { return caso.centro == Centro::Duenio; });
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ventanas, DuenioEnLaEsquina, ::testing::ValuesIn(Centrados_En_Duenio()), Nombre_Caso);
 
 // The menu opens these record windows without an owner; they stand centred on the main window
 // the user opened them from, wherever it stands, not on the screen, also when the desktop names
