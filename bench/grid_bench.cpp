@@ -129,6 +129,25 @@ QString Orden_Sql(const ListaReporte::Orden &enOrden, bool invertido)
     return partes.join(QStringLiteral(", "));
 }
 
+// The statements the paged list reads a page far into the list with, by an OFFSET from the first
+// row ([0]) or the last ([1]): the keys of the rows skipped walked in the order of the list, then
+// the page's rows read whole; and the list's values, which its "?" take before LIMIT and OFFSET.
+struct PaginasPorOffset {
+    QString sql[2];
+    QList<QByteArray> valores;
+};
+PaginasPorOffset Paginas_Por_Offset(const ListaReporte &lista, const ListaReporte::Orden &enOrden)
+{
+    PaginasPorOffset p;
+    for (const bool invertido : {false, true})
+        p.sql[invertido] = QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 "
+                                          "LIMIT ? OFFSET ?) ORDER BY %2")
+                               .arg(Ordenada(lista, enOrden), Orden_Sql(enOrden, invertido));
+    for (const QVariant &valor : lista.Valores())
+        p.valores << valor.toString().toUtf8();
+    return p;
+}
+
 
 
 // What the paged list does on PostgreSQL around each read of its rows (EnUnProceso): the
@@ -143,34 +162,24 @@ public:
     {
         if (motor != Motor::PostgreSQL)
             return;
-        const QString sql = generico ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
-                                                      "current_setting('plan_cache_mode'), "
-                                                      "set_config('max_parallel_workers_per_gather', '0', false), "
-                                                      "set_config('plan_cache_mode', 'force_generic_plan', false)")
-                                     : QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
-                                                      "set_config('max_parallel_workers_per_gather', '0', false)");
-        desnuda_.recorrer(sql, [&](const std::vector<QByteArrayView> &campos) {
-            antes_ << campos[0].toByteArray();
+        desnuda_.recorrer(Sql_En_Un_Proceso(generico), [&](const std::vector<QByteArrayView> &campos) {
+            antes_ << QString::fromUtf8(campos[0]);
             if (generico)
-                antes_ << campos[1].toByteArray();
+                antes_ << QString::fromUtf8(campos[1]);
         });
     }
     ~EnUnProcesoDesnudo()
     {
         if (antes_.isEmpty())
             return;
-        QString sql = QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)")
-                          .arg(QString::fromUtf8(antes_[0]));
-        if (antes_.size() > 1)
-            sql += QStringLiteral(", set_config('plan_cache_mode', '%1', false)").arg(QString::fromUtf8(antes_[1]));
-        desnuda_.recorrer(sql, [](const std::vector<QByteArrayView> &) {});
+        desnuda_.recorrer(Sql_Reponer_Proceso(antes_), [](const std::vector<QByteArrayView> &) {});
     }
     EnUnProcesoDesnudo(const EnUnProcesoDesnudo &) = delete;
     EnUnProcesoDesnudo &operator=(const EnUnProcesoDesnudo &) = delete;
 
 private:
     ConexionDesnuda &desnuda_;
-    QByteArrayList antes_;
+    QStringList antes_;
 };
 
 // What the grid window does from the press on: the browser's list opened a page at a time on
@@ -333,24 +342,13 @@ void Saltar(benchmark::State &state, const QString &cs, const ListaReporte &list
     QScrollBar *barra = abierta.grid.grdDataGrid->verticalScrollBar();
     const int filas = abierta.filas.RecordCount();
 
-    // The statement the paged list reads a page far into the list with: the keys of the rows
-    // skipped walked in the order of the list, then the page's rows read whole.
     ConexionDesnuda desnuda(cs);
     const Motor motor = c.motor();
-    const ListaReporte::Orden enOrden = lista.Orden_En(c);
-    const auto pagina = [&](bool invertido) {
-        return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? OFFSET ?) "
-                              "ORDER BY %2")
-            .arg(Ordenada(lista, enOrden), Orden_Sql(enOrden, invertido));
-    };
-    const QString paginas[] = {pagina(false), pagina(true)};
-    QList<QByteArray> valores;
-    for (const QVariant &valor : lista.Valores())
-        valores << valor.toString().toUtf8();
+    const PaginasPorOffset paginas = Paginas_Por_Offset(lista, lista.Orden_En(c));
     const auto leer = [&](bool invertida, int desde) {
         const EnUnProcesoDesnudo unProceso(desnuda, motor);
-        return Leidas(desnuda, paginas[invertida],
-                      valores + QList<QByteArray>{QByteArray::number(2 * ListaPaginada::kTamanioPagina), QByteArray::number(desde)});
+        return Leidas(desnuda, paginas.sql[invertida],
+                      paginas.valores + QList<QByteArray>{QByteArray::number(2 * ListaPaginada::kTamanioPagina), QByteArray::number(desde)});
     };
     GrillaDesnuda grilla(filas, leer(false, 0), abierta.grid.size());
     ModeloDesnudo &modelo = grilla.modelo;
@@ -659,16 +657,7 @@ void BM_SaltarEnSeguida(benchmark::State &state, Motor motor, const char *patron
         return;
     Conexion c;
     c.Open(cs);
-    const ListaReporte::Orden enOrden = lista.Orden_En(c);
-    const auto porOffset = [&](bool invertido) {
-        return QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) lista ORDER BY %2 LIMIT ? OFFSET ?) "
-                              "ORDER BY %2")
-            .arg(Ordenada(lista, enOrden), Orden_Sql(enOrden, invertido));
-    };
-    const QString paginas[] = {porOffset(false), porOffset(true)};
-    QList<QByteArray> valores;
-    for (const QVariant &valor : lista.Valores())
-        valores << valor.toString().toUtf8();
+    const PaginasPorOffset paginas = Paginas_Por_Offset(lista, lista.Orden_En(c));
     ConexionDesnuda desnuda(cs);
     const int pagina = ListaPaginada::kTamanioPagina;
     constexpr int kSaltos = 4;
@@ -730,8 +719,8 @@ void BM_SaltarEnSeguida(benchmark::State &state, Motor motor, const char *patron
                     QList<QByteArrayList> leidas;
                     {
                         const EnUnProcesoDesnudo unProceso(desnuda, motor);
-                        leidas = Leidas(desnuda, paginas[invertida],
-                                        valores + QList<QByteArray>{QByteArray::number(fin - inicio),
+                        leidas = Leidas(desnuda, paginas.sql[invertida],
+                                        paginas.valores + QList<QByteArray>{QByteArray::number(fin - inicio),
                                                                     QByteArray::number(invertida ? filas - fin : inicio)});
                     }
                     if (invertida)

@@ -186,13 +186,7 @@ public:
             return;
         const Espera_Servidor espera(db_);
         QSqlQuery q(db_);
-        const QString sql = generico ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
-                                                      "current_setting('plan_cache_mode'), "
-                                                      "set_config('max_parallel_workers_per_gather', '0', false), "
-                                                      "set_config('plan_cache_mode', 'force_generic_plan', false)")
-                                     : QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
-                                                      "set_config('max_parallel_workers_per_gather', '0', false)");
-        if (q.exec(sql) && q.next()) {
+        if (q.exec(Sql_En_Un_Proceso(generico)) && q.next()) {
             antes_ << q.value(0).toString();
             if (generico)
                 antes_ << q.value(1).toString();
@@ -202,13 +196,8 @@ public:
     {
         if (antes_.isEmpty())
             return;
-        // One plain statement, as the server gave the values: a prepared one costs three exchanges.
-        const auto literal = [](QString valor) { return valor.replace(QLatin1Char('\''), QStringLiteral("''")); };
-        QString sql = QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)").arg(literal(antes_[0]));
-        if (antes_.size() > 1)
-            sql += QStringLiteral(", set_config('plan_cache_mode', '%1', false)").arg(literal(antes_[1]));
         const Espera_Servidor espera(db_);
-        QSqlQuery(db_).exec(sql);
+        QSqlQuery(db_).exec(Sql_Reponer_Proceso(antes_));
     }
     EnUnProceso(const EnUnProceso &) = delete;
     EnUnProceso &operator=(const EnUnProceso &) = delete;
@@ -1030,4 +1019,24 @@ void ListaPaginada::leerFila(const QVariant &id)
         }
     }
     leer(pos_ - 1, pos_);
+}
+
+QString Sql_En_Un_Proceso(bool generico)
+{
+    return generico ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
+                                     "current_setting('plan_cache_mode'), "
+                                     "set_config('max_parallel_workers_per_gather', '0', false), "
+                                     "set_config('plan_cache_mode', 'force_generic_plan', false)")
+                    : QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather'), "
+                                     "set_config('max_parallel_workers_per_gather', '0', false)");
+}
+
+QString Sql_Reponer_Proceso(const QStringList &antes)
+{
+    // One plain statement, as the server gave the values: a prepared one costs three exchanges.
+    const auto literal = [](QString valor) { return valor.replace(QLatin1Char('\''), QStringLiteral("''")); };
+    QString sql = QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '%1', false)").arg(literal(antes.value(0)));
+    if (antes.size() > 1)
+        sql += QStringLiteral(", set_config('plan_cache_mode', '%1', false)").arg(literal(antes[1]));
+    return sql;
 }

@@ -263,3 +263,10 @@ private:
     void contada();
     std::shared_ptr<char> vida_ = std::make_shared<char>(); // gone with the list, for a count's end
 };
+
+// What a paged list does on PostgreSQL around a read of its rows (see ListaPaginada.cpp): the
+// statement that reads the settings it changes and sets them, the server's parallel workers off
+// and, with `generico`, one plan kept for every value; its row gives the settings as they were.
+QString Sql_En_Un_Proceso(bool generico);
+// The statement that puts back the settings `antes` that one read, in the order it read them.
+QString Sql_Reponer_Proceso(const QStringList &antes);
