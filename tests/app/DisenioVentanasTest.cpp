@@ -403,6 +403,16 @@ void Elegir_Totales(VentanaTotales &w)
     QTest::mouseClick(w.Tabla->viewport(), Qt::LeftButton, {}, w.Tabla->visualRect(celda).center());
 }
 
+// A totals window over the long totals, their row chosen.
+template <class Totales>
+QWidget *Totales_Elegidos(DisenioVentanas &f)
+{
+    f.Totales_Largos();
+    auto *w = f.mostrar(new Totales(f.duenio()));
+    Elegir_Totales(*w);
+    return w;
+}
+
 // The client window on the client of the long totals, its chart shown.
 frmTOTCLI *Grafico_Cliente(DisenioVentanas &f)
 {
@@ -550,22 +560,8 @@ const CasoVentana CASOS[] = {
          return f.mostrar(w);
      },
      Centro::Duenio},
-    {"frmTotProducto",
-     [](DisenioVentanas &f) -> QWidget * {
-         f.Totales_Largos();
-         auto *w = f.mostrar(new frmTotProducto(f.duenio()));
-         Elegir_Totales(*w);
-         return w;
-     },
-     Centro::Duenio},
-    {"frmTOTCLI",
-     [](DisenioVentanas &f) -> QWidget * {
-         f.Totales_Largos();
-         auto *w = f.mostrar(new frmTOTCLI(f.duenio()));
-         Elegir_Totales(*w);
-         return w;
-     },
-     Centro::Duenio},
+    {"frmTotProducto", Totales_Elegidos<frmTotProducto>, Centro::Duenio},
+    {"frmTOTCLI", Totales_Elegidos<frmTOTCLI>, Centro::Duenio},
     // The chart stands where the totals stood, centred on their owner, and gives them back that place.
     {"frmTOTCLI_Grafico", [](DisenioVentanas &f) -> QWidget * { return Grafico_Cliente(f); }, Centro::Duenio,
      {{"Grafico", "*", "the chart covers the window's controls while it shows"}}},
