@@ -227,6 +227,89 @@ bool Antes_Espaniol(const QString &a, const QString &b)
 
 namespace {
 
+// A sort of positions by their keys, a character at a time (three-way radix quicksort): the
+// positions are split by their key's character at one depth into those below, at and above a
+// pivot's, and only those at it go on to the next character. Names of a list share long starts
+// ("TRANSPORTE ", "CHOFER "), which a sort comparing whole keys reads again at every comparison.
+template <typename Texto>
+class Orden_Por_Claves
+{
+public:
+    Orden_Por_Claves(const Textos &claves, Texto texto) : claves_(claves), texto_(texto)
+    {
+        inicios_.reserve(size_t(claves.size()));
+        largos_.reserve(size_t(claves.size()));
+        for (qsizetype i = 0; i < claves.size(); ++i) {
+            const QStringView clave = claves.at(i);
+            inicios_.push_back(clave.utf16());
+            largos_.push_back(int(clave.size()));
+        }
+    }
+
+    void ordenar(int *a, int n, int d)
+    {
+        while (n > 1) {
+            if (n < 12) {
+                insercion(a, n, d);
+                return;
+            }
+            const char32_t v = mediana(caracter(a[0], d), caracter(a[n / 2], d), caracter(a[n - 1], d));
+            // [0, lt) below the pivot, [lt, i) at it, [gt, n) above it.
+            int lt = 0, i = 0, gt = n;
+            while (i < gt) {
+                const char32_t c = caracter(a[i], d);
+                if (c < v)
+                    std::swap(a[lt++], a[i++]);
+                else if (c > v)
+                    std::swap(a[i], a[--gt]);
+                else
+                    ++i;
+            }
+            ordenar(a, lt, d);
+            ordenar(a + gt, n - gt, d);
+            if (v == 0) {
+                // Whole keys alike: by the texts, then by position.
+                std::sort(a + lt, a + gt, [this](int x, int y) { return desempate(x, y); });
+                return;
+            }
+            a += lt;
+            n = gt - lt;
+            ++d;
+        }
+    }
+
+private:
+    // The key's character at depth `d`, one up, and 0 past its end: a key before every longer
+    // key that starts with it.
+    char32_t caracter(int i, int d) const { return d < largos_[size_t(i)] ? char32_t(inicios_[size_t(i)][d]) + 1 : 0; }
+    static char32_t mediana(char32_t a, char32_t b, char32_t c)
+    {
+        return std::max(std::min(a, b), std::min(std::max(a, b), c));
+    }
+    bool desempate(int x, int y) const
+    {
+        const int c = texto_(x).compare(texto_(y));
+        return c != 0 ? c < 0 : x < y;
+    }
+    // Keys alike up to depth `d`.
+    bool antes(int x, int y, int d) const
+    {
+        const int c = claves_.at(x).sliced(d).compare(claves_.at(y).sliced(d));
+        return c != 0 ? c < 0 : desempate(x, y);
+    }
+    void insercion(int *a, int n, int d) const
+    {
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && antes(a[j], a[j - 1], d); --j)
+                std::swap(a[j], a[j - 1]);
+    }
+
+    const Textos &claves_;
+    Texto texto_;
+    std::vector<const char16_t *> inicios_;
+    std::vector<int> largos_;
+};
+
 // The Spanish order of the `n` texts that `texto` gives by their position: the positions from
 // first to last. Each text's key is made once, all keys in one buffer; texts with one key keep
 // their order by code points, and equal texts the order they came in.
@@ -239,8 +322,11 @@ std::vector<int> ordenEspaniol(qsizetype n, Texto texto)
     for (qsizetype i = 0; i < n; ++i) {
         const QStringView t = texto(i);
         if (std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+            // ASCII's capitals without a look-up of the character's properties.
             clave.resize(t.size());
-            std::transform(t.cbegin(), t.cend(), clave.begin(), [](QChar c) { return c.toUpper(); });
+            std::transform(t.cbegin(), t.cend(), clave.begin(), [](QChar c) {
+                return c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
+            });
             claves.Agregar(clave);
         } else {
             claves.Agregar(Clave_Espaniol(t.toString()));
@@ -248,12 +334,7 @@ std::vector<int> ordenEspaniol(qsizetype n, Texto texto)
     }
     std::vector<int> orden(static_cast<size_t>(n));
     std::iota(orden.begin(), orden.end(), 0);
-    std::sort(orden.begin(), orden.end(), [&claves, &texto](int a, int b) {
-        int c = claves.at(a).compare(claves.at(b));
-        if (c == 0)
-            c = texto(a).compare(texto(b));
-        return c != 0 ? c < 0 : a < b;
-    });
+    Orden_Por_Claves<Texto>(claves, texto).ordenar(orden.data(), int(n), 0);
     return orden;
 }
 

@@ -13,6 +13,9 @@
 #include <QSqlRecord>
 #include <sqlite3.h>
 
+#include <numeric>
+#include <random>
+
 namespace {
 
 // The name indexes of the schema: table, column, index, whether names are unique in it.
@@ -369,6 +372,37 @@ TEST(OrdenEspaniol, PositionsOfTextsHeldInOneBuffer)
     const QStringList esperadas = kEspaniol.mid(0, 1) + QStringList{"ACME", "acme", "acme"} + kEspaniol.mid(1);
     EXPECT_EQ(ordenadas, esperadas);
     EXPECT_LT(std::find(orden.cbegin(), orden.cend(), 2), std::find(orden.cbegin(), orden.cend(), 10));
+}
+
+// A list of thousands of names, many of them sharing long starts, some alike but for case or an
+// accent, some equal, some empty, some with characters outside the basic plane: the order of
+// their positions is the one that compares whole keys, then the texts, then the positions.
+TEST(OrdenEspaniol, LongListsSortAsWholeKeysCompare)
+{
+    const QStringList piezas = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("á"), QStringLiteral("Á"),
+                                QStringLiteral("n"), QStringLiteral("ñ"), QStringLiteral("Ñ"), QStringLiteral("o"),
+                                QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("ç"), QStringLiteral("\U0001F69A"),
+                                QStringLiteral("\uFF21"), QStringLiteral("TRANSPORTE "), QStringLiteral("z")};
+    std::mt19937 azar(20261217);
+    Textos textos;
+    QStringList leidas;
+    for (int i = 0; i < 4000; ++i) {
+        QString texto;
+        const int largo = int(azar() % 7);
+        for (int j = 0; j < largo; ++j)
+            texto += piezas[int(azar() % piezas.size())];
+        leidas << texto;
+        textos.Agregar(texto);
+    }
+    std::vector<int> esperado(size_t(leidas.size()));
+    std::iota(esperado.begin(), esperado.end(), 0);
+    std::sort(esperado.begin(), esperado.end(), [&leidas](int a, int b) {
+        int c = QString::compare(Clave_Espaniol(leidas[a]), Clave_Espaniol(leidas[b]));
+        if (c == 0)
+            c = QString::compare(leidas[a], leidas[b]);
+        return c != 0 ? c < 0 : a < b;
+    });
+    EXPECT_EQ(Orden_Espaniol(textos), esperado);
 }
 
 TEST_P(NombresSinCasoTest, TextColumnsSortInSpanishOrderNumbersAsNumbers)
