@@ -23,6 +23,9 @@
 //   maestros    the grid of every record window with one, 100,000 rows each, the products' first;
 //               drivers, chassis and trailers reached through the vehicles window's pickers
 //   partes      the chassis and trailer pickers of the vehicles window on a stored plate
+//   pesar       "Pesar" on the toolbar, every master table at 100,000 rows: the weighing window
+//               to painted and settled, and the longest the window answered nothing else; twice,
+//               the first opening being the process's first
 //   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
 //               first window painted and to the login window settled
 //   filtro      Return in "Filtro de datos" on the browser just opened, to its first row painted
@@ -55,6 +58,7 @@
 #include "platform/Recordset.h"
 #include "records/frmPLANILLA.h"
 #include "records/frmTOTCLI.h"
+#include "weighing/frmPeso.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +74,7 @@
 #include <QThread>
 #include <QEventLoop>
 #include <QTimer>
+#include <QToolBar>
 
 #include <chrono>
 #include <cstdio>
@@ -86,7 +91,7 @@ constexpr auto kQuieto = 300ms;
 // The name of the driver's own timers, whose events are no work of the program.
 const QString kVigia = QStringLiteral("espera-vigia");
 
-const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "arranque", "filtro"};
+const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "pesar", "arranque", "filtro"};
 constexpr int kReportes = 1000000;
 constexpr int kReportesFiltro = 150000;
 constexpr int kMaestros = 100000;
@@ -795,6 +800,49 @@ void Fila_Maestros(Corrida &corrida, frmMain &principal)
     Vehiculos(corrida, principal, true);
 }
 
+// "Pesar" clicked on the toolbar: from the click to the weighing window painted and settled, and
+// the longest the window answered nothing else meanwhile. The window is then closed without its
+// question, as a workstation's next opening finds it.
+void Fila_Pesar(Corrida &corrida, frmMain &principal)
+{
+    auto *app = static_cast<AplicacionEspera *>(QCoreApplication::instance());
+    QWidget *boton = nullptr;
+    for (QAction *accion : principal.tbToolBar->actions())
+        if (accion->property("Key").toString() == QLatin1String("Pesar"))
+            boton = principal.tbToolBar->widgetForAction(accion);
+    if (!boton)
+        return corrida.Fallo(QStringLiteral("no \"Pesar\" on the toolbar"));
+    for (const QString vez : {QStringLiteral("the process's first"), QStringLiteral("again")}) {
+        QPointer<frmPeso> peso;
+        std::optional<Reloj::time_point> pintada;
+        app->alPintar = [&](QWidget *ventana, Reloj::time_point cuando) {
+            if (!pintada && qobject_cast<frmPeso *>(ventana))
+                pintada = cuando;
+        };
+        const Tiempos t = Medir(corrida, QStringLiteral("weighing"), [&] {
+            app->olvidarRetenida();
+            Clic(boton);
+        });
+        app->alPintar = {};
+        const double retenida = app->retenida();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<frmPeso *>(w); p && p->isVisible())
+                peso = p;
+        if (!peso)
+            return corrida.Fallo(QStringLiteral("no weighing window opened"));
+        if (!pintada)
+            return corrida.Fallo(QStringLiteral("the weighing window was not painted on the display"));
+        const QString que = QStringLiteral("\"Pesar\", %1 opening (%2 products, %3 drivers listed)")
+                                .arg(vez)
+                                .arg(peso->DBCombo_Producto->count())
+                                .arg(peso->DBCombo_Chofer->count());
+        corrida.Linea(que + QStringLiteral(": the window settled"), Ms(t.inicio, std::max(*pintada, t.asentada)));
+        corrida.Linea(que + QStringLiteral(": the window held at most"), retenida);
+        delete peso.data();
+        Asentarse();
+    }
+}
+
 // From the call of the program's start-up to the first window painted and to the login window
 // settled. Nothing of the program opens the kept database, which would bring it in line.
 void Fila_Arranque(Corrida &corrida, const QString &cs)
@@ -859,11 +907,13 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) { Fila_Cuadricula(corrida, p, orden); });
         } else if (fila == QLatin1String("totcli")) {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) { Fila_Totcli(corrida, p); });
-        } else if (fila == QLatin1String("maestros") || fila == QLatin1String("partes")) {
+        } else if (fila == QLatin1String("maestros") || fila == QLatin1String("partes") || fila == QLatin1String("pesar")) {
             const QString cs = Base_Guardada(motor, cache, QStringLiteral("maestros_%1").arg(kMaestros), Sembrar_Maestros);
             enPuesto(cs, kMaestros, [&](frmMain &p) {
                 if (fila == QLatin1String("maestros"))
                     Fila_Maestros(corrida, p);
+                else if (fila == QLatin1String("pesar"))
+                    Fila_Pesar(corrida, p);
                 else
                     Vehiculos(corrida, p, false);
             });
