@@ -52,6 +52,10 @@ std::string Descripcion(const QWidget &ventana)
 
 bool AplicacionPrueba::notify(QObject *receiver, QEvent *event)
 {
+    // Threads of their own (a count, a page read apart) deliver their events here too: the
+    // windows and the depth they are watched by are the application thread's alone.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
     ++profundidad_;
     const auto entregado = qScopeGuard([this] { --profundidad_; });
     if (event->type() == QEvent::Show && receiver->isWidgetType()) {

@@ -29,6 +29,6 @@ private:
     void revisarLuego(const Mostrada &mostrada, int rondas);
     void revisar(const Mostrada &mostrada, int rondas);
 
-    int profundidad_ = 0;
+    int profundidad_ = 0; // events being delivered on the application's thread
     quint64 veces_ = 0;
 };
