@@ -1,5 +1,5 @@
+#include "common/RelojPrueba.h"
 #include "link/Temporizador.h"
-#include "platform/Clock.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@ namespace {
 // Vencer when the period its timer counts ends.
 TEST(Temporizador, ARestartedWatchdogTicksAFullIntervalAfterTheLastRestart)
 {
-    qint64 ahora = 1000;
-    Clock::setElapsed([&ahora] { return ahora; });
+    RelojPrueba reloj(1000);
+    qint64 &ahora = reloj.ms;
     Temporizador watchdog(QStringLiteral("Timer1"), 5000, true);
     QSignalSpy ticks(&watchdog, &Temporizador::Timer);
     auto vencer = [&] {
@@ -50,7 +50,6 @@ TEST(Temporizador, ARestartedWatchdogTicksAFullIntervalAfterTheLastRestart)
     EXPECT_EQ(watchdog.Espera(), 5000);
     vencer();
     EXPECT_EQ(ticks.count(), 3);
-    Clock::setElapsed({});
 }
 
 } // namespace

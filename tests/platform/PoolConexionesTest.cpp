@@ -1,7 +1,7 @@
 #include "common/EngineDatabase.h"
+#include "common/RelojPrueba.h"
 #include "common/ServidorCaido.h"
 #include "common/ServidorPostgres.h"
-#include "platform/Clock.h"
 #include "platform/Conexion.h"
 #include "platform/Paths.h"
 #include "platform/Recordset.h"
@@ -345,8 +345,7 @@ TEST_P(PoolTest, IdleConnectionsCloseAfterAWhile)
 // kept go after a minute, so a busy moment leaves no crowd of them on the server.
 TEST_P(PoolTest, TheLastIdleConnectionOfADatabaseStaysTenMinutesTheOthersOne)
 {
-    qint64 reloj = Clock::elapsedMs();
-    Clock::setElapsed([&reloj] { return reloj; });
+    RelojPrueba reloj;
     Conexion::CerrarInactivas(0ms);
     QString ultima;
     {
@@ -358,19 +357,19 @@ TEST_P(PoolTest, TheLastIdleConnectionOfADatabaseStaysTenMinutesTheOthersOne)
         a.Close();
     }
     ASSERT_EQ(Conexion::Inactivas(), 2);
-    reloj += 59999;
+    reloj.ms += 59999;
     EXPECT_EQ(Conexion::CerrarInactivas(), 0);
-    reloj += 1;
+    reloj.ms += 1;
     EXPECT_EQ(Conexion::CerrarInactivas(), 1);
-    reloj += 8 * 60000;
+    reloj.ms += 8 * 60000;
     {
         Conexion c;
         c.Open(base->cadena());
         EXPECT_EQ(enlace(c), ultima) << "a pause of nine minutes needs no new connection";
     }
-    reloj += 599999;
+    reloj.ms += 599999;
     EXPECT_EQ(Conexion::CerrarInactivas(), 0);
-    reloj += 1;
+    reloj.ms += 1;
     EXPECT_EQ(Conexion::CerrarInactivas(), 1);
     EXPECT_EQ(Conexion::Inactivas(), 0);
     if (GetParam() == Motor::PostgreSQL) {
