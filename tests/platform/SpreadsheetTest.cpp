@@ -21,7 +21,8 @@ void putEntries(const QString &file, const QList<std::pair<const char *, QByteAr
     zip_t *zip = zip_open(QFile::encodeName(file).constData(), 0, &error);
     ASSERT_NE(zip, nullptr);
     for (const auto &[name, data] : entries) {
-        zip_source_t *source = zip_source_buffer(zip, qstrdup(data.constData()), data.size(), 1);
+        // Read at zip_close, while `entries` still holds the bytes: libzip neither copies nor frees them.
+        zip_source_t *source = zip_source_buffer(zip, data.constData(), data.size(), 0);
         ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
     }
     ASSERT_EQ(zip_close(zip), 0);
