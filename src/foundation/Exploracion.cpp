@@ -49,10 +49,10 @@ void Exploracion::paso()
     try {
         QElapsedTimer paso;
         paso.start();
-        switch (lista_.Explorar(paso_, QDeadlineTimer(kPlazo))) {
+        switch (lista_.Explorar(paso_, QDeadlineTimer(plazo_))) {
         case ListaPaginada::Paso::Aprendido:
             // Quick again (the machine got less busy): back towards the longest step.
-            if (paso.elapsed() < kPlazo / 4)
+            if (paso.elapsed() < plazo_ / 4)
                 paso_ = qMin(pasada_, 2 * paso_);
             temporizador_->start(0);
             break;

@@ -41,6 +41,9 @@ public:
     void Pausar();
     void Parar();
     bool Empezada() const { return empezada_; }
+    // How long each step may hold the window from now on, milliseconds; kPlazo unless set. For a
+    // test of what the steps learn, which a busy machine must not cut short.
+    void Plazo(qint64 ms) { plazo_ = ms; }
 
 private:
     void paso();
@@ -49,6 +52,7 @@ private:
     QTimer *temporizador_;
     bool empezada_ = false;
     QElapsedTimer movida_; // since the user last moved, once the steps began
+    qint64 plazo_ = kPlazo;
     int pasada_ = kPasada; // the rows the steps of this pass walk
     int paso_ = kPasada;   // the rows the next step walks, as many or fewer
 };

@@ -169,8 +169,14 @@ QStringList Sembrar_Lista_Larga(const TestDatabase &base)
 }
 
 // Runs the event loop until the timer of the steps under `padre` stops, as an idle window does.
+// What the steps learn is at test here, not how quick they are: on a busy machine a step may
+// well take longer than the window lets it, and the steps would end with the list unknown, so
+// each may take a minute.
 void Dejar_Explorar(const QObject &padre)
 {
+    auto *pasos = padre.findChild<Exploracion *>();
+    ASSERT_NE(pasos, nullptr);
+    pasos->Plazo(60000);
     auto *exploracion = padre.findChild<QTimer *>(QStringLiteral("exploracion"));
     ASSERT_NE(exploracion, nullptr);
     for (int i = 0; i < 100 && exploracion->isActive(); ++i)
