@@ -48,12 +48,13 @@ void DialogoCampo::ajustarA(QGroupBox *marco)
     setFixedHeight(marco->height() + px(kClientExtra));
 }
 
-void DialogoCampo::showEvent(QShowEvent *event)
+void DialogoCampo::setVisible(bool visible)
 {
-    if (!loaded_) {
+    // A window that changes its fixed size while it is being shown stays black under a window
+    // manager that framed it at the first size: the kind sizes the dialog before any of that.
+    if (visible && !loaded_) {
         loaded_ = true;
         Form_Load();
     }
-    // Centred at the height its kind gave it.
-    Centrado_En_Duenio::showEvent(event);
+    Centrado_En_Duenio::setVisible(visible);
 }

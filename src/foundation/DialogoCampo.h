@@ -22,8 +22,11 @@ public:
     QString Campo; // the column, given by the caller; the operator never types it
     bool OK = false;
 
-    // Runs once, before the dialog first shows.
+    // Runs once, before the dialog first shows: before its window is made, so that the window
+    // has the size of its kind from the start.
     virtual void Form_Load() = 0;
+
+    void setVisible(bool visible) override;
 
 protected:
     DialogoCampo(const QString &name, const QString &title, QWidget *parent);
@@ -32,8 +35,6 @@ protected:
     static QPushButton *nuevoBoton(QWidget *marco, const char *name, const QString &caption, int x);
     // Places `marco` at the top left and makes the window fit it.
     void ajustarA(QGroupBox *marco);
-
-    void showEvent(QShowEvent *event) override;
 
 private:
     bool loaded_ = false;
