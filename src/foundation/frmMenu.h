@@ -31,6 +31,8 @@ public:
     void CmdCancelDato_Click();
 
     void reject() override; // Esc
+    // Takes the width its entries need before it shows (see Acomodar_A_Entradas).
+    void setVisible(bool visible) override;
 
     // Shows the list `titulo` with `entradas` in that order over `parent` and gives the chosen
     // entry, empty when cancelled.
@@ -38,4 +40,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // Widens the list to show its longest entry whole beside its scroll bar, and the frame and
+    // the window with it, the buttons kept in the middle: two long names that differ only at
+    // their end must read apart. Never narrower than designed.
+    void Acomodar_A_Entradas();
 };

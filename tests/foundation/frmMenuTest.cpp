@@ -2,6 +2,8 @@
 
 #include "common/ModalDialogs.h"
 #include "common/ProgramFolder.h"
+#include "common/RevisionDisenio.h"
+#include "common/TamanioAlMostrar.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -85,6 +87,33 @@ TEST_F(MenuDialog, DoubleClickOnlySelects)
 TEST_F(MenuDialog, AnEmptyListGivesNothing)
 {
     EXPECT_EQ(choose(QString(), [](frmMenu &d) { QTest::keyClick(d.Lista, Qt::Key_Return); }, {}), QString());
+}
+
+// Two names of the 30 letters a name column keeps that differ only at their end, in either of
+// the widest letters, read apart: each entry shows whole, beside the list's scroll bar when the
+// entries outnumber its rows, in a window that had its width before it showed.
+TEST_F(MenuDialog, LongNamesThatDifferOnlyAtTheirEndShowWhole)
+{
+    for (const QChar letra : {QLatin1Char('W'), QLatin1Char('M')}) {
+        for (int cuantas : {2, 30}) {
+            QStringList entradas;
+            for (int i = 0; i < cuantas; ++i)
+                entradas << QString(29, letra) + QChar(u'A' + i % 26);
+            frmMenu menu;
+            menu.setWindowTitle(QStringLiteral("TRANSPORTES"));
+            menu.Lista->addItems(entradas);
+            TamanioAlMostrar vigia;
+            menu.installEventFilter(&vigia);
+            QStringList faltas;
+            whenModal<frmMenu>([&faltas](frmMenu &d) {
+                faltas = Faltas_De_Disenio(&d);
+                d.CmdOkDato->click();
+            });
+            menu.exec();
+            EXPECT_TRUE(faltas.isEmpty()) << letra.toLatin1() << cuantas << ": " << faltas.join(u'\n').toStdString();
+            EXPECT_EQ(vigia.tamanio, menu.size()) << letra.toLatin1() << cuantas;
+        }
+    }
 }
 
 // Counts the paintings of a window.
