@@ -7,7 +7,10 @@
 #include "vehicles/ColumnasPartes.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
+
+#include <limits>
 
 QString ListaReporte::Filtro_SQL() const
 {
@@ -116,28 +119,62 @@ void ListaReporte::Quitar_Filtro()
     Filtro_Texto.clear();
 }
 
-QStringList Textos_Mas_Anchos(const QString &columna)
+namespace {
+
+// The characters a text column of the weighing tables holds; 0 for none of those.
+int Largo_Texto(const QString &tabla, const QString &columna)
 {
+    static const QRegularExpression aux(QStringLiteral("^AUX[1-9]$"));
+    // The control station stores the trailer as its box holds it, up to a plate column's length.
+    if (columna == QLatin1String("ACOPLADO") && tabla == QLatin1String("Controlados"))
+        return LARGO_NOMBRE;
     if (columna == QLatin1String("PATENTE") || columna == QLatin1String("ACOPLADO"))
-        return {QString(LARGO_PATENTE, QLatin1Char('W'))};
-    if (columna == QLatin1String("TICKET"))
-        return {Texto_Dato(qint64(99999999))};
+        return LARGO_PATENTE;
+    if (columna.endsWith(QLatin1String("_CUIT")))
+        return LARGO_CUIT;
+    if (columna.endsWith(QLatin1String("_NOMBRE")) || columna == QLatin1String("CHOFER")
+        || columna == QLatin1String("OPERADOR") || aux.match(columna).hasMatch())
+        return LARGO_NOMBRE;
+    return 0;
+}
+
+bool Entero(const QString &columna)
+{
+    return columna == QLatin1String("TICKET") || columna == QLatin1String("PESOTEORICO")
+           || columna == QLatin1String("ULTIMALECTURAMALA") || columna == QLatin1String("CANTPASADASMALAS");
+}
+
+bool Doble(const QString &columna)
+{
+    return columna.endsWith(QLatin1String("_CODIGO")) || columna == QLatin1String("DNI") || columna == QLatin1String("PESO")
+           || columna == QLatin1String("BRUTO") || columna == QLatin1String("TARA") || columna == QLatin1String("NETO");
+}
+
+} // namespace
+
+QStringList Textos_Mas_Anchos(const QString &tabla, const QString &columna)
+{
+    if (const int largo = Largo_Texto(tabla, columna))
+        return {QString(largo, QLatin1Char('W')), QString(largo, QLatin1Char('M'))};
+    if (Entero(columna))
+        return {Texto_Dato(qint64(std::numeric_limits<qint32>::max())), Texto_Dato(qint64(std::numeric_limits<qint32>::min()))};
+    if (Doble(columna))
+        return {Texto_Dato(-(double(std::numeric_limits<qint32>::max()) + 0.999))};
     if (columna.startsWith(QLatin1String("FECHA_")))
         return {Texto_Dato(QDate(2026, 11, 30))};
     if (columna.startsWith(QLatin1String("HORA_")))
         return {Texto_Dato(QTime(10, 58, 58)), Texto_Dato(QTime(22, 58, 58))};
-    if (columna.endsWith(QLatin1String("_CODIGO")))
-        return {Texto_Dato(9999999999.0)};
-    if (columna.endsWith(QLatin1String("_CUIT")))
-        return {QString(LARGO_CUIT, QLatin1Char('9'))};
-    if (columna.endsWith(QLatin1String("_NOMBRE")) || columna == QLatin1String("CHOFER"))
-        return {QString(LARGO_NOMBRE, QLatin1Char('W')), QString(LARGO_NOMBRE, QLatin1Char('M'))};
     return {};
 }
 
-void Ensanchar_Para_Columna(Etiqueta *valor, const QString &columna)
+QString Diferencia_Mas_Ancha()
 {
-    for (const QString &texto : Textos_Mas_Anchos(columna))
+    return Texto_Dato(double(std::numeric_limits<qint32>::min()) - double(std::numeric_limits<qint32>::max()));
+}
+
+void Ensanchar_Para_Columna(Etiqueta *valor, const QString &tabla, const QString &columna)
+{
+    for (const QString &texto : Textos_Mas_Anchos(tabla, columna))
         Ensanchar_Para(valor, texto);
 }
 

@@ -53,14 +53,18 @@ struct ListaReporte {
 };
 
 
-// The texts a value of `columna` shows at its widest: a plate or trailer as long as the records
-// keep it in the widest letter, the eight digits a ticket prints, a date, a time of either half
-// of the day, the ten digits a code box takes, a tax number of fifteen digits, a name of a
-// party, product or driver of thirty of the widest letters, each as Texto_Dato writes it. None
-// for other columns.
-QStringList Textos_Mas_Anchos(const QString &columna);
-// Widens value label `valor` of column `columna` to show each of its widest texts whole.
-void Ensanchar_Para_Columna(class Etiqueta *valor, const QString &columna);
+// The texts a value of column `columna` of the weighing table `tabla` ("Pendientes",
+// "Controlados", "Reporte") shows at its widest, each as Texto_Dato writes it: a text column as
+// many of the widest letters (W, and M) as it holds, a whole number at its type's limit, a
+// double-precision one (a code, a document, a weight) at a 32-bit number's ten digits with a
+// weight's three decimals and a sign, a date and a time of either half of the day. None for the
+// remarks, which wrap in a box of their own, and for columns of no declared length.
+QStringList Textos_Mas_Anchos(const QString &tabla, const QString &columna);
+// The widest difference of two whole numbers of 32 bits, as Texto_Dato writes it.
+QString Diferencia_Mas_Ancha();
+// Widens value label `valor` of column `columna` of `tabla` to show each of its widest texts
+// whole.
+void Ensanchar_Para_Columna(class Etiqueta *valor, const QString &tabla, const QString &columna);
 
 // Whether a flag column holds true: a value other than 0; Null is false.
 bool Marcado(const QVariant &valor);

@@ -15,6 +15,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace Disenio::Truncado;
@@ -51,6 +52,11 @@ QString Direccion(const QString &ingEgr)
     return Texto_Direccion(ingEgr, QStringLiteral("-----"));
 }
 
+bool Es_Notas(const Dato_Lista &d)
+{
+    return qstrcmp(d.columna, "INFO") == 0;
+}
+
 } // namespace
 
 Etiqueta *Valor_Lista(QWidget *ventana, int indice, QRect twips, Qt::Alignment alineacion)
@@ -64,6 +70,19 @@ Etiqueta *Valor_Lista(QWidget *ventana, int indice, QRect twips, Qt::Alignment a
     valor->setMouseTracking(true);
     valor->installEventFilter(ventana);
     return valor;
+}
+
+QPlainTextEdit *Notas_Lista(QWidget *ventana, const QString &nombre, QRect twips)
+{
+    auto *notas = new QPlainTextEdit(ventana);
+    notas->setObjectName(nombre);
+    notas->setGeometry(px(twips));
+    notas->setReadOnly(true);
+    notas->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Fijar_Fondo(notas, Color_Ventana());
+    return notas;
 }
 
 QLabel *Titulo_Lista(QWidget *ventana, int indice, const char *titulo, QPoint twips)
@@ -125,7 +144,10 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
     anchoDisenio_ = width();
 
     for (const Dato_Lista &d : datos_) {
-        Lbl_Dato.insert(d.indice, Valor_Lista(this, d.indice, d.valor, d.alineacion));
+        if (Es_Notas(d))
+            Txt_Info = Notas_Lista(this, QStringLiteral("Txt_Info"), d.valor);
+        else
+            Lbl_Dato.insert(d.indice, Valor_Lista(this, d.indice, d.valor, d.alineacion));
         if (d.etiqueta.x() >= 0)
             Lbl_Campo.insert(d.indice, Titulo_Lista(this, d.indice, d.titulo, d.etiqueta));
     }
@@ -157,9 +179,11 @@ NavegadorRegistros::NavegadorRegistros(const Textos &textos, const QList<Dato_Li
     connect(Data1, &ControlDatos::MoveComplete, this, &NavegadorRegistros::Data1_MoveComplete);
 
     for (const Dato_Lista &d : datos_)
-        Ensanchar_Para_Columna(Lbl_Dato.value(d.indice), QString::fromLatin1(d.columna));
+        if (!Es_Notas(d))
+            Ensanchar_Para_Columna(Lbl_Dato.value(d.indice), textos.palabra, QString::fromLatin1(d.columna));
     Acomodar_Primera_Fila();
     Acomodar_Partes();
+    Acomodar_Aux();
 }
 
 void NavegadorRegistros::Anclar_Derecha(QWidget *control)
@@ -197,6 +221,23 @@ void NavegadorRegistros::Acomodar_Partes()
     Ensanchar_A(derecha + px(120));
 }
 
+void NavegadorRegistros::Acomodar_Aux()
+{
+    // The right half (captions and values) keeps the room its design gives it after the left
+    // values, which grew alike; a caption set later from the ticket model is fitted into it.
+    int crece = 0;
+    for (int i : {12, 13, 14})
+        crece = std::max(crece, Lbl_Dato.value(i)->width() - px(Dato_De(i)->valor.width()));
+    QList<QWidget *> derecha;
+    for (int i : {26, 27, 28})
+        derecha << Lbl_Campo.value(i) << Lbl_Dato.value(i);
+    Correr_A_La_Derecha(derecha, crece);
+    int borde = 0;
+    for (const QWidget *control : std::as_const(derecha))
+        borde = std::max(borde, control->geometry().right() + 1);
+    Ensanchar_A(borde + px(120));
+}
+
 void NavegadorRegistros::Ensanchar_A(int ancho)
 {
     const int mas = ancho - width();
@@ -205,8 +246,8 @@ void NavegadorRegistros::Ensanchar_A(int ancho)
     setFixedWidth(ancho);
     for (QFrame *regla : std::as_const(reglas_))
         regla->resize(regla->width() + mas, regla->height());
-    if (Etiqueta *info = Lbl_Dato.value(34))
-        info->resize(info->width() + mas, info->height());
+    if (Txt_Info)
+        Txt_Info->resize(Txt_Info->width() + mas, Txt_Info->height());
     for (QWidget *control : std::as_const(anclados_))
         control->move(control->x() + mas, control->y());
     Data1->Al_Pie();
@@ -305,8 +346,8 @@ void NavegadorRegistros::Data1_MoveComplete()
     Data1->setCaption(textos_.contador + QString::number(std::max(posicion, 0)) + QLatin1Char('/')
                       + QString::number(Data1->Cantidad()));
     if (!Data1->Hay_Registro()) {
-        for (Etiqueta *valor : std::as_const(Lbl_Dato))
-            valor->setText(QString());
+        for (const Dato_Lista &d : std::as_const(datos_))
+            Mostrar(d, QString());
         Label5->setText(QString());
         lblCV->setText(QString());
         return;
@@ -314,7 +355,7 @@ void NavegadorRegistros::Data1_MoveComplete()
     Recordset &fila = Data1->Registros();
     for (const Dato_Lista &d : std::as_const(datos_)) {
         try {
-            Lbl_Dato.value(d.indice)->setText(Texto_Dato(fila.Fields(QString::fromLatin1(d.columna))));
+            Mostrar(d, Texto_Dato(fila.Fields(QString::fromLatin1(d.columna))));
         } catch (const std::exception &) {
         }
     }
@@ -337,6 +378,19 @@ const Dato_Lista *NavegadorRegistros::Dato_De(int indice) const
         if (d.indice == indice)
             return &d;
     return nullptr;
+}
+
+void NavegadorRegistros::Mostrar(const Dato_Lista &d, const QString &texto)
+{
+    if (Es_Notas(d)) {
+        // A line break stored the Windows way reads as one.
+        QString notas = texto;
+        notas.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (Txt_Info->toPlainText() != notas)
+            Txt_Info->setPlainText(notas);
+        return;
+    }
+    Lbl_Dato.value(d.indice)->setText(texto);
 }
 
 void NavegadorRegistros::Lbl_Campo_DblClick(int index)

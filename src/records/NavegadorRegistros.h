@@ -11,6 +11,7 @@ class ControlDatos;
 class Etiqueta;
 class QFrame;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 // One value label of a record list: its index, the column it shows, its caption and where
@@ -44,6 +45,9 @@ constexpr int Columna_Valor_Mitad = 5880;
 // double-clicks and mouse moves it answers.
 Etiqueta *Valor_Lista(QWidget *ventana, int indice, QRect twips,
                       Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
+// The remarks of a record list: a read-only box in the window's colour whose text wraps at its
+// width and scrolls down, so that remarks of any length read whole.
+QPlainTextEdit *Notas_Lista(QWidget *ventana, const QString &nombre, QRect twips);
 // The caption of value `indice`, watched by the window likewise.
 QLabel *Titulo_Lista(QWidget *ventana, int indice, const char *titulo, QPoint twips);
 // The direction text of an ING_EGR value: "I" entry, "E" exit; anything else, the "-" of
@@ -80,7 +84,7 @@ bool Despachar_Raton(Ventana &ventana, const QObject *watched, const QEvent *eve
 
 // A record list: the rows of one weighing table one at a time through the data control Data1,
 // whose caption counts them ("Pendiente: 2/7"), in value labels Lbl_Dato under caption labels
-// Lbl_Campo of the same index. A double-click on a caption reads the rows again ascending by
+// Lbl_Campo of the same index; the remarks (INFO) in the box Txt_Info. A double-click on a caption reads the rows again ascending by
 // its column (empty values first on both engines); cmdDelete removes the shown row after a
 // question; cmdGrid shows the rows in the grid view. The window opens modally and does not
 // appear when its rows cannot be read.
@@ -104,6 +108,7 @@ public:
 
     QMap<int, Etiqueta *> Lbl_Dato;
     QMap<int, QLabel *> Lbl_Campo;
+    QPlainTextEdit *Txt_Info = nullptr; // the remarks, where the list shows them
     Etiqueta *Label5; // the shown row's ING_EGR, hidden
     QLabel *Label12;  // the direction text
     QLabel *lblCV;    // the check text
@@ -134,12 +139,17 @@ protected:
     // Reads the rows of the table that meet `condicion` (with its bound values), ordered by
     // the columns of `orden` ascending, standing on the first.
     void Leer(const QString &condicion, const QVariantList &valores, const QString &orden);
+    // Widens the window to `ancho` pixels (never narrows it): the rules, the remarks and the data
+    // control along the bottom grow with it, the anchored controls keep to its right edge.
+    void Ensanchar_A(int ancho);
 
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     const Dato_Lista *Dato_De(int indice) const;
+    // Shows `texto` in the value of `d`, the remarks box for the remarks.
+    void Mostrar(const Dato_Lista &d, const QString &texto);
     // The first row shows the longest plate, trailer, ticket, date and time and its captions
     // whole in the window's font: each value takes the width its widest text needs, what
     // follows in the row moves right as far as the row before it pushes it, and the window
@@ -148,9 +158,9 @@ private:
     // The rows of the parties, the product and the driver likewise show the longest codes and
     // tax numbers whole: name, code and tax number move right as far as the one before pushes.
     void Acomodar_Partes();
-    // Widens the window to `ancho` pixels (never narrows it): the rules, the remarks and the data
-    // control along the bottom grow with it, the anchored controls keep to its right edge.
-    void Ensanchar_A(int ancho);
+    // The aux rows show the longest values of their columns whole: the right half of the rows
+    // moves right as far as the left values grew.
+    void Acomodar_Aux();
 
     Textos textos_;
     QList<Dato_Lista> datos_;

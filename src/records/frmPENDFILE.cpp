@@ -110,6 +110,9 @@ void frmPENDFILE::Crear_Controles()
     Label12->move(px(Columna_Nombre), px(kFila11) + 2);
     lblCV2 = Texto_Fijo(this, QStringLiteral("lblCV2"), QStringLiteral("Ctrl. Vehicular:"), {Columna_Mitad, kFila10});
     lblCV->move(px(Columna_Valor_Mitad), px(kFila10) + 2);
+    // The longest weight shows whole: its "kg" and the check that follow move right as far.
+    Correr_Fila({Lbl_Campo.value(17), Lbl_Dato.value(17), Label_2.value(0), lblCV2, lblCV}, px(60));
+    Ensanchar_A(lblCV->geometry().right() + 1 + px(120));
 
     constexpr int alto = 375;
     Cmd_Ticket = Boton(this, "Cmd_Ticket", QStringLiteral("Ticket"), QStringLiteral("Imprimir Ticket"), {});

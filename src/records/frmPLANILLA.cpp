@@ -25,7 +25,7 @@ using namespace Disenio::Truncado;
 namespace {
 
 constexpr int kAncho = 11310;
-constexpr int kAlto = 8850;
+constexpr int kAlto = 9930;
 constexpr int kAltoFila = 285;
 constexpr int kLargoObservaciones = 255;
 
@@ -65,16 +65,17 @@ constexpr int kFila3 = 1680;
 constexpr int kFila4 = 2040;
 constexpr int kFilaChofer = 2400;
 constexpr int kFilaAux1 = 2820;
-constexpr int kFilaAux7 = 3900;
-constexpr int kRegla2 = 5010;
-constexpr int kFilaPlan = 5130;
-constexpr int kRegla3 = 5550;
-constexpr int kFilaControl = 5670;
-constexpr int kFilaBalanzas = 6030;
-constexpr int kRegla4 = 6420;
-constexpr int kFilaOperador = 6540;
-constexpr int kFilaObservaciones = 6960;
-constexpr int kFilaBotones = 8040;
+constexpr int kFilaAux4 = 3900;
+constexpr int kFilaAux7 = 4980;
+constexpr int kRegla2 = 6090;
+constexpr int kFilaPlan = 6210;
+constexpr int kRegla3 = 6630;
+constexpr int kFilaControl = 6750;
+constexpr int kFilaBalanzas = 7110;
+constexpr int kRegla4 = 7500;
+constexpr int kFilaOperador = 7620;
+constexpr int kFilaObservaciones = 8040;
+constexpr int kFilaBotones = 9120;
 constexpr int kColumnaDerecha = 8250;
 // Its values: "Sentido:" in the window's font ends a few pixels before them.
 constexpr int kColumnaValorDerecha = 9060;
@@ -190,7 +191,9 @@ const QList<Dato> &Datos()
              false,
              V(5280, kFilaBalanzas, 2000),
              {3840, kFilaBalanzas}},
-            {26, "AUX4", nullptr, 25, Ordena, frmFiltro::TipoTexto, true, V(5400, kFilaAux1, 2400), {4080, kFilaAux1}},
+            // AUX4 to AUX6 under AUX1 to AUX3: two columns of thirty of the widest letters beside
+            // each other and the weights' column would not fit on a screen of 1024 pixels.
+            {26, "AUX4", nullptr, 25, Ordena, frmFiltro::TipoTexto, true, V(1500, kFilaAux4, 2400), {120, kFilaAux4}},
             {27,
              "AUX5",
              nullptr,
@@ -198,8 +201,8 @@ const QList<Dato> &Datos()
              Ordena,
              frmFiltro::TipoTexto,
              true,
-             V(5400, kFilaAux1 + aux, 2400),
-             {4080, kFilaAux1 + aux}},
+             V(1500, kFilaAux4 + aux, 2400),
+             {120, kFilaAux4 + aux}},
             {28,
              "AUX6",
              nullptr,
@@ -207,8 +210,8 @@ const QList<Dato> &Datos()
              Ordena,
              frmFiltro::TipoTexto,
              true,
-             V(5400, kFilaAux1 + 2 * aux, 2400),
-             {4080, kFilaAux1 + 2 * aux}},
+             V(1500, kFilaAux4 + 2 * aux, 2400),
+             {120, kFilaAux4 + 2 * aux}},
             {29, "R_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila2, 1020), kSinTitulo},
             {30, "D_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila3, 1020), kSinTitulo},
             {31, "T_CODIGO", nullptr, 0, SinOrden, kSinFiltro, false, V(5160, kFila1, 1020), kSinTitulo},
@@ -335,10 +338,12 @@ void frmPLANILLA::Crear_Controles()
             Lbl_Dato.value(i)->setFont(negrita);
     }
     Lbl_Dato.value(19)->setForeColor(kAzul);
+    // The "kg" after a weight and after two of the aux values.
+    QMap<int, QLabel *> kg;
     for (int i : {17, 18, 19})
-        Texto_Fijo(this, "", QStringLiteral("kg"), {kColumnaValorDerecha + 1560, Dato_De(i)->valor.y()});
+        kg.insert(i, Texto_Fijo(this, "", QStringLiteral("kg"), {kColumnaValorDerecha + 1560, Dato_De(i)->valor.y()}));
     for (int i : {41, 42})
-        Texto_Fijo(this, "", QStringLiteral("kg"), {3960, Dato_De(i)->valor.y()});
+        kg.insert(i, Texto_Fijo(this, "", QStringLiteral("kg"), {3960, Dato_De(i)->valor.y()}));
     Lbl_Dato.value(37)->setText(Direccion(QString()));
 
     auto bandera = [this](const char *name, const QString &text, const QColor &color, int fila) {
@@ -360,36 +365,40 @@ void frmPLANILLA::Crear_Controles()
         if (control->x() >= px(kColumnaDerecha) && control->y() > px(kRegla1) && control->y() < px(kRegla3))
             pesos << control;
 
-    // The plate and dates rows show the longest plate, trailer, ticket, date and time whole:
-    // each value takes the width its widest text needs, and what follows in the row moves
-    // right as far as it is pushed.
+    // Every value shows the longest its column holds whole: each takes the width its widest text
+    // needs, and what follows in its row (a "kg" included) moves right as far as it is pushed.
     for (const Dato &d : Datos())
         if (d.columna)
-            Ensanchar_Para_Columna(Lbl_Dato.value(d.indice), QString::fromLatin1(d.columna));
-    const auto fila = [this](std::initializer_list<int> indices) {
+            Ensanchar_Para_Columna(Lbl_Dato.value(d.indice), QStringLiteral("Reporte"), QString::fromLatin1(d.columna));
+    const auto fila = [this, &kg](std::initializer_list<int> indices) {
         QList<QWidget *> controles;
         for (int i : indices) {
             if (QLabel *titulo = Lbl_Campo.value(i); titulo && !titulo->isHidden())
                 controles << titulo;
             controles << Lbl_Dato.value(i);
+            if (QLabel *unidad = kg.value(i))
+                controles << unidad;
         }
         Correr_Fila(controles, px(60));
+        return controles.last();
     };
     fila({10, 20, 3});
     fila({16, 15, 36, 35});
-    // So do the parties' rows their longest names, codes and tax numbers, the driver's his name
-    // and document. Where those rows reach past their design, the rule and the weights' column
-    // right of them move right as far, and the window widens as much.
-    for (const auto &partes : {std::initializer_list<int>{8, 31, 9}, {4, 29, 5}, {6, 30, 7}, {11, 32}, {21, 22}})
-        fila(partes);
-    int partes = 0;
-    for (int i : {9, 5, 7, 32, 22})
-        partes = std::max(partes, Lbl_Dato.value(i)->geometry().right() + 1);
-    const int mas = std::max(0, partes - px(kFinPartes));
+    for (int i : {17, 18, 19})
+        fila({i});
+    // The detail button follows the product's code.
+    cmdDetalle = Boton(this, "cmdDetalle", QStringLiteral("Detalle"), QString(), {6300, kFila4 - 30, 1000, 330});
+    // Where the rows left of the weights, the parties' and the aux values, reach past their
+    // design, the rule and the weights' column right of them move right as far.
+    int izquierda = 0;
+    for (const auto &indices : {std::initializer_list<int>{8, 31, 9}, {4, 29, 5}, {6, 30, 7}, {11, 32}, {21, 22}, {12}, {13},
+                                {14}, {26}, {27}, {28}, {40}, {41}, {42}})
+        izquierda = std::max(izquierda, fila(indices)->geometry().right() + 1);
+    Correr_Fila({Lbl_Dato.value(32), cmdDetalle}, px(60));
+    izquierda = std::max(izquierda, cmdDetalle->geometry().right() + 1);
+    const int mas = std::max(0, izquierda - px(kFinPartes));
     for (QWidget *control : std::as_const(pesos))
         control->move(control->x() + mas, control->y());
-    setFixedWidth(px(kAncho) + mas);
-    const int ancho = kAncho + mas * Disenio::kTwipsPorPixel; // twips, as the places below
 
     Label5 = new Etiqueta(QStringLiteral("Label5"), this);
     Label5->hide();
@@ -403,11 +412,18 @@ void frmPLANILLA::Crear_Controles()
     lblDiferencia = Texto_Fijo(this, "lblDiferencia", QString(), {6360, kFilaPlan});
     for (QLabel *l : {lblCV, lblPesoMax, lblDiferencia})
         l->setFixedWidth(px(1000));
+    lblDiferencia->setFixedWidth(std::max(px(1000), lblDiferencia->fontMetrics().horizontalAdvance(Diferencia_Mas_Ancha())));
     // The rows of the load plan and of the checks: each caption's text ends before what follows.
     Correr_Fila({Lbl_Campo.value(0), Lbl_Dato.value(0), Lbl_Campo.value(2), Lbl_Dato.value(2), lblDiferencia2, lblDiferencia,
                  Lbl_Campo.value(1), Lbl_Dato.value(1)},
                 px(60));
     Correr_Fila({lblCV2, lblCV, lblPesoMax2, lblPesoMax, Lbl_Campo.value(23), Lbl_Dato.value(23)}, px(60));
+    // The window takes the design's margin right of whatever reaches furthest.
+    int derecha = px(kAncho - 120) + mas;
+    for (const QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        derecha = std::max(derecha, control->geometry().right() + 1);
+    setFixedWidth(derecha + px(120));
+    const int ancho = width() * Disenio::kTwipsPorPixel; // twips, as the places below
 
     Regla(this, {0, kRegla1, ancho, 30}, QFrame::HLine);
     Regla(this, {kSeparacion + mas * Disenio::kTwipsPorPixel, kRegla1 + 60, 30, kRegla2 - kRegla1 - 120}, QFrame::VLine);
@@ -433,10 +449,8 @@ void frmPLANILLA::Crear_Controles()
     cmdGrid = Boton(this, "cmdGrid", QStringLiteral("Cua&drícula"), QStringLiteral("Tabla de reportes"), {});
     Cmd_Exportar = Boton(this, "Cmd_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar a formato texto"), {});
     Ubicar_Fila_Botones({Cmd_Ticket, cmd_Imprimir, cmdGrid, Cmd_Exportar}, anchoBoton, ancho - 120, kFilaBotones, alto, 30);
-    cmdDetalle = Boton(this, "cmdDetalle", QStringLiteral("Detalle"), QString(), {6300, kFila4 - 30, 1000, 330});
-    Correr_Fila({Lbl_Dato.value(32), cmdDetalle}, px(60));
     cmdDelete = Boton(this, "cmdDelete", QStringLiteral("E&liminar"), QStringLiteral("Eliminar hasta este reporte"),
-                      {9780 + mas * Disenio::kTwipsPorPixel, kFilaOperador - 45, 1320, alto});
+                      {9780 + ancho - kAncho, kFilaOperador - 45, 1320, alto});
     cmdDelete->hide();
 
     Data1 = new ControlDatos(QStringLiteral("Data1"), this);

@@ -7,6 +7,7 @@
 #include "common/Openpyxl.h"
 #include "common/OtraHerramienta.h"
 #include "common/Indicador.h"
+#include "common/LugarVentana.h"
 #include "common/RecordingPrinter.h"
 #include "common/RevisionDisenio.h"
 #include "common/Rotulos.h"
@@ -28,6 +29,10 @@
 #include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTime>
 #include <QToolButton>
@@ -130,7 +135,7 @@ TEST_F(PendientesTest, TheLastRowsButtonsShareOneFontAndStandApart)
         EXPECT_TRUE(fila[i]->font() == fila[0]->font()) << fila[i]->text().toStdString();
         EXPECT_GT(fila[i]->x(), fila[i - 1]->geometry().right() + 1) << fila[i]->text().toStdString();
     }
-    EXPECT_LE(fila.last()->geometry().right(), w->Lbl_Dato.value(34)->geometry().right());
+    EXPECT_LE(fila.last()->geometry().right(), w->Txt_Info->geometry().right());
 }
 
 TEST_F(PendientesTest, AWrongTableSaysSoAndOpensNoWindow)
@@ -770,6 +775,89 @@ TEST_F(PendientesTest, TheLongestCodesAndTaxNumbersShowWhole)
         ASSERT_TRUE(cargada) << w->objectName().toStdString();
         w->show();
         EXPECT_EQ(Faltas_De_Disenio(w.get()), QStringList()) << w->objectName().toStdString();
+    }
+}
+
+
+// The remarks of a record list wrap at the box's width and scroll down: a remark of the 255
+// characters the remarks box takes reads whole, none of it past the box's right edge.
+void Esperar_Notas_Legibles(const QPlainTextEdit *notas, const QString &texto, const std::string &ventana)
+{
+    ASSERT_NE(notas, nullptr) << ventana;
+    EXPECT_EQ(notas->toPlainText(), texto) << ventana;
+    EXPECT_EQ(notas->lineWrapMode(), QPlainTextEdit::WidgetWidth) << ventana;
+    EXPECT_EQ(notas->horizontalScrollBar()->maximum(), 0) << ventana << ": a line runs past the box";
+    EXPECT_TRUE(notas->verticalScrollBar()->isVisible()) << ventana << ": the box does not scroll";
+    // Every line is as wide as the box lets it be: the text is wrapped, not cut.
+    const QTextBlock bloque = notas->document()->firstBlock();
+    ASSERT_NE(bloque.layout(), nullptr) << ventana;
+    EXPECT_GT(bloque.layout()->lineCount(), 1) << ventana;
+}
+
+// Every value the record lists show takes the longest its column holds, in either of the
+// widest letters: texts at their declared length, whole numbers at their type's limit, codes,
+// documents and weights of ten digits with three decimals and a sign; the remarks wrap.
+TEST_F(PendientesTest, EveryValueShowsTheLongestItsColumnHoldsWhole)
+{
+    Nivel_Usuario = QStringLiteral("Instalador");
+    for (const QChar letra : {QLatin1Char('W'), QLatin1Char('M')}) {
+        const auto texto = [letra](int largo) { return QString(largo, letra); };
+        const double doble = -(2147483647 + 0.999);
+        const Columnas comunes = {
+            {"PATENTE", texto(8)},  {"ACOPLADO", texto(8)}, {"T_NOMBRE", texto(30)}, {"T_CODIGO", doble},
+            {"T_CUIT", texto(15)},  {"R_NOMBRE", texto(30)}, {"R_CODIGO", doble},    {"R_CUIT", texto(15)},
+            {"D_NOMBRE", texto(30)}, {"D_CODIGO", doble},    {"D_CUIT", texto(15)},  {"P_CODIGO", doble},
+            {"P_NOMBRE", texto(30)}, {"AUX1", texto(30)},    {"AUX2", texto(30)},    {"AUX3", texto(30)},
+            {"AUX4", texto(30)},    {"AUX5", texto(30)},    {"AUX6", texto(30)},    {"ING_EGR", "E"},
+            {"FECHA_1", HOY},       {"HORA_1", QTime(23, 58, 48)}, {"TICKET", 2147483647}, {"INFO", texto(255)},
+            {"OPERADOR", texto(30)}, {"CHOFER", texto(30)}, {"DNI", doble},         {"CONTROLV", true}};
+        const auto insertar = [this](const char *tabla, const Columnas &columnas) {
+            QStringList nombres;
+            QVariantList valores;
+            for (const auto &[nombre, valor] : columnas) {
+                nombres << nombre;
+                valores << valor;
+            }
+            base->ejecutar(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(tabla)));
+            base->ejecutar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(QString::fromLatin1(tabla), nombres.join(','),
+                                    QStringList(nombres.size(), QStringLiteral("?")).join(',')),
+                           valores);
+        };
+        const Columnas otrosAux = {{"AUX7", texto(30)}, {"AUX8", texto(30)}, {"AUX9", texto(30)}};
+        insertar("Pendientes", comunes + otrosAux + Columnas{{"PESO", doble}, {"VALOR3", 1438}, {"BALPAS1", texto(5)}});
+        // The control station keeps the trailer as its box holds it, and some aux values shorter.
+        Columnas controlado = comunes;
+        for (auto &[nombre, valor] : controlado) {
+            if (nombre == "ACOPLADO")
+                valor = texto(30);
+            else if (nombre == "AUX1" || nombre == "AUX4")
+                valor = texto(8);
+            else if (nombre == "AUX2" || nombre == "AUX5")
+                valor = texto(10);
+        }
+        insertar("Controlados", controlado);
+        insertar("Reporte", comunes + otrosAux
+                                + Columnas{{"PLANTA", texto(5)},          {"BALPAS1", texto(5)},
+                                           {"BALPAS2", texto(5)},         {"FECHA_2", HOY},
+                                           {"HORA_2", QTime(23, 58, 48)}, {"BRUTO", doble},
+                                           {"TARA", doble},               {"NETO", doble},
+                                           {"PESOTEORICO", 2147483647},   {"CANTPASADASMALAS", 2147483647},
+                                           {"ULTIMALECTURAMALA", -2147483647 - 1}, {"DIFIEREPT", true}});
+        const std::function<QWidget *()> ventanas[] = {[] { return new frmPENDFILE; }, [] { return new frmControlados; },
+                                                       [] { return new frmPLANILLA; }};
+        for (const auto &abrirVentana : ventanas) {
+            std::unique_ptr<QWidget> w(abrirVentana());
+            auto *planilla = qobject_cast<frmPLANILLA *>(w.get());
+            const bool cargada = planilla ? planilla->Form_Load() : static_cast<NavegadorRegistros *>(w.get())->Form_Load();
+            ASSERT_TRUE(cargada) << w->objectName().toStdString();
+            w->show();
+            const std::string nombre = (w->objectName() + QLatin1Char(' ') + letra).toStdString();
+            EXPECT_EQ(Faltas_De_Disenio(w.get()), QStringList()) << nombre;
+            Esperar_Notas_Legibles(w->findChild<QPlainTextEdit *>(), texto(255), nombre);
+            // Wider as it is, the window stands whole on the smallest screen.
+            EXPECT_EQ(Faltas_De_Lugar(w.get(), std::nullopt), QStringList()) << nombre;
+        }
     }
 }
 
