@@ -146,6 +146,8 @@ struct PuestoPesaje {
         entorno.emplace(carpeta.path(), cs);
         w = std::make_unique<frmPeso>();
         w->Form_Load();
+        // Its lists in, as the operator finds them once the window has settled.
+        w->Esperar_Listas();
         w->Form_Activate();
     }
     QTemporaryDir carpeta;

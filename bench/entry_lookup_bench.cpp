@@ -49,6 +49,8 @@ struct Ventana {
         carpeta.emplace(cs);
         w = std::make_unique<frmPeso>();
         w->Form_Load();
+        // Its lists in, as the operator finds them once the window has settled.
+        w->Esperar_Listas();
         w->show();
         return true;
     }

@@ -24,8 +24,8 @@
 //               drivers, chassis and trailers reached through the vehicles window's pickers
 //   partes      the chassis and trailer pickers of the vehicles window on a stored plate
 //   pesar       "Pesar" on the toolbar, every master table at 100,000 rows: the weighing window
-//               to painted and settled, and the longest the window answered nothing else; twice,
-//               the first opening being the process's first
+//               to painted and to settled with its lists shown, and the longest the window
+//               answered nothing else; twice, the first opening being the process's first
 //   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
 //               first window painted and to the login window settled
 //   filtro      Return in "Filtro de datos" on the browser just opened, to its first row painted
@@ -836,7 +836,10 @@ void Fila_Pesar(Corrida &corrida, frmMain &principal)
                                 .arg(vez)
                                 .arg(peso->DBCombo_Producto->count())
                                 .arg(peso->DBCombo_Chofer->count());
-        corrida.Linea(que + QStringLiteral(": the window settled"), Ms(t.inicio, std::max(*pintada, t.asentada)));
+        corrida.Linea(que + QStringLiteral(": the window painted"), Ms(t.inicio, *pintada));
+        // Its lists come from apart while it answers; the last one shown ends this figure.
+        corrida.Linea(que + QStringLiteral(": the window settled, its lists shown"),
+                      Ms(t.inicio, std::max(*pintada, t.asentada)));
         corrida.Linea(que + QStringLiteral(": the window held at most"), retenida);
         delete peso.data();
         Asentarse();

@@ -61,6 +61,8 @@ void WindowShows(benchmark::State &state)
             w = std::make_unique<frmPeso>();
             w->show();
             QCoreApplication::processEvents();
+            // Its lists, read apart, in as well: the work the bare side does.
+            w->Esperar_Listas();
         },
         [&] { desnuda.reset(); }, [&] { desnuda = std::make_unique<VentanaListasDesnuda>(conexion); });
     const bool llenas =

@@ -1,5 +1,5 @@
 // Opening the weighing window on large master lists, what the operator waits for at every
-// opening (until the window is shown and usable; closing it is not timed), against a bare side
+// opening (until the window is shown and its lists, read apart, are in; closing it is not timed), against a bare side
 // that reads each list once from the engine (through its own library, on a connection held
 // open) and shows it through one model that every box showing the list shares. Two plants:
 // 100,000 products with a few rows in every other table, and the large plant of PlantaBench.h.
@@ -30,11 +30,14 @@ const Planta &plantaDe(benchmark::State &state)
     return state.range(0) == 0 ? kCienMilProductos : kPlantaGrande;
 }
 
+// The window shown, and its lists, which it reads apart, shown too: the same work as the bare
+// side's.
 std::unique_ptr<frmPeso> abrirVentana()
 {
     auto w = std::make_unique<frmPeso>();
     w->show();
     QCoreApplication::processEvents();
+    w->Esperar_Listas();
     return w;
 }
 

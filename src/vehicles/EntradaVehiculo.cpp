@@ -18,6 +18,7 @@
 #include "vehicles/EstadoControl.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -104,18 +105,140 @@ void Entrada_Vehiculo::Poner(QComboBox *field, const QString &text)
 
 QList<Textos> Entrada_Vehiculo::Leer_Textos(const QString &word, const QString &sql, int columns, int limit)
 {
-    Conexion conexion;
-    conexion.Open(DataCS(word));
-    // One row past the limit tells that the table holds more.
-    const QList<Textos> result = conexion.Leer_Textos(sql, columns, limit == 0 ? 0 : limit + 1);
-    conexion.Close();
-    if (limit != 0 && !result.isEmpty() && result.first().size() > limit)
-        return QList<Textos>(columns);
-    return result;
+    return Leer_Lista({DataCS(word), sql, columns, limit, {}}, false).columnas;
+}
+
+namespace {
+
+// Waits for the lists read apart before an entry box takes what the operator gives it first.
+class Necesidad_Listas : public QObject
+{
+public:
+    explicit Necesidad_Listas(std::function<void()> esperar) : esperar_(std::move(esperar)) { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            esperar_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> esperar_;
+};
+
+} // namespace
+
+Entrada_Vehiculo::Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) { }
+
+Entrada_Vehiculo::~Entrada_Vehiculo()
+{
+    // The reader first: it hands nothing over once it goes.
+    lector_.reset();
+    necesidad_.reset();
+}
+
+void Entrada_Vehiculo::Llena_Listas_Aparte(std::function<void()> fallida)
+{
+    Llena_Lista_Patentes();
+    const QList<Lista> listas = {Lista::Clientes, Lista::Transportes, Lista::Acoplados, Lista::Choferes, Lista::Productos};
+    QList<Pedido_Lista> pedidos;
+    for (Lista lista : listas)
+        pedidos << Pedido_De(lista);
+    if (!necesidad_) {
+        necesidad_ = std::make_unique<Necesidad_Listas>([this] { Esperar_Listas(); });
+        for (const Campos_Entrada &c : pestanias_) {
+            for (QComboBox *box : {c.Patente, c.Acoplado, c.Transportista, c.T_Codigo, c.Remitente, c.R_Codigo,
+                                   c.Destinatario, c.D_Codigo, c.Producto, c.P_Codigo, c.Chofer, c.DNI}) {
+                box->installEventFilter(necesidad_.get());
+                if (QLineEdit *edit = box->lineEdit())
+                    edit->installEventFilter(necesidad_.get());
+            }
+        }
+    }
+    Esperar_Listas();
+    listaFallida_ = false;
+    lector_ = std::make_unique<Lector_Listas>(
+        pedidos, [this, listas, fallida = std::move(fallida)](int i, const Lista_Leida &leida, std::exception_ptr fallo) {
+            if (listaFallida_)
+                return;
+            if (fallo) {
+                listaFallida_ = true;
+                fallida();
+                return;
+            }
+            Poner_Lista(listas[i], leida);
+        });
+}
+
+void Entrada_Vehiculo::Esperar_Listas()
+{
+    if (lector_)
+        lector_->Esperar();
+}
+
+Pedido_Lista Entrada_Vehiculo::Pedido_De(Lista lista) const
+{
+    auto pedido = [](const QString &word, const QString &columnas, const QString &resto, QList<bool> ordenar, int limite) {
+        return Pedido_Lista{DataCS(word),
+                            QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + Tabla_SQL(word) + resto,
+                            int(ordenar.size()), limite, ordenar};
+    };
+    // Names in Spanish order, codes in code order. The boxes put the names in order themselves:
+    // an order in the query would only make the engine walk the name index row by row.
+    const QString porCodigo = QStringLiteral(" ORDER BY CODIGO");
+    switch (lista) {
+    case Lista::Clientes:
+        return pedido(QStringLiteral("Clientes"), QStringLiteral("CODIGO, NOMBRE"), porCodigo, {false, true}, 0);
+    case Lista::Transportes:
+        return pedido(QStringLiteral("Transportes"), QStringLiteral("CODIGO, NOMBRE"), porCodigo, {false, true}, 0);
+    case Lista::Productos:
+        return pedido(QStringLiteral("Productos"), QStringLiteral("CODIGO, NOMBRE"), porCodigo, {false, true}, 0);
+    case Lista::Acoplados:
+        return pedido(QStringLiteral("Acoplados"), QStringLiteral("PATENTE"), QString(), {true}, reglas_.Limite);
+    case Lista::Choferes:
+        break;
+    }
+    return pedido(QStringLiteral("Choferes"), QStringLiteral("DNI, NOMBRE"), QString(), {true, true}, reglas_.Limite);
+}
+
+void Entrada_Vehiculo::Llena_Lista(Lista lista)
+{
+    // A list still coming from apart would otherwise come after this one, older.
+    Esperar_Listas();
+    Poner_Lista(lista, Leer_Lista(Pedido_De(lista), false));
+}
+
+void Entrada_Vehiculo::Poner_Lista(Lista lista, const Lista_Leida &leida)
+{
+    switch (lista) {
+    case Lista::Clientes:
+        return Poner_Nombres_Codigos(QStringLiteral("Clientes"), {Rol::Remitente, Rol::Destinatario},
+                                     {Rol::Destinatario, Rol::Remitente}, leida);
+    case Lista::Transportes:
+        return Poner_Nombres_Codigos(QStringLiteral("Transportes"), {Rol::Transportista}, {Rol::Transportista}, leida);
+    case Lista::Productos:
+        return Poner_Nombres_Codigos(QStringLiteral("Productos"), {Rol::Producto}, {Rol::Producto}, leida);
+    case Lista::Acoplados:
+        return Poner_Acoplados(leida);
+    case Lista::Choferes:
+        return Poner_Choferes(leida);
+    }
 }
 
 void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes,
-                                     Textos leidas, bool ordenar)
+                                     const Lista_Leida &leida, int columnaLeida, bool ordenar)
 {
     std::unique_ptr<Lista_Compartida> &lista = compartidas_[word + QLatin1Char('.') + columna];
     if (!lista)
@@ -127,7 +250,7 @@ void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna
     std::vector<std::unique_ptr<QSignalBlocker>> quietas;
     for (QComboBox *box : boxes)
         quietas.push_back(std::make_unique<QSignalBlocker>(box));
-    lista->Poner(std::move(leidas), ordenar);
+    lista->Poner(leida.columnas.value(columnaLeida), ordenar, leida.ordenes.value(columnaLeida));
     for (QComboBox *box : boxes) {
         if (box->model() != lista.get())
             box->setModel(lista.get());
@@ -198,22 +321,29 @@ void Entrada_Vehiculo::Poner_Patentes(const Textos &leidas)
 
 void Entrada_Vehiculo::Llena_Lista_Acoplados()
 {
+    Llena_Lista(Lista::Acoplados);
+}
+
+void Entrada_Vehiculo::Poner_Acoplados(const Lista_Leida &leida)
+{
     QStringList kept;
     QList<QComboBox *> boxes;
     for (const Campos_Entrada &c : pestanias_) {
         kept << c.Acoplado->currentText();
         boxes << c.Acoplado;
     }
-    const QString word = QStringLiteral("Acoplados");
-    Llenar_Listas(word, QStringLiteral("PATENTE"), boxes,
-                  Leer_Textos(word, QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(word), 1, reglas_.Limite).value(0),
-                  true);
+    Llenar_Listas(QStringLiteral("Acoplados"), QStringLiteral("PATENTE"), boxes, leida, 0, true);
     // Written back as the program writes a field: the trailer's picture follows.
     for (int i = 0; i < boxes.size(); ++i)
         Poner(boxes[i], kept[i]);
 }
 
 void Entrada_Vehiculo::Llena_Lista_Choferes()
+{
+    Llena_Lista(Lista::Choferes);
+}
+
+void Entrada_Vehiculo::Poner_Choferes(const Lista_Leida &leida)
 {
     QStringList dnis, nombres;
     QList<QComboBox *> dniBoxes, nombreBoxes;
@@ -223,13 +353,9 @@ void Entrada_Vehiculo::Llena_Lista_Choferes()
         dniBoxes << c.DNI;
         nombreBoxes << c.Chofer;
     }
-    // The boxes put the entries in order themselves: an order in the query would only make
-    // the engine walk the name index row by row.
     const QString word = QStringLiteral("Choferes");
-    const QList<Textos> rows =
-        Leer_Textos(word, QStringLiteral("SELECT DNI, NOMBRE FROM ") + Tabla_SQL(word), 2, reglas_.Limite);
-    Llenar_Listas(word, QStringLiteral("NOMBRE"), nombreBoxes, rows.value(1), true);
-    Llenar_Listas(word, QStringLiteral("DNI"), dniBoxes, rows.value(0), true);
+    Llenar_Listas(word, QStringLiteral("NOMBRE"), nombreBoxes, leida, 1, true);
+    Llenar_Listas(word, QStringLiteral("DNI"), dniBoxes, leida, 0, true);
     // A known DNI brings its driver's name back through its lookup; a name it did not bring
     // back (typed, or of a DNI without a row) is written back too where the window keeps texts.
     for (int i = 0; i < dniBoxes.size(); ++i)
@@ -244,18 +370,17 @@ void Entrada_Vehiculo::Llena_Lista_Choferes()
 
 void Entrada_Vehiculo::Llena_Lista_Clientes()
 {
-    Llena_Nombres_Codigos(QStringLiteral("Clientes"), {Rol::Remitente, Rol::Destinatario},
-                          {Rol::Destinatario, Rol::Remitente});
+    Llena_Lista(Lista::Clientes);
 }
 
 void Entrada_Vehiculo::Llena_Lista_Transportes()
 {
-    Llena_Nombres_Codigos(QStringLiteral("Transportes"), {Rol::Transportista}, {Rol::Transportista});
+    Llena_Lista(Lista::Transportes);
 }
 
 void Entrada_Vehiculo::Llena_Lista_Productos()
 {
-    Llena_Nombres_Codigos(QStringLiteral("Productos"), {Rol::Producto}, {Rol::Producto});
+    Llena_Lista(Lista::Productos);
 }
 
 Entrada_Vehiculo::Campos_Rol Entrada_Vehiculo::Campos_De(const Campos_Entrada &c, Rol rol)
@@ -285,7 +410,8 @@ QList<QComboBox *> Entrada_Vehiculo::Cajas(const QList<Rol> &roles, bool codigo)
     return boxes;
 }
 
-void Entrada_Vehiculo::Llena_Nombres_Codigos(const QString &word, const QList<Rol> &nombres, const QList<Rol> &codigos)
+void Entrada_Vehiculo::Poner_Nombres_Codigos(const QString &word, const QList<Rol> &nombres, const QList<Rol> &codigos,
+                                             const Lista_Leida &leida)
 {
     struct Texto_Campo {
         Campos_Rol campos;
@@ -303,10 +429,8 @@ void Entrada_Vehiculo::Llena_Nombres_Codigos(const QString &word, const QList<Ro
             }
         }
     }
-    const QList<Textos> rows = Leer_Textos(
-        word, QStringLiteral("SELECT CODIGO, NOMBRE FROM ") + Tabla_SQL(word) + QStringLiteral(" ORDER BY CODIGO"), 2);
-    Llenar_Listas(word, QStringLiteral("NOMBRE"), Cajas(nombres, false), rows.value(1), true);
-    Llenar_Listas(word, QStringLiteral("CODIGO"), Cajas(codigos, true), rows.value(0), false);
+    Llenar_Listas(word, QStringLiteral("NOMBRE"), Cajas(nombres, false), leida, 1, true);
+    Llenar_Listas(word, QStringLiteral("CODIGO"), Cajas(codigos, true), leida, 0, false);
     if (!reglas_.Conservar_Textos)
         return;
     // Written back as a pending weighing is loaded: code, name, then the CUIT box, which may

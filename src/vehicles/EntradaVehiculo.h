@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/DatosLog.h"
+#include "vehicles/LectorListas.h"
 #include "vehicles/ListaCompartida.h"
 #include "vehicles/ListaOrdenada.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +70,15 @@ class Entrada_Vehiculo : public DatosLog
 public:
     // Fills every list, in the order the window's load has always done it.
     void Llena_Listas();
+    // Fills them as Llena_Listas does, the plates here and the others read and put in order on a
+    // thread of their own (Lector_Listas) while the window goes on: each list is shown as it
+    // comes, and every one of them before an entry box takes the operator's first key, click or
+    // wheel turn and before any list is filled again, so that no box is used or refilled with
+    // its list missing. A list that cannot be read runs `fallida` once, as a failure of the load
+    // would, and no list is shown after it.
+    void Llena_Listas_Aparte(std::function<void()> fallida);
+    // Shows now every list read apart, waiting for those still being read.
+    void Esperar_Listas();
     // Each list from its master table, on every tab; sorted lists show their entries in
     // alphabetical order whatever order they are read in, code lists in code order. The plate,
     // trailer and document-number fields keep their texts through the refill.
@@ -110,8 +121,9 @@ public:
     static QList<Textos> Leer_Textos(const QString &word, const QString &sql, int columns, int limit = 0);
 
 protected:
-    explicit Entrada_Vehiculo(Reglas_Entrada reglas) : reglas_(reglas) { }
-    virtual ~Entrada_Vehiculo() = default;
+    explicit Entrada_Vehiculo(Reglas_Entrada reglas);
+    // Stops reading the lists apart after the one under way.
+    virtual ~Entrada_Vehiculo();
 
     // The plate list's query (on the table of `word`, which it sets), and the list put in the
     // plate box from the rows it read, the box's text kept.
@@ -185,15 +197,25 @@ private:
         QLineEdit *cuit;
     };
     static Campos_Rol Campos_De(const Campos_Entrada &c, Rol rol);
+    // The lists that share one model between their boxes, each read by one statement.
+    enum class Lista { Clientes, Transportes, Acoplados, Choferes, Productos };
+    Pedido_Lista Pedido_De(Lista lista) const;
+    // Reads `lista` here, once the lists read apart are shown, and shows it.
+    void Llena_Lista(Lista lista);
+    // Shows the rows read of `lista` in its boxes, keeping what they showed as a refill does.
+    void Poner_Lista(Lista lista, const Lista_Leida &leida);
+    void Poner_Acoplados(const Lista_Leida &leida);
+    void Poner_Choferes(const Lista_Leida &leida);
     // Names (sorted) and codes (in code order) of every row of a master table, into the fields
     // of `roles` on every tab, keeping what they showed when the window keeps its texts.
-    void Llena_Nombres_Codigos(const QString &word, const QList<Rol> &nombres, const QList<Rol> &codigos);
+    void Poner_Nombres_Codigos(const QString &word, const QList<Rol> &nombres, const QList<Rol> &codigos,
+                               const Lista_Leida &leida);
     QList<QComboBox *> Cajas(const QList<Rol> &roles, bool codigo) const;
     // Shows the rows read from column `columna` of the table of `word` in `boxes`, through the
     // one model all boxes of that column share (put in Spanish order when `ordenar`), and leaves
     // each box on its first entry with its text empty.
-    void Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes, Textos leidas,
-                       bool ordenar);
+    void Llenar_Listas(const QString &word, const QString &columna, const QList<QComboBox *> &boxes,
+                       const Lista_Leida &leida, int columnaLeida, bool ordenar);
 
     Reglas_Entrada reglas_;
     QList<Campos_Entrada> pestanias_;
@@ -209,4 +231,8 @@ private:
     std::array<Estado_Chofer, 2> choferes_{};
     std::map<QComboBox *, std::unique_ptr<Lista_Ordenada>> listas_;
     std::map<QString, std::unique_ptr<Lista_Compartida>> compartidas_; // by word and column
+    // The lists read apart, and what waits for them at the entry boxes' first use.
+    std::unique_ptr<QObject> necesidad_;
+    std::unique_ptr<Lector_Listas> lector_;
+    bool listaFallida_ = false;
 };

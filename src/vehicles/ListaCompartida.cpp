@@ -2,11 +2,14 @@
 
 #include "platform/TextoSql.h"
 
-void Lista_Compartida::Poner(Textos leidas, bool ordenar)
+void Lista_Compartida::Poner(Textos leidas, bool ordenar, std::vector<int> orden)
 {
     if (leidas == leidas_)
         return;
-    std::vector<int> orden = ordenar ? Orden_Espaniol(leidas) : std::vector<int>();
+    if (!ordenar)
+        orden.clear();
+    else if (orden.empty())
+        orden = Orden_Espaniol(leidas);
     beginResetModel();
     leidas_ = std::move(leidas);
     orden_ = std::move(orden);

@@ -16,8 +16,9 @@ class Lista_Compartida : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // The rows read become the entries, put in Spanish order (Orden_Espaniol) when `ordenar`.
-    void Poner(Textos leidas, bool ordenar);
+    // The rows read become the entries, put in Spanish order (Orden_Espaniol) when `ordenar`:
+    // in `orden` when that order was found already where they were read.
+    void Poner(Textos leidas, bool ordenar, std::vector<int> orden = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -713,7 +713,15 @@ bool frmPeso::Form_Load()
             throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
         HScroll_copias_2->setValue(copias2);
 
-        Llena_Listas();
+        // The master lists come from apart, the window answering meanwhile; one that cannot be
+        // read fails the load as it would here, when it comes.
+        Llena_Listas_Aparte([this, rutina = Rutina_Error, mensaje = Msg_Error, paso = Paso_Error] {
+            Rutina_Error = rutina;
+            Msg_Error = mensaje;
+            Paso_Error = paso;
+            Error_Manager();
+            close();
+        });
         Llena_Lista_Pendientes();
         cargar_labels();
 

@@ -21,7 +21,9 @@ void PesoTest::puerto(int n, const Pty &pty)
 frmPeso *PesoTest::abrir()
 {
     w = new frmPeso;
-    w->Form_Load();
+    // Loaded and its lists shown, as the operator finds it once it has settled.
+    if (w->Form_Load())
+        w->Esperar_Listas();
     return w.data();
 }
 

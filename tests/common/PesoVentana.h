@@ -47,7 +47,7 @@ protected:
     static void ajuste(const QString &key, const QVariant &value, const QString &section = QStringLiteral("Global"));
     // Points serial port `n` at the pseudo-terminal.
     static void puerto(int n, const Pty &pty);
-    // Creates the window and runs its load.
+    // Creates the window and runs its load, its lists shown.
     frmPeso *abrir();
     // Waits until the serial port of the scale has raised `events` more receive events.
     bool esperarEventos(PuertoSerie *port, int events, const std::function<void()> &send);

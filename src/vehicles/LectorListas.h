@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/Textos.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class QThread;
+
+// What to read for one master list: the statement, on the database of its table.
+struct Pedido_Lista {
+    QString cadena; // the connection string of the table's database
+    QString sql;
+    int columnas = 1;
+    // More rows than this leave every column empty, so that a large table costs no more than
+    // this many rows; 0: every row.
+    int limite = 0;
+    QList<bool> ordenar; // by column: whether it is shown in Spanish order
+};
+
+// The rows of one master list: each column's texts and, for a column shown in Spanish order, the
+// positions of its texts in that order when they were put in order where they were read (empty
+// when not yet).
+struct Lista_Leida {
+    QList<Textos> columnas;
+    QList<std::vector<int>> ordenes;
+};
+
+// Reads the list of `pedido` on a connection of the calling thread, its columns put in order
+// when `ordenar` (as it says which). Failures reach the caller.
+Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar);
+
+// Reads master lists on a thread of its own, on connections of that thread, and puts them in
+// order there: a list of 100,000 names takes longer to read and to sort than the window that
+// shows it may keep the operator waiting, and its boxes show it only once opened or typed into.
+// Each list is handed to `leida` in this object's thread as soon as it is read, in the order
+// asked; Esperar hands over at once every one not handed over yet, waiting for those still being
+// read. A list that could not be read is handed over with its failure. The object stops after
+// the list under way when it goes, and hands nothing over then.
+class Lector_Listas : public QObject
+{
+public:
+    using Entrega = std::function<void(int pedido, const Lista_Leida &lista, std::exception_ptr fallo)>;
+
+    Lector_Listas(QList<Pedido_Lista> pedidos, Entrega leida, QObject *parent = nullptr);
+    ~Lector_Listas() override;
+    Lector_Listas(const Lector_Listas &) = delete;
+    Lector_Listas &operator=(const Lector_Listas &) = delete;
+
+    void Esperar();
+    // Whether every list has been handed over.
+    bool Entregadas() const;
+
+private:
+    struct Llegada {
+        int pedido;
+        Lista_Leida lista;
+        std::exception_ptr fallo;
+    };
+    void leer(const QList<Pedido_Lista> &pedidos);
+    // Hands over what has been read; with `esperar`, until every list has been.
+    void entregar(bool esperar);
+
+    Entrega leida_;
+    const int total_;
+    int entregadas_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable llegada_;
+    std::deque<Llegada> llegadas_;
+    bool terminado_ = false; // the thread has read all it will
+    std::atomic<bool> parar_{false};
+    QThread *hilo_ = nullptr;
+};

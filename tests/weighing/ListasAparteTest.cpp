@@ -1,0 +1,114 @@
+// The master lists the weighing window reads apart at its load, while it goes on answering:
+// what the operator does first in an entry box finds them shown, what a box shows when they
+// come stays, and a list that cannot be read fails the load as before.
+
+#include "common/OtraHerramienta.h"
+#include "common/PesoVentana.h"
+#include "common/ScriptedDialogs.h"
+#include "common/Teclado.h"
+#include "foundation/Globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+QString tabla(const char *palabra)
+{
+    return TestDatabase::tablaDe(QString::fromLatin1(palabra));
+}
+
+class ListasAparteTest : public OnBothEngines<PesoTest>
+{
+protected:
+    void SetUp() override
+    {
+        OnBothEngines<PesoTest>::SetUp();
+        ajuste(QStringLiteral("indicador_1"), 3);
+        Nivel_Usuario = QStringLiteral("Instalador");
+        otra("INSERT INTO " + tabla("Productos") + " (CODIGO, NOMBRE) VALUES (3, 'Trigo'), (8, 'avena'), (5, 'Maíz')");
+        otra("INSERT INTO " + tabla("Transportes")
+             + " (CODIGO, NOMBRE, CUIT) VALUES (5, 'RUTA SA', '30-5'), (6, 'ALFA', NULL)");
+    }
+    void TearDown() override
+    {
+        Nivel_Usuario.clear();
+        OnBothEngines<PesoTest>::TearDown();
+    }
+    void otra(const QString &sql) { Otra_Herramienta(*base, sql); }
+    // The window loaded as the program loads it: its lists still being read.
+    void cargar()
+    {
+        w = new frmPeso;
+        ASSERT_TRUE(w->Form_Load());
+    }
+    static QStringList entradas(const QComboBox *box)
+    {
+        QStringList t;
+        for (int i = 0; i < box->count(); ++i)
+            t << box->itemText(i);
+        return t;
+    }
+};
+
+TEST_P(ListasAparteTest, TheFirstKeyInAnEntryBoxFindsItsListShown)
+{
+    cargar();
+    w->show();
+    Enfocar(w->DBCombo_Producto);
+    // Down takes the list's next entry: the second of Spanish order, after the first one that
+    // the filled list leaves current.
+    Pulsar_Foco(Qt::Key_Down);
+    EXPECT_EQ(w->DBCombo_Producto->currentText(), QStringLiteral("Maíz"));
+    EXPECT_EQ(w->DBC_P_Codigo->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(entradas(w->DBCombo_Transportista), (QStringList{"ALFA", "RUTA SA"})) << "every list, not only its own";
+}
+
+TEST_P(ListasAparteTest, WhatABoxShowsBeforeItsListComesStays)
+{
+    cargar();
+    // A plate's combination writes its company before the lists are shown.
+    w->Poner(w->DBCombo_Transportista, QStringLiteral("RUTA SA"));
+    ASSERT_EQ(w->DBC_T_Codigo->currentText(), QStringLiteral("5"));
+    w->Esperar_Listas();
+    EXPECT_EQ(w->DBCombo_Transportista->currentText(), QStringLiteral("RUTA SA"));
+    EXPECT_EQ(w->DBC_T_Codigo->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(w->Text_CUIT_T->text(), QStringLiteral("30-5"));
+    EXPECT_EQ(entradas(w->DBCombo_Transportista), (QStringList{"ALFA", "RUTA SA"}));
+    EXPECT_EQ(entradas(w->DBCombo_Producto), (QStringList{"avena", "Maíz", "Trigo"}));
+    EXPECT_EQ(entradas(w->DBC_P_Codigo), (QStringList{"3", "5", "8"}));
+    EXPECT_EQ(w->DBCombo_Producto->currentText(), QString());
+}
+
+TEST_P(ListasAparteTest, AListThatCannotBeReadFailsTheLoadWhenItComes)
+{
+    otra("DROP TABLE " + tabla("Clientes"));
+    scripted().answer(Msg::OK);
+    scripted().answer(Msg::No);
+    cargar();
+    w->Esperar_Listas();
+    ASSERT_EQ(scripted().messages().size(), 2) << scripted().texts().join(" | ").toStdString();
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("Error de validacion Nº %1.\rLa referencia de datos es incorrecta.").arg(w->Paso_Error));
+    EXPECT_EQ(scripted().messages()[1].text, QStringLiteral("Desea cerrar la ventana?"));
+    QFile log(QStringLiteral("Datos.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Rutina: Form_Load (Formulario frmPeso)"));
+    // The lists after it, the first one, are not shown over the failure.
+    EXPECT_EQ(w->DBCombo_Chofer->count(), 0);
+}
+
+TEST_P(ListasAparteTest, AWindowClosedWhileItsListsAreReadGoesAtOnce)
+{
+    cargar();
+    delete w.data();
+    EXPECT_TRUE(w.isNull());
+    // Nothing of the reading is left to come to a window that is gone.
+    QCoreApplication::processEvents();
+}
+
+VORTA_ON_BOTH_ENGINES(ListasAparteTest);
+
+} // namespace
