@@ -670,14 +670,43 @@ private:
     QString antes_;
 };
 
+// When a label was first painted showing a text that contains `buscado`, which may be given
+// once the paints have come.
+class PinturaCon : public QObject
+{
+public:
+    explicit PinturaCon(QLabel *etiqueta) : etiqueta_(etiqueta) { etiqueta_->installEventFilter(this); }
+    ~PinturaCon() override { etiqueta_->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Paint && !primeras_.contains(etiqueta_->text()))
+            primeras_.insert(etiqueta_->text(), Reloj::now());
+        return false;
+    }
+    std::optional<Reloj::time_point> cuando(const QString &buscado) const
+    {
+        std::optional<Reloj::time_point> primera;
+        for (auto it = primeras_.cbegin(); it != primeras_.cend(); ++it)
+            if (it.key().contains(buscado) && (!primera || it.value() < *primera))
+                primera = it.value();
+        return primera;
+    }
+
+private:
+    QLabel *etiqueta_;
+    QHash<QString, Reloj::time_point> primeras_;
+};
+
 // A double click on the driver's value, `patron` typed in "Filtro de datos" and Return: from the
-// Return to the browser's first row painted, and to the browser's rows shown with their counter,
-// which a filter of many rows writes once they are counted.
+// Return to the browser's first row painted, to the browser's rows shown once the window's
+// thread idled, and to the counter that another connection counts painted with the whole count
+// ("Reporte: 1/199980").
 void Filtrar(Corrida &corrida, frmPLANILLA &nav, const QString &patron)
 {
     Reloj::time_point retorno;
     const QString que = QStringLiteral("filter \"%1\" on the driver").arg(patron);
     const PrimeraPintura fila(nav.Lbl_Dato.value(21));
+    const PinturaCon contador(nav.Data1->lblCaption);
     const Tiempos t = Medir(corrida, que, [&] { QTest::mouseDClick(nav.Lbl_Dato.value(21), Qt::LeftButton); },
                             [&](QWidget &ventana, double) {
                                 auto *filtro = Como<frmFiltro>(corrida, ventana);
@@ -693,6 +722,18 @@ void Filtrar(Corrida &corrida, frmPLANILLA &nav, const QString &patron)
         corrida.Linea(que + QStringLiteral(": Return to the first row painted"), Ms(retorno, *fila.cuando));
     corrida.Linea(que + QStringLiteral(": Return to the rows shown (%1 rows)").arg(nav.Data1->Cantidad()),
                   Ms(retorno, t.asentada));
+    // The counter as the operator reads it: the loop runs on, as the desktop's does, until it
+    // is painted with the whole count.
+    const QString cuenta = QStringLiteral("/%1 ").arg(nav.Data1->Cantidad());
+    const auto limite = Reloj::now() + 120s;
+    while (!contador.cuando(cuenta) && Reloj::now() < limite) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(1ms);
+    }
+    if (const auto pintado = contador.cuando(cuenta))
+        corrida.Linea(que + QStringLiteral(": Return to the counter painted with the count"), Ms(retorno, *pintado));
+    else
+        corrida.Fallo(que + QStringLiteral(": the counter was never painted with its count"));
 }
 
 void Fila_Cuadricula(Corrida &corrida, frmMain &principal, const QString &orden)
@@ -824,7 +865,6 @@ void Fila_Pesar(Corrida &corrida, frmMain &principal)
             Clic(boton);
         });
         app->alPintar = {};
-        const double retenida = app->retenida();
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *p = qobject_cast<frmPeso *>(w); p && p->isVisible())
                 peso = p;
@@ -832,6 +872,18 @@ void Fila_Pesar(Corrida &corrida, frmMain &principal)
             return corrida.Fallo(QStringLiteral("no weighing window opened"));
         if (!pintada)
             return corrida.Fallo(QStringLiteral("the weighing window was not painted on the display"));
+        // Its lists come from apart while it answers, the products' last: a thread that reads
+        // longer than the loop's idle spell leaves them out of the settled window. Each list
+        // shown is an event of the loop, as on the operator's desktop, and counts among what
+        // held the window.
+        auto listas = t.asentada;
+        const auto limite = Reloj::now() + 120s;
+        while (peso->DBCombo_Producto->count() != kMaestros && Reloj::now() < limite) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(1ms);
+            listas = app->ultimo();
+        }
+        const double retenida = app->retenida();
         const QString que = QStringLiteral("\"Pesar\", %1 opening (%2 products, %3 drivers listed)")
                                 .arg(vez)
                                 .arg(peso->DBCombo_Producto->count())
@@ -839,7 +891,7 @@ void Fila_Pesar(Corrida &corrida, frmMain &principal)
         corrida.Linea(que + QStringLiteral(": the window painted"), Ms(t.inicio, *pintada));
         // Its lists come from apart while it answers; the last one shown ends this figure.
         corrida.Linea(que + QStringLiteral(": the window settled, its lists shown"),
-                      Ms(t.inicio, std::max(*pintada, t.asentada)));
+                      Ms(t.inicio, std::max(*pintada, listas)));
         corrida.Linea(que + QStringLiteral(": the window held at most"), retenida);
         delete peso.data();
         Asentarse();
