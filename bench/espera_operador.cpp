@@ -15,10 +15,10 @@
 // then the process's first). The rows:
 //   cuadricula  the report browser on 1,000,000 reports: each order its captions offer (a double
 //               click on the caption; --orden=Patente keeps the captions that contain the text),
-//               then the filter "peña*" on the driver: each time "Cuadrícula", and its scroll bar
-//               set to the middle, a screen on, to three fifths and to the end, as a drag
-//               of its handle ends: at once, while the grid learns where its rows lie, and
-//               again in a grid opened anew once it has
+//               then the filter "peña*" on the driver: each time "Cuadrícula", and its scroll bar's
+//               handle dragged to the middle (a press, a motion and a release), a click below it
+//               for a screen on, dragged to three fifths and to the end: at once, while the grid
+//               learns where its rows lie, and again in a grid opened anew once it has
 //   totcli      "Tot. por Cliente" on 1,000,000 reports: opening, and Down in the client's box
 //   maestros    the grid of every record window with one, 100,000 rows each, the products' first;
 //               drivers, chassis and trailers reached through the vehicles window's pickers
@@ -69,6 +69,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -76,6 +78,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -100,6 +103,60 @@ double Ms(Reloj::time_point desde, Reloj::time_point hasta)
 {
     return std::chrono::duration<double, std::milli>(hasta - desde).count();
 }
+
+// Pings the window's thread from a thread of its own every few milliseconds, one ping at a time,
+// as the window system pings a window, and keeps the longest a ping waited for its answer: every
+// cause of a held window together (one long event, many back to back, a background step, a wait
+// outside any event), as the operator meets them.
+class Sonda : public QObject
+{
+public:
+    Sonda()
+    {
+        setObjectName(kVigia);
+        hilo_ = QThread::create([this] { pingar(); });
+        hilo_->start();
+    }
+    ~Sonda() override
+    {
+        fin_ = true;
+        hilo_->wait();
+        delete hilo_;
+    }
+    // The longest wait since olvidar, a ping still unanswered counting as far as it has waited.
+    double masLarga() const
+    {
+        const qint64 enviado = enviado_;
+        const double abierta =
+            enviado != 0 ? Ms(Reloj::time_point(Reloj::duration(enviado)), Reloj::now()) : 0;
+        return std::max(masLarga_, abierta);
+    }
+    void olvidar() { masLarga_ = 0; }
+
+private:
+    void pingar()
+    {
+        while (!fin_) {
+            if (enviado_ == 0) {
+                const auto enviado = Reloj::now();
+                enviado_ = enviado.time_since_epoch().count();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, enviado] {
+                        masLarga_ = std::max(masLarga_, Ms(enviado, Reloj::now()));
+                        enviado_ = 0;
+                    },
+                    Qt::QueuedConnection);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    QThread *hilo_;
+    std::atomic<bool> fin_{false};
+    std::atomic<qint64> enviado_{0}; // when the unanswered ping was sent; 0 when none is
+    double masLarga_ = 0;            // the window's thread only
+};
 
 // Notes when the delivery of each event ends, but for the driver's own timers and the program's
 // slow housekeeping ones (the connection pool's sweep), which are no wait of the operator's.
@@ -134,13 +191,15 @@ public:
         return hecho;
     }
     Reloj::time_point ultimo() const { return ultimo_; }
-    // The longest delivery of one event (but the background steps'), outermost from where
-    // olvidarRetenida was called: the longest the window answered nothing else since.
-    double retenida() const { return retenida_; }
+    // The longest the window answered nothing else since olvidarRetenida was called: the longest
+    // delivery of one event outermost from there, or a ping's longest wait (Sonda), which also
+    // counts the background steps and events back to back.
+    double retenida() const { return std::max(retenida_, sonda_.masLarga()); }
     void olvidarRetenida()
     {
         retenida_ = 0;
         base_ = anidados_;
+        sonda_.olvidar();
     }
 
     // The steps a grid takes in the background while it is idle (learning its list's places):
@@ -166,6 +225,7 @@ private:
         return evento->type() == QEvent::Timer && receptor->objectName() == QLatin1String("exploracion");
     }
     Reloj::time_point ultimo_ = Reloj::now();
+    Sonda sonda_;
     Fondo_ fondo_;
     int anidados_ = 0; // events being delivered, one within another
     int base_ = 0;
@@ -565,8 +625,53 @@ void Explorada(Corrida &corrida, frmDataGrid &grid, const QString &que, double a
     corrida.Linea(que + QStringLiteral(": the longest background step"), fondo.masLargo);
 }
 
-// The grid's scroll bar set to the middle, a screen on from it, further on to three fifths, and
-// the end, each timed to its rows shown, and the longest the window was held on the way.
+// Where the handle and the groove of `barra` stand, as its style draws them.
+std::pair<QRect, QRect> Mango_Y_Surco(const QScrollBar *barra)
+{
+    QStyleOptionSlider opcion;
+    opcion.initFrom(barra);
+    opcion.orientation = barra->orientation();
+    if (opcion.orientation == Qt::Horizontal)
+        opcion.state |= QStyle::State_Horizontal;
+    opcion.minimum = barra->minimum();
+    opcion.maximum = barra->maximum();
+    opcion.sliderPosition = barra->sliderPosition();
+    opcion.sliderValue = barra->value();
+    opcion.singleStep = barra->singleStep();
+    opcion.pageStep = barra->pageStep();
+    opcion.upsideDown = barra->invertedAppearance();
+    const QStyle *estilo = barra->style();
+    return {estilo->subControlRect(QStyle::CC_ScrollBar, &opcion, QStyle::SC_ScrollBarSlider, barra),
+            estilo->subControlRect(QStyle::CC_ScrollBar, &opcion, QStyle::SC_ScrollBarGroove, barra)};
+}
+
+// The handle of vertical `barra` dragged as the operator drags it, a press on it, one motion and a
+// release, to where it stands at `valor`: the value it ends at is that place's, as near as a pixel
+// takes it. False when it ends further than a pixel's worth from `valor`.
+bool Arrastrar(QScrollBar *barra, int valor)
+{
+    const auto [mango, surco] = Mango_Y_Surco(barra);
+    const int hasta = QStyle::sliderPositionFromValue(barra->minimum(), barra->maximum(), valor,
+                                                      surco.height() - mango.height(), barra->invertedAppearance());
+    const QPoint desde = mango.center();
+    const QPoint destino(desde.x(), surco.top() + hasta + (desde.y() - mango.top()));
+    QTest::mousePress(barra, Qt::LeftButton, Qt::NoModifier, desde);
+    QTest::mouseMove(barra, destino);
+    QTest::mouseRelease(barra, Qt::LeftButton, Qt::NoModifier, destino);
+    const int porPixel = (barra->maximum() - barra->minimum()) / std::max(1, surco.height() - mango.height()) + 1;
+    return std::abs(barra->value() - valor) <= porPixel;
+}
+
+// A click in the groove of vertical `barra` below its handle: a screen on.
+void Pantalla_Abajo(QScrollBar *barra)
+{
+    const auto [mango, surco] = Mango_Y_Surco(barra);
+    const QPoint debajo(mango.center().x(), std::min(mango.bottom() + 3, surco.bottom() - 1));
+    QTest::mouseClick(barra, Qt::LeftButton, Qt::NoModifier, debajo);
+}
+
+// The grid's scroll bar dragged to the middle, a screen on from it, further on to three fifths,
+// and to the end, each timed to its rows shown, and the longest the window was held on the way.
 void Saltos(Corrida &corrida, frmDataGrid &grid, const QString &que)
 {
     QScrollBar *barra = grid.grdDataGrid->verticalScrollBar();
@@ -582,7 +687,11 @@ void Saltos(Corrida &corrida, frmDataGrid &grid, const QString &que)
         const Tiempos t = Medir(corrida, que, [&] {
             app->olvidarRetenida();
             const auto inicio = Reloj::now();
-            barra->setValue(valor());
+            // A screen on is a click below the handle; the others, drags of it.
+            if (donde == QLatin1String("a screen on"))
+                Pantalla_Abajo(barra);
+            else if (!Arrastrar(barra, valor()))
+                corrida.Fallo(que + QStringLiteral(": the drag to ") + donde + QStringLiteral(" ended elsewhere"));
             movida = Ms(inicio, Reloj::now());
         });
         corrida.Linea(que + QStringLiteral(": ") + donde, t.ms());
