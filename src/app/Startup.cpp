@@ -10,10 +10,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -136,6 +139,14 @@ QLocale Idioma_Programa(const QLocale &sistema)
     if (sistema.language() == QLocale::C)
         return QLocale(QLocale::Spanish, QLocale::Argentina);
     return sistema;
+}
+
+void Fijar_Idioma(const QLocale &sistema, QTranslator &textosQt)
+{
+    QLocale::setDefault(Idioma_Programa(sistema));
+    if (textosQt.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&textosQt);
 }
 
 QString Falta_Sesion_Grafica(const QStringList &argumentos, const QProcessEnvironment &entorno)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class frmMain;
+class QTranslator;
 
 // Starts the program: reads the table addresses and date settings, checks the settings file,
 // runs the first-run and login windows and shows the main window, which it hands to the caller
@@ -18,6 +19,10 @@ std::unique_ptr<frmMain> Main();
 // The locale the program runs in: the system's own, or Spanish (Argentina), the language of the
 // program's texts, where the system names none (C or POSIX).
 QLocale Idioma_Programa(const QLocale &sistema);
+// Sets the program's locale for the system's (Idioma_Programa) and, through `textosQt`, which
+// must live as long as the program runs in it, puts Qt's own texts in Spanish: the standard
+// buttons of its dialogs ("Sí", "Cancelar") too.
+void Fijar_Idioma(const QLocale &sistema, QTranslator &textosQt);
 
 // Why the program cannot open its windows with these command-line arguments and this
 // environment: the platform Qt would use needs a display that is not there. The empty text

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cstdio>
@@ -21,13 +20,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorta"));
-    QLocale::setDefault(Idioma_Programa(QLocale::system()));
-
-    // The program speaks Spanish: the standard buttons of Qt's own dialogs ("Sí", "Cancelar") too.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    Fijar_Idioma(QLocale::system(), qtTexts);
 
     const std::unique_ptr<frmMain> principal = Main();
     if (!principal)

@@ -9,6 +9,7 @@
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPersistentModelIndex>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -55,6 +56,9 @@ frmDataGrid::frmDataGrid(QWidget *parent) : Centrado_En_Duenio(parent)
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // By the pixel, so that the end of a column wider than the grid (a long remark) comes into
+    // sight too.
+    grdDataGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     textos_ = new TextosDeDatos(this);
     // The rows scrolled to are measured as they come into sight, a screen at a time.
     connect(grdDataGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmDataGrid::Ensanchar_A_Lo_Visible);
@@ -182,6 +186,11 @@ void frmDataGrid::Ensanchar_Columnas(int desde, int hasta)
     const QFontMetricsF medida(grdDataGrid->font());
     const int margen = grdDataGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDataGrid) + 1;
     const int resto = 2 * margen + (grdDataGrid->showGrid() ? 1 : 0);
+    bool ensanchada = false;
+    // Where the current cell stood before the columns widened; only a grid on the screen has one.
+    const QModelIndex actual = grdDataGrid->currentIndex();
+    const bool actualALaVista = grdDataGrid->isVisible() && actual.isValid()
+                                && grdDataGrid->viewport()->rect().intersects(grdDataGrid->visualRect(actual));
     for (int c = 0; c < m->columnCount(); ++c) {
         if (grdDataGrid->isColumnHidden(c))
             continue;
@@ -192,9 +201,30 @@ void frmDataGrid::Ensanchar_Columnas(int desde, int hasta)
                 mayor = std::max(mayor, medida.horizontalAdvance(texto) + std::max<qreal>(0, -medida.rightBearing(texto.back())));
         }
         const int ancho = int(std::ceil(mayor)) + resto;
-        if (ancho > grdDataGrid->columnWidth(c))
+        if (ancho > grdDataGrid->columnWidth(c)) {
             grdDataGrid->setColumnWidth(c, ancho);
+            ensanchada = true;
+        }
     }
+    if (!ensanchada || !grdDataGrid->isVisible())
+        return;
+    // The scroll range follows the widened columns at once, not once the view gets round to it:
+    // a move to a far cell (Ctrl+End) widens the columns of the rows it scrolls to, then scrolls
+    // across to the cell within the range of the widened columns.
+    grdDataGrid->horizontalScrollBar()->setRange(
+        0, std::max(0, grdDataGrid->horizontalHeader()->length() - grdDataGrid->viewport()->width()));
+    // The current cell that was in sight stays in sight, back in it once the grid has laid
+    // itself out again (a scroll bar the wider columns call for takes its height from the rows
+    // only then): a move to the last row and column (Ctrl+End) whose rows are read after it
+    // still shows that cell once they widen its column.
+    if (actualALaVista)
+        QMetaObject::invokeMethod(
+            grdDataGrid,
+            [vista = grdDataGrid, celda = QPersistentModelIndex(actual)] {
+                if (celda.isValid())
+                    vista->scrollTo(celda);
+            },
+            Qt::QueuedConnection);
 }
 
 void frmDataGrid::Ensanchar_A_Lo_Visible()

@@ -62,7 +62,6 @@ frmLogin1::frmLogin1(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
 
 void frmLogin1::Form_Load()
 {
-    Centrar_Ventana(this);
     try {
         llenaOperarios();
         Elegir_Nombre(Leer_Config(SECCION_GLOBAL, QStringLiteral("User"), QString()).toString());
@@ -75,6 +74,8 @@ void frmLogin1::Form_Load()
         DBCombo_Operarrio->setCurrentIndex(-1);
         MsgBox(SIN_CONEXION, Msg::Exclamation);
     }
+    // Centred at the width the longest name gives the list.
+    Centrar_Ventana(this);
 }
 
 void frmLogin1::Elegir_Nombre(const QString &nombre)

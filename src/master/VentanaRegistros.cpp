@@ -134,12 +134,6 @@ CampoRegistro &CampoRegistro::Largo(int caracteres)
     return *this;
 }
 
-CampoRegistro &CampoRegistro::Ancho_Del_Largo()
-{
-    anchoDelLargo = true;
-    return *this;
-}
-
 CampoRegistro &CampoRegistro::Busqueda(int tipo)
 {
     busqueda = tipo;
@@ -200,10 +194,6 @@ void VentanaRegistros::Crear_Controles()
         caja->setGeometry(px(campo.caja));
         if (campo.clase != CampoRegistro::Casilla)
             caja->setFont(courier);
-        // In the typewriter font every character is as wide as the widest.
-        if (auto *linea = qobject_cast<QLineEdit *>(caja); linea && campo.anchoDelLargo)
-            linea->resize(std::max(linea->width(), Ancho_Para(linea, QString(campo.largo, QLatin1Char('W')))),
-                          linea->height());
         caja->installEventFilter(this);
         if (auto *memo = qobject_cast<QPlainTextEdit *>(caja))
             memo->viewport()->installEventFilter(this);
@@ -270,6 +260,43 @@ void VentanaRegistros::Dar_Lugar_A_Titulos()
     }
 }
 
+void VentanaRegistros::Dar_Lugar_A_Textos()
+{
+    for (QLineEdit *caja : findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        if (const int largo = Largo_Caja(caja); largo > 0)
+            Dar_Ancho(caja, Ancho_Para_Largo(caja, largo));
+    Al_Ubicar_Textos();
+    int derecha = 0;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w != Data1)
+            derecha = std::max(derecha, w->geometry().right() + 1);
+    if (derecha + px(kMargen) > width()) {
+        setFixedWidth(derecha + px(kMargen));
+        Data1->Al_Pie();
+    }
+}
+
+int VentanaRegistros::Ancho_Para_Largo(const QLineEdit *caja, int largo)
+{
+    return std::max(Ancho_Para(caja, QString(largo, QLatin1Char('W'))), Ancho_Para(caja, QString(largo, QLatin1Char('M'))));
+}
+
+void VentanaRegistros::Dar_Ancho(QWidget *caja, int ancho)
+{
+    const QRect lugar = caja->geometry();
+    if (ancho <= lugar.width())
+        return;
+    QList<QWidget *> aLaDerecha;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect otro = w->geometry();
+        if (w != caja && !w->isWindow() && otro.left() > lugar.right() && otro.top() <= lugar.bottom()
+            && otro.bottom() >= lugar.top())
+            aLaDerecha << w;
+    }
+    Correr_A_La_Derecha(aLaDerecha, ancho - lugar.width());
+    caja->resize(ancho, lugar.height());
+}
+
 void VentanaRegistros::Ubicar_Botones()
 {
     // Without the printed list and the grid the other three buttons take the last three places.
@@ -326,6 +353,10 @@ int VentanaRegistros::Mostrar(Apertura apertura, QWidget *dueno)
     if (dueno && dueno != parentWidget())
         setParent(dueno, windowFlags());
     apertura_ = apertura;
+    if (!textosUbicados_) {
+        Dar_Lugar_A_Textos();
+        textosUbicados_ = true;
+    }
     if (!Form_Load())
         return QDialog::Rejected;
     Colocar();

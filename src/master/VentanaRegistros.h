@@ -39,8 +39,8 @@ struct CampoRegistro {
     QString titulo;  // caption label; empty: no label, no sort
     QPoint etiqueta; // twips: top left of the caption label
     QRect caja;      // twips: the box
-    int largo = 0;   // most characters the box takes, 0 no limit
-    bool anchoDelLargo = false; // the box at least as wide as `largo` characters need to show whole
+    int largo = 0;   // most characters the box takes (its column's length), 0 no limit; the box
+                     // grows to show that many of the widest letters whole
     Clase clase = Linea;
     bool editable = true;             // open in edit mode
     int busqueda = SinBusqueda;       // double-click on the box: Arma_Busqueda kind, 0 number, 1 text
@@ -54,7 +54,6 @@ struct CampoRegistro {
     static CampoRegistro Caja(int indice, const QString &columna, const QRect &caja, Clase clase = Linea);
     CampoRegistro &Titulo(const QString &texto, const QPoint &lugar);
     CampoRegistro &Largo(int caracteres);
-    CampoRegistro &Ancho_Del_Largo();
     CampoRegistro &Busqueda(int tipo);
     CampoRegistro &Filtro(int modo);
     CampoRegistro &Con_Rol(Rol papel);
@@ -172,6 +171,18 @@ protected:
     // far as that one needs, not past the window's margin. A window that adds captions of its
     // own calls it once they stand.
     void Dar_Lugar_A_Titulos();
+    // Before the window is first shown, with all its controls in place: each text box that takes
+    // at most so many characters grows to show that many of the widest letters whole; what
+    // stands to its right on its row moves right as far, and the window widens to hold it.
+    void Dar_Lugar_A_Textos();
+    // Within Dar_Lugar_A_Textos, once the boxes stand, before the window widens: a window lays
+    // out its own controls that go with the boxes.
+    virtual void Al_Ubicar_Textos() { }
+    // The width a text box needs to show `largo` of the widest letters whole.
+    static int Ancho_Para_Largo(const QLineEdit *caja, int largo);
+    // Widens a control to `ancho` pixels (never narrows it); what stands to its right on its row
+    // moves right as far.
+    void Dar_Ancho(QWidget *caja, int ancho);
     VentanaRegistros(DefinicionVentana definicion, QWidget *parent);
     const DefinicionVentana &Definicion() const { return definicion_; }
     // The table of the window, checked and quoted for a query.
@@ -260,6 +271,7 @@ private:
 
     DefinicionVentana definicion_;
     Apertura apertura_ = Apertura::Normal;
+    bool textosUbicados_ = false;
     bool descargada_ = true;
     QPointer<QLineEdit> eleccion_; // the opener's box while the window is a picker
     // The table's columns without rows, read at loading: where a new row is added, and what

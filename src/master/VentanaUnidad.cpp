@@ -89,7 +89,7 @@ DefinicionVentana Definicion_Unidad(const QString &palabra, const DefinicionUnid
         fecha(100, "VPOLIZA", "Venc. Poliza:", 2280),
         fecha(101, "VRECIBO", "Venc. Recibo:", 2640),
         fecha(102, "VRTECNICA", "Venc. R. Tecnica:", 3000),
-        linea(7, "OPERADOR", "Operador:", 3360, 25, 1).Con_Rol(CampoRegistro::Operador),
+        linea(7, "OPERADOR", "Operador:", 3360, 30, 1).Con_Rol(CampoRegistro::Operador),
         CampoRegistro::Caja(6, QStringLiteral("INFO"), {izquierdaAncha, 3720, anchoAncho, 570}, CampoRegistro::Memo)
             .Busqueda(1),
     };

@@ -46,7 +46,7 @@ DefinicionVentana Definicion_Empresas(int filaOperador, int filaBotones)
         Caja_Empresa(8, "CPROVINCIA", 5, "C. Pcia:", 4560, 5400, 495, 2),
         Caja_Empresa(9, "PAIS", 6, "Pais:", 120, 1080, 3255, 25),
         Caja_Empresa(10, "TIPO", 7, "Tipo Doc.:", 120, 1080, 495, 2),
-        Caja_Empresa(11, "CUIT", 7, "CUIT:", 1980, 2520, 1815, 15).Ancho_Del_Largo(),
+        Caja_Empresa(11, "CUIT", 7, "CUIT:", 1980, 2520, 1815, 15),
         Caja_Empresa(12, "EMAIL", 8, "EMail:", 120, 1080, 3255, 50),
         Caja_Empresa(13, "TELEFONO", 9, "Telefono:", 120, 1080, 2055, 30),
         Caja_Empresa(14, "FAX", 9, "Fax:", 3360, 3840, 2055, 20),
@@ -54,7 +54,7 @@ DefinicionVentana Definicion_Empresas(int filaOperador, int filaBotones)
         CampoRegistro::Caja(15, QStringLiteral("INFO"), {120, 4080, 5775, 570}, CampoRegistro::Memo),
         CampoRegistro::Caja(18, QStringLiteral("OPERADOR"), {1080, filaOperador, 2055, kAltoCaja})
             .Titulo(QStringLiteral("Operador:"), {120, filaOperador})
-            .Largo(20)
+            .Largo(30)
             .Busqueda(1)
             .Con_Rol(CampoRegistro::Operador),
     };

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <utility>
+
 using namespace Disenio::Truncado;
 
 namespace {
@@ -19,6 +21,8 @@ namespace {
 const QColor kAmarilloEdicion(255, 255, 192);
 const QString kOtroTipo = QStringLiteral("OTRO");
 const QString kOtraNacionalidad = QStringLiteral("OTRA");
+// The most characters a part of INFO takes.
+constexpr int kLargoParte = 25;
 
 DefinicionVentana Choferes()
 {
@@ -47,7 +51,7 @@ DefinicionVentana Choferes()
     d.campos = {
         // As long as the names the weighing window writes into the column: a name of 30 shows
         // whole and is saved as it stands, never cut to 25.
-        linea(1, "NOMBRE", "Nombre:", {2078, 140, 3000, 285}, {705, 180}, 30, 1).Ancho_Del_Largo(),
+        linea(1, "NOMBRE", "Nombre:", {2078, 140, 3000, 285}, {705, 180}, 30, 1),
         linea(0, "DNI", "Nro Documento:", {2078, 855, 1500, 285}, {705, 900}, 30, 0)
             .Filtro(1)
             .Con_Rol(CampoRegistro::Codigo),
@@ -131,13 +135,25 @@ frmChoferes::frmChoferes(QWidget *parent) : VentanaDocumentos(Choferes(), Docume
     Modo_Edicion(false);
 }
 
+void frmChoferes::Al_Ubicar_Textos()
+{
+    // Each list stands on its part's box and shows a part as whole as the box does, in its own
+    // font.
+    for (const auto &[lista, indice] : {std::pair{DBC_Tipo_7, 7}, std::pair{DBC_Nac_6, 6}}) {
+        QWidget *parte = txt_Dato.value(indice);
+        Dar_Ancho(parte, std::max(Ancho_Para(lista, QString(kLargoParte, QLatin1Char('W'))),
+                                  Ancho_Para(lista, QString(kLargoParte, QLatin1Char('M')))));
+        lista->setGeometry(parte->x(), parte->y(), parte->width(), lista->height());
+    }
+}
+
 QLineEdit *frmChoferes::Crear_Parte(int indice, const QString &titulo, const QRect &caja, const QPoint &etiqueta)
 {
     // A box of the control array without a column: it shows one part of INFO.
     auto *parte = new QLineEdit(this);
     parte->setObjectName(QStringLiteral("txt_Dato_%1").arg(indice));
     parte->setGeometry(px(caja));
-    Fijar_Largo(parte, 25);
+    Fijar_Largo(parte, kLargoParte);
     parte->setFont(txt_Dato.value(1)->font());
     parte->installEventFilter(this);
     txt_Dato.insert(indice, parte);

@@ -34,6 +34,7 @@ protected:
     QString Pregunta_Eliminar() const override;
     void Registro_Cambiado() override;
     void Al_Cambiar_Modo(bool edicion) override;
+    void Al_Ubicar_Textos() override;
 
 private:
     QLineEdit *Crear_Parte(int indice, const QString &titulo, const QRect &caja, const QPoint &etiqueta);

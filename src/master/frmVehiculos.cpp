@@ -44,7 +44,7 @@ DefinicionVentana Vehiculos()
     d.contador = QStringLiteral("Vehiculo: ");
     d.campos = {
         linea(0, "PATENTE", "Patente:", 150, 30, 1).Con_Rol(CampoRegistro::Codigo),
-        linea(1, "ACOPLADO", "Acoplado:", 510, 25, 1),
+        linea(1, "ACOPLADO", "Acoplado:", 510, 30, 1),
         linea(2, "CHOFER", "DNI Chofer:", 870, 25, 0),
         linea(3, "OPERADOR", "Operador:", 1230, 30, 1).Con_Rol(CampoRegistro::Operador),
     };

@@ -106,7 +106,7 @@ TEST_F(EmpresasTest, TheClientsWindowHasItsNineteenBoxesAndOpensAtItsPlace)
                  {3, "Piso:", 2},      {4, "Dto:", 3},       {5, "Localidad:", 25}, {6, "CP:", 8},
                  {7, "Povincia:", 25}, {8, "C. Pcia:", 2},   {9, "Pais:", 25},      {10, "Tipo Doc.:", 2},
                  {11, "CUIT:", 15},    {12, "EMail:", 50},   {13, "Telefono:", 30}, {14, "Fax:", 20},
-                 {17, "Celular:", 20}, {18, "Operador:", 20}};
+                 {17, "Celular:", 20}, {18, "Operador:", 30}};
     EXPECT_EQ(w.txt_Dato.size(), 19);
     EXPECT_EQ(w.Lbl_Campo.size(), 18);
     for (const auto &c : cajas) {
