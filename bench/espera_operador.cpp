@@ -27,7 +27,9 @@
 //               to painted and to settled with its lists shown, and the longest the window
 //               answered nothing else; twice, the first opening being the process's first
 //   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
-//               first window painted and to the login window settled
+//               first window painted and to the login window settled; then the same start on a
+//               copy made anew, the program launched as a process and its windows (found by the
+//               process's id) watched on the screen, to the first drawn and to the screen settled
 //   filtro      Return in "Filtro de datos" on the browser just opened, to its first row painted
 //               and to its rows shown with their counter: "peña*" on 1,000,000 reports (the
 //               process's first filter, 40,000 rows), then in a browser opened again "chofer 1*"
@@ -78,7 +80,12 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <QSet>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -962,7 +969,7 @@ void Fila_Pesar(Corrida &corrida, frmMain &principal)
             boton = principal.tbToolBar->widgetForAction(accion);
     if (!boton)
         return corrida.Fallo(QStringLiteral("no \"Pesar\" on the toolbar"));
-    for (const QString vez : {QStringLiteral("the process's first"), QStringLiteral("again")}) {
+    for (const QString &vez : {QStringLiteral("the process's first"), QStringLiteral("again")}) {
         QPointer<frmPeso> peso;
         std::optional<Reloj::time_point> pintada;
         app->alPintar = [&](QWidget *ventana, Reloj::time_point cuando) {
@@ -1044,6 +1051,157 @@ void Fila_Arranque(Corrida &corrida, const QString &cs)
         corrida.Linea(QStringLiteral("start to the login window settled"), login);
 }
 
+// ---- The program launched, seen from outside ----
+
+// The X server's answers through the driver's own connection to it.
+xcb_connection_t *Conexion_X()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atomo(xcb_connection_t *c, const char *nombre)
+{
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(nombre)), nombre), nullptr);
+    const xcb_atom_t atomo = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return atomo;
+}
+
+// The 32-bit values of property `propiedad` of `ventana`.
+std::vector<quint32> Propiedad(xcb_connection_t *c, xcb_window_t ventana, xcb_atom_t propiedad)
+{
+    std::vector<quint32> valores;
+    xcb_get_property_reply_t *r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, ventana, propiedad, XCB_ATOM_ANY, 0, 1024), nullptr);
+    if (r && r->format == 32) {
+        const auto *v = static_cast<const quint32 *>(xcb_get_property_value(r));
+        valores.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return valores;
+}
+
+// The title the program gave `ventana` (_NET_WM_NAME, in UTF-8).
+QString Titulo(xcb_connection_t *c, xcb_window_t ventana)
+{
+    static const xcb_atom_t nombre = Atomo(c, "_NET_WM_NAME");
+    xcb_get_property_reply_t *r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, ventana, nombre, XCB_ATOM_ANY, 0, 256), nullptr);
+    QString titulo;
+    if (r && r->format == 8)
+        titulo = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+    std::free(r);
+    return titulo;
+}
+
+// What the screen shows of the windows of process `pid` that the window manager lists: the
+// pixels of the rectangle they cover on the root window, whatever covers them; empty while it
+// shows none of them. `titulos` receives the titles of those shown.
+QByteArray Pantalla_De(xcb_connection_t *c, qint64 pid, QStringList &titulos)
+{
+    titulos.clear();
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static const xcb_atom_t lista = Atomo(c, "_NET_CLIENT_LIST");
+    static const xcb_atom_t proceso = Atomo(c, "_NET_WM_PID");
+    QRect zona;
+    for (const quint32 ventana : Propiedad(c, raiz, lista)) {
+        const std::vector<quint32> suyo = Propiedad(c, ventana, proceso);
+        if (suyo.empty() || suyo.front() != quint32(pid))
+            continue;
+        xcb_get_window_attributes_reply_t *a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, ventana), nullptr);
+        const bool vista = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, ventana), nullptr);
+        xcb_translate_coordinates_reply_t *t =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, ventana, raiz, 0, 0), nullptr);
+        if (vista && g && t) {
+            zona |= QRect(t->dst_x, t->dst_y, g->width, g->height);
+            titulos << Titulo(c, ventana);
+        }
+        std::free(g);
+        std::free(t);
+    }
+    if (zona.isEmpty())
+        return {};
+    xcb_get_image_reply_t *imagen = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, raiz, qint16(zona.x()), qint16(zona.y()), quint16(zona.width()),
+                      quint16(zona.height()), ~0u),
+        nullptr);
+    QByteArray pixeles;
+    if (imagen)
+        pixeles = QByteArray(reinterpret_cast<const char *>(xcb_get_image_data(imagen)), xcb_get_image_data_length(imagen));
+    std::free(imagen);
+    return pixeles;
+}
+
+// Whether the pixels show something drawn: more than a frame's few colours.
+bool Dibujada(const QByteArray &pixeles)
+{
+    QSet<quint32> colores;
+    const auto *p = reinterpret_cast<const quint32 *>(pixeles.constData());
+    for (qsizetype i = 0; i < pixeles.size() / 4 && colores.size() <= 8; i += 7)
+        colores.insert(p[i] & 0xFFFFFF);
+    return colores.size() > 8;
+}
+
+// The program launched as the operator launches it, in the program folder of `cs`, and watched
+// from outside on the screen every 5 ms: from the launch to the first of its windows showing
+// something drawn, and to its windows settled once the window titled `titulo` shows (the screen
+// unchanged for kQuieto). The process is then ended.
+void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const QString &titulo)
+{
+    Puesto puesto(cs);
+    if (!puesto.listo())
+        return corrida.Fallo(QStringLiteral("scripts/prepare-folder failed"));
+    xcb_connection_t *c = Conexion_X();
+    if (!c)
+        return corrida.Fallo(QStringLiteral("no X connection"));
+    QProcess programa;
+    programa.setWorkingDirectory(puesto.path());
+    programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The program runs from its folder, as an installation has it.
+    const QString ejecutable = QDir(puesto.path()).filePath(QStringLiteral("vorta"));
+    if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../vorta"), ejecutable))
+        return corrida.Fallo(QStringLiteral("the program could not be copied to its folder"));
+    const auto inicio = Reloj::now();
+    programa.start(ejecutable, {});
+    if (!programa.waitForStarted(10000))
+        return corrida.Fallo(QStringLiteral("the program did not start"));
+    std::optional<Reloj::time_point> dibujada;
+    QByteArray ultima;
+    auto cambio = inicio;
+    bool titulada = false;
+    QStringList titulos;
+    const auto limite = inicio + 300s;
+    while (Reloj::now() < limite && programa.state() == QProcess::Running) {
+        const QByteArray pixeles = Pantalla_De(c, programa.processId(), titulos);
+        const auto ahora = Reloj::now();
+        if (!dibujada && Dibujada(pixeles))
+            dibujada = ahora;
+        titulada = titulada || titulos.contains(titulo);
+        if (pixeles != ultima) {
+            ultima = pixeles;
+            cambio = ahora;
+        } else if (titulada && ahora - cambio >= kQuieto) {
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    const bool viva = programa.state() == QProcess::Running;
+    programa.kill();
+    programa.waitForFinished(10000);
+    if (!dibujada || !titulada)
+        std::fprintf(stderr, "the program %s; its windows last shown: %s\n", viva ? "ran on" : "ended",
+                     qPrintable(titulos.join(QStringLiteral(", "))));
+    if (!dibujada || !titulada)
+        return corrida.Fallo(que + QStringLiteral(": the window \"%1\" was not drawn on the screen").arg(titulo));
+    corrida.Linea(que + QStringLiteral(": launch to its first window drawn on the screen"), Ms(inicio, *dibujada));
+    corrida.Linea(que + QStringLiteral(": launch to \"%1\" settled on the screen").arg(titulo), Ms(inicio, cambio));
+}
+
 int Correr(const QString &fila, Motor motor, const QString &cache, const QString &orden)
 {
     Corrida corrida(fila, motor);
@@ -1085,8 +1243,16 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
             const QString cs = Base_Guardada(motor, cache, QStringLiteral("antigua_%1").arg(kReportes), Sembrar_Antigua);
             if (cs.isEmpty())
                 corrida.Fallo(QStringLiteral("no database"));
-            else
+            else {
                 Fila_Arranque(corrida, cs);
+                // The same start launched as a process of its own, on a copy made anew.
+                QTemporaryDir carpeta;
+                const QString copia = Copia(cs, carpeta.path());
+                if (copia.isEmpty())
+                    corrida.Fallo(QStringLiteral("no copy of the database"));
+                else
+                    Lanzamiento(corrida, copia, QStringLiteral("start launched"), QStringLiteral("Inicio de sesión"));
+            }
         } else {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) {
                 Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("peña*")); });
