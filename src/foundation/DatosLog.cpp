@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QObject>
 #include <QMutex>
 #include <exception>
 
@@ -61,6 +62,22 @@ QString Causa_En_Curso()
 void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
 {
     Anotar_Datos_Log(0, SIN_CONEXION + QStringLiteral(": ") + causa, rutina);
+}
+
+void Avisar_Fallo(const QString &rutina, const QObject *ventana, const QString &mensaje, int estilo,
+                  const QString &titulo)
+{
+    Anotar_Datos_Log(0, mensaje,
+                     QStringLiteral("Rutina: ") + rutina + QStringLiteral(" (Formulario ") + ventana->objectName()
+                         + QLatin1Char(')'),
+                     Causa_En_Curso());
+    MsgBox(mensaje, estilo, titulo);
+}
+
+void Referencia_Incorrecta(const QString &rutina, const QObject *ventana)
+{
+    Avisar_Fallo(rutina, ventana, QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical,
+                 QStringLiteral("Error"));
 }
 
 void DatosLog::Anotar_Error() const

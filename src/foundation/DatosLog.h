@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 // The error log of a window that reports its failures as the weighing window and the control
 // station do: each step that can fail sets where it is (`Paso_Error`), what it tells the
 // operator (`Msg_Error`) and the routine (`Rutina_Error`) before it runs, and the window hands
@@ -22,6 +24,16 @@ public:
 
 // The operator's message when the database cannot be reached.
 inline const QString SIN_CONEXION = QStringLiteral("No hay conexión con la bases de datos");
+
+// The failure being handled of the routine `rutina` of `ventana`, a window that tells the operator
+// in a box of its own (a browser, a master window): appended to "Datos.log" with the box's message,
+// "Rutina: <rutina> (Formulario <the window's name>)" and the cause in the engine's words, then
+// shown as MsgBox(mensaje, estilo, titulo) shows it.
+void Avisar_Fallo(const QString &rutina, const QObject *ventana, const QString &mensaje, int estilo,
+                  const QString &titulo);
+// The same for a routine that could not read the window's data: "La referencia de datos es
+// incorrecta.".
+void Referencia_Incorrecta(const QString &rutina, const QObject *ventana);
 
 // Appends to "Datos.log" why a connection to the database failed, in the engine's own words
 // (authentication, host, socket, certificate): the operator's message names no cause, and

@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Impresion.h"
@@ -358,7 +359,7 @@ int VentanaRegistros::Mostrar(Apertura apertura, QWidget *dueno)
         textosUbicados_ = true;
     }
     if (!Form_Load())
-        return QDialog::Rejected;
+        return SinCargar;
     Colocar();
     return QDialog::exec();
 }
@@ -498,7 +499,7 @@ bool VentanaRegistros::Form_Load()
         }
         Al_Abrir();
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("Form_Load"), this);
         // The window closes unshown: what it does on closing still runs.
         Al_Cerrar();
         if (columnas_.IsOpen())
@@ -763,7 +764,8 @@ void VentanaRegistros::cmdActualizar_Click()
         Despues_De_Guardar();
     } catch (const std::exception &e) {
         qCWarning(lcDatos) << "La fila no se guardó:" << e.what();
-        MsgBox(Rechazo_Guardado(e, definicion_.yaExiste), Msg::Exclamation, QStringLiteral("Error"));
+        Avisar_Fallo(QStringLiteral("cmdActualizar_Click"), this, Rechazo_Guardado(e, definicion_.yaExiste),
+                     Msg::Exclamation, QStringLiteral("Error"));
         Modo_Edicion(true);
     }
 }
@@ -820,7 +822,8 @@ void VentanaRegistros::cmdDelete_Click()
         Eliminar_Registro();
     } catch (const std::exception &) {
         // The record stays where it was: the user sees which one the database kept.
-        MsgBox(QStringLiteral("No se puede eliminar el registro."), Msg::Critical, QStringLiteral("Atención"));
+        Avisar_Fallo(QStringLiteral("cmdDelete_Click"), this, QStringLiteral("No se puede eliminar el registro."),
+                     Msg::Critical, QStringLiteral("Atención"));
         Data1->Movido();
         return;
     }

@@ -114,7 +114,8 @@ class VentanaRegistros : public QDialog
     Q_OBJECT
 public:
     // Loads the window afresh and shows it modally over `dueno` (its owner when given, centred on
-    // it); Rejected without showing when it could not load.
+    // it); SinCargar without showing when it could not load.
+    static constexpr int SinCargar = -1;
     int Mostrar(Apertura apertura = Apertura::Normal, QWidget *dueno = nullptr);
     int exec() override;
     Apertura Abierta_Como() const { return apertura_; }

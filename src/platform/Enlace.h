@@ -183,6 +183,13 @@ private:
 };
 QString textoCorte(const Enlace &e);
 extern thread_local Sin_Reintentos *reintentosDelHilo;
+// The server a pool key names (a PostgreSQL one: its host and port).
+QString servidorDe(const QString &clave);
+// Notes that a statement was cut on `servidor` for want of an answer (`corte` says so): no
+// opening of the action under way connects to it again (corteDelServidor).
+void notarSilencioso(const QString &servidor, const QString &corte);
+// The cut noted on `servidor` during the action under way; empty when none was.
+QString corteDelServidor(const QString &servidor);
 
 // Statement deadlines and stops (PlazoSentencias.cpp).
 void exigirPlazo(const Enlace &e);

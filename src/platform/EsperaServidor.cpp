@@ -1,12 +1,15 @@
 // The watch on a silent server: the thread that cuts a PostgreSQL connection whose server keeps a
-// statement waiting past its limit (Espera_Servidor), and the databases an action does not try
-// again (Sin_Reintentos). Declared in Conexion.h.
+// statement waiting past its limit (Espera_Servidor), the servers the operator's action under way
+// found silent, and the databases an action does not try again (Sin_Reintentos). Declared in
+// Conexion.h.
 
 #include "platform/Enlace.h"
 
 #include "platform/RuntimeError.h"
 
+#include <QPointer>
 #include <QSqlDriver>
+#include <QThread>
 #include <chrono>
 #include <limits>
 #include <sys/socket.h>
@@ -104,7 +107,55 @@ Sin_Reintentos::~Sin_Reintentos()
 namespace {
 
 thread_local quint64 cortadasDelHilo = 0;
+
+// The servers a statement was cut on during the action under way on this thread, each with the
+// cut's text, until control returns to the event loop that dispatched the action. A box the
+// action shows runs a loop of its own: the operator's answer there is still the action.
+struct Silenciosos {
+    QHash<QString, QString> servidores;
+    // Deleted later: Qt does so once control is back in the loop that was running when it
+    // was asked, never in a loop nested in the action.
+    QPointer<QObject> finDeAccion;
+};
+thread_local Silenciosos silenciosos;
+
+bool enBucle()
+{
+    return QThread::currentThread()->loopLevel() > 0;
+}
+
 } // namespace
+
+QString Conexiones::servidorDe(const QString &clave)
+{
+    return clave.section(QLatin1Char('\n'), 0, 2);
+}
+
+void Conexiones::notarSilencioso(const QString &servidor, const QString &corte)
+{
+    // Without a running loop there is no action to bound the note by (a thread of its own, a
+    // caller outside the event loop): every opening tries again, as before.
+    if (!enBucle())
+        return;
+    silenciosos.servidores.insert(servidor, corte);
+    if (!silenciosos.finDeAccion) {
+        silenciosos.finDeAccion = new QObject;
+        QObject::connect(silenciosos.finDeAccion, &QObject::destroyed, [] { silenciosos.servidores.clear(); });
+        silenciosos.finDeAccion->deleteLater();
+    }
+}
+
+QString Conexiones::corteDelServidor(const QString &servidor)
+{
+    if (silenciosos.servidores.isEmpty())
+        return {};
+    // Every loop has ended since: so has the action.
+    if (!enBucle()) {
+        silenciosos.servidores.clear();
+        return {};
+    }
+    return silenciosos.servidores.value(servidor);
+}
 
 quint64 Conexion::Cortadas_Del_Hilo()
 {
@@ -142,10 +193,12 @@ Espera_Servidor::~Espera_Servidor()
     if (reintentosDelHilo)
         reintentosDelHilo->fallidas_.insert(e.clave,
                                             std::make_exception_ptr(RuntimeError(textoCorte(e), ErrorDatos::Operacion)));
-    // The server that stopped answering keeps the idle ones waiting as well.
+    // The server that stopped answering keeps the idle ones waiting as well, and a new one:
+    // the action under way waits for it once.
     for (const std::shared_ptr<Enlace> &otra : pool.libres)
         if (otra->clave == e.clave)
             otra->cortar();
+    notarSilencioso(servidorDe(e.clave), textoCorte(e));
 }
 
 void Espera_Servidor::Comprobar() const

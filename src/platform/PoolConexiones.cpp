@@ -186,6 +186,11 @@ bool Conexion::tomarEnlace(const QString &cadena, bool alinear)
         if (const std::exception_ptr fallo = sinReintentos->fallidas_.value(clave))
             std::rethrow_exception(fallo);
     }
+    // Nor is a server that left a statement of this action unanswered: a new connection would
+    // wait as long again for the same server.
+    if (c.motor == Motor::PostgreSQL)
+        if (const QString corte = corteDelServidor(servidorDe(clave)); !corte.isEmpty())
+            fallar(corte);
     std::shared_ptr<Enlace> enlace;
     for (auto it = pool.libres.end(); !enlace && it != pool.libres.begin();) {
         --it;

@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
@@ -274,7 +275,7 @@ bool NavegadorRegistros::Form_Load()
         cargar_labels();
         Cargar();
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("Form_Load"), this);
         Lista_Abierta = false;
         Data1->Cerrar();
         descargada_ = true;
@@ -423,8 +424,9 @@ void NavegadorRegistros::cmdDelete_Click()
     try {
         filas.Delete();
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("No se pudo eliminar el ") + textos_.registro + QLatin1Char('.'), Msg::Critical,
-               QStringLiteral("Error"));
+        Avisar_Fallo(QStringLiteral("cmdDelete_Click"), this,
+                     QStringLiteral("No se pudo eliminar el ") + textos_.registro + QLatin1Char('.'), Msg::Critical,
+                     QStringLiteral("Error"));
         Data1->Movido();
         return;
     }

@@ -4,6 +4,7 @@
 #include "foundation/ControlDatos.h"
 #include "foundation/DatosLog.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
@@ -501,7 +502,7 @@ bool frmPLANILLA::Form_Load()
 
         cargar_labels();
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("Form_Load"), this);
         Lista_Abierta = false;
         Data1->Cerrar();
         Data_Reporte_Productos->Cerrar();
@@ -665,7 +666,7 @@ bool frmPLANILLA::Leer_Lista()
     } catch (const std::exception &) {
         Data1->Cerrar();
         Data1_MoveComplete();
-        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("Leer_Lista"), this);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include "records/frmPLANILLA.h"
 
 #include "foundation/ControlDatos.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Impresion.h"
 #include "foundation/Listado.h"
 #include "platform/Dialogs.h"
@@ -38,7 +39,7 @@ void frmPLANILLA::cmd_Imprimir_Click()
     try {
         listado = Armar_Listado_Reporte(windowTitle(), Lista, Data1->Lista());
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("cmd_Imprimir_Click"), this);
         return;
     }
     Imprimir_O_Avisar([&](Printer &impresora) {

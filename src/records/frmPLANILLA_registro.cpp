@@ -6,6 +6,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/frmDataGrid.h"
@@ -87,7 +88,8 @@ void frmPLANILLA::cmdDelete_Click()
     try {
         Eliminar_Reportes_Hasta(Data1->Lista().Fields(QStringLiteral("TICKET")).toLongLong());
     } catch (const std::exception &) {
-        MsgBox(QStringLiteral("No se puede eliminar el registro."), Msg::Critical, QStringLiteral("Atención"));
+        Avisar_Fallo(QStringLiteral("cmdDelete_Click"), this, QStringLiteral("No se puede eliminar el registro."),
+                     Msg::Critical, QStringLiteral("Atención"));
     }
     Leer_Lista();
 }

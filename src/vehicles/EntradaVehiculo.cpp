@@ -31,7 +31,7 @@
 Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
 {
     static Fabrica fabrica = [](const QString &nombre, QWidget *dueno) {
-        std::unique_ptr<QDialog> ventana;
+        std::unique_ptr<VentanaRegistros> ventana;
         if (nombre == QLatin1String("frmChoferes"))
             ventana = std::make_unique<frmChoferes>(dueno);
         else if (nombre == QLatin1String("frmAcoplados"))
@@ -44,8 +44,7 @@ Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
             ventana = std::make_unique<frmChasis>(dueno);
         else if (nombre == QLatin1String("frmPRODUCTO"))
             ventana = std::make_unique<frmPRODUCTO>(dueno);
-        if (ventana)
-            ventana->exec();
+        return ventana && ventana->exec() != VentanaRegistros::SinCargar;
     };
     return fabrica;
 }
@@ -90,7 +89,10 @@ void Entrada_Vehiculo::Abrir_Maestro_De(int tab, int index,
     const auto m = maestros.constFind(index);
     if (m == maestros.constEnd() || (tab != 0 && m->soloPrimera))
         return;
-    Abrir_Maestro()(QString::fromLatin1(m->ventana), nullptr);
+    // A window that could not load has told the operator; its lists cannot have changed, and
+    // reading them again would only fail a second time.
+    if (!Abrir_Maestro()(QString::fromLatin1(m->ventana), nullptr))
+        return;
     const QList<void (Entrada_Vehiculo::*)()> listas = m->listas;
     rellenar([this, listas] {
         for (auto lista : listas)

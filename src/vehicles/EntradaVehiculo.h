@@ -107,8 +107,9 @@ public:
     // The window's error report; the party name look-ups set the log's values before they run.
     virtual void Error_Manager() = 0;
 
-    // Opens a master-data window modally by its class name; tests put a stand-in in its place.
-    using Fabrica = std::function<void(const QString &nombre, QWidget *dueno)>;
+    // Opens a master-data window modally by its class name; false when it could not load (it
+    // told the operator why), so nothing in it can have changed. Tests put a stand-in in its place.
+    using Fabrica = std::function<bool(const QString &nombre, QWidget *dueno)>;
     static Fabrica &Abrir_Maestro();
 
     // Writes a text into a field as the program does: the field's change rule follows as for

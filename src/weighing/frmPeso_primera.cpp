@@ -38,6 +38,16 @@ void frmPeso::cmdActualizar1_Click()
     const auto alTerminar = qScopeGuard([this] { Aplicar_Aspecto_Pendiente(); });
     const Sin_Reintentos unIntento;
     Paso_Error = 100;
+    // The pass's own trace, a line per step. A record writer it calls puts its own trace in its
+    // place while it runs, which a failure there logs; a step after it puts the pass's head line
+    // back in front, so that what the writer did stays and the last line names the step.
+    const QString rutina = QStringLiteral("Rutina: cmdActualizar1_Click (Primera pasada)");
+    Rutina_Error = rutina;
+    const auto paso = [this, &rutina](const QString &linea) {
+        if (!Rutina_Error.startsWith(rutina))
+            Rutina_Error = rutina + QStringLiteral("\r\n") + Rutina_Error;
+        Rutina_Error += QStringLiteral("\r\n") + linea;
+    };
     bool guardado = false;
     // Once the pending record is stored, a later failure is logged and shown as a warning and
     // the pass completes: its ticket is printed and the tab cleared, so pressing again is not
@@ -90,6 +100,7 @@ void frmPeso::cmdActualizar1_Click()
         {
             bool pendiente = antes && antes->pendiente;
             if (!antes) {
+                paso(QStringLiteral("Verificar si la patente esta en pendientes."));
                 const QString palabra = QStringLiteral("Pendientes");
                 CDatos datos;
                 Paso_Error = 1001;
@@ -170,11 +181,13 @@ void frmPeso::cmdActualizar1_Click()
             Peso_Tara = 0;
             Peso_Neto = Peso_Bruto;
             Msg_Error = QStringLiteral("No se pudo guardar el pendiente.");
+            paso(QStringLiteral("Guardar el pendiente."));
             savePendiente(Peso_Bruto);
             guardado = true;
             Chk_PMultiples_1->setEnabled(true);
 
             Tras_Guardar([&] {
+                paso(QStringLiteral("Imprimir el pendiente."));
                 Paso_Error = 111;
                 Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión del pendiente.");
                 Cargar_Valores(false, Captura);
@@ -183,14 +196,19 @@ void frmPeso::cmdActualizar1_Click()
                 Paso_Error = 112;
             });
         }
-        Tras_Guardar([this] { Limpiar_Primera(); });
+        Tras_Guardar([this, &paso] {
+            paso(QStringLiteral("Limpiar la ventana."));
+            Limpiar_Primera();
+        });
         Reanudar_Enlaces();
         Paso_Error = 103;
-        Tras_Guardar([this] {
+        Tras_Guardar([this, &paso] {
+            paso(QStringLiteral("Actualizar las listas."));
             Llena_Listas_Pasada(QStringLiteral("No se pudo actualizar la lista de pendientes."),
                                 QStringLiteral("No se pudo actualizar la lista de patentes."));
         });
-        Tras_Guardar([this, control] {
+        Tras_Guardar([this, &paso, control] {
+            paso(QStringLiteral("Control vehicular."));
             if (CInt(Ajuste(QStringLiteral("CtrlModulo"), 1, control)) == 0)
                 Controlado(false);
             else

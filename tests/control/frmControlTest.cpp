@@ -541,6 +541,7 @@ TEST_F(ControlTest, ACaptionDoubleClickOpensItsMasterWindowAndRefillsItsLists)
                        {abiertas.size(), QStringLiteral("NUEVO %1").arg(abiertas.size())});
         base->ejecutar("INSERT INTO Transportes (CODIGO, NOMBRE) VALUES (?, ?)",
                        {abiertas.size(), QStringLiteral("FLETES %1").arg(abiertas.size())});
+        return true;
     };
     auto w = abrir();
     w->show();

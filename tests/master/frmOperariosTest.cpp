@@ -448,6 +448,9 @@ TEST_P(OperariosMotores, OnlyARepeatedNameIsSaidToExist)
     guardarNuevo(w, "EVA");
     EXPECT_EQ(scripted().messages().last().text, QStringLiteral("No se pudo guardar el registro: la tabla no admite altas"));
     EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM operarios")).toInt(), 1);
+    EXPECT_TRUE(readFile("Datos.log").contains("\r\nNo se pudo guardar el registro: la tabla no admite altas\r\nRutina: "
+                                               "cmdActualizar_Click (Formulario frmOperarios)\r\nCausa: "))
+        << readFile("Datos.log").toStdString();
 }
 
 VORTA_ON_BOTH_ENGINES(OperariosMotores);

@@ -148,9 +148,12 @@ TEST_F(ProductosTest, ATableThatCannotBeReadClosesTheWindowUnshown)
     Fijar_Tabla(QStringLiteral("Productos"), base->cadena(), QStringLiteral("no_existe"));
     frmPRODUCTO w;
     scripted().answer(Msg::OK);
-    EXPECT_EQ(w.Mostrar(), int(QDialog::Rejected));
+    EXPECT_EQ(w.Mostrar(), VentanaRegistros::SinCargar);
     EXPECT_FALSE(w.isVisible());
     esperarMensaje(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+    EXPECT_TRUE(readFile("Datos.log").contains("\r\nLa referencia de datos es incorrecta.\r\nRutina: Form_Load "
+                                               "(Formulario frmPRODUCTO)\r\nCausa: no such table: no_existe\r\n"))
+        << readFile("Datos.log").toStdString();
 }
 
 // The code box takes digits only, and Tab and Shift+Tab still move on from it; Tab moves on from

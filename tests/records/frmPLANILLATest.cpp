@@ -155,6 +155,9 @@ TEST_F(ReporteTest, FailedOpeningSaysSoAndClearsTheOpenList)
     EXPECT_EQ(w.exec(), QDialog::Rejected);
     EXPECT_EQ(scripted().texts(), QStringList{"La referencia de datos es incorrecta."});
     EXPECT_FALSE(Lista_Abierta);
+    EXPECT_TRUE(readFile("Datos.log").contains("La referencia de datos es incorrecta.\r\nRutina: Form_Load (Formulario "
+                                               "frmPLANILLA)\r\nCausa: no such table: nohay\r\n\r\n"))
+        << readFile("Datos.log").toStdString();
 }
 
 // ---------------------------------------------------------------- filters on both engines
@@ -818,6 +821,9 @@ TEST_F(ReporteTest, UnreadableSortSaysSoAndStaysOpen)
     w->Lbl_Campo_DblClick(10);
     EXPECT_EQ(scripted().texts(), QStringList{"La referencia de datos es incorrecta."});
     EXPECT_EQ(w->Data1->Caption(), "Reporte: -1/0  ");
+    EXPECT_TRUE(readFile("Datos.log").contains("La referencia de datos es incorrecta.\r\nRutina: Leer_Lista (Formulario "
+                                               "frmPLANILLA)\r\nCausa: no such table: nohay\r\n\r\n"))
+        << readFile("Datos.log").toStdString();
 }
 
 TEST_F(ReporteTest, HighlightFollowsTheMouse)

@@ -5,11 +5,17 @@
 
 #include "weighing/PasadaTest.h"
 
+#include "common/ComoAccion.h"
+#include "common/ModalDialogs.h"
 #include "common/ServidorPostgres.h"
 #include "common/TestDatabase.h"
+#include "foundation/Globals.h"
+#include "foundation/frmFiltro.h"
+#include "records/frmPLANILLA.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -94,7 +100,17 @@ protected:
         return dialogos.texts().mid(antes);
     }
 
+    // The blocks of Datos.log.
+    QStringList bloques() const
+    {
+        QStringList todos = QString::fromLatin1(readFile("Datos.log"))
+                                .split(QStringLiteral("******************* Nuevo Error *******************"),
+                                       Qt::SkipEmptyParts);
+        return todos;
+    }
+
     ServidorPostgres servidor;
+    const QString corte = QStringLiteral("Causa: El servidor de la base de datos no respondió en 1 s: se cortó la conexión.");
 };
 
 TEST_F(ServidorDetenidoTest, EachActionWaitsOneConnectionTimeoutTellsItAndTheNextOneWorks)
@@ -155,6 +171,59 @@ TEST_F(ServidorDetenidoTest, EachActionWaitsOneConnectionTimeoutTellsItAndTheNex
     dialogos.answer(Msg::Yes);
     w->cmdActualizar1->click();
     EXPECT_EQ(contar(QStringLiteral("Pendientes"), QStringLiteral("NUE111")), 1);
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+// One action, one wait: once the statement of an action was cut for a silent server, no step of
+// the same action connects to it again, and the operator gets one box and the log one block.
+TEST_F(ServidorDetenidoTest, ABrowsersFilterWaitsForASilentServerOnceAndLogsIt)
+{
+    otra(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE, T_NOMBRE, NETO) VALUES (1, 'ABC123', 'TRANSPORTES SUR', "
+                        "18000.6), (2, 'XYZ789', 'FLETES NORTE', 12000.3)"));
+    Nivel_Usuario = QStringLiteral("Operador");
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    const quint64 cortadas = Conexion::Cortadas_Del_Hilo();
+    {
+        const Congelado congelado(servidor);
+        ASSERT_TRUE(congelado.ok()) << servidor.error().toStdString();
+        dialogos.answer(Msg::OK);
+        comoAccion([&] {
+            whenModal<frmFiltro>([](frmFiltro &d) {
+                d.TxtDato->setText(QStringLiteral("TRANSPORTES"));
+                d.CmdOkDato->click();
+            });
+            w.Lbl_Dato_DblClick(8); // the transport company's name
+        });
+    }
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("La referencia de datos es incorrecta.")});
+    EXPECT_EQ(Conexion::Cortadas_Del_Hilo(), cortadas + 1);
+    const QStringList log = bloques();
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.first().contains(QStringLiteral("La referencia de datos es incorrecta.\r\nRutina: Leer_Lista "
+                                                    "(Formulario frmPLANILLA)\r\n")
+                                     + corte))
+        << log.first().toStdString();
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+TEST_F(ServidorDetenidoTest, ACaptionsMasterWindowThatCannotLoadOnASilentServerIsOneBoxAndOneBlock)
+{
+    abrirConLectura(12000.3);
+    w->show();
+    {
+        const Congelado congelado(servidor);
+        ASSERT_TRUE(congelado.ok()) << servidor.error().toStdString();
+        dialogos.answer(Msg::OK);
+        comoAccion([&] { QTest::mouseDClick(w->Label_1.value(11), Qt::LeftButton); }); // "PRODUCTO:"
+    }
+    EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("La referencia de datos es incorrecta.")});
+    const QStringList log = bloques();
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.first().contains(QStringLiteral("La referencia de datos es incorrecta.\r\nRutina: Form_Load "
+                                                    "(Formulario frmPRODUCTO)\r\n")
+                                     + corte))
+        << log.first().toStdString();
     EXPECT_EQ(dialogos.pending(), 0);
 }
 

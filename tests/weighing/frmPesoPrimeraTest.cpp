@@ -347,6 +347,10 @@ TEST_F(PrimeraTest, AFailureBeforeStoringNamesItsStepAndKeepsTheTab)
         dialogos.texts(),
         QStringList{QStringLiteral("Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en pendientes.")});
     EXPECT_TRUE(readFile("Datos.log").contains("\r\n1003\r\n"));
+    EXPECT_TRUE(readFile("Datos.log")
+                    .contains("\r\nNo se pudo verificar si la patente esta en pendientes.\r\nRutina: cmdActualizar1_Click "
+                              "(Primera pasada)\r\nVerificar si la patente esta en pendientes.\r\nCausa: "))
+        << readFile("Datos.log").toStdString();
     EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("AB123"));
     EXPECT_TRUE(Habilitado(w->cmdActualizar1));
     EXPECT_TRUE(Habilitado(w->cmdActualizar2));
@@ -418,6 +422,25 @@ TEST_F(PrimeraTest, AFailureAfterStoringIsAWarningAndThePassCompletes)
     EXPECT_TRUE(w->DBCombo_Patente->currentText().isEmpty()) << "the tab is cleared";
     EXPECT_EQ(w->DBCombo_Patente_2->findText(QStringLiteral("AB123")), 0);
     EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+}
+
+// A step of the pass after the pending writer is logged under the pass's own routine, with the
+// step that failed, not under the trace the writer left.
+TEST_F(PrimeraTest, AFailureAfterTheWriterNamesThePassAndTheStepThatFailed)
+{
+    abrirConLectura();
+    describir(QStringLiteral("AB123"));
+    Fijar_Tabla(QStringLiteral("Vehiculos"), base->cadena(), QStringLiteral("NoHay"));
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->cmdActualizar1->click();
+    EXPECT_EQ(pendientes(), 1);
+    ASSERT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join('\n').toStdString();
+    const QString log = QString::fromLatin1(readFile("Datos.log"));
+    const QString rutina = log.section(QStringLiteral("No se pudo actualizar la lista de patentes.\r\n"), 1)
+                               .section(QStringLiteral("\r\nCausa: "), 0, 0);
+    EXPECT_TRUE(rutina.startsWith(QStringLiteral("Rutina: cmdActualizar1_Click (Primera pasada)\r\n"))) << log.toStdString();
+    EXPECT_TRUE(rutina.endsWith(QStringLiteral("\r\nActualizar las listas."))) << log.toStdString();
 }
 
 TEST_F(PrimeraTest, AMultipleWeighingStoresItsTotal)
