@@ -1,5 +1,6 @@
 #include "common/RevisionDisenio.h"
 
+#include "common/Teclado.h"
 #include "foundation/Controles.h"
 
 #include <QAbstractScrollArea>
@@ -7,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -19,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -468,6 +471,81 @@ QStringList Faltas_Vista(QAbstractItemView *vista)
     return faltas;
 }
 
+// The horizontal range of a grid follows its columns: each column's end can be brought into
+// sight, the last one's at the end of the range, also a column wider than the grid.
+QStringList Faltas_Alcance(QTableView *tabla)
+{
+    QStringList faltas;
+    QHeaderView *encabezado = tabla->horizontalHeader();
+    QScrollBar *barra = tabla->horizontalScrollBar();
+    const int ancho = tabla->viewport()->width();
+    const auto fin_visible = [&](int c) {
+        const int fin = encabezado->sectionViewportPosition(c) + encabezado->sectionSize(c);
+        return fin > 0 && fin <= ancho;
+    };
+    const QAbstractItemModel *modelo = tabla->model();
+    int logica = -1;
+    for (int v = encabezado->count() - 1; v >= 0 && logica < 0; --v)
+        if (!encabezado->isSectionHidden(encabezado->logicalIndex(v)))
+            logica = encabezado->logicalIndex(v);
+    if (logica < 0)
+        return faltas;
+    barra->setValue(barra->maximum());
+    if (!fin_visible(logica))
+        faltas << QStringLiteral("%1: at the end of its horizontal range the last column \"%2\" ends at %3 px, past its %4 px")
+                      .arg(Clave(tabla), modelo->headerData(logica, Qt::Horizontal).toString())
+                      .arg(encabezado->sectionViewportPosition(logica) + encabezado->sectionSize(logica))
+                      .arg(ancho);
+    for (int c = 0; c < modelo->columnCount(tabla->rootIndex()); ++c) {
+        if (tabla->isColumnHidden(c))
+            continue;
+        bool visto = false;
+        if (tabla->horizontalScrollMode() == QAbstractItemView::ScrollPerItem) {
+            for (int v = barra->minimum(); v <= barra->maximum() && !visto; ++v) {
+                barra->setValue(v);
+                visto = fin_visible(c);
+            }
+        } else {
+            barra->setValue(encabezado->sectionPosition(c) + encabezado->sectionSize(c) - ancho);
+            visto = fin_visible(c);
+        }
+        if (!visto)
+            faltas << QStringLiteral("%1: the end of the column \"%2\" (%3 px wide) can never be scrolled into its %4 px")
+                          .arg(Clave(tabla), modelo->headerData(c, Qt::Horizontal).toString())
+                          .arg(encabezado->sectionSize(c))
+                          .arg(ancho);
+    }
+    return faltas;
+}
+
+// A grid as the user sees it on opening, and again taken to its last row and last column as
+// Ctrl+End takes it (the rows that come into sight may widen its columns): its headings and
+// cells whole, and every column's end within its reach.
+QStringList Faltas_Tabla(QTableView *tabla)
+{
+    QStringList faltas = Faltas_Vista(tabla);
+    if (!tabla->model() || tabla->model()->rowCount(tabla->rootIndex()) == 0 || !tabla->isEnabled()
+        || tabla->focusPolicy() == Qt::NoFocus)
+        return faltas;
+    Enfocar(tabla);
+    Pulsar_Foco(Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    // The cell Ctrl+End went to is in sight: whole, or from its start when it is wider than
+    // the grid.
+    const QRect celda = tabla->visualRect(tabla->currentIndex());
+    const QRect vista = tabla->viewport()->rect();
+    if (tabla->currentIndex().isValid()
+        && (celda.width() <= vista.width() ? !vista.contains(celda) : celda.left() < 0 || celda.left() >= vista.width()))
+        faltas << QStringLiteral("%1: after Ctrl+End its last cell (row %2, column \"%3\") stands at %4, out of its %5x%6")
+                      .arg(Clave(tabla))
+                      .arg(tabla->currentIndex().row())
+                      .arg(tabla->model()->headerData(tabla->currentIndex().column(), Qt::Horizontal).toString(), Lugar(celda))
+                      .arg(vista.width())
+                      .arg(vista.height());
+    faltas << Faltas_Vista(tabla) << Faltas_Alcance(tabla);
+    return faltas;
+}
+
 // The list an editable box drops: each entry whole in the list's width, as the box shows it
 // dropped.
 QStringList Faltas_Lista_Desplegada(QComboBox *c)
@@ -611,7 +689,9 @@ QStringList Revisar(QWidget *ventana, const QList<Encimado_Permitido> &permitido
             continue;
         }
         faltas << Faltas_De_Texto(w);
-        if (auto *vista = qobject_cast<QAbstractItemView *>(w))
+        if (auto *tabla = qobject_cast<QTableView *>(w))
+            faltas << Faltas_Tabla(tabla);
+        else if (auto *vista = qobject_cast<QAbstractItemView *>(w))
             faltas << Faltas_Vista(vista);
         else if (const auto *escena = qobject_cast<const QGraphicsView *>(w))
             faltas << Faltas_Escena(escena);

@@ -26,9 +26,11 @@ struct Encimado_Permitido {
 // - a button drawn in a smaller font than its window's;
 // - two controls of one parent that overlap, but for the pairs of `permitidos`;
 // - a control that reaches out of the panel or window that holds it;
-// - a grid or list whose headings or entries on its page do not show whole in their columns, or
+// - a grid or list whose headings or entries on its page do not show whole in their columns (a
+//   grid also once taken to its last row and column with Ctrl+End), or
 //   whose cells show a number that does not read back as the number held (every digit and
 //   decimal) or a date without its year's four digits;
+// - a grid whose horizontal range does not reach the end of each of its columns;
 // - the list an editable box drops, with an entry cut;
 // - a chart's text cut short or out of its view;
 // - a picture that hides the drawing of one under it with its own background.
