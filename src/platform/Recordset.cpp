@@ -30,6 +30,32 @@ namespace {
 constexpr int kInt8 = 20;
 constexpr int kInt2 = 21;
 
+// The statement's own text, its parentheses' contents and quoted texts blanked: what is left
+// are its clauses, not those of the subqueries it holds.
+QString fueraDeParentesis(const QString &sql)
+{
+    QString fuera = sql;
+    int nivel = 0;
+    QChar comilla;
+    for (QChar &c : fuera) {
+        if (!comilla.isNull()) {
+            if (c == comilla)
+                comilla = QChar();
+            c = u' ';
+        } else if (c == u'\'' || c == u'"') {
+            comilla = c;
+            c = u' ';
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (nivel > 0) {
+            c = u' ';
+        }
+    }
+    return fuera;
+}
+
 QString tablaDeConsulta(const QString &sql)
 {
     static const QRegularExpression desde(
@@ -37,8 +63,9 @@ QString tablaDeConsulta(const QString &sql)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression variasTablas(QStringLiteral(R"(\b(JOIN|UNION|GROUP\s+BY|DISTINCT|INTERSECT|EXCEPT)\b)"),
                                                  QRegularExpression::CaseInsensitiveOption);
+    // A subquery in the conditions (the keys of the rows to read) leaves the rows one table's.
     const QRegularExpressionMatch m = desde.match(sql);
-    if (!m.hasMatch() || variasTablas.match(sql).hasMatch())
+    if (!m.hasMatch() || variasTablas.match(fueraDeParentesis(sql)).hasMatch())
         return {};
     return m.captured(2);
 }
