@@ -415,9 +415,10 @@ QString Pasadas_Del_Termino(const QStringList &terminos, qsizetype i)
 // the scroll bar took the list: the jump (not timed) reads by an OFFSET, the move (timed) reads
 // on from the rows the jump read. Beside it, a bare grid does the same on the engine's own
 // library: its jump by the same OFFSET statement, then the values of the order's terms of the
-// last row it read, the keys of the rows after it up to the page's end read part by part from
-// those values by the order's index (the bench's names are never empty, which spares the parts
-// of the empty ones), and the page's rows by their keys.
+// last row it read, the keys of the rows after it up to the row before the page read part by
+// part from those values by the order's index (the bench's names are never empty, which spares
+// the parts of the empty ones), that row's values, and the page in one statement: the first
+// keys of each part after that row, the page's rows by the first of them.
 void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &campo)
 {
     const QString cs = Preparar(state, motor);
@@ -451,9 +452,20 @@ void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &ca
     // The rows after a row, part by part: equal to it on the terms before i and past it on
     // term i, deepest first, each sorted by the terms from i on, which its index walks.
     QStringList siguientes;
-    for (qsizetype i = terminos.size() - 1; i >= 0; --i)
+    QStringList tramos; // the same, each its page's first keys
+    for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
         siguientes << QStringLiteral("SELECT id FROM (%1) lista WHERE %2 ORDER BY %3 LIMIT ?")
                           .arg(ordenada, Pasadas_Del_Termino(terminos, i), ascendente.mid(i).join(QStringLiteral(", ")));
+        tramos << QStringLiteral("SELECT id FROM (SELECT id FROM (%1) lista WHERE %2 ORDER BY %3 LIMIT %4) tramo%5")
+                      .arg(ordenada, Pasadas_Del_Termino(terminos, i), ascendente.mid(i).join(QStringLiteral(", ")))
+                      .arg(2 * pagina)
+                      .arg(i);
+    }
+    const QString pagina2 = QStringLiteral("SELECT * FROM reporte WHERE id IN (SELECT id FROM (%1) siguientes LIMIT %2) "
+                                           "ORDER BY %3")
+                                .arg(tramos.join(QStringLiteral(" UNION ALL ")))
+                                .arg(2 * pagina)
+                                .arg(orden);
     const auto leer = [&desnuda](const QString &sql, const QList<QByteArray> &parametros) {
         return Leidas(desnuda, sql, parametros);
     };
@@ -485,9 +497,8 @@ void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &ca
             // As the program reads on from a row: one plan for every value, no workers.
             const EnUnProcesoDesnudo unProceso(desnuda, motor, true);
             const QByteArrayList ultima = leer(valores, {saltadas.last().first()}).value(0);
-            // The keys of the rows after it up to the page's end, part after part; the page is
-            // their last two pages.
-            const int hasta = adelante;
+            // The keys of the rows after it up to the row before the page, part after part.
+            const int hasta = adelante - 2 * pagina;
             QByteArrayList ids;
             for (qsizetype p = 0; p < siguientes.size() && ids.size() < hasta; ++p) {
                 QList<QByteArray> parametros = ultima.mid(0, terminos.size() - p);
@@ -495,11 +506,12 @@ void BM_SeguirCuadricula(benchmark::State &state, Motor motor, const QString &ca
                 for (const QByteArrayList &fila : leer(siguientes[p], parametros))
                     ids << fila.first();
             }
-            // The page's rows by their keys, each key a value of one statement prepared once.
-            const QByteArrayList claves = ids.mid(adelante - 2 * pagina);
-            const QString porIds = QStringLiteral("SELECT * FROM reporte WHERE id IN (%1) ORDER BY %2")
-                                       .arg(QStringList(claves.size(), QStringLiteral("?")).join(QLatin1Char(',')), orden);
-            modelo.Poner(leer(porIds, claves), arriba + adelante);
+            // The page after that row in one statement.
+            const QByteArrayList borde = leer(valores, {ids.last()}).value(0);
+            QList<QByteArray> parametros;
+            for (qsizetype p = 0; p < tramos.size(); ++p)
+                parametros << borde.mid(0, terminos.size() - p);
+            modelo.Poner(leer(pagina2, parametros), arriba + adelante);
             vista.verticalScrollBar()->setValue(arriba + adelante);
             vista.grab();
         });

@@ -176,6 +176,16 @@ void ControlDatos::Movido()
 {
     // A move is the user's: the steps wait.
     exploracion_->Pausar();
+    // The row is read before the window shows it and its counter: a read that finds fewer rows
+    // than the count (deleted by another workstation) corrects the count first.
+    if (Paginada() && lista_.IsOpen() && !lista_.Vacia()) {
+        try {
+            if (!lista_.Bof() && !lista_.Eof())
+                lista_.Fila();
+        } catch (const std::exception &) {
+            // The window shows no row, as it would reading it itself.
+        }
+    }
     emit MoveComplete();
 }
 

@@ -67,6 +67,15 @@ QStringList partesAntes(const QStringList &terminos, Motor motor, bool primeroIn
             QStringLiteral("%1 IS NULL AND %2 IS NULL AND (%3)").arg(t, k, resto)};
 }
 
+// The column a term names when it is a plain column ("CODIGO" or "\"codigo\""), else empty.
+QString columnaDe(const QString &termino)
+{
+    QString nombre = termino;
+    if (nombre.size() > 2 && nombre.startsWith(QLatin1Char('"')) && nombre.endsWith(QLatin1Char('"')))
+        nombre = nombre.mid(1, nombre.size() - 2);
+    return EsIdentificador(nombre) ? nombre.toLower() : QString();
+}
+
 // The rows that follow the row "ancla" of the list, going `adelante` or back, as conditions of
 // disjoint parts in the order they come: first those equal to it on every term but the last,
 // then on every term but the last two, and so on; each is a range of an index of the order.
@@ -85,8 +94,12 @@ QList<Parte> partesDesde(const QStringList &terminos, const QList<bool> &vacias,
     const QString pasada = adelante ? QStringLiteral(" > ") : QStringLiteral(" < ");
     // A term that is not empty. SQLite reads "IS NOT NULL" of an expression row by row through
     // the whole table; every value it stores, number, text or blob, sorts from minus infinity
-    // on, which is a range of the index.
-    const QString llena = motor == Motor::PostgreSQL ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" >= -1e999");
+    // on, which is a range of the index. Not for a column, whose type would make that bound a
+    // text ("-Inf", past the empty text): its "IS NOT NULL" is a range of its index.
+    const auto llena = [motor](const QString &termino) {
+        return motor == Motor::PostgreSQL || !columnaDe(termino).isEmpty() ? QStringLiteral(" IS NOT NULL")
+                                                                          : QStringLiteral(" >= -1e999");
+    };
     QList<Parte> partes;
     for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
         QStringList iguales;
@@ -99,19 +112,55 @@ QList<Parte> partesDesde(const QStringList &terminos, const QList<bool> &vacias,
             if (vaciasAlFinal)
                 partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NULL"), i};
         } else if (!vaciasAlFinal) {
-            partes << Parte{prefijo + terminos[i] + llena, i};
+            partes << Parte{prefijo + terminos[i] + llena(terminos[i]), i};
         }
     }
     return partes;
 }
 
-// The column a term names when it is a plain column ("CODIGO" or "\"codigo\""), else empty.
-QString columnaDe(const QString &termino)
+// The rows that follow a row of the list going `adelante` or back, read on from the row as the
+// list read it, its place known with those values, whatever it holds now or whether it is still
+// there: the start of the statement, which binds the values of its anchor columns (`nombres`)
+// as the engine gave them, so that its terms compare exactly as the stored row's did (they come
+// first among the statement's values); the order's terms with the key; and the parts the rows
+// lie in, in the order they come. None when the row's values cannot be bound.
+struct Siguientes {
+    QString con;
+    QStringList terminos;
+    QList<Parte> partes;
+};
+std::optional<Siguientes> siguientesDe(const Conexion &conexion, const QString &tabla, const QStringList &nombres,
+                                       const QStringList &orden, const QVariantList &fila, bool adelante)
 {
-    QString nombre = termino;
-    if (nombre.size() > 2 && nombre.startsWith(QLatin1Char('"')) && nombre.endsWith(QLatin1Char('"')))
-        nombre = nombre.mid(1, nombre.size() - 2);
-    return EsIdentificador(nombre) ? nombre.toLower() : QString();
+    QStringList terminos = orden;
+    terminos << Identificador(QStringLiteral("ID"));
+    // The table's columns come first, with no row, for the types of the values (PostgreSQL
+    // takes them from there).
+    const QString conFila = QStringLiteral("WITH fila AS (SELECT %1 FROM %2 WHERE 1 = 0 UNION ALL SELECT %3)")
+                                .arg(nombres.join(QStringLiteral(", ")), Identificador(tabla),
+                                     QStringList(fila.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    // Which of the row's terms are empty decides the parts to read.
+    QStringList vaciasSql;
+    QStringList anclaSql;
+    for (int i = 0; i < terminos.size(); ++i) {
+        vaciasSql << QStringLiteral("(%1) IS NULL").arg(terminos[i]);
+        anclaSql << terminos[i] + QStringLiteral(" AS k") + QString::number(i);
+    }
+    QList<bool> vacias;
+    {
+        QSqlQuery &q =
+            conexion.Consultar(conFila + QStringLiteral(" SELECT %1 FROM fila").arg(vaciasSql.join(QStringLiteral(", "))),
+                               fila);
+        if (q.next()) {
+            for (int i = 0; i < terminos.size(); ++i)
+                vacias << q.value(i).toBool();
+        }
+        q.finish();
+    }
+    if (vacias.isEmpty())
+        return std::nullopt;
+    return Siguientes{conFila + QStringLiteral(", ancla AS (SELECT %1 FROM fila) ").arg(anclaSql.join(QStringLiteral(", "))),
+                      terminos, partesDesde(terminos, vacias, conexion.motor(), adelante)};
 }
 
 // Whether an index on every row of `tabla` starts with `columna`.
@@ -393,6 +442,7 @@ void ListaPaginada::Close()
     ++generacion_;
     marcas_.clear();
     ancla_ = {};
+    mostrada_.reset();
     conexion_ = nullptr;
 }
 
@@ -445,16 +495,14 @@ void ListaPaginada::MoveNext()
 {
     if (Eof())
         throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
-    ++pos_;
-    salto_ = false;
+    paso(true);
 }
 
 void ListaPaginada::MovePrevious()
 {
     if (Bof())
         throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
-    --pos_;
-    salto_ = false;
+    paso(false);
 }
 
 void ListaPaginada::SetAbsolutePosition(int posicion)
@@ -470,20 +518,45 @@ Recordset &ListaPaginada::Fila()
 {
     if (Eof() || Bof())
         throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
-    const int lugar = pos_ - 1;
-    if (paginaInicio_ < 0 || lugar < paginaInicio_ || lugar >= paginaFin_) {
-        // A jump shows one row, and the user may well jump again: the page waits for a step.
-        if (salto_) {
+    int lugar = pos_ - 1;
+    if (!enPagina(lugar) || deOtraLectura(lugar)) {
+        if (mostrada_ && mostrada_->lugar == lugar) {
+            // The row shown, read again (after a write, or a read of other rows): the same row,
+            // by its key, in the place the list read it at.
+            const QVariantList marca = mostrada_->marca;
+            if (leerFila(mostrada_->id)) {
+                marcas_.insert(lugar, marca);
+                mostrada_->lectura = lectura_;
+            }
+        } else if (salto_) {
+            // A jump shows one row, and the user may well jump again: the page waits for a step.
             leer(lugar, lugar + 1);
         } else {
             const int inicio = lugar / kTamanioPagina * kTamanioPagina;
             leer(inicio, qMin(inicio + kTamanioPagina, cantidad()));
+        }
+        if (!enPagina(lugar)) {
+            // Fewer rows than the count: another workstation deleted rows since. The list is
+            // counted again and stands on its last row when it stood past it.
+            recontar();
+            if (pos_ < 1)
+                throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
+            lugar = pos_ - 1;
+            leer(lugar, lugar + 1);
+            if (!enPagina(lugar))
+                throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
         }
     }
     const int indice = paginaInvertida_ ? paginaFin_ - 1 - lugar : lugar - paginaInicio_;
     // Standing on it already: a change being made to the row stays pending.
     if (pagina_.AbsolutePosition() != indice + 1)
         pagina_.SetAbsolutePosition(indice + 1);
+    // The row the list shows now, for the arrows to read on from; for a list of one table's
+    // rows, which have their key.
+    if ((!mostrada_ || mostrada_->lugar != lugar || mostrada_->lectura != lectura_) && !tablaDeFilas().isEmpty()) {
+        const QVariantList marca = anclaActual();
+        mostrada_ = Mostrada{lugar, marca, pagina_.Fields(QStringLiteral("ID")), lectura_};
+    }
     return pagina_;
 }
 
@@ -641,6 +714,9 @@ QList<QVariantList> ListaPaginada::Filas(int inicio, int fin)
     inicio = qBound(0, inicio, cantidad());
     fin = qBound(inicio, fin, cantidad_);
     leer(inicio, fin);
+    // Fewer rows than asked for: the list is counted again, for its view to follow.
+    if (pagina_.RecordCount() < fin - inicio)
+        recontar();
     QList<QVariantList> filas;
     filas.reserve(fin - inicio);
     const int columnas = pagina_.FieldCount();
@@ -742,10 +818,9 @@ void ListaPaginada::leer(int inicio, int fin)
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
         valores << (fin - inicio) << desde;
     }
-    pagina_.Open(sql, *conexion_, valores);
-    paginaInicio_ = inicio;
-    paginaFin_ = fin;
-    paginaInvertida_ = invertida;
+    Recordset filas;
+    filas.Open(sql, *conexion_, valores);
+    ponerPagina(std::move(filas), inicio, fin, invertida);
     if (!tabla.isEmpty())
         marcarPagina();
 }
@@ -775,41 +850,15 @@ QList<QVariantList> ListaPaginada::clavesDesdeMarca(const QString &tabla, const 
 {
     const bool adelante = marca.adelante;
     const int saltadas = marca.saltadas;
-
-    QStringList terminos = orden_;
-    const QString clave = Identificador(QStringLiteral("ID"));
-    terminos << clave;
-    // The row as the list read it, its place known with those values, whatever it holds now or
-    // whether it is still there: its values bound as the engine gave them, so that its terms
-    // compare exactly as the stored row's did. The table's columns come first, with no row, for
-    // the types of the values (PostgreSQL takes them from there).
-    const QString columnas = ancla_.nombres.join(QStringLiteral(", "));
-    const QString fila = QStringLiteral("WITH fila AS (SELECT %1 FROM %2 WHERE 1 = 0 UNION ALL SELECT %3)")
-                             .arg(columnas, Identificador(tabla),
-                                  QStringList(marca.fila.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    // Which of the row's terms are empty decides the parts to read.
-    QStringList vaciasSql;
-    QStringList anclaSql;
-    for (int i = 0; i < terminos.size(); ++i) {
-        vaciasSql << QStringLiteral("(%1) IS NULL").arg(terminos[i]);
-        anclaSql << terminos[i] + QStringLiteral(" AS k") + QString::number(i);
-    }
-    QList<bool> vacias;
-    {
-        QSqlQuery &q =
-            conexion_->Consultar(fila + QStringLiteral(" SELECT %1 FROM fila").arg(vaciasSql.join(QStringLiteral(", "))),
-                                 marca.fila);
-        if (q.next()) {
-            for (int i = 0; i < terminos.size(); ++i)
-                vacias << q.value(i).toBool();
-        }
-        q.finish();
-    }
-    if (vacias.isEmpty())
+    const std::optional<Siguientes> siguientes =
+        siguientesDe(*conexion_, tabla, ancla_.nombres, orden_, marca.fila, adelante);
+    if (!siguientes)
         return {};
-
-    const QString con = fila + QStringLiteral(", ancla AS (SELECT %1 FROM fila) ").arg(anclaSql.join(QStringLiteral(", ")));
-    const QList<Parte> partes = partesDesde(terminos, vacias, conexion_->motor(), adelante);
+    const QString clave = Identificador(QStringLiteral("ID"));
+    const QString columnas = ancla_.nombres.join(QStringLiteral(", "));
+    const QString &con = siguientes->con;
+    const QStringList &terminos = siguientes->terminos;
+    const QList<Parte> &partes = siguientes->partes;
     const auto filas = [&](const QString &columnas, const QString &parte) {
         return QStringLiteral("SELECT %1 FROM (%2) lista WHERE %3").arg(columnas, ordenada_, parte);
     };
@@ -928,42 +977,173 @@ QList<QVariantList> ListaPaginada::clavesDesdeMarca(const QString &tabla, const 
     return *claves;
 }
 
+Recordset ListaPaginada::filasJunto(const QString &tabla, const QVariantList &fila, bool adelante, int cuantas)
+{
+    Recordset filas;
+    const std::optional<Siguientes> siguientes = siguientesDe(*conexion_, tabla, ancla_.nombres, orden_, fila, adelante);
+    if (!siguientes)
+        return filas;
+    const QString clave = Identificador(QStringLiteral("ID"));
+    const QString sentido = adelante ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    // The first rows of each part, walked by the order's index; the parts taken in turn, as
+    // UNION ALL gives them, hold the rows that come next.
+    QStringList tramos;
+    QVariantList valores = fila;
+    for (qsizetype i = 0; i < siguientes->partes.size(); ++i) {
+        const Parte &parte = siguientes->partes[i];
+        QStringList orden;
+        for (qsizetype j = parte.desde; j < siguientes->terminos.size(); ++j)
+            orden << siguientes->terminos[j] + sentido;
+        tramos << QStringLiteral("SELECT %1 FROM (SELECT %1 FROM (%2) lista WHERE %3 ORDER BY %4 LIMIT %5) tramo%6")
+                      .arg(clave, ordenada_, parte.condicion, orden.join(QStringLiteral(", ")))
+                      .arg(cuantas)
+                      .arg(i);
+        valores << valores_;
+    }
+    // One statement reads the keys and the rows, and sorts them by the values it read itself: a
+    // row another workstation changes meanwhile is seen as it stood for the walk, in its place.
+    // The rows come from their one table by their keys, so that they can be written through; the
+    // keys are few and counted (LIMIT written in), so that the engine looks each one up rather
+    // than reading the table.
+    filas.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3SELECT %2 FROM (%4) siguientes LIMIT %5) ORDER BY %6")
+                   .arg(Identificador(tabla), clave, siguientes->con, tramos.join(QStringLiteral(" UNION ALL ")))
+                   .arg(cuantas)
+                   .arg(ordenSql(orden_, false)),
+               *conexion_, valores);
+    return filas;
+}
+
 bool ListaPaginada::leerDesdeMarca(const QString &tabla, const Marca &marca, int inicio, int fin)
 {
-    QVariantList claves;
-    for (const QVariantList &fila : clavesDesdeMarca(tabla, marca, inicio, fin))
-        claves << fila.first();
-    if (claves.isEmpty())
-        return false;
-    const QString clave = Identificador(QStringLiteral("ID"));
-    // The rows by their keys from their one table, so that the page can be written through as
-    // a page read by OFFSET can.
-    pagina_.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %4")
-                     .arg(Identificador(tabla), clave, QStringList(claves.size(), QStringLiteral("?")).join(QLatin1Char(',')),
-                          ordenSql(orden_, false)),
-                 *conexion_, claves);
-    if (pagina_.RecordCount() != fin - inicio) {
+    // The row next to the page, reached from the known row by its keys alone; the page is then
+    // read on from it.
+    QVariantList desde = marca.fila;
+    if (marca.saltadas > 0) {
+        const int borde = marca.adelante ? inicio - 1 : fin;
+        const QList<QVariantList> filas =
+            clavesDesdeMarca(tabla, Marca{marca.fila, marca.adelante, marca.saltadas - 1}, borde, borde + 1, true);
+        if (filas.isEmpty())
+            return false;
+        desde = filas.first();
+    }
+    Recordset filas = filasJunto(tabla, desde, marca.adelante, fin - inicio);
+    if (!filas.IsOpen() || filas.RecordCount() != fin - inicio) {
+        // Fewer rows follow the row than the count said: the list has changed.
         marcas_.clear();
         return false;
     }
-    paginaInicio_ = inicio;
-    paginaFin_ = fin;
-    paginaInvertida_ = false;
+    ponerPagina(std::move(filas), inicio, fin, false);
     return true;
 }
 
-void ListaPaginada::marcarPagina()
+void ListaPaginada::ponerPagina(Recordset &&filas, int inicio, int fin, bool invertida)
 {
-    const int filas = pagina_.RecordCount();
-    if (filas == 0 || filas != paginaFin_ - paginaInicio_)
-        return;
-    pagina_.SetAbsolutePosition(paginaInvertida_ ? filas : 1);
-    marcar(paginaInicio_);
-    pagina_.SetAbsolutePosition(paginaInvertida_ ? 1 : filas);
-    marcar(paginaFin_ - 1);
+    pagina_ = std::move(filas);
+    // A read that found fewer rows holds the places it reached from its side.
+    const int leidas = std::min(pagina_.RecordCount(), fin - inicio);
+    paginaInicio_ = invertida ? fin - leidas : inicio;
+    paginaFin_ = invertida ? fin : inicio + leidas;
+    paginaInvertida_ = invertida;
+    ++lectura_;
 }
 
-void ListaPaginada::marcar(int lugar)
+bool ListaPaginada::enPagina(int lugar) const
+{
+    return paginaInicio_ >= 0 && lugar >= paginaInicio_ && lugar < paginaFin_;
+}
+
+bool ListaPaginada::deOtraLectura(int lugar) const
+{
+    return mostrada_ && mostrada_->lugar == lugar && mostrada_->lectura != lectura_;
+}
+
+void ListaPaginada::paso(bool adelante)
+{
+    const int lugar = pos_ - 1;
+    const int destino = lugar + (adelante ? 1 : -1);
+    // The row that follows the row shown is the one that followed it when the list read it: on
+    // the page read with it, or else read on from it, wherever the count puts the ends.
+    // The row shown keeps the values it was shown with, when it was read again since.
+    if (lugar >= 0 && !tablaDeFilas().isEmpty()) {
+        const bool leidas = enPagina(lugar) && !deOtraLectura(lugar) && enPagina(destino);
+        if (leidas) {
+        } else if (mostrada_ && mostrada_->lugar == lugar) {
+            leerTras(mostrada_->marca, lugar, adelante);
+        } else if (enPagina(lugar)) {
+            const int indice = paginaInvertida_ ? paginaFin_ - 1 - lugar : lugar - paginaInicio_;
+            if (pagina_.AbsolutePosition() != indice + 1)
+                pagina_.SetAbsolutePosition(indice + 1);
+            leerTras(anclaActual(), lugar, adelante);
+        }
+    }
+    pos_ += adelante ? 1 : -1;
+    salto_ = false;
+}
+
+void ListaPaginada::leerTras(const QVariantList &fila, int lugar, bool adelante)
+{
+    cantidad(); // a count under way ends first: the read may correct it
+    const int cuantas = kTamanioPagina;
+    Recordset filas;
+    {
+        const EnUnProceso unProceso(*conexion_, unPlanBasta());
+        filas = filasJunto(tablaDeFilas(), fila, adelante, cuantas);
+    }
+    if (!filas.IsOpen())
+        return;
+    const int leidas = filas.RecordCount();
+    int inicio = 0;
+    if (adelante) {
+        // Fewer rows than a page: the list ends there, wherever the count put its end.
+        inicio = lugar + 1;
+        const int fin = inicio + leidas;
+        if (leidas < cuantas) {
+            cantidad_ = fin;
+            marcas_.erase(marcas_.lowerBound(fin), marcas_.end());
+        } else {
+            cantidad_ = std::max(cantidad_, fin);
+        }
+    } else {
+        // Fewer rows than a page before the row: they are all there are, and the row's place is
+        // their count. Every place known moves with it.
+        const int suyo = leidas < cuantas ? leidas : std::max(lugar, cuantas);
+        if (suyo != lugar)
+            correr(suyo - lugar);
+        inicio = suyo - leidas;
+    }
+    // None: the page of the row stays, and the arrow stops at the end.
+    if (leidas == 0)
+        return;
+    ponerPagina(std::move(filas), inicio, inicio + leidas, false);
+    marcarPagina();
+}
+
+void ListaPaginada::correr(int cuanto)
+{
+    pos_ += cuanto;
+    cantidad_ = std::max(0, cantidad_ + cuanto);
+    if (mostrada_)
+        mostrada_->lugar += cuanto;
+    if (paginaInicio_ >= 0) {
+        paginaInicio_ += cuanto;
+        paginaFin_ += cuanto;
+    }
+    // The places read before were counted from the list's start, which has moved by as much
+    // somewhere before the row: they are read anew.
+    marcas_.clear();
+    ++generacion_;
+}
+
+void ListaPaginada::recontar()
+{
+    pendiente_.reset();
+    cantidad_ = contar(*conexion_, seleccion_, valores_);
+    marcas_.clear();
+    ++generacion_;
+    pos_ = std::min(pos_, cantidad_);
+}
+
+QVariantList ListaPaginada::anclaActual()
 {
     if (ancla_.nombres.isEmpty()) {
         // Every name in the terms, a column's or not: one too many costs a value bound.
@@ -984,7 +1164,23 @@ void ListaPaginada::marcar(int lugar)
     valores.reserve(ancla_.indices.size());
     for (int c : std::as_const(ancla_.indices))
         valores << leidos.value(c);
-    marcas_.insert(lugar, valores);
+    return valores;
+}
+
+void ListaPaginada::marcarPagina()
+{
+    const int filas = pagina_.RecordCount();
+    if (filas == 0 || filas != paginaFin_ - paginaInicio_)
+        return;
+    pagina_.SetAbsolutePosition(paginaInvertida_ ? filas : 1);
+    marcar(paginaInicio_);
+    pagina_.SetAbsolutePosition(paginaInvertida_ ? 1 : filas);
+    marcar(paginaFin_ - 1);
+}
+
+void ListaPaginada::marcar(int lugar)
+{
+    marcas_.insert(lugar, anclaActual());
 }
 
 bool ListaPaginada::todaLaTabla() const
@@ -1001,7 +1197,7 @@ QString ListaPaginada::tablaDeFilas() const
     return Tabla_De_Consulta(seleccion_);
 }
 
-void ListaPaginada::leerFila(const QVariant &id)
+bool ListaPaginada::leerFila(const QVariant &id)
 {
     // Read from its table by its key, so that it can be written; a list of no single table
     // reads it by its place.
@@ -1009,16 +1205,16 @@ void ListaPaginada::leerFila(const QVariant &id)
     paginaInicio_ = -1;
     if (!tabla.isEmpty()) {
         const QString clave = Identificador(QStringLiteral("ID"));
-        pagina_.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Identificador(tabla), clave), *conexion_, {id});
-        if (pagina_.RecordCount() == 1) {
+        Recordset fila;
+        fila.Open(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Identificador(tabla), clave), *conexion_, {id});
+        if (fila.RecordCount() == 1) {
+            ponerPagina(std::move(fila), pos_ - 1, pos_, false);
             marcar(pos_ - 1);
-            paginaInicio_ = pos_ - 1;
-            paginaFin_ = pos_;
-            paginaInvertida_ = false;
-            return;
+            return true;
         }
     }
     leer(pos_ - 1, pos_);
+    return false;
 }
 
 QString Sql_En_Un_Proceso(bool generico)

@@ -140,7 +140,8 @@ public:
     // the same row.
     Paso Explorar(int paso, QDeadlineTimer plazo);
 
-    // Drops the page read, so that the current row is read again at its next use (after a write).
+    // Drops the page read and the places known, so that the current row is read again at its
+    // next use (after a write): the row shown, by its key, which the arrows go on reading on from.
     void Olvidar()
     {
         paginaInicio_ = -1;
@@ -161,6 +162,29 @@ private:
     bool primeroIndexado();
     // Reads the rows of 0-based places [inicio, fin).
     void leer(int inicio, int fin);
+    // Makes `filas`, read for places [inicio, fin) (`invertida`: in the reverse order), the page:
+    // the places its rows reached when it holds fewer.
+    void ponerPagina(Recordset &&filas, int inicio, int fin, bool invertida);
+    bool enPagina(int lugar) const;
+    // Whether the row shown at `lugar` came from another read than the page's.
+    bool deOtraLectura(int lugar) const;
+    // A step of the arrows (MoveNext, MovePrevious).
+    void paso(bool adelante);
+    // Reads the page after (`adelante`) or before the row of 0-based place `lugar` whose anchor
+    // values, as the list read them, are `fila`: the rows that follow it in one read. The
+    // count and every place known follow what the read found of the list's ends.
+    void leerTras(const QVariantList &fila, int lugar, bool adelante);
+    // Up to `cuantas` rows after (or before) the row whose anchor values are `fila`, as the
+    // page of the list's one table `tabla`, in the list's order: one statement reads them.
+    Recordset filasJunto(const QString &tabla, const QVariantList &fila, bool adelante, int cuantas);
+    // Moves every place known by `cuanto`, the count with them: rows before them were added or
+    // deleted since the count.
+    void correr(int cuanto);
+    // Counts the rows again, after a read found fewer than the count; the current row stays
+    // no further than the last.
+    void recontar();
+    // The values of the anchor columns of the page's current row, as read.
+    QVariantList anclaActual();
     // A row read before that the rows of [inicio, fin) are read on from, the nearest on either
     // side: none when that would walk more than `desde`, the OFFSET from the nearer end, does.
     struct Marca {
@@ -199,8 +223,9 @@ private:
     bool todaLaTabla() const;
     // The table whose whole rows the list holds ("SELECT * FROM" one table), else empty.
     QString tablaDeFilas() const;
-    // Reads the row of that ID alone as the page of the current place.
-    void leerFila(const QVariant &id);
+    // Reads the row of that ID alone as the page of the current place; when it is gone, the row
+    // at that place instead (false).
+    bool leerFila(const QVariant &id);
 
     // The count of the rows last opened and the database's state it was taken in; kept past Close.
     struct Cuenta {
@@ -234,6 +259,15 @@ private:
     bool paginaInvertida_ = false;
     bool salto_ = true; // the current row was reached by opening or a jump, not by a step
     Recordset pagina_;
+    quint64 lectura_ = 0; // counts the pages read
+    // The row the list stood on last (Fila), as it read it: the arrows read on from it.
+    struct Mostrada {
+        int lugar;          // 0-based
+        QVariantList marca; // the values of its anchor columns, as in marcas_
+        QVariant id;
+        quint64 lectura; // the read whose page holds it
+    };
+    std::optional<Mostrada> mostrada_;
     QHash<QString, bool> indexadas_; // by database, table and column; kept past Close
     // 0-based place -> the row read there since the count: the values of its columns of ancla_
     // as the engine gave them (Recordset::Leidos). A page is read on from a row as it stood when

@@ -79,7 +79,27 @@ bool ModeloPaginado::leer(int numero) const
     guardar(numero, filas.mid(0, tamanio));
     if (siguiente)
         guardar(numero + 1, filas.mid(tamanio));
+    // A read that found fewer rows than the count (deleted by another workstation) corrected
+    // it: the view follows once it is done painting.
+    if (lista_.RecordCount() != filas_)
+        QMetaObject::invokeMethod(const_cast<ModeloPaginado *>(this), &ModeloPaginado::seguirCuenta, Qt::QueuedConnection);
     return true;
+}
+
+void ModeloPaginado::seguirCuenta()
+{
+    if (!lista_.IsOpen())
+        return;
+    const int cantidad = lista_.RecordCount();
+    if (cantidad < filas_) {
+        beginRemoveRows(QModelIndex(), cantidad, filas_ - 1);
+        filas_ = cantidad;
+        endRemoveRows();
+    } else if (cantidad > filas_) {
+        beginInsertRows(QModelIndex(), filas_, cantidad - 1);
+        filas_ = cantidad;
+        endInsertRows();
+    }
 }
 
 void ModeloPaginado::guardar(int numero, const QList<QVariantList> &filas) const

@@ -42,6 +42,8 @@ public:
     static constexpr int kLejos = Exploracion::kPaso;
 
 private:
+    // Takes the list's count, which a read corrects when it finds the list shorter.
+    void seguirCuenta();
     const QVariantList *fila(int fila) const;
     // Reads page `numero` (with the one after it when that one is not kept); false when it
     // cannot be read.

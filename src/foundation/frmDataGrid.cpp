@@ -125,6 +125,8 @@ void frmDataGrid::Asignar_Registros(ListaPaginada &lista, const QString &cadena)
     filas_ = new ModeloPaginado(lista, this, cadena);
     // Rows read apart widen the columns as they come into sight, as the rows scrolled to do.
     connect(filas_, &QAbstractItemModel::dataChanged, this, &frmDataGrid::Ensanchar_A_Lo_Visible);
+    // The caption counts the rows the list holds once it finds fewer.
+    connect(filas_, &QAbstractItemModel::rowsRemoved, this, &frmDataGrid::Data1_MoveComplete);
     const int posicion = lista.AbsolutePosition();
     Asignar_Registros(filas_, posicion > 0 ? posicion - 1 : -1);
     lista_ = &lista;
@@ -241,7 +243,9 @@ void frmDataGrid::Data1_MoveComplete()
 {
     if (registros_ && Fila() >= 0)
         registros_->SetAbsolutePosition(Fila() + 1);
-    if (lista_ && Fila() >= 0)
+    // A list another workstation shortened may hold the grid's row no longer, until the grid
+    // follows its count.
+    if (lista_ && Fila() >= 0 && Fila() < lista_->RecordCount())
         lista_->SetAbsolutePosition(Fila() + 1);
     const int count = grdDataGrid->model() ? grdDataGrid->model()->rowCount() : 0;
     Data1->setText(QStringLiteral("Dato: %1/%2").arg(Fila() + 1).arg(count));

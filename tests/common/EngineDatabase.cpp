@@ -184,7 +184,11 @@ std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabaj
     return errores;
 }
 
-QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &valores)
+namespace {
+
+// The plan of `sql` with its "?" bound to `valores`; on PostgreSQL the plan the server keeps for
+// every value, under the settings `ajustes` ("name = value").
+QString planCon(const TestDatabase &base, const QString &sql, const QVariantList &valores, const QStringList &ajustes)
 {
     Conexion conexion;
     conexion.Open(base.cadena());
@@ -202,10 +206,9 @@ QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &v
             q.addBindValue(valor);
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     } else {
-        for (const QString &paso :
-             {QStringLiteral("SET enable_seqscan = off"), QStringLiteral("SET enable_sort = off"),
-              QStringLiteral("SET plan_cache_mode = force_generic_plan"), QStringLiteral("PREPARE plan_filtro AS ") + texto})
-            EXPECT_TRUE(q.exec(paso)) << q.lastError().text().toStdString();
+        for (const QString &ajuste : ajustes)
+            EXPECT_TRUE(q.exec(QStringLiteral("SET ") + ajuste)) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("PREPARE plan_filtro AS ") + texto)) << q.lastError().text().toStdString();
         EXPECT_TRUE(q.exec(QStringLiteral("EXPLAIN EXECUTE plan_filtro(%1)").arg(literales.join(QStringLiteral(", ")))))
             << q.lastError().text().toStdString();
     }
@@ -217,6 +220,22 @@ QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &v
         q.exec(QStringLiteral("RESET ALL"));
     }
     return plan.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &valores)
+{
+    return planCon(base, sql, valores,
+                   {QStringLiteral("enable_seqscan = off"), QStringLiteral("enable_sort = off"),
+                    QStringLiteral("plan_cache_mode = force_generic_plan")});
+}
+
+QString Plan_Guardado(const TestDatabase &base, const QString &sql, const QVariantList &valores)
+{
+    return planCon(base, sql, valores,
+                   {QStringLiteral("enable_seqscan = off"), QStringLiteral("plan_cache_mode = force_generic_plan"),
+                    QStringLiteral("max_parallel_workers_per_gather = 0")});
 }
 
 void Nueva_Corrida()

@@ -83,6 +83,10 @@ std::vector<QString> En_Estaciones(int n, const std::function<void(int)> &trabaj
 // values, as a statement kept prepared may run, with every way the index can serve preferred
 // (a small table is otherwise read whole and sorted).
 QString Plan(const TestDatabase &base, const QString &sql, const QVariantList &valores);
+// The same as a paged list's statement runs on PostgreSQL: one plan for every value, without
+// parallel workers, a sort where the server finds it cheaper, a table read whole only where
+// nothing else serves (a small table is otherwise read whole at any rate).
+QString Plan_Guardado(const TestDatabase &base, const QString &sql, const QVariantList &valores);
 
 // As when the program starts again: the idle connections close, and the next connection to
 // each database is the run's first, which looks at its indexes afresh.

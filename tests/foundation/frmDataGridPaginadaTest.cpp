@@ -149,6 +149,10 @@ TEST_P(GrillaPaginada, ReadsTheRowsWhenItShowsThem)
     EXPECT_EQ(grid.Data1->text(), QStringLiteral("Dato: %1/%1").arg(kFilas));
     EXPECT_FALSE(m->index(kFilas - 1, ticket).data().isValid());
     EXPECT_EQ(m->index(0, ticket).data().toInt(), 1);
+    // The read that found no rows counted the list again: the grid and its caption follow.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(grid.Data1->text(), QStringLiteral("Dato: 0/0"));
 }
 
 // Tickets from 1000 on, more than a step and a half of exploring, written by another tool; the
