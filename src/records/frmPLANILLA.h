@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Recordset.h"
+
 #include "records/Exportacion.h"
 #include "records/ListaReporte.h"
 #include "tickets/ValoresTicket.h"
@@ -130,6 +132,11 @@ private:
     // Writes `texto` into INFO of report row `id`; gives what to tell the operator when it
     // was not written: no connection, a text no database can hold, or the database's refusal.
     QString Guardar_Observaciones(const QVariant &id, const QString &texto);
+
+    // The report shown, read by its key on the browser's connection: what the actions on the
+    // shown record act on, whatever row the list stands on. Closed when no report is shown or
+    // another workstation deleted it.
+    Recordset Reporte_Mostrado();
 
     bool descargada_ = true;
     QVariant idMostrado_;     // row key of the record shown

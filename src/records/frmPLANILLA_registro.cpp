@@ -14,6 +14,7 @@
 #include "link/PuertoSerie.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "records/BorradoReportes.h"
 #include "records/ReimpresionTicket.h"
 #include "tickets/Etiquetadora.h"
@@ -32,6 +33,18 @@ void frmPLANILLA::Conectar_Botones_Registro()
     connect(cmdGrid, &QPushButton::clicked, this, &frmPLANILLA::cmdGrid_Click);
 }
 
+Recordset frmPLANILLA::Reporte_Mostrado()
+{
+    Recordset reporte;
+    if (!Data1->Hay_Registro() || idMostrado_.isNull())
+        return reporte;
+    reporte.Open(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Reporte")) + QStringLiteral(" WHERE ID = ?"),
+                 Data1->Conexion_Datos(), {idMostrado_});
+    if (reporte.IsOpen() && reporte.RecordCount() == 0)
+        reporte.Close();
+    return reporte;
+}
+
 void frmPLANILLA::Cmd_Ticket_Click()
 {
     // No record shown, no ticket: the labels would print a blank one.
@@ -43,8 +56,10 @@ void frmPLANILLA::Cmd_Ticket_Click()
         != Msg::Yes)
         return;
     try {
-        // The weighing as its row stores it; the remarks as the box holds them, edited or not.
-        ListaPaginada &fila = Data1->Lista();
+        // The weighing shown as its row stores it; the remarks as the box holds them, edited or not.
+        const Recordset fila = Reporte_Mostrado();
+        if (!fila.IsOpen())
+            return;
         const Campo_Fila campo = [&fila](const QString &columna) { return fila.Fields(columna); };
         const QVariant fechaHora = Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"));
         const ValoresTicket valores = Valores_Reimpresion(
@@ -86,7 +101,10 @@ void frmPLANILLA::cmdDelete_Click()
         != Msg::OK)
         return;
     try {
-        Eliminar_Reportes_Hasta(Data1->Lista().Fields(QStringLiteral("TICKET")).toLongLong());
+        const Recordset reporte = Reporte_Mostrado();
+        if (!reporte.IsOpen())
+            throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
+        Eliminar_Reportes_Hasta(reporte.Fields(QStringLiteral("TICKET")).toLongLong());
     } catch (const std::exception &) {
         Avisar_Fallo(QStringLiteral("cmdDelete_Click"), this, QStringLiteral("No se puede eliminar el registro."),
                      Msg::Critical, QStringLiteral("Atención"));
@@ -97,7 +115,10 @@ void frmPLANILLA::cmdDelete_Click()
 void frmPLANILLA::cmdDetalle_Click()
 {
     try {
-        const QVariant ticket = Data1->Lista().Fields(QStringLiteral("TICKET"));
+        const Recordset reporte = Reporte_Mostrado();
+        if (!reporte.IsOpen())
+            return;
+        const QVariant ticket = reporte.Fields(QStringLiteral("TICKET"));
         Data_Reporte_Productos->RecordSource = QStringLiteral("SELECT P_NOMBRE,P_CODIGO,REMITO,NETO FROM ")
                                                + Tabla_SQL(QStringLiteral("Detalles")) + QStringLiteral(" WHERE TICKET = ?");
         Data_Reporte_Productos->Valores = {ticket};

@@ -454,6 +454,39 @@ TEST_P(ReimpresionMotor, TheWeightsComeFromTheStoredRowAsTheFirstPrintWritesThem
     }
 }
 
+// Another workstation deletes reports after the one shown; the operator saves a remark on it,
+// which reads the list's rows again. The reprint and the deletion still act on the report the
+// window shows, never on the one that now stands at its place.
+TEST_P(ReimpresionMotor, TheActionsOnTheShownReportActOnItAfterARemarkIsSaved)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    etiquetadora(pty, "[B 080]");
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 300) "
+                                           "INSERT INTO Reporte (TICKET, PATENTE, BRUTO, TARA, NETO, DNI) "
+                                           "SELECT n, 'P' || n, 1000.3 + n, 100.1, 900.2 + n, 0 FROM t"));
+    abrir();
+    // Report 200, walked to back from the last one.
+    w->Data1->cmdUltimo->click();
+    for (int i = 0; i < 100; ++i)
+        w->Data1->cmdAnterior->click();
+    ASSERT_EQ(w->Lbl_Dato.value(3)->text(), QStringLiteral("200"));
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET BETWEEN 250 AND 259"));
+    w->txt_Dato_DblClick();
+    ASSERT_TRUE(w->Editando_Observaciones());
+    w->txt_Dato_0->setPlainText(QStringLiteral("revisado"));
+    w->txt_Dato_LostFocus();
+    ASSERT_FALSE(w->Editando_Observaciones());
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte WHERE TICKET = 200")).toString(), "revisado");
+
+    dialogos.answer(Msg::Yes);
+    w->Cmd_Ticket->click();
+    EXPECT_EQ(QString::fromLatin1(pty.read()), QStringLiteral("  1200.3")) << "the reprint of another report";
+    dialogos.answer(Msg::OK);
+    w->cmdDelete->click();
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT MIN(TICKET) FROM Reporte")).toInt(), 201) << "deleted up to another report";
+}
+
 VORTA_ON_BOTH_ENGINES(ReimpresionMotor);
 
 // A plant's name of exactly 200 characters, as many as the plant order's index holds whole,
