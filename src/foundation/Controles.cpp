@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTableView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -998,18 +1000,46 @@ int Ancho_Para(const QLineEdit *box, const QString &texto)
     return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, contenido, box).width();
 }
 
-void Ensanchar_Lista(QComboBox *box)
+int Ancho_Celda(const QTableView *tabla, const QString &texto)
+{
+    const QFontMetricsF medida(tabla->font());
+    qreal ancho = medida.horizontalAdvance(texto);
+    if (!texto.isEmpty())
+        ancho += std::max<qreal>(0, -medida.rightBearing(texto.back()));
+    const int margen = tabla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tabla) + 1;
+    return int(std::ceil(ancho)) + 2 * margen + (tabla->showGrid() ? 1 : 0);
+}
+
+namespace {
+
+// Makes the dropped list of `box` wide enough for a text `texto` pixels wide.
+void Ensanchar_Lista_A(QComboBox *box, int texto)
 {
     QAbstractItemView *lista = box->view();
     // The list cuts a text it has no room for in its middle.
     lista->setTextElideMode(Qt::ElideNone);
-    int texto = 0;
-    for (int i = 0; i < box->count(); ++i)
-        texto = std::max(texto, lista->fontMetrics().horizontalAdvance(box->itemText(i)));
     // An entry's text stands within the style's margins on either side.
     const int margen = 2 * (box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lista) + 1);
     const int barra = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
     lista->setMinimumWidth(texto + margen + barra + 2 * lista->frameWidth());
+}
+
+} // namespace
+
+void Ensanchar_Lista(QComboBox *box)
+{
+    int texto = 0;
+    for (int i = 0; i < box->count(); ++i)
+        texto = std::max(texto, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+    Ensanchar_Lista_A(box, texto);
+}
+
+void Ensanchar_Lista_Para(QComboBox *box, const QStringList &textos)
+{
+    int texto = 0;
+    for (const QString &t : textos)
+        texto = std::max(texto, box->view()->fontMetrics().horizontalAdvance(t));
+    Ensanchar_Lista_A(box, texto);
 }
 
 namespace {

@@ -273,9 +273,17 @@ int Ancho_Para(const QComboBox *box, const QString &texto);
 // The width a line edit needs to show `texto` whole in its own font and style.
 int Ancho_Para(const QLineEdit *box, const QString &texto);
 
+// The width a column of `tabla` needs to show `texto` whole in a cell: its advance in the grid's
+// font, with what its last letter reaches past it, the style's margin on either side and the
+// grid's line.
+int Ancho_Celda(const class QTableView *tabla, const QString &texto);
+
 // Makes the dropped list of a combo box at least as wide as its longest entry needs, its scroll
 // bar included, so that no entry is cut; the list may so be wider than its box.
 void Ensanchar_Lista(QComboBox *box);
+// The same for the entries its list may come to hold, the widest of them `textos`, without
+// measuring every entry: a list of thousands is filled often.
+void Ensanchar_Lista_Para(QComboBox *box, const QStringList &textos);
 
 // Lays a row of controls out from left to right: each keeps its place unless what the control
 // before it shows reaches into it, and then stands `separacion` pixels after that. A caption

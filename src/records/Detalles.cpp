@@ -22,10 +22,10 @@ QVariant ticketNumero(const QString &ticket)
 void Agregar_Detalle(const QString &ticket, const Linea_Detalle &linea)
 {
     Agregar_Con_Codigo(kPalabra, QStringLiteral("FICHA"),
-                       {{QStringLiteral("P_NOMBRE"), Cortar_Texto(linea.producto, 30)},
-                        {QStringLiteral("P_CODIGO"), Cortar_Texto(linea.codigo, 10)},
-                        {QStringLiteral("REMITO"), Cortar_Texto(linea.remito, 15)},
-                        {QStringLiteral("NETO"), Cortar_Texto(linea.neto, 8)},
+                       {{QStringLiteral("P_NOMBRE"), Cortar_Texto(linea.producto, LARGO_PRODUCTO_DETALLE)},
+                        {QStringLiteral("P_CODIGO"), Cortar_Texto(linea.codigo, LARGO_CODIGO_DETALLE)},
+                        {QStringLiteral("REMITO"), Cortar_Texto(linea.remito, LARGO_REMITO)},
+                        {QStringLiteral("NETO"), Cortar_Texto(linea.neto, LARGO_NETO_DETALLE)},
                         {QStringLiteral("TICKET"), ticketNumero(ticket)}});
 }
 

@@ -8,6 +8,12 @@
 
 // The product lines of a weighing (table Detalles), without a window.
 
+// The characters a line's columns keep: product name, code, delivery note and kg.
+constexpr int LARGO_PRODUCTO_DETALLE = 30;
+constexpr int LARGO_CODIGO_DETALLE = 10;
+constexpr int LARGO_REMITO = 15;
+constexpr int LARGO_NETO_DETALLE = 8;
+
 // One line as the detail window's boxes hold it.
 struct Linea_Detalle {
     QString producto, codigo, remito, neto;

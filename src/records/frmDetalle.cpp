@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <cmath>
@@ -52,6 +54,12 @@ void fijarTexto(QComboBox *box, const QString &texto)
 {
     if (box->currentText() != texto)
         box->setEditText(texto);
+}
+
+// The headings of the grid's columns.
+QStringList Titulos_Tabla()
+{
+    return {QStringLiteral("PRODUCTO"), QStringLiteral("REMITO"), QStringLiteral("NETO"), QStringLiteral("CODIGO")};
 }
 
 } // namespace
@@ -128,7 +136,32 @@ frmDetalle::frmDetalle(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Custo
                          DBCombo_Codigo, Text_Peso, Command1},
                         crece);
     setFixedSize(width() + crece, height());
-    anchoProducto_ = px(1623) + crece;
+
+    // The grid shows every line whole: each column takes the room its column's widest value and
+    // its heading need (a name of thirty and a remito of fifteen of the widest letters, a code
+    // and a net of the digits their columns keep), never less than designed, and the grid and
+    // the window grow as far as the columns need.
+    const QString masAnchos[][2] = {
+        {QString(LARGO_PRODUCTO_DETALLE, QLatin1Char('W')), QString(LARGO_PRODUCTO_DETALLE, QLatin1Char('M'))},
+        {QString(LARGO_REMITO, QLatin1Char('W')), QString(LARGO_REMITO, QLatin1Char('M'))},
+        {QString(LARGO_NETO_DETALLE, QLatin1Char('9')), QString()},
+        {QString(LARGO_CODIGO_DETALLE, QLatin1Char('9')), QString()}};
+    const QHeaderView *encabezado = TABLA->horizontalHeader();
+    const int margenTitulo = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
+    int columnas = 0;
+    for (int c = 0; c < 4; ++c) {
+        int ancho = std::max(c == 0 ? px(1623) + crece : px(1624),
+                             encabezado->fontMetrics().horizontalAdvance(Titulos_Tabla()[c]) + margenTitulo);
+        for (const QString &texto : masAnchos[c])
+            ancho = std::max(ancho, Ancho_Celda(TABLA, texto));
+        anchosColumnas_ << ancho;
+        columnas += ancho;
+    }
+    const int mas = std::max(0, columnas + 2 * TABLA->frameWidth()
+                                    + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TABLA->verticalScrollBar())
+                                    - TABLA->width());
+    TABLA->resize(TABLA->width() + mas, TABLA->height());
+    setFixedSize(width() + mas, height());
 
     Label_Indice = new QLabel(this);
     Label_Indice->setObjectName(QStringLiteral("Label_Indice"));
@@ -163,12 +196,10 @@ void frmDetalle::Form_Load()
     } catch (const std::exception &) {
         // Without the lists the boxes still take what the operator types.
     }
-    const QStringList titulos = {QStringLiteral("PRODUCTO"), QStringLiteral("REMITO"), QStringLiteral("NETO"),
-                                 QStringLiteral("CODIGO")};
-    TABLA->setHorizontalHeaderLabels(titulos);
+    TABLA->setHorizontalHeaderLabels(Titulos_Tabla());
     for (int c = 0; c < 4; ++c) {
         TABLA->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
-        TABLA->setColumnWidth(c, c == 0 ? anchoProducto_ : px(1624));
+        TABLA->setColumnWidth(c, anchosColumnas_[c]);
     }
 }
 

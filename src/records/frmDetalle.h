@@ -52,7 +52,7 @@ private:
     void Mostrar_Lineas();
 
     // The grid's product column, as wide as the product box grew.
-    int anchoProducto_ = 0;
+    QList<int> anchosColumnas_; // of the grid's columns, as the constructor measures them
     double neto_ = 0;
     bool terminado_ = false;
 };

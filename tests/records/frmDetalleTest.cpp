@@ -1,5 +1,6 @@
 #include "records/frmDetalle.h"
 
+#include "common/RevisionDisenio.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Teclado.h"
 #include "common/TestDatabase.h"
@@ -135,6 +136,27 @@ TEST_F(DetalleTest, AddingStoresTheLineAndShowsTheTicketsLines)
     EXPECT_EQ(w.TABLA->item(0, 3)->text(), QStringLiteral("1234567890"));
     EXPECT_TRUE(w.TABLA->item(1, 0)->text().isEmpty());
     EXPECT_EQ(w.TABLA->item(2, 0), nullptr);
+}
+
+// A line as long as each column keeps, in either of the widest letters, shows whole in the
+// grid, and the boxes show what is typed into them whole, on a window that stands on the screen.
+TEST_F(DetalleTest, TheLongestLineShowsWholeInTheGridAndTheBoxes)
+{
+    for (const QChar letra : {QLatin1Char('W'), QLatin1Char('M')}) {
+        frmDetalle &w = abrir(letra == QLatin1Char('W') ? QStringLiteral("41") : QStringLiteral("42"));
+        w.DBCombo_Producto->setEditText(QString(LARGO_PRODUCTO_DETALLE, letra));
+        w.DBCombo_Codigo->setEditText(QString(LARGO_CODIGO_DETALLE, QLatin1Char('9')));
+        w.Text_Remito->setText(QString(LARGO_REMITO, letra));
+        w.Text_Peso->setText(QString(LARGO_NETO_DETALLE, QLatin1Char('9')));
+        // Before it is added, in its boxes.
+        EXPECT_EQ(Faltas_De_Disenio(&w), QStringList()) << letra.toLatin1();
+        w.cmdUpdate->click();
+        ASSERT_NE(w.TABLA->item(0, 1), nullptr);
+        EXPECT_EQ(w.TABLA->item(0, 1)->text(), QString(LARGO_REMITO, letra));
+        EXPECT_EQ(Faltas_De_Disenio(&w), QStringList()) << letra.toLatin1();
+        EXPECT_EQ(Faltas_De_Lugar(&w, std::nullopt), QStringList()) << letra.toLatin1();
+        d.reset();
+    }
 }
 
 TEST_F(DetalleTest, ARefusedLineIsSaidAndStaysInTheBoxes)
