@@ -9,6 +9,8 @@
 
 // The characters of a plate that the weighing records and the control station keep.
 constexpr int LARGO_PATENTE = 8;
+// The characters of a plate that the chassis, trailer and vehicle tables keep.
+constexpr int LARGO_PATENTE_MAESTRO = 30;
 // The characters of a party's, product's or driver's name that the same records keep.
 constexpr int LARGO_NOMBRE = 30;
 // The characters a party's tax number keeps.

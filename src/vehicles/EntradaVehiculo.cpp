@@ -53,6 +53,9 @@ void Ancho_Patente(QComboBox *box)
 {
     const int ancho = Ancho_Para(box, QString(LARGO_PATENTE, QLatin1Char('W')));
     box->resize(std::max(box->width(), ancho), box->height());
+    // The list holds the plates the master windows keep, of their column's length.
+    Ensanchar_Lista_Para(box, {QString(LARGO_PATENTE_MAESTRO, QLatin1Char('W')),
+                               QString(LARGO_PATENTE_MAESTRO, QLatin1Char('M'))});
 }
 
 int Ancho_Nombre(const QComboBox *box)

@@ -40,7 +40,8 @@ struct Campos_Entrada {
 };
 
 // Widens a plate or trailer box to show whole the longest plate the records keep, all of it of
-// the widest letter, in the box's font.
+// the widest letter, in the box's font, and its dropped list the longest plate of the master
+// windows.
 void Ancho_Patente(QComboBox *box);
 // The width a name box (a party's, the product's, the driver's) needs to show whole the longest
 // name the records keep, all of it of the widest letter, in the box's font; its own width when

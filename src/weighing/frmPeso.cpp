@@ -101,12 +101,15 @@ constexpr int kCaptionLeft = 0, kNameLeft = 1920, kNameWidth = 3075, kPlateWidth
 constexpr int kCodeLeft = 5160, kCodeWidth = 1635, kCuitLeft = 6960, kCuitWidth = 1395;
 constexpr int kAuxCaptionRight = 4320, kAuxRight = 6240, kAuxWidth = 2175, kRowHeight = 315;
 constexpr int kCaptionWidth = 1860;
+// The room a caption of the right column of aux values keeps once the aux boxes are widened.
+constexpr int kAuxCaptionRoom = 1440;
 constexpr int kAuxTops[3] = {2280, 2640, 3000};
 constexpr int kAuxLowTops[3] = {3360, 3720, 4080};
 
-// The longest first weight a pending row holds as the second tab shows it: eight digits, three
-// of them decimals, below nought (a scale that read short of its zero).
-constexpr double kPrimerPesoMasLargo = -99999.999;
+// The longest first weight a pending row holds as the second tab shows it: its column is a
+// double-precision number another tool may have written, taken at ten whole digits and three
+// decimals, below nought.
+constexpr double kPrimerPesoMasLargo = -2147483647.999;
 // The longest net of two weights of eight digits, one of them below nought: nine whole digits
 // and three decimals, with a sign.
 constexpr double kNetoMasLargo = -999999999.999;
@@ -331,8 +334,9 @@ int frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     QComboBox *dni = nombre(QStringLiteral("DBCombo_DNI"), 1800, kCodeLeft, kCodeWidth);
 
     std::array<QLineEdit *, 13> aux{};
-    // What stands at the right edge of the tab, below the names and tax numbers.
-    QList<QWidget *> alBorde;
+    // What stands at the right edge of the tab, below the names and tax numbers; the right column
+    // of aux values, captions and boxes.
+    QList<QWidget *> alBorde, auxDerecha;
     for (int n = 1; n <= 12; ++n) {
         const int row = (n - 1) % 3;
         const bool right = (n >= 4 && n <= 6) || n >= 10;
@@ -343,7 +347,7 @@ int frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         if (n >= 10)
             ocultos << captions.value(Caption_Aux[size_t(n)]) << aux[size_t(n)];
         if (right)
-            alBorde << captions.value(Caption_Aux[size_t(n)]) << aux[size_t(n)];
+            auxDerecha << captions.value(Caption_Aux[size_t(n)]) << aux[size_t(n)];
     }
     QCheckBox *contenedor =
         check(p, segunda ? QStringLiteral("Chk_Contenedor2") : QStringLiteral("Chk_Contenedor"),
@@ -360,7 +364,8 @@ int frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     // of them below nought: a scale that read short of its zero), with its sign and three
     // decimals: it grows to the left, away from its "kg", and the net's frame pushes the other
     // frame as far. The frames of both tabs stand alike.
-    const int creceMarco = std::max(0, fontMetrics().horizontalAdvance(Texto_Peso(kNetoMasLargo)) - px(kAnchoPeso));
+    const int creceMarco = std::max({0, fontMetrics().horizontalAdvance(Texto_Peso(kNetoMasLargo)) - px(kAnchoPeso),
+                                     fontMetrics().horizontalAdvance(Texto_Peso(kPrimerPesoMasLargo)) - px(kAnchoPeso)});
     auto marco = [&](const QString &name, const QString &title, int left, bool neto) {
         auto *frame = make<CajaGrupo>(p, name, tw(left, kMarco, kAnchoMarco, 615));
         frame->setGeometry(frame->x() - creceMarco * (neto ? 1 : 2), frame->y(), frame->width() + creceMarco,
@@ -548,10 +553,25 @@ int frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
         alBorde << Frame_Tara << Check_tara << Frame_PesoManual << Check_PesoManual;
     }
     Correr_A_La_Derecha(columnas, creceNombre);
-    Correr_A_La_Derecha(alBorde, creceNombre + creceCuit);
+    // An aux value shows the 30 characters its box takes whole: the boxes take the room the
+    // longest needs, and the right column of them moves right as far as the left boxes grew, or
+    // as far as the names and tax numbers pushed it; its boxes then stand closer to its captions,
+    // which keep room for twelve letters, so that the window stays within a screen of 1024
+    // pixels. What stands at the right edge moves with the right boxes' end.
+    QList<QWidget *> cajasAux(aux.begin() + 1, aux.end());
+    const int creceAux = std::max(0, Ancho_Para(aux[1], QString(30, QLatin1Char('W'))) - aux[1]->width());
+    Ensanchar(cajasAux, creceAux);
+    const int correAux = std::max(creceNombre + creceCuit, creceAux);
+    const int acerca = creceAux > 0 ? px(kAuxRight - kAuxCaptionRight - kAuxCaptionRoom) : 0;
+    QList<QWidget *> titulosDerecha, cajasDerecha;
+    for (qsizetype i = 0; i < auxDerecha.size(); ++i)
+        (i % 2 == 0 ? titulosDerecha : cajasDerecha) << auxDerecha[i];
+    Correr_A_La_Derecha(titulosDerecha, correAux);
+    Correr_A_La_Derecha(cajasDerecha, correAux - acerca);
+    Correr_A_La_Derecha(alBorde, correAux - acerca + creceAux);
     // The remarks reach as far right as the design has them reach, short of the weights' frames.
     memo->resize(primerMarco->x() - px(5160 - 5054) - memo->x(), memo->height());
-    return creceNombre + creceCuit;
+    return correAux - acerca + creceAux;
 }
 
 QLineEdit *frmPeso::Text_Aux(int n) const

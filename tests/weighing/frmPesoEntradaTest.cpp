@@ -5,6 +5,7 @@
 #include "common/ScriptedDialogs.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
+#include "link/Conversion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +150,44 @@ TEST_F(EntradaTest, TheLongestNamesCodesAndTaxNumbersShowWholeWithEveryColumnInV
     w->show();
     Llenar_Con_Lo_Mas_Largo(*w);
     EXPECT_EQ(Faltas_De_Disenio(w), QStringList());
+}
+
+// An aux value of the 30 characters its box takes, in either of the widest letters, shows whole
+// and from its start in the boxes of both tabs, beside the longest names, codes and tax
+// numbers, with the window on the smallest screen.
+TEST_F(EntradaTest, TheLongestAuxValuesShowWholeOnBothTabs)
+{
+    for (int n = 7; n <= 9; ++n)
+        ajuste(QStringLiteral("A_AUX%1").arg(n), QStringLiteral("10"));
+    ajuste(QStringLiteral("MCUIT"), QStringLiteral("1"));
+    ajuste(QStringLiteral("MCODIGOS"), QStringLiteral("1"));
+    abrir();
+    w->show();
+    Llenar_Con_Lo_Mas_Largo(*w);
+    for (const QChar letra : {QLatin1Char('W'), QLatin1Char('M')}) {
+        for (int n = 1; n <= 9; ++n) {
+            Poner_Texto(w->Text_Aux(n), QString(30, letra));
+            w->Text_Aux_2(n)->show();
+            w->Label_2.value(frmPeso::Caption_Aux[size_t(n)])->show();
+            Poner_Texto(w->Text_Aux_2(n), QString(30, letra));
+        }
+        // A plate the master windows keep, of their column's length, in the list the plate box
+        // drops.
+        {
+            const QSignalBlocker quieta(w->DBCombo_Patente);
+            w->DBCombo_Patente->addItem(QString(30, letra));
+            w->DBCombo_Patente->setEditText(QString());
+        }
+        // The first weight of a pending row another tool wrote, its column's widest.
+        w->FrmPeso1->show();
+        w->Label_Neto->show();
+        w->Label_Neto->setText(Texto_Peso(-2147483647.999));
+        for (int pestania : {0, 1}) {
+            w->tbsOptions->setCurrentIndex(pestania);
+            EXPECT_EQ(Faltas_De_Disenio(w), QStringList()) << letra.toLatin1() << pestania;
+        }
+        EXPECT_EQ(Faltas_De_Lugar(w, std::nullopt), QStringList()) << letra.toLatin1();
+    }
 }
 
 TEST_F(EntradaTest, AuxRowsCuitAndCodeColumns)
