@@ -32,24 +32,10 @@ double Valor_Decimal(const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    // Read at every frame of an indicator: the common form skips the locale's conversion.
-    if (const std::optional<double> digitos = Numero_Digitos(text))
-        return *digitos;
-    const QLocale locale;
-    QString number = text.trimmed();
-    if (locale.decimalPoint() != QLatin1String("."))
-        number.replace(QLatin1Char('.'), QLatin1Char(','));
-    bool ok = false;
-    double value = locale.toDouble(number, &ok);
-    if (!ok) {
-        // Digit-grouping signs count for nothing wherever they stand.
-        number.remove(locale.groupSeparator());
-        value = locale.toDouble(number, &ok);
-    }
-    // "nan" and "inf" are letters, not numbers, even where the locale's conversion reads them.
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> peso = Peso_Mostrado(text);
+    if (!peso)
         throw RuntimeError(QStringLiteral("No coinciden los tipos"), 13);
-    return value;
+    return *peso;
 }
 
 double Numero_Texto(const QString &text)
@@ -146,9 +132,43 @@ double Peso_Tecleado(const QString &texto)
 
 std::optional<double> Peso_Mostrado(const QString &texto)
 {
+    // Read at every frame of an indicator: the common form skips the rest.
+    if (const std::optional<double> digitos = Numero_Digitos(texto))
+        return digitos;
+    const QStringView t = QStringView(texto).trimmed();
+    const QString separador = QLocale().decimalPoint();
+    QByteArray numero; // the same number written for the C locale
+    numero.reserve(t.size());
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        numero += char(t[i++].unicode());
+    bool digitos = false;
+    bool decimal = false;
+    while (i < t.size()) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            numero += char(c.unicode());
+            digitos = true;
+            ++i;
+        } else if (decimal) {
+            return std::nullopt;
+        } else if (c == u'.') {
+            decimal = true;
+            numero += '.';
+            ++i;
+        } else if (!separador.isEmpty() && t.sliced(i).startsWith(separador)) {
+            decimal = true;
+            numero += '.';
+            i += separador.size();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitos)
+        return std::nullopt;
     bool ok = false;
-    const double valor = QLocale().toDouble(texto.trimmed(), &ok);
-    return ok ? std::optional<double>(valor) : std::nullopt;
+    const double valor = QLocale::c().toDouble(QLatin1StringView(numero), &ok);
+    return ok && std::isfinite(valor) ? std::optional<double>(valor) : std::nullopt;
 }
 
 std::optional<double> Numero_Ajuste(const QString &texto)

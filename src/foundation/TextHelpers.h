@@ -9,8 +9,8 @@
 // indicator sends, read alike under every locale. None for any other text.
 std::optional<double> Numero_Digitos(QStringView text);
 
-// A number text written with a point as decimal separator, read under the user's locale
-// (QLocale()). The empty text gives 0; a text that cannot be read throws RuntimeError.
+// A weight text of an indicator as Peso_Mostrado reads it, the empty text giving 0; any other
+// text that is no weight throws RuntimeError.
 double Valor_Decimal(const QString &text);
 
 // The leading number of a text as searches and displays read it: blanks before it skipped, a
@@ -38,8 +38,10 @@ std::optional<qint32> Numero_Clave(const QString &texto);
 // leading number of the text, an empty text or one of letters giving 0.
 double Peso_Tecleado(const QString &texto);
 
-// A weight as a display or an indicator shows it, read under the user's locale (its decimal and
-// group separators; blanks around it fall away); none for a text that is no number.
+// A weight as a display or an indicator shows it: blanks around it, a sign, digits and at most one
+// decimal separator, a point or the user's locale's own. None for anything else: an exponent
+// ("2e4"), digit grouping, letters, blanks inside. An indicator never sends those for a weight,
+// so such a text is shown as it came and never taken as one.
 std::optional<double> Peso_Mostrado(const QString &texto);
 
 // A setting's number, as the program's conversions read a stored text: under the user's locale

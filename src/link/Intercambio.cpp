@@ -1,7 +1,5 @@
 #include "link/Intercambio.h"
 
-#include "foundation/TextHelpers.h"
-#include "link/Conversion.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 
@@ -143,10 +141,5 @@ std::optional<Lectura> Lectura_Intercambio(const QString &neto, const QString &f
             return std::nullopt;
         verde = *estado;
     }
-    const std::optional<double> local = Peso_Mostrado(neto);
-    if (!local)
-        return Lectura{neto, false, 0, false};
-    Lectura lectura = Leer_Peso(Texto_Numero(*local), verde);
-    lectura.peso = neto;
-    return lectura;
+    return Leer_Peso(neto, verde);
 }

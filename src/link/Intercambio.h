@@ -55,6 +55,6 @@ private:
 };
 
 // The reading of a weight and flags taken from "Rx.txt": the flags are a whole number whose bits
-// 1 and 4 mean trouble (empty: in order); the weight is read by the user's locale and its
-// number written back in that locale is what `KVal` reads. Nothing when the flags are no number.
+// 1 and 4 mean trouble (empty: in order); the weight is read as every link reads one
+// (Leer_Peso). Nothing when the flags are no number.
 std::optional<Lectura> Lectura_Intercambio(const QString &neto, const QString &flags);

@@ -55,8 +55,9 @@ struct Lectura {
 // The reading of weight text `peso` with the indicator's status.
 Lectura Leer_Peso(const QString &peso, bool verde);
 
-// The weighing window's reading of a weight text: the empty text gives 0, a point is the
-// decimal separator whatever the user's locale. Throws RuntimeError when the text is no number.
+// The weighing window's reading of a weight text, one rule for every link (Valor_Decimal): the
+// empty text gives 0, a point is a decimal separator whatever the user's locale. Throws
+// RuntimeError when the text is no weight.
 double KVal(const QString &text);
 
 // The status flags of a fixed frame: a whole number (blanks around it allowed, a fraction

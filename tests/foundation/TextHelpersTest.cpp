@@ -74,10 +74,10 @@ TEST(ReglasDeNumeros, EveryRuleReadsEveryTextOneWay)
         // text          leading  record  signed  lookup  typed   shown   setting whole   ticket  decimal
         {" 12", 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
         {"1 2", 1, 12, 12, no, 1, no, no, no, no, no},
-        {"1e3", 1, 1, 1, no, 1, 1000, 1000, 1000, no, 1000},
+        {"1e3", 1, 1, 1, no, 1, no, 1000, 1000, no, no},
         {"+5", 5, 0, 5, no, 5, 5, 5, 5, 5, 5},
         {"12,5", 12, 12, 12, no, 12, 12.5, 12.5, no, no, 12.5},
-        {"12.5", 12.5, 12.5, 12.5, no, 12.5, no, 12.5, no, no, 12.5},
+        {"12.5", 12.5, 12.5, 12.5, no, 12.5, 12.5, 12.5, no, no, 12.5},
         {"", 0, 0, 0, no, 0, no, no, no, no, 0},
         {"abc", 0, 0, 0, no, 0, no, no, no, no, no},
         {"2147483648", 2147483648.0, 2147483648.0, 2147483648.0, no, 2147483648.0, 2147483648.0, 2147483648.0, no,

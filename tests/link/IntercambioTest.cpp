@@ -93,7 +93,7 @@ TEST_F(IntercambioTest, AFilePresentAtSetUpShowsAfterItsNextChange)
     EXPECT_EQ(leidas.count(), 1);
 }
 
-TEST(LecturaIntercambio, FlagsAndTheWeightReadByTheLocale)
+TEST(LecturaIntercambio, FlagsAndTheWeightWithTheLocalesSeparator)
 {
     struct Case {
         const char *neto, *flags;
@@ -103,7 +103,7 @@ TEST(LecturaIntercambio, FlagsAndTheWeightReadByTheLocale)
     };
     const Case cases[] = {
         {"   01234", "", true, 1234, true},        {"1234", "2", true, 1234, true},     {"1234", "4", false, 1234, true},
-        {"1234", "0000000001", false, 1234, true}, {"1,234.5", "", true, 1234.5, true}, {"  -20", "0", true, -20, true},
+        {"1234", "0000000001", false, 1234, true}, {"1234.5", "", true, 1234.5, true}, {"  -20", "0", true, -20, true},
         {"1234", "x", std::nullopt, 0, true},      {"OL", "0", false, 0, false},
     };
     for (const Case &c : cases) {
@@ -117,10 +117,59 @@ TEST(LecturaIntercambio, FlagsAndTheWeightReadByTheLocale)
         EXPECT_EQ(l->numero, c.numero) << c.neto;
     }
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    const std::optional<Lectura> comma = Lectura_Intercambio(QStringLiteral(" 1.234,5"), QString());
+    const std::optional<Lectura> comma = Lectura_Intercambio(QStringLiteral(" 1234,5"), QString());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_TRUE(comma);
     EXPECT_DOUBLE_EQ(comma->valor, 1234.5);
+}
+
+// A weight text is blanks around a sign, digits and at most one decimal separator (a point, or
+// the locale's own): whichever link brings it, anything else is shown as it came, with a red
+// lamp, and is never a weight to take.
+TEST(PesoDeLosEnlaces, EveryLinkTakesTheSameTextsAsWeights)
+{
+    const QLocale punto(QLocale::English, QLocale::UnitedStates);
+    const QLocale coma(QLocale::Spanish, QLocale::Argentina);
+    const std::optional<double> no;
+    const struct {
+        QLocale locale;
+        const char *texto;
+        std::optional<double> peso;
+    } casos[] = {
+        {punto, "     20000", 20000},   {punto, "   12345.6", 12345.6}, {punto, "  -12345.6", -12345.6},
+        {punto, "+740.3", 740.3},       {punto, "   00740.1", 740.1},  {punto, "-0.3", -0.3},
+        {punto, ".6", 0.6},             {punto, "2e4", no},            {punto, "  2E4", no},
+        {punto, "1e-3", no},            {punto, "1,234.5", no},        {punto, "12345,6", no},
+        {punto, "1.2.3", no},           {punto, "12 345", no},         {punto, "OL", no},
+        {punto, "  ------  ", no},      {punto, "0x1F", no},           {punto, "inf", no},
+        {punto, "nan", no},             {punto, "-", no},              {punto, ".", no},
+        {punto, "+-5", no},             {punto, "5-", no},             {coma, "   12345.6", 12345.6},
+        {coma, "   12345,6", 12345.6},  {coma, "-0,3", -0.3},          {coma, "     20000", 20000},
+        {coma, "2e4", no},              {coma, "1.234,5", no},         {coma, "12,3,4", no},
+        {coma, "12,3.4", no},           {coma, "OL", no},
+    };
+    const QLocale antes;
+    for (const auto &c : casos) {
+        QLocale::setDefault(c.locale);
+        const QString texto = QString::fromLatin1(c.texto);
+        const std::optional<Lectura> intercambio = Lectura_Intercambio(texto, QString());
+        ASSERT_TRUE(intercambio) << c.texto;
+        const Lectura lecturas[] = {
+            Leer_Trama_Fija(texto, QStringLiteral("0000000000")),
+            Leer_Trama_Configurable(texto.toLatin1(), Config_Trama{}),
+            *intercambio,
+        };
+        const char *enlaces[] = {"fixed frame", "configurable frame", "exchange file"};
+        for (int i = 0; i < 3; ++i) {
+            const Lectura &l = lecturas[i];
+            const std::string donde = std::string(enlaces[i]) + " '" + c.texto + "' " + c.locale.name().toStdString();
+            EXPECT_EQ(l.peso, texto) << donde << ": shown as it came";
+            EXPECT_EQ(l.numero, c.peso.has_value()) << donde;
+            EXPECT_EQ(l.verde, c.peso.has_value()) << donde;
+            EXPECT_DOUBLE_EQ(l.valor, c.peso.value_or(0)) << donde;
+        }
+    }
+    QLocale::setDefault(antes);
 }
 
 TEST_F(IntercambioTest, TxIsReplacedWholeWithOneLineEnd)
