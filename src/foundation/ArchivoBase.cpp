@@ -1,6 +1,7 @@
 #include "foundation/ArchivoBase.h"
 
 #include "platform/Conexion.h"
+#include "platform/MotivoSistema.h"
 #include "platform/RuntimeError.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -64,26 +64,6 @@ QString Motivo_Sqlite(const QSqlError &error)
         return QStringLiteral("El archivo de la base de datos está dañado.");
     default:
         return QStringLiteral("El motor de la base de datos informó el error %1.").arg(codigo);
-    }
-}
-
-// Why the system refused to give the copy the destination's name.
-QString Motivo_Sistema(const std::error_code &fallo)
-{
-    switch (fallo.value()) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("no hay permiso para escribir en su carpeta");
-    case EISDIR:
-    case ENOTEMPTY:
-    case EEXIST:
-        return QStringLiteral("es una carpeta");
-    case EROFS:
-        return QStringLiteral("el disco es de solo lectura");
-    case ENOSPC:
-        return QStringLiteral("no hay espacio suficiente en el disco");
-    default:
-        return QStringLiteral("error %1 del sistema").arg(fallo.value());
     }
 }
 

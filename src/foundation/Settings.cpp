@@ -1,12 +1,14 @@
 #include "foundation/Settings.h"
 
 #include "platform/HuellaArchivo.h"
+#include "platform/MotivoSistema.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/YesNo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -236,14 +238,18 @@ void Guardar_Config(const QString &section, const QString &key, const QVariant &
     Guardar_Config_Seccion(section, {{key, stored}});
 }
 
-bool Guardar_Config_Seccion(const QString &section, const QList<QPair<QString, QVariant>> &values)
+bool Guardar_Config_Seccion(const QString &section, const QList<QPair<QString, QVariant>> &values, QString *aviso)
 {
     const QString path = Paths::resolveNoCase(Paths::currentDir(), ARCHIVO_CONFIG);
     QList<QPair<QString, QString>> texts;
     for (const auto &[key, value] : values)
         texts.append({key, Texto_Valor(value) + QLatin1Char('.')});
-    const bool written = ProfileFile::writeStrings(path, section, texts);
+    std::error_code fallo;
+    const bool written = ProfileFile::writeStrings(path, section, texts, &fallo);
     archivoLeido().olvidar();
+    if (!written && aviso)
+        *aviso = QStringLiteral("No se pudo guardar la configuración en ") + QDir::toNativeSeparators(path)
+                 + QStringLiteral(": ") + Motivo_Sistema(fallo) + QLatin1Char('.');
     return written;
 }
 

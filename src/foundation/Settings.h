@@ -51,8 +51,10 @@ void Guardar_Config(const QString &section, const QString &key, const QVariant &
                     bool toTable = false);
 
 // Writes several settings of one section of the settings file at once, each as Guardar_Config
-// writes it, in the order given. False when the file could not be written.
-bool Guardar_Config_Seccion(const QString &section, const QList<QPair<QString, QVariant>> &values);
+// writes it, in the order given. False when the file could not be written; `aviso`, when
+// given, then receives what to tell the user: which file and why.
+bool Guardar_Config_Seccion(const QString &section, const QList<QPair<QString, QVariant>> &values,
+                            QString *aviso = nullptr);
 
 // The text of a value as the settings file stores it.
 QString Texto_Valor(const QVariant &value);

@@ -135,8 +135,9 @@ void frmLogin2::cmdOK_Click()
 
 void frmLogin2::paso1()
 {
-    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Usuario"), txtUserName->text());
-    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Organización"), txtPassword->text());
+    if (!Guardar(
+            {{QStringLiteral("Usuario"), txtUserName->text()}, {QStringLiteral("Organización"), txtPassword->text()}}))
+        return;
     for (QWidget *w :
          std::initializer_list<QWidget *>{Label2, Label3, lblLabels_2, lblLabels_3, Frame2, txtPassword1, txtPassword2,
                                           lblLabels_4, lblLabels_5, Frame3, txtPassword3, txtPassword4})
@@ -162,11 +163,24 @@ void frmLogin2::paso2()
     if (answer != Msg::Yes)
         return;
     // Only a salted hash of each master password is kept (see Contrasenias.h).
-    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Pass1"), Hash_Contrasenia(txtPassword3->text()));
-    Guardar_Config(SECCION_GLOBAL, QStringLiteral("Pass2"), Hash_Contrasenia(txtPassword1->text()));
+    if (!Guardar({{QStringLiteral("Pass1"), Hash_Contrasenia(txtPassword3->text())},
+                  {QStringLiteral("Pass2"), Hash_Contrasenia(txtPassword1->text())}}))
+        return;
     Ayuda_Contenido();
     OK = true;
     accept();
+}
+
+bool frmLogin2::Guardar(const QList<QPair<QString, QVariant>> &valores)
+{
+    QString aviso;
+    if (Guardar_Config_Seccion(SECCION_GLOBAL, valores, &aviso))
+        return true;
+    // Nothing typed here would be there at the login: the program ends, as without a settings
+    // file, and this window comes again at the next start.
+    MsgBox(aviso + QStringLiteral("\n\nEl programa se cerrará."), Msg::Critical | Msg::OKOnly, QStringLiteral("Error"));
+    reject();
+    return false;
 }
 
 void frmLogin2::cmdCancel_Click()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QVariant>
 
 class QGroupBox;
 class QLabel;
@@ -49,6 +52,9 @@ public:
 
 private:
     bool enPaso2() const;
+    // Stores settings of section "Global"; when the settings file cannot be written, says so
+    // and why, and leaves as "Salir" does. False then.
+    bool Guardar(const QList<QPair<QString, QVariant>> &valores);
     void paso1();
     void paso2();
 };

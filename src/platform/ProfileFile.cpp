@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cerrno>
+
 namespace {
 
 const QString kBlanks = QStringLiteral(" \t");
@@ -140,20 +142,33 @@ bool writeString(const QString &path, const QString &section, const QString &key
     return writeStrings(path, section, {{key, value}});
 }
 
-bool writeStrings(const QString &path, const QString &section, const QList<QPair<QString, QString>> &values)
+bool writeStrings(const QString &path, const QString &section, const QList<QPair<QString, QString>> &values,
+                  std::error_code *fallo)
 {
+    // The system's reason, taken at once: anything called after the failing call may change it.
+    const auto fallar = [fallo] {
+        const int numero = errno;
+        if (fallo)
+            *fallo = std::error_code(numero != 0 ? numero : EIO, std::generic_category());
+        return false;
+    };
     QStringList lines;
     QString lineEnd = QStringLiteral("\r\n");
+    errno = 0;
     if (QFile::exists(path) && !readLines(path, lines, lineEnd))
-        return false;
+        return fallar();
     for (const auto &[key, value] : values)
         setKey(lines, section, key, value);
 
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fallar();
     file.write((lines.join(lineEnd) + lineEnd).toLatin1());
-    return file.commit();
+    errno = 0;
+    if (!file.commit())
+        return fallar();
+    return true;
 }
 
 } // namespace ProfileFile

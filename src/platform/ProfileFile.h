@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <system_error>
 
 // INI files read and written as the Windows profile-string functions do: section and key
 // names compare without regard to case, blanks around a value are dropped on reading, a read
@@ -40,7 +41,9 @@ int getString(const QString &path, const QString &section, const QString &key, c
 // Stores `value` under `section` and `key`. Returns false when the file could not be written.
 bool writeString(const QString &path, const QString &section, const QString &key, const QString &value);
 // Stores every pair of `values` (key, value) under `section` in one rewrite of the file, as
-// writeString would one after the other. Returns false when the file could not be written.
-bool writeStrings(const QString &path, const QString &section, const QList<QPair<QString, QString>> &values);
+// writeString would one after the other. Returns false when the file could not be written, with
+// the system's reason in `fallo` when given.
+bool writeStrings(const QString &path, const QString &section, const QList<QPair<QString, QString>> &values,
+                  std::error_code *fallo = nullptr);
 
 } // namespace ProfileFile

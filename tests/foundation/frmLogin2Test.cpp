@@ -4,8 +4,11 @@
 #include "foundation/Settings.h"
 #include "foundation/RecordingDesktop.h"
 #include "foundation/frmLogin2.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +165,59 @@ TEST_F(FirstRunTest, NoKeepsStepTwoAndYesStoresOnlyHashes)
     EXPECT_FALSE(file.contains("Operario") || file.contains("Supervisor")) << file.toStdString();
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first(), path("Torvanes.html")) << "the help contents";
+}
+
+// A settings file its user cannot write (a folder of another user's; here, as the tests may run
+// with every permission, a working folder that became a file) is told with why, and the program
+// ends as without one: nothing typed is lost without a word, and the window comes again.
+TEST_F(FirstRunTest, ASettingsFileThatCannotBeWrittenIsToldAndEndsTheProgram)
+{
+    const QString trabajo = path("trabajo");
+    auto sinCarpeta = [&] {
+        ASSERT_TRUE(QDir().mkdir(trabajo));
+        ASSERT_TRUE(Paths::setCurrentDir(trabajo));
+        ASSERT_TRUE(QDir().rmdir(trabajo));
+        writeFile("trabajo", "un archivo");
+    };
+    const QString aviso = QStringLiteral("No se pudo guardar la configuración en ")
+                          + QDir::toNativeSeparators(trabajo + QStringLiteral("/Vorta.ini"))
+                          + QStringLiteral(": su carpeta no existe.\n\nEl programa se cerrará.");
+    const struct {
+        const char *paso;
+        bool antesDelPaso1;
+        int respuestas;
+    } casos[] = {{"name and organisation", true, 1}, {"passwords", false, 2}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.paso);
+        frmLogin2 ventana;
+        ventana.show();
+        scripted().clear();
+        if (caso.antesDelPaso1)
+            sinCarpeta();
+        QTest::keyClicks(ventana.txtUserName, QStringLiteral("Ana"));
+        if (caso.antesDelPaso1)
+            scripted().answer(Msg::OK);
+        QTest::mouseClick(ventana.cmdOK, Qt::LeftButton);
+        if (!caso.antesDelPaso1) {
+            ASSERT_TRUE(ventana.txtPassword1->isEnabled());
+            sinCarpeta();
+            for (QLineEdit *caja : {ventana.txtPassword1, ventana.txtPassword2, ventana.txtPassword3, ventana.txtPassword4})
+                QTest::keyClicks(caja, QStringLiteral("Clave"));
+            scripted().answer(Msg::Yes);
+            scripted().answer(Msg::OK);
+            QTest::mouseClick(ventana.cmdOK, Qt::LeftButton);
+        }
+        ASSERT_EQ(scripted().messages().size(), caso.respuestas);
+        const auto &mensaje = scripted().messages().last();
+        EXPECT_EQ(mensaje.text, aviso);
+        EXPECT_EQ(mensaje.title, QStringLiteral("Error"));
+        EXPECT_EQ(mensaje.style, Msg::Critical | Msg::OKOnly);
+        EXPECT_FALSE(ventana.OK) << "the program ends";
+        EXPECT_FALSE(ventana.isVisible());
+        EXPECT_TRUE(desktop.opened.isEmpty());
+        QFile::remove(trabajo);
+        Paths::setCurrentDir(folder.path());
+    }
 }
 
 // Return and the keypad's Enter on the focused button do what a click does; in a text box neither
