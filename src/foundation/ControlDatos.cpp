@@ -91,12 +91,17 @@ void ControlDatos::Releer()
 
 void ControlDatos::Conectar()
 {
-    if (conexion_.IsOpen() && conexionAbierta_ == ConnectionString)
+    if (conexion_.IsOpen() && conexionAbierta_ == ConnectionString && !conexion_.Archivo_Reemplazado())
         return;
     if (conexion_.IsOpen())
         conexion_.Close();
     conexion_.Open(ConnectionString);
     conexionAbierta_ = ConnectionString;
+}
+
+bool ControlDatos::Reemplazada() const
+{
+    return conexion_.IsOpen() && conexion_.Archivo_Reemplazado();
 }
 
 void ControlDatos::Contar_Aparte()

@@ -50,8 +50,13 @@ public:
     void Refresh();
     // Refresh without MoveComplete: for a caller that moves the rows before it shows one.
     void Releer();
-    // Opens the connection of ConnectionString (again when it changed), without reading rows.
+    // Opens the connection of ConnectionString (again when it changed, or when the database file
+    // it opened was replaced under its name), without reading rows.
     void Conectar();
+    // Whether the database file the open connection reads was replaced under its name since (a
+    // restored copy): the rows read are then those of a file nobody else sees, and nothing
+    // written to it lasts. Refresh and Releer read the file the name gives now.
+    bool Reemplazada() const;
     // Closes the rows and the connection.
     void Cerrar();
     // From the next Refresh on, a list read a page at a time (Orden) is counted on a connection of

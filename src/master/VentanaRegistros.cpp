@@ -731,17 +731,40 @@ QVariant VentanaRegistros::Clave_Guardada() const
     return clave ? QVariant(Texto(clave->indice).trimmed()) : QVariant();
 }
 
-bool VentanaRegistros::Buscar_Clave(const QString &columna, const QVariant &clave)
+bool VentanaRegistros::Ubicar_Clave(const QString &columna, const QVariant &clave)
 {
     ListaPaginada &lista = Data1->Lista();
     const Condicion condicion = Condicion_Clave(columna, clave, Es_Texto(columna));
-    bool hallada = false;
-    if (condicion.vacia())
-        Ir_A(lista, -3);
-    else
-        hallada = lista.Ubicar(condicion.sql, condicion.valores);
+    if (!condicion.vacia())
+        return lista.Ubicar(condicion.sql, condicion.valores);
+    Ir_A(lista, -3);
+    return false;
+}
+
+bool VentanaRegistros::Buscar_Clave(const QString &columna, const QVariant &clave)
+{
+    const bool hallada = Ubicar_Clave(columna, clave);
     Data1->Movido();
     return hallada;
+}
+
+void VentanaRegistros::Renovar()
+{
+    if (!Data1->Reemplazada())
+        return;
+    const bool agregando = Agregando();
+    const CampoRegistro *campo = Campo_Clave();
+    const QVariant clave = !agregando && campo ? Valor(campo->columna) : QVariant();
+    columnas_.Close();
+    // Read again quietly: the boxes hold what the user typed.
+    Data1->Releer();
+    columnas_.Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Tabla()), Data1->Conexion_Datos());
+    if (agregando) {
+        columnas_.AddNew();
+        return;
+    }
+    if (!campo || !Ubicar_Clave(campo->columna, clave))
+        throw RuntimeError(QStringLiteral("El registro ya no está en la base de datos."), ErrorDatos::SinRegistroActual);
 }
 
 void VentanaRegistros::cmdActualizar_Click()
@@ -749,6 +772,7 @@ void VentanaRegistros::cmdActualizar_Click()
     if (!Validar())
         return;
     try {
+        Renovar();
         Escribir_Campos();
         Completar_Registro();
         // The key is read before the rows are read again and the boxes show the first row.
@@ -819,6 +843,7 @@ void VentanaRegistros::cmdDelete_Click()
         return;
     const int lugar = Data1->Posicion();
     try {
+        Renovar();
         Eliminar_Registro();
     } catch (const std::exception &) {
         // The record stays where it was: the user sees which one the database kept.

@@ -82,6 +82,12 @@ void Conexion::Close()
     devolver();
 }
 
+bool Conexion::Archivo_Reemplazado() const
+{
+    // The rule by which the pool lends an idle connection no more.
+    return IsOpen() && enlace_->motor == Motor::SQLite && !enlace_->vivo(Enlace::Identidad::de(enlace_->archivo));
+}
+
 Motor Conexion::motor() const
 {
     return enlace_ ? enlace_->motor : Motor::Ninguno;

@@ -68,6 +68,10 @@ public:
     // true when this was that first connection, false when the run saw the database before.
     bool AbrirParaAlinear(const QString &cadena);
     bool IsOpen() const;
+    // SQLite: whether the file the connection opened is no longer the one its path names (a
+    // restored copy put in its place, or the file removed): what it reads is then nobody else's
+    // and nothing it writes lasts. An opening after that takes the file the path names now.
+    bool Archivo_Reemplazado() const;
     // Gives the connection back; fails when it is not open.
     void Close();
 

@@ -13,11 +13,14 @@
 #include "foundation/frmLogin1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -275,6 +278,63 @@ TEST_F(OperariosTest, PasswordsAreStoredHashedAndAnAccountSavedHereLogsIn)
     guardar(*w, QStringLiteral("LUIS"), QStringLiteral("NUEVA"));
     EXPECT_TRUE(Verifica_Contrasenia(QStringLiteral("nueva"), guardado("PASSWORD", "LUIS")));
     EXPECT_FALSE(Verifica_Contrasenia(QStringLiteral("CLAVE 1"), guardado("PASSWORD", "LUIS")));
+}
+
+// A copy of the database put in the place of the file the window opened (a restore): every save
+// goes into the file the name gives now, on the row of the same key, as the weighing window's
+// next action does; a row the copy does not hold is said to be gone, and nothing else is written.
+TEST_F(OperariosTest, AWindowOpenWhenTheDatabaseWasRestoredWritesIntoTheRestoredFile)
+{
+    cuenta("LUIS", "A", "Operador");
+    cuenta("EVA", "B", "Operador");
+    // A copy of the database as it stands, put in the place of the file later.
+    auto copia = [this] { base->ejecutar(QStringLiteral("VACUUM INTO ?"), {path("copia.db")}); };
+    auto restaurar = [this] {
+        ASSERT_EQ(std::rename(QFile::encodeName(path("copia.db")).constData(),
+                              QFile::encodeName(path("data.db")).constData()),
+                  0);
+    };
+    auto nivel = [this](const char *nombre) { return guardado("JERARQUIA", nombre).toString(); };
+    copia();
+    cuenta("PEDRO", "C", "Operador");
+    auto w = abrir();
+    restaurar();
+
+    ir_a(*w, "LUIS");
+    w->cmdEditar_Click();
+    w->ListaJerarquias->setCurrentIndex(w->ListaJerarquias->findText(QStringLiteral("Gerencia")));
+    guardar(*w, QStringLiteral("LUIS"), QString());
+    EXPECT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join('\n').toStdString();
+    EXPECT_FALSE(w->En_Edicion());
+    EXPECT_EQ(nivel("LUIS"), QStringLiteral("Gerencia"));
+    EXPECT_EQ(w->Texto(0), QStringLiteral("LUIS")) << "the saved account is current";
+
+    w->cmdAgregar_Click();
+    guardar(*w, QStringLiteral("RAUL"), QStringLiteral("D"));
+    EXPECT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join('\n').toStdString();
+    EXPECT_EQ(nivel("RAUL"), QStringLiteral("Operador"));
+
+    copia();
+    restaurar();
+    ir_a(*w, "EVA");
+    scripted().answer(Msg::OK);
+    w->cmdDelete_Click();
+    EXPECT_FALSE(guardado("OPERADOR", "EVA").isValid());
+    EXPECT_EQ(nivel("LUIS"), QStringLiteral("Gerencia"));
+
+    // The account the window shows is not in the copy put in place.
+    ir_a(*w, "RAUL");
+    base->ejecutar(QStringLiteral("DELETE FROM operarios WHERE OPERADOR = 'RAUL'"));
+    copia();
+    restaurar();
+    w->cmdEditar_Click();
+    scripted().clear();
+    scripted().answer(Msg::OK);
+    guardar(*w, QStringLiteral("RAUL"), QStringLiteral("E"));
+    expectLastMessage(QStringLiteral("No se pudo guardar el registro: El registro ya no está en la base de datos."),
+                      Msg::Exclamation, QStringLiteral("Error"));
+    EXPECT_TRUE(w->En_Edicion());
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM operarios")).toInt(), 1) << "LUIS alone";
 }
 
 TEST_F(OperariosTest, TheSaveChecksNamePasswordAndLevelInOrderAndKeepsTheInput)
