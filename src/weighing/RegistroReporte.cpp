@@ -271,6 +271,22 @@ bool Existe_Ticket(qint32 ticket)
     return existe;
 }
 
+std::optional<QDateTime> Momento_Reporte(qint32 ticket)
+{
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Reporte")));
+    datos.AbreRegistro(QStringLiteral("SELECT FECHA_2, HORA_2 FROM ") + Tabla_SQL(QStringLiteral("Reporte"))
+                           + QStringLiteral(" WHERE TICKET = ?"),
+                       {ticket});
+    std::optional<QDateTime> momento;
+    if (!datos.registro.Eof())
+        momento = QDateTime(datos.registro.Fields(QStringLiteral("FECHA_2")).toDate(),
+                            datos.registro.Fields(QStringLiteral("HORA_2")).toTime());
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    return momento;
+}
+
 // The largest ticket from the number %1 on of the tables of `palabras` (one database) that
 // hold that number; 0 (or Null) when it is free in all of them.
 QString Consulta_Ticket_Tomado(const QStringList &palabras)

@@ -125,6 +125,9 @@ QString Consulta_Ticket_Tomado(const QStringList &palabras);
 QString Mensaje_Ticket_Duplicado(const QString &ticket);
 // True when the report table holds `ticket`.
 bool Existe_Ticket(qint32 ticket);
+// When the report table holds `ticket`: the moment of its second pass (FECHA_2 and HORA_2),
+// which tells which capture stored it. Failures throw RuntimeError.
+std::optional<QDateTime> Momento_Reporte(qint32 ticket);
 
 // Stores the report row under `datos.ticket`, appending the trace lines to `traza` and setting
 // `mensaje` as it goes. A ticket that is already stored, also by another workstation between

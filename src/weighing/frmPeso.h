@@ -357,7 +357,7 @@ public:
     // Report record of a second pass (from the second-pass tab, under the loaded ticket) and of a
     // single pass with manual tare (from the first-pass tab, under a new ticket); `indice`
     // receives the ticket once the row is stored.
-    void saveReporte(double &bruto, double &Tara, double &neto, QString &indice);
+    void saveReporte(double &bruto, double &Tara, double &neto, QString &indice, int balanza);
     void saveReporteTM(double &bruto, double &Tara, double &neto, QString &indice, bool PesoIManual);
     // Registers a new vehicle combination and its driver (`Chofer`: the driver's name on the
     // tab of the pass that registers it).
@@ -425,6 +425,31 @@ private:
     static std::pair<Textos, Textos> Par_De_Listas(QList<Textos> listas);
     // Those lists when a pass's writes brought them: the next refill uses them.
     std::optional<QList<Textos>> listasLeidas_;
+
+    // A second pass whose save did not end stored: a connection cut while its commit was under
+    // way leaves the report stored or not, as the server took it, and the server may even take
+    // it later. Each capture tried for the truck since, as its report row would hold it; none
+    // while no save of the tab's truck failed.
+    struct Captura_Segunda {
+        Pesada pesada;
+        double pesoCapturado = 0; // the reading taken
+        int balanza = 1;          // the scale it was taken on
+    };
+    struct Segunda_Incierta {
+        qint64 id = 0; // the pending row
+        qint32 ticket = 0;
+        QList<Captura_Segunda> capturas;
+    };
+    std::optional<Segunda_Incierta> segundaIncierta_;
+    // The next action on that truck first finds out whether one of its captures is stored: then
+    // the pass ends as a stored one (told, its ticket printed, the tab cleared) and true; when it
+    // cannot be found out, that is told and true; false when none is stored yet, for the pass to
+    // be made again (the captures are kept until one is known stored).
+    bool Resolver_Segunda_Incierta();
+    // What follows a second pass's report row once it is stored: the intermediate weighing and
+    // a new vehicle combination, then the product detail, the ticket and a clear tab.
+    void Tras_Reporte_Segunda(const QString &ticket);
+    void Terminar_Segunda(const QString &ticket, int balanza);
 
     // The plates of the control station's records while the window takes its vehicles from
     // the station.

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -89,6 +90,15 @@ void frmPeso::Cargar_Patente_2()
     // server again: one try is all a key or a click waits for.
     if (patente2SinBase_)
         return;
+    // A truck whose failed save the server may have stored is no longer pending then: the plate
+    // typed again finds out, and ends its pass.
+    if (ID_Pendiente == 0 && segundaIncierta_
+        && segundaIncierta_->capturas.constFirst().pesada.tab.Patente.compare(DBCombo_Patente_2->currentText(),
+                                                                              Qt::CaseInsensitive)
+               == 0) {
+        Resolver_Segunda_Incierta();
+        return;
+    }
     Imagen_Chasis();
     Actualiza_Peso_Max();
 }
@@ -418,6 +428,9 @@ void frmPeso::cmdActualizar2_Click()
 {
     const auto alTerminar = qScopeGuard([this] { Aplicar_Aspecto_Pendiente(); });
     const Sin_Reintentos unIntento;
+    // A save of this truck that failed may have stored it all the same.
+    if (segundaIncierta_ && ID_Pendiente != 0 && segundaIncierta_->id == ID_Pendiente && Resolver_Segunda_Incierta())
+        return;
     PlanCarga = 0;
     Dentro_Plan = false;
     Difiere_Plan = false;
@@ -503,24 +516,9 @@ void frmPeso::cmdActualizar2_Click()
         Paso_Error = 203;
         Msg_Error = QStringLiteral("No se pudo guardar el reporte.");
         QString ticket;
-        saveReporte(Peso_Bruto, Peso_Tara, Peso_Neto, ticket);
+        saveReporte(Peso_Bruto, Peso_Tara, Peso_Neto, ticket, balanza);
         guardado = true;
-        Chk_PMultiples_2->setEnabled(true);
-
-        // The weighing is stored: from here a failure is a warning and the pass goes on to
-        // its ticket and a clear tab.
-        Tras_Guardar([&] {
-            Msg_Error = QStringLiteral("No se pudo guardar los detalles de la carga.");
-            Detalle_Productos(ticket, Peso_Neto);
-        });
-        Tras_Guardar([&] {
-            Paso_Error = 2051;
-            Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión en 2º pasada.");
-            Cargar_Valores(true, Captura);
-            Msg_Error = QStringLiteral("No se pudo imprimir en segunda pasada.");
-            Imprime(2, HScroll_copias_2->value(), balanza);
-        });
-        Tras_Guardar([this] { Reinicio_Segunda(); });
+        Terminar_Segunda(ticket, balanza);
     } catch (const std::exception &e) {
         Agregar_Causa(e);
         if (guardado)
@@ -528,6 +526,77 @@ void frmPeso::cmdActualizar2_Click()
         else
             Restaurar_Segunda();
     }
+}
+
+void frmPeso::Terminar_Segunda(const QString &ticket, int balanza)
+{
+    Chk_PMultiples_2->setEnabled(true);
+    // The weighing is stored: from here a failure is a warning and the pass goes on to its
+    // ticket and a clear tab.
+    Tras_Guardar([&] {
+        Msg_Error = QStringLiteral("No se pudo guardar los detalles de la carga.");
+        Detalle_Productos(ticket, Peso_Neto);
+    });
+    Tras_Guardar([&] {
+        Paso_Error = 2051;
+        Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión en 2º pasada.");
+        Cargar_Valores(true, Captura);
+        Msg_Error = QStringLiteral("No se pudo imprimir en segunda pasada.");
+        Imprime(2, HScroll_copias_2->value(), balanza);
+    });
+    Tras_Guardar([this] { Reinicio_Segunda(); });
+}
+
+bool frmPeso::Resolver_Segunda_Incierta()
+{
+    const Segunda_Incierta incierta = *segundaIncierta_;
+    const QString ticket = QString::number(incierta.ticket);
+    Paso_Error = 209;
+    Msg_Error = QStringLiteral("No se pudo verificar si el reporte del Ticket ") + ticket + QStringLiteral(" quedó guardado.");
+    Rutina_Error = QStringLiteral("Rutina: Verificando el reporte - Ticket : ") + ticket;
+    std::optional<QDateTime> guardado;
+    try {
+        guardado = Momento_Reporte(incierta.ticket);
+    } catch (const std::exception &e) {
+        // Still unknown: the truck stays as it is, for the next try to find out.
+        Agregar_Causa(e);
+        Error_Manager();
+        return true;
+    }
+    // Which capture the stored row is, by the moment it holds; another workstation's pass of
+    // the same truck is none of them.
+    const auto es = [&](const Captura_Segunda &c) {
+        return guardado && guardado->date() == c.pesada.momento.date()
+               && guardado->time() == sinMilisegundos(c.pesada.momento.time());
+    };
+    const auto captura = std::find_if(incierta.capturas.cbegin(), incierta.capturas.cend(), es);
+    // None stored yet: the pass may be made again, while a server that has not yet taken an
+    // earlier commit may still take it, which the next action finds.
+    if (captura == incierta.capturas.cend())
+        return false;
+    segundaIncierta_.reset();
+
+    Captura = captura->pesada;
+    PesoCapturado = captura->pesoCapturado;
+    Peso_Bruto = Captura.pesos.bruto;
+    Peso_Tara = Captura.pesos.tara;
+    Peso_Neto = Captura.pesos.neto;
+    MsgBox(QStringLiteral("El reporte del Ticket ") + ticket
+               + QStringLiteral(" quedó guardado, aunque no se pudo confirmar al guardarlo.\rSe completa la pesada."),
+           Msg::OKOnly | Msg::Information, QStringLiteral("Segunda Pasada"));
+    Pausar_Enlaces();
+    Ocultar_Pestania(0);
+    Bloquear_Panel(picSegunda[0]);
+    cmdActualizar2->setEnabled(false);
+    cmdActualizar1->setEnabled(false);
+    if (DataCS(QStringLiteral("Pendientes")) != DataCS(QStringLiteral("Reporte")))
+        Tras_Guardar([&] {
+            const Pendiente_Cargado pendiente{incierta.id, incierta.ticket};
+            Eliminar_Pendiente_Aparte(pendiente, Msg_Error, Rutina_Error);
+        });
+    Tras_Reporte_Segunda(ticket);
+    Terminar_Segunda(ticket, captura->balanza);
+    return true;
 }
 
 void frmPeso::Restaurar_Segunda()
@@ -558,7 +627,7 @@ void frmPeso::Reinicio_Segunda()
 // ---------------------------------------------------------------------------------------------
 // Records
 
-void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &indice)
+void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &indice, int balanza)
 {
     BalanzaActual = Shape_led_1->isHidden() ? BalCam2 : BalCam1;
     const QString ticket = QString::number(Ticket_Pendiente);
@@ -582,11 +651,16 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
     // The pending row's ticket, checked for its range after the trace names it.
     Captura.ticket = d.ticket = CLng(Ticket_Pendiente);
     const Pendiente_Cargado pendiente{ID_Pendiente, d.ticket};
+    // Until the row is known to be stored, this capture may be the one that is.
+    if (!segundaIncierta_ || segundaIncierta_->id != pendiente.id || segundaIncierta_->ticket != pendiente.ticket)
+        segundaIncierta_ = Segunda_Incierta{pendiente.id, pendiente.ticket, {}};
+    segundaIncierta_->capturas.append({Captura, PesoCapturado, balanza});
     // On PostgreSQL the row, the pending row's removal and the lists after them go in one
     // exchange; what it refused is stored again the careful way, which tells why it fails.
     const std::optional<Reporte_Junto> junto =
         Guardar_Reporte_Junto(d, pendiente, Msg_Error, Rutina_Error, Consulta_Listas_Juntas());
     const bool completo = junto || Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
+    segundaIncierta_.reset();
     if (junto)
         listasLeidas_ = junto->listas;
     indice = ticket;
@@ -603,6 +677,12 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
         }
     }
 
+    Tras_Reporte_Segunda(ticket);
+}
+
+void frmPeso::Tras_Reporte_Segunda(const QString &ticket)
+{
+    const Datos_Pendiente &t = Captura.tab;
     // The report row is stored and its pending row gone: what follows only adds to it, and a
     // failure is shown without undoing the weighing.
     try {

@@ -12,6 +12,7 @@
 #include "foundation/Globals.h"
 #include "foundation/frmFiltro.h"
 #include "records/frmPLANILLA.h"
+#include "tickets/ValoresTicket.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -224,6 +225,50 @@ TEST_F(ServidorDetenidoTest, ACaptionsMasterWindowThatCannotLoadOnASilentServerI
                                                     "(Formulario frmPRODUCTO)\r\n")
                                      + corte))
         << log.first().toStdString();
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+// The commit of a second pass sent as the server stopped is taken by the server when it goes
+// on, after the operator was told the save failed: the next press on the truck finds its report
+// stored, ends the pass with its ticket and clears the tab, with nothing stored twice.
+TEST_F(ServidorDetenidoTest, ASecondPassTheServerStoredAfterItWentOnEndsAtTheNextPress)
+{
+    ajuste(QStringLiteral("Copias_2"), 1);
+    pendiente(QStringLiteral("XYZ789"), 42);
+    abrirConLectura(12000.3);
+    w->show();
+    teclearPatente(QStringLiteral("XYZ789"));
+    ASSERT_EQ(w->Label_ticket_2->text(), QStringLiteral("42"));
+
+    leer(42000.6);
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    const QStringList segunda = detenido([this] { w->cmdActualizar2->click(); });
+    ASSERT_EQ(segunda.size(), 2) << segunda.join('\n').toStdString();
+    EXPECT_TRUE(segunda.last().startsWith(QStringLiteral("Error de validacion Nº 203.\rNo se pudo guardar el reporte.")))
+        << segunda.last().toStdString();
+    EXPECT_EQ(w->Label_ticket_2->text(), QStringLiteral("42")) << "the truck stays on the tab";
+    // The server went on and takes what it had been sent, as soon as its process runs again.
+    QElapsedTimer espera;
+    espera.start();
+    while (contar(QStringLiteral("Pendientes"), QStringLiteral("XYZ789")) != 0 && espera.elapsed() < 20000) {
+    }
+    EXPECT_EQ(contar(QStringLiteral("Reporte"), QStringLiteral("XYZ789")), 1);
+    EXPECT_EQ(contar(QStringLiteral("Pendientes"), QStringLiteral("XYZ789")), 0);
+
+    leer(42000.6);
+    dialogos.answer(Msg::OK);
+    dialogos.answer(Msg::No);
+    const qsizetype antes = dialogos.texts().size();
+    w->cmdActualizar2->click();
+    EXPECT_EQ(dialogos.texts().mid(antes),
+              (QStringList{QStringLiteral("El reporte del Ticket 42 quedó guardado, aunque no se pudo confirmar al "
+                                          "guardarlo.\rSe completa la pesada."),
+                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+    EXPECT_EQ(w->Valores_Ticket[Casilla::Ticket].toString().trimmed(), QStringLiteral("42"));
+    EXPECT_TRUE(w->DBCombo_Patente_2->currentText().isEmpty());
+    EXPECT_EQ(w->tbsOptions->tabText(1), QStringLiteral("Segunda Pasada"));
+    EXPECT_EQ(contar(QStringLiteral("Reporte"), QStringLiteral("XYZ789")), 1);
     EXPECT_EQ(dialogos.pending(), 0);
 }
 

@@ -1,0 +1,155 @@
+// A second pass whose save failed may be stored all the same: a connection cut while its commit
+// was under way leaves it as the server took it, even later. The next press on that truck finds
+// out first: a stored pass ends as any stored pass (told, its ticket, a clear tab); one that is
+// not stored is made again; another workstation's pass of the truck is not taken for it.
+
+#include "weighing/PasadaTest.h"
+
+#include "common/EngineDatabase.h"
+#include "tickets/ValoresTicket.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+using namespace pasadas;
+
+class SegundaInciertaTest : public OnBothEngines<PasadaTest>
+{
+protected:
+    void SetUp() override
+    {
+        OnBothEngines<PasadaTest>::SetUp();
+        ajuste(QStringLiteral("Copias_2"), 1);
+        ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
+    }
+    void pendiente(const QString &patente, qint32 ticket)
+    {
+        sql(QStringLiteral("INSERT INTO ") + tabla("Pendientes")
+                + QStringLiteral(" (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) "
+                                 "VALUES (?, 'TRANSPORTES SUR', 'MAIZ', 15000.3, ?, ?, ?, 'BALANZA A', ?)"),
+            {patente, QDate(2026, 12, 13), QTime(8, 0, 1), ticket, true});
+    }
+    // What a server that took the commit late, or another workstation, leaves: the report row
+    // of the ticket stored at `momento`, its pending row gone.
+    void almacenado(const QString &patente, qint32 ticket, const QDateTime &momento, double bruto)
+    {
+        sql(QStringLiteral("INSERT INTO ") + tabla("Reporte")
+                + QStringLiteral(" (TICKET, PATENTE, BRUTO, TARA, NETO, FECHA_2, HORA_2, TM) VALUES (?, ?, ?, 15000.3, "
+                                 "?, ?, ?, ?)"),
+            {ticket, patente, bruto, bruto - 15000.3, momento.date(), momento.time(), false});
+        sql(QStringLiteral("DELETE FROM ") + tabla("Pendientes") + QStringLiteral(" WHERE TICKET = ?"), {ticket});
+    }
+    qint64 filas(const char *palabra, qint32 ticket)
+    {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla(palabra) + QStringLiteral(" WHERE TICKET = %1").arg(ticket))
+            .toLongLong();
+    }
+    // The table out of reach while the pass is stored: the save fails, the truck stays.
+    void fallida(const QString &patente)
+    {
+        w->tbsOptions->setCurrentIndex(1);
+        w->Llena_Lista_Pendientes();
+        w->DBCombo_Patente_2->setEditText(patente);
+        leer(42000.6);
+        sql(QStringLiteral("ALTER TABLE ") + tabla("Reporte") + QStringLiteral(" RENAME TO fuera"));
+        dialogos.answer(Msg::Yes);
+        dialogos.answer(Msg::OK);
+        w->cmdActualizar2->click();
+        sql(QStringLiteral("ALTER TABLE fuera RENAME TO ") + tabla("Reporte"));
+        ASSERT_EQ(dialogos.texts().size(), 2);
+        EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Error de validacion Nº 203.\rNo se pudo guardar el reporte."));
+        ASSERT_EQ(w->DBCombo_Patente_2->currentText(), patente) << "the truck stays on the tab";
+        dialogos.clear();
+    }
+    void tabLimpia()
+    {
+        EXPECT_TRUE(w->DBCombo_Patente_2->currentText().isEmpty());
+        EXPECT_EQ(w->tbsOptions->tabText(1), QStringLiteral("Segunda Pasada"));
+        EXPECT_EQ(w->ID_Pendiente, 0);
+        EXPECT_EQ(linkState(), QStringLiteral("abierto+perro"));
+    }
+};
+
+TEST_P(SegundaInciertaTest, TheNextPressFindsOutWhetherTheFailedSaveWasStored)
+{
+    const QDateTime despues = kMomento.addSecs(60);
+    pendiente(QStringLiteral("ABC123"), 41);
+    pendiente(QStringLiteral("DEF456"), 42);
+    pendiente(QStringLiteral("GHI789"), 43);
+    abrirConLectura(12000.3);
+
+    // The server took the commit: the pass ends as stored, with its ticket, nothing doubled.
+    fallida(QStringLiteral("ABC123"));
+    almacenado(QStringLiteral("ABC123"), 41, kMomento, 42000.6);
+    Clock::setNow(despues);
+    dialogos.answer(Msg::OK);
+    dialogos.answer(Msg::No);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("El reporte del Ticket 41 quedó guardado, aunque no se pudo confirmar al "
+                                          "guardarlo.\rSe completa la pesada."),
+                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+    EXPECT_EQ(w->Valores_Ticket[Casilla::Ticket].toString().trimmed(), QStringLiteral("41"));
+    EXPECT_EQ(w->Valores_Ticket[Casilla::Neto].toString().simplified(), QStringLiteral("27000.3 kg"));
+    EXPECT_EQ(filas("Reporte", 41), 1);
+    EXPECT_EQ(filas("Pendientes", 41), 0);
+    tabLimpia();
+    EXPECT_EQ(w->DBCombo_Patente_2->findText(QStringLiteral("ABC123")), -1);
+
+    // The plate emptied and typed again after the server took the commit: no longer pending,
+    // and the pass ends as stored all the same.
+    Clock::setNow(kMomento);
+    dialogos.clear();
+    pendiente(QStringLiteral("JKL012"), 44);
+    fallida(QStringLiteral("JKL012"));
+    almacenado(QStringLiteral("JKL012"), 44, kMomento, 42000.6);
+    w->DBCombo_Patente_2->setEditText(QString());
+    EXPECT_EQ(w->ID_Pendiente, 0);
+    dialogos.answer(Msg::OK);
+    dialogos.answer(Msg::No);
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("jkl012"));
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("El reporte del Ticket 44 quedó guardado, aunque no se pudo confirmar al "
+                                          "guardarlo.\rSe completa la pesada."),
+                           QStringLiteral("¿Desea imprimir Ticket? ")}));
+    EXPECT_EQ(w->Valores_Ticket[Casilla::Ticket].toString().trimmed(), QStringLiteral("44"));
+    EXPECT_EQ(filas("Reporte", 44), 1);
+    tabLimpia();
+
+    // Nothing stored: the pass is made again, and stored once.
+    Clock::setNow(kMomento);
+    dialogos.clear();
+    fallida(QStringLiteral("DEF456"));
+    Clock::setNow(despues);
+    leer(42000.6);
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::No);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(dialogos.texts().size(), 2) << dialogos.texts().join('\n').toStdString();
+    EXPECT_EQ(filas("Reporte", 42), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT HORA_2 FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 42")).toTime(),
+              despues.time());
+    EXPECT_EQ(filas("Pendientes", 42), 0);
+    tabLimpia();
+
+    // Another workstation completed the truck meanwhile: not this pass's row, refused as before.
+    Clock::setNow(kMomento);
+    dialogos.clear();
+    fallida(QStringLiteral("GHI789"));
+    almacenado(QStringLiteral("GHI789"), 43, despues, 41000.3);
+    leer(42000.6);
+    dialogos.answer(Msg::Yes);
+    dialogos.answer(Msg::OK);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Error de validacion Nº 203.\rYa existe el Ticket 43 en la tabla Reporte."));
+    EXPECT_EQ(filas("Reporte", 43), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT BRUTO FROM ") + tabla("Reporte") + QStringLiteral(" WHERE TICKET = 43")).toDouble(),
+              41000.3);
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+VORTA_ON_BOTH_ENGINES(SegundaInciertaTest);
+
+} // namespace
