@@ -685,8 +685,7 @@ const CasoVentana CASOS[] = {
 
 // Windows that do not yet show the widest values whole: their cases are skipped until they do
 // (drop a window from the list together with its mend).
-const QStringList SIN_AJUSTAR = {QStringLiteral("frmPeso"), QStringLiteral("frmControl"),
-                                 QStringLiteral("frmControl_Imagenes"), QStringLiteral("frmDetalle")};
+const QStringList SIN_AJUSTAR = {QStringLiteral("frmPeso"), QStringLiteral("frmControl")};
 
 // Each case on rows of each of the widest letters.
 class DisenioVentanas : public DisenioBase, public ::testing::WithParamInterface<CasoLetra>
