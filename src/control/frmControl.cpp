@@ -224,11 +224,17 @@ void frmControl::construir()
     Ensanchar({Text_memo, picPrimera}, crece);
     setFixedSize(width() + crece, height());
 
-    // A plate shows whole: the plate and trailer boxes take the room the longest plate needs, and
-    // what follows them in the first row moves right as far as they push it.
-    Ancho_Patente(DBCombo_Patente);
-    Ancho_Patente(DBCombo_Acoplado);
-    Correr_Fila({DBCombo_Patente, Label_1[1], DBCombo_Acoplado, cmdCtrlVec, Label_1[29], Label_1[9]}, px(90));
+    // A plate shows whole: the plate and trailer boxes take the room the longest plate needs,
+    // which both on one row would take past the width of the screen, as at the weighing window.
+    // The trailer, with the check button and the headings of the code and tax number columns
+    // that followed it, takes a row of its own under the plate; the field panel, the buttons
+    // below it and the window move down by that row.
+    const int fila = Filas_De_Patentes(picPrimera, Label_1[10], DBCombo_Patente, Label_1[1], DBCombo_Acoplado,
+                                       {cmdCtrlVec, Label_1[29], Label_1[9]}, DBCombo_Transportista);
+    picPrimera->resize(picPrimera->width(), picPrimera->height() + fila);
+    for (QPushButton *boton : {cmdControlados, cmdActualizar1})
+        boton->move(boton->x(), boton->y() + fila);
+    setFixedSize(width(), height() + fila);
 
     // The tab order follows the rows.
     QWidget *orden[] = {DBCombo_Patente,   DBCombo_Acoplado,

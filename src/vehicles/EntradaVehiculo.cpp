@@ -2,6 +2,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "master/frmAcoplados.h"
@@ -51,11 +52,26 @@ Entrada_Vehiculo::Fabrica &Entrada_Vehiculo::Abrir_Maestro()
 
 void Ancho_Patente(QComboBox *box)
 {
-    const int ancho = Ancho_Para(box, QString(LARGO_PATENTE, QLatin1Char('W')));
-    box->resize(std::max(box->width(), ancho), box->height());
-    // The list holds the plates the master windows keep, of their column's length.
-    Ensanchar_Lista_Para(box, {QString(LARGO_PATENTE_MAESTRO, QLatin1Char('W')),
-                               QString(LARGO_PATENTE_MAESTRO, QLatin1Char('M'))});
+    const QString mas_ancha(LARGO_PATENTE_MAESTRO, QLatin1Char('W'));
+    box->resize(std::max(box->width(), Ancho_Para(box, mas_ancha)), box->height());
+    Ensanchar_Lista_Para(box, {mas_ancha, QString(LARGO_PATENTE_MAESTRO, QLatin1Char('M'))});
+}
+
+int Filas_De_Patentes(QWidget *panel, QLabel *rotuloPatente, QComboBox *patente, QLabel *rotuloAcoplado,
+                      QComboBox *acoplado, const QList<QWidget *> &trasAcoplado, const QWidget *nombre)
+{
+    const int fila = nombre->y() - patente->y();
+    for (QWidget *control : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != patente && control != rotuloPatente)
+            control->move(control->x(), control->y() + fila);
+    for (QComboBox *box : {patente, acoplado}) {
+        Ancho_Patente(box);
+        box->setGeometry(nombre->x(), box->y(), std::max(box->width(), nombre->width()), box->height());
+    }
+    if (rotuloAcoplado)
+        rotuloAcoplado->move(rotuloPatente->x(), rotuloAcoplado->y());
+    Correr_Fila(QList<QWidget *>{acoplado} << trasAcoplado, Disenio::Redondeado::px(90));
+    return fila;
 }
 
 int Ancho_Nombre(const QComboBox *box)

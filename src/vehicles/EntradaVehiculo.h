@@ -39,10 +39,20 @@ struct Campos_Entrada {
     QLabel *Ing_Egr = nullptr;
 };
 
-// Widens a plate or trailer box to show whole the longest plate the records keep, all of it of
-// the widest letter, in the box's font, and its dropped list the longest plate of the master
-// windows.
+// Widens a plate or trailer box, and its dropped list, to show whole the longest plate the master
+// windows keep, all of it of the widest letter, in the box's font: a box that takes fewer
+// characters than the plate column holds would hide the end of a plate another tool stored.
 void Ancho_Patente(QComboBox *box);
+// Lays the plates of a vehicle's field panel out on two rows, so that both show the longest plate
+// whole within a screen's width: the truck's plate alone on the first row, in the column of the
+// names (`nombre` is a name box); under it, on a row of its own, the trailer's in the same column,
+// its caption `rotuloAcoplado` (none on a tab that shows none) in the captions' column, and then
+// what stood after it on the plate row (`trasAcoplado`), in that order, each where it stood unless
+// the box before it reaches into it. Every other control of the panel but the truck's plate and
+// its caption `rotuloPatente` moves one row down. Returns the height of that row, by which the
+// panel and what stands below it must grow.
+int Filas_De_Patentes(QWidget *panel, QLabel *rotuloPatente, QComboBox *patente, QLabel *rotuloAcoplado,
+                      QComboBox *acoplado, const QList<QWidget *> &trasAcoplado, const QWidget *nombre);
 // The width a name box (a party's, the product's, the driver's) needs to show whole the longest
 // name the records keep, all of it of the widest letter, in the box's font; its own width when
 // that is more.

@@ -254,17 +254,30 @@ void frmPeso::crearPestanias()
     setFixedSize(width() + crece, height());
 
     // A plate shows whole: the plate and trailer boxes take the room the longest plate needs,
-    // and what follows them in the first row moves right as far as they push it. The second
-    // tab's row stands where the first's does.
-    for (QComboBox *box : {DBCombo_Patente, DBCombo_Acoplado, DBCombo_Patente_2, DBCombo_Acoplado_2})
-        Ancho_Patente(box);
-    Correr_Fila({DBCombo_Patente, Label_1.value(1), DBCombo_Acoplado, cmdCtrlVec, Label_1.value(29), Label_1.value(9)},
-                px(90));
+    // which both on one row would take past the width of the screen. The trailer, with the
+    // check button and the headings of the code and tax number columns that followed it, takes
+    // a row of its own under the plate; the tabs and the window grow by that row. The second
+    // tab's rows stand where the first's do.
+    const int fila = Filas_De_Patentes(picPrimera[0], Label_1.value(10), DBCombo_Patente, Label_1.value(1),
+                                       DBCombo_Acoplado, {cmdCtrlVec, Label_1.value(29), Label_1.value(9)},
+                                       DBCombo_Transportista);
+    Filas_De_Patentes(picSegunda[0], Label_2.value(10), DBCombo_Patente_2, nullptr, DBCombo_Acoplado_2,
+                      {Label_2.value(29), Label_2.value(9)}, DBCombo_Transportista_2);
     const std::pair<QWidget *, QWidget *> segunda[] = {{DBCombo_Acoplado_2, DBCombo_Acoplado},
                                                          {Label_2.value(29), Label_1.value(29)},
                                                          {Label_2.value(9), Label_1.value(9)}};
     for (const auto &[control, primera] : segunda)
         control->move(primera->pos());
+    for (QWidget *opciones : picOptions) {
+        // The bottom row, below the field panel.
+        for (QWidget *control : opciones->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (control != picPrimera[0] && control != picSegunda[0])
+                control->move(control->x(), control->y() + fila);
+        opciones->resize(opciones->width(), opciones->height() + fila);
+    }
+    for (QWidget *crece : {picPrimera[0], picSegunda[0], static_cast<QWidget *>(tbsOptions)})
+        crece->resize(crece->width(), crece->height() + fila);
+    setFixedSize(width(), height() + fila);
 
     // The option boxes beside "Actualizar" show their captions whole and end before it, one
     // above the other in one column on both tabs.

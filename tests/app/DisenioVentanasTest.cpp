@@ -10,6 +10,7 @@
 #include "common/ModalDialogs.h"
 #include "common/Teclado.h"
 #include "common/RevisionDisenio.h"
+#include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
 #include "foundation/ControlDatos.h"
@@ -646,6 +647,8 @@ const CasoVentana CASOS[] = {
          Pulsar_Foco(Qt::Key_Return);
          w->tbsOptions->setCurrentIndex(1);
          w->Llena_Lista_Pendientes();
+         // The pending row counts re-weighings: loading it says so.
+         scripted().answer(Msg::OK);
          w->DBCombo_Patente_2->setEditText(f.texto(QStringLiteral("Pendientes"), QStringLiteral("PATENTE")));
          w->Peso_Visor[1] = PESO;
          w->Shape_led_1->show();
@@ -683,18 +686,12 @@ const CasoVentana CASOS[] = {
      {ACOPLADO_SOBRE_CHASIS}},
 };
 
-// Windows that do not yet show the widest values whole: their cases are skipped until they do
-// (drop a window from the list together with its mend).
-const QStringList SIN_AJUSTAR = {QStringLiteral("frmPeso"), QStringLiteral("frmControl")};
-
 // Each case on rows of each of the widest letters.
 class DisenioVentanas : public DisenioBase, public ::testing::WithParamInterface<CasoLetra>
 {
 protected:
     void SetUp() override
     {
-        if (SIN_AJUSTAR.contains(QString::fromLatin1(GetParam().caso.nombre)))
-            GTEST_SKIP() << GetParam().caso.nombre << " does not show the widest values whole yet";
         caso = &GetParam().caso;
         letra = QLatin1Char(GetParam().letra);
         DisenioBase::SetUp();

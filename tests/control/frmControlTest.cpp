@@ -89,8 +89,9 @@ TEST_F(ControlTest, DefaultSettingsHideTheDataRowsAndMoveTheDriverUp)
     for (QWidget *c : std::initializer_list<QWidget *>{w.DBCombo_Patente, w.DBCombo_Acoplado, w.DBCombo_Transportista,
                                                        w.DBCombo_Chofer, w.DBCombo_DNI, w.Text_memo})
         EXPECT_FALSE(c->isHidden()) << c->objectName().toStdString();
-    EXPECT_EQ(w.DBCombo_Chofer->y(), 720 / 15);
-    EXPECT_EQ(w.DBCombo_DNI->y(), 720 / 15);
+    // The sender's row: the third, the trailer having a row of its own under the plate.
+    EXPECT_EQ(w.DBCombo_Chofer->y(), (720 + 360) / 15);
+    EXPECT_EQ(w.DBCombo_DNI->y(), (720 + 360) / 15);
     EXPECT_EQ(w.Label_1[0]->y(), w.Label_1[4]->y());
     EXPECT_EQ(w.Text_Aux3->text(), QStringLiteral(" "));
     // A ticket model without the caption's key reads "1"; the design captions stay.
@@ -122,7 +123,7 @@ TEST_F(ControlTest, FieldSettingsShowHideAndLock)
     EXPECT_EQ(w.Text_Aux2->text(), QStringLiteral("LOTE "));
     EXPECT_EQ(w.Label_1[10]->text(), QStringLiteral("Dominio"));
     EXPECT_EQ(w.Label_1[4]->text(), QStringLiteral("Origen"));
-    EXPECT_EQ(w.DBCombo_Chofer->y(), 1800 / 15);
+    EXPECT_EQ(w.DBCombo_Chofer->y(), (1800 + 360) / 15);
 }
 
 TEST_F(ControlTest, ALoadFailureIsLoggedAndAsksTheClosingQuestion)

@@ -100,8 +100,8 @@ TEST_F(PesoLinkTest, LoadWithEverySettingMissing)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Pesar"));
     // The designed size, wider by as far as the right column of aux boxes, pushed by the name,
     // tax number and aux boxes grown to show the longest ones whole, reaches past its designed
-    // end at 561 pixels.
-    EXPECT_EQ(w->size(), QSize(609 + (w->Text_Aux4->geometry().right() + 1 - 561), 551));
+    // end at 561 pixels; taller by the row the trailer takes under the plate.
+    EXPECT_EQ(w->size(), QSize(609 + (w->Text_Aux4->geometry().right() + 1 - 561), 551 + 360 / 15));
     EXPECT_GT(w->width(), 609 + (w->DBCombo_Transportista->width() - 205) + (w->Text_CUIT_T->width() - 93));
     EXPECT_EQ(w->Planta, QStringLiteral("1"));
     EXPECT_EQ(w->BalCam1, QStringLiteral("1"));
