@@ -12,7 +12,9 @@
 #include "platform/Clock.h"
 #include "vehicles/ControlEntrada.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -51,11 +53,13 @@ void Abrir(const Filtro_Advertencia &filtro)
     ventana.exec();
 }
 
-// The design in twips: the window's width, and the three part frames side by side.
-constexpr int kAncho = 9240;
-constexpr int kIzquierdaMarcos = 113;
-constexpr int kAnchoMarco = 2775;
+// The design in twips: the window's size, and the three part frames side by side, their
+// pictures one row of documents under another.
+constexpr int kAncho = 9240, kAlto = 5400;
+constexpr int kIzquierdaMarcos = 113, kArribaMarcos = 120;
+constexpr int kAnchoMarco = 2775, kAltoMarco = 2895;
 constexpr int kEntreMarcos = 345;
+constexpr int kFilaDocumento = 600;
 
 } // namespace
 
@@ -63,12 +67,13 @@ frmAdvertencia::frmAdvertencia(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
 {
     setObjectName(QStringLiteral("frmAdvertencia"));
     setWindowTitle(QStringLiteral("Control Vehicular"));
-    setFixedSize(px(kAncho), px(5400));
+    setFixedSize(px(kAncho), px(kAlto));
 
     for (int parte = 0; parte < 3; ++parte) {
         auto *frame = new QGroupBox(QString::fromLatin1(kTitulos[parte]), this);
         frame->setObjectName(QStringLiteral("Frame_%1").arg(parte));
-        frame->setGeometry(tw(kIzquierdaMarcos + parte * (kAnchoMarco + kEntreMarcos), 120, kAnchoMarco, 2895));
+        frame->setGeometry(
+            tw(kIzquierdaMarcos + parte * (kAnchoMarco + kEntreMarcos), kArribaMarcos, kAnchoMarco, kAltoMarco));
         frame->setFont(Fuente(9.75));
         Frame[size_t(parte)] = frame;
     }
@@ -77,12 +82,12 @@ frmAdvertencia::frmAdvertencia(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
         const int fila = kDocumentos[i].fila;
         auto *caption = new QLabel(QString::fromLatin1(kDocumentos[i].titulo), frame);
         caption->setObjectName(QStringLiteral("Lbl_Campo_%1").arg(i));
-        caption->setGeometry(tw(285, 510 + 600 * fila, 1815, 255));
+        caption->setGeometry(tw(285, 510 + kFilaDocumento * fila, 1815, 255));
         caption->setFont(Fuente(8.25));
         Lbl_Campo[size_t(i)] = caption;
         auto *imagen = new QLabel(frame);
         imagen->setObjectName(QStringLiteral("Image1_%1").arg(i));
-        imagen->setGeometry(tw(2160, 360 + 600 * fila, 480, 480));
+        imagen->setGeometry(tw(2160, 360 + kFilaDocumento * fila, 480, 480));
         imagen->setScaledContents(true);
         imagen->setToolTip(QStringLiteral("Doble click para corregir"));
         imagen->installEventFilter(this);
@@ -133,6 +138,9 @@ frmAdvertencia::frmAdvertencia(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     cmdAceptar->setDefault(true);
     cmdAceptar->setAutoDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmAdvertencia::cmdAceptar_Click);
+
+    abajo_ = {{Frame_Descripcion, 3240}, {Frame_PM, 3240}, {lblAnuncio, 4320},
+              {ImageOK, 4560},           {ImageMal, 4560}, {cmdAceptar, 4800}};
 
     Abrir_Ventana = [](Parte parte, const Filtro_Advertencia &filtro) {
         if (parte == Chofer)
@@ -193,14 +201,77 @@ void frmAdvertencia::Form_Load()
     Centrar_En_Pantalla(this);
 }
 
+namespace {
+
+// The widest the dialog's inside may be to stand wholly on its screen's free area: that width,
+// less the borders of the window it opens over (the desktop frames it alike).
+int Ancho_Libre(const QWidget *dialogo)
+{
+    const QWidget *debajo = QApplication::activeWindow();
+    const int bordes = debajo && debajo != dialogo ? debajo->frameGeometry().width() - debajo->width() : 0;
+    return dialogo->screen()->availableGeometry().width() - bordes;
+}
+
+// The width the dialog needs for the desktop to show its title whole (the only place the transport
+// company shows): the title in a bold font as large as the dialog's, with room for the title bar's
+// icon and its three buttons, each about as wide as the bar is high.
+int Ancho_Titulo(const QWidget *dialogo)
+{
+    QFont negrita = dialogo->font();
+    negrita.setBold(true);
+    const QFontMetrics medida(negrita);
+    return medida.horizontalAdvance(dialogo->windowTitle()) + 4 * 2 * medida.height();
+}
+
+} // namespace
+
+QList<QList<int>> Filas_De_Marcos(const QList<int> &anchos, int izquierda, int entre, int ancho)
+{
+    QList<QList<int>> filas;
+    int x = izquierda;
+    for (int i = 0; i < anchos.size(); ++i) {
+        if (filas.isEmpty() || (x + anchos[i] + izquierda > ancho && !filas.last().isEmpty())) {
+            filas.append(QList<int>());
+            x = izquierda;
+        }
+        filas.last().append(i);
+        x += anchos[i] + entre;
+    }
+    return filas;
+}
+
 void frmAdvertencia::Acomodar_Marcos()
 {
-    int x = px(kIzquierdaMarcos);
-    for (QGroupBox *frame : Frame) {
-        frame->setGeometry(x, frame->y(), std::max(px(kAnchoMarco), frame->minimumSizeHint().width()), frame->height());
-        x = frame->geometry().right() + 1 + px(kEntreMarcos);
+    // Each part's frame is as wide as its title needs, the design's width at least, and as high
+    // as its pictures need: the chassis's four rows of them fill the design's height.
+    QList<int> anchos;
+    for (const QGroupBox *frame : Frame)
+        anchos << std::max(px(kAnchoMarco), frame->minimumSizeHint().width());
+    const auto alto = [this](int parte) {
+        return parte == Chasis ? px(kAltoMarco) : px(kAltoMarco - kFilaDocumento);
+    };
+    // Side by side as designed while they fit the screen; the frames that do not, on rows below.
+    // The frames of a row are as high as the highest of them.
+    int y = px(kArribaMarcos), derecha = 0;
+    for (const QList<int> &fila : Filas_De_Marcos(anchos, px(kIzquierdaMarcos), px(kEntreMarcos), Ancho_Libre(this))) {
+        int x = px(kIzquierdaMarcos), altoFila = 0;
+        for (int parte : fila)
+            altoFila = std::max(altoFila, alto(parte));
+        for (int parte : fila) {
+            Frame[size_t(parte)]->setGeometry(x, y, anchos[parte], altoFila);
+            x += anchos[parte];
+            derecha = std::max(derecha, x);
+            x += px(kEntreMarcos);
+        }
+        y += altoFila + px(kArribaMarcos);
     }
-    setFixedWidth(std::max(px(kAncho), Frame[2]->geometry().right() + 1 + px(kIzquierdaMarcos)));
+    // What stands below the frames keeps its distance to them.
+    const int baja = y - px(kArribaMarcos + kAltoMarco + kArribaMarcos);
+    for (const auto &[control, arriba] : abajo_)
+        control->move(control->x(), px(arriba) + baja);
+    setFixedSize(std::max({px(kAncho), derecha + px(kIzquierdaMarcos), Ancho_Titulo(this)}), px(kAlto) + baja);
+    // "Aceptar" stays in the middle, as designed.
+    cmdAceptar->move((width() - cmdAceptar->width()) / 2, cmdAceptar->y());
     // A name corrected longer while the dialog is up widens it where it stands, within the screen.
     if (isVisible())
         Mantener_En_Pantalla(this);

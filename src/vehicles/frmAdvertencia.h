@@ -6,8 +6,11 @@
 #include <QDialog>
 #include <QString>
 
+#include <QList>
+
 #include <array>
 #include <functional>
+#include <utility>
 
 class QGroupBox;
 class QLabel;
@@ -53,10 +56,17 @@ public:
     void reject() override; // Escape presses "Aceptar"
 
 private:
-    // Each part's frame is as wide as its title needs, the design's width at least; the frames
-    // keep their designed gap, and the window widens with them.
+    // Lays the part frames out for their titles, and the dialog around them (see the source).
     void Acomodar_Marcos();
+
+    // The controls below the frames, each with its designed top in twips.
+    QList<std::pair<QWidget *, int>> abajo_;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+// The rows frames of widths `anchos` stand in, by their indices, laid left to right with `entre`
+// pixels between them and `izquierda` pixels of margin either side: a frame that would pass the
+// width `ancho` begins a row below, unless it stands alone in its row.
+QList<QList<int>> Filas_De_Marcos(const QList<int> &anchos, int izquierda, int entre, int ancho);

@@ -554,10 +554,11 @@ const CasoVentana CASOS[] = {
          Vencimientos.fill(FECHA);
          Bocina_OK = false;
          Chofer_Nuevo = Chasis_Nuevo = Acoplado_Nuevo = Vehiculo_Nuevo = false;
-         // The truck of a weighing: its plates as the weighing records keep them.
+         // The truck the plate and trailer boxes show: its plates as the vehicles table keeps
+         // them, as long as a plate column holds.
          Advertencia_Datos = {f.texto(QStringLiteral("Transportes"), QStringLiteral("NOMBRE")),
-                              f.texto(QStringLiteral("Pendientes"), QStringLiteral("PATENTE")),
-                              f.texto(QStringLiteral("Pendientes"), QStringLiteral("ACOPLADO")),
+                              f.texto(QStringLiteral("Vehiculos"), QStringLiteral("PATENTE")),
+                              f.texto(QStringLiteral("Vehiculos"), QStringLiteral("ACOPLADO")),
                               f.texto(QStringLiteral("Choferes"), QStringLiteral("NOMBRE"))};
          Descripcion_Vehiculo = QStringLiteral("TRACTOR 3 EJES + SEMIRREMOLQUE 3 EJES");
          Peso_Maximo = 99999;

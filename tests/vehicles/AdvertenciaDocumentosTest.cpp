@@ -53,4 +53,25 @@ TEST_F(DocumentosTest, TheWarningDialogShowsWhatTheWindowSaved)
     EXPECT_EQ(d.Frame[0]->title(), antes);
 }
 
+// The part frames stand side by side while they fit the width given, margins and gaps counted;
+// the frames that do not begin rows below, and a frame wider than the width stands alone.
+TEST(FilasDeMarcos, FramesThatDoNotFitBeginARowBelow)
+{
+    constexpr int izquierda = 8, entre = 23, ancho = 1014;
+    const struct {
+        const char *caso;
+        QList<int> anchos;
+        QList<QList<int>> filas;
+    } casos[] = {
+        {"the design's frames", {185, 185, 185}, {{0, 1, 2}}},
+        {"two fit, the third does not", {450, 476, 470}, {{0, 1}, {2}}},
+        {"none fits beside another", {505, 505, 520}, {{0}, {1}, {2}}},
+        {"the last pixel fits", {480, 495, 185}, {{0, 1}, {2}}},
+        {"one pixel past it does not", {480, 496, 185}, {{0}, {1, 2}}},
+        {"wider than the width, alone", {1100, 185, 185}, {{0}, {1, 2}}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Filas_De_Marcos(c.anchos, izquierda, entre, ancho), c.filas) << c.caso;
+}
+
 } // namespace
