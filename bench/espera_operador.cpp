@@ -23,7 +23,8 @@
 //   maestros    the grid of every record window with one, 100,000 rows each, the products' first;
 //               drivers, chassis and trailers reached through the vehicles window's pickers
 //   partes      the chassis and trailer pickers of the vehicles window on a stored plate
-//   pesar       "Pesar" on the toolbar, every master table at 100,000 rows: the weighing window
+//   pesar       "Pesar" on the toolbar, every master table and the plates the control station
+//               registered at 100,000 rows, 2,000 trucks pending: the weighing window
 //               to painted and to settled with its lists shown, and the longest the window
 //               answered nothing else; twice, the first opening being the process's first
 //   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
@@ -105,6 +106,7 @@ const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "pesar
 constexpr int kReportes = 1000000;
 constexpr int kReportesFiltro = 150000;
 constexpr int kMaestros = 100000;
+constexpr int kPendientes = 2000;
 
 double Ms(Reloj::time_point desde, Reloj::time_point hasta)
 {
@@ -446,12 +448,20 @@ void Sembrar_Reportes(Conexion &c, int filas)
 }
 
 // Every master table at kMaestros rows; each vehicle combination's trailer and plate stored in
-// the trailers and chassis tables.
+// the trailers and chassis tables; as many plates registered by the control station, which the
+// weighing window lists, and kPendientes trucks waiting for their second pass.
 void Sembrar_Maestros(Conexion &c)
 {
     Llenar_Planta(c, {kMaestros, kMaestros, kMaestros, kMaestros, kMaestros, kMaestros});
     c.Execute(QStringLiteral("UPDATE Vehiculos SET ACOPLADO = 'AC' || CAST((FICHA * 7919) % 1000003 AS VARCHAR(10))"));
     Serie(c, kMaestros, QStringLiteral("INSERT INTO Chasis (PATENTE) SELECT 'P' || CAST(i AS VARCHAR(10)) FROM n"));
+    Serie(c, kMaestros,
+          QStringLiteral("INSERT INTO Controlados (PATENTE, TICKET, CONTROLV) SELECT 'C' || CAST((i * 7919) % 1000003 AS "
+                         "VARCHAR(10)), i, TRUE FROM n"));
+    Serie(c, kPendientes,
+          QStringLiteral("INSERT INTO Pendientes (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) SELECT 'Q' || "
+                         "CAST((i * 7919) % 1000003 AS VARCHAR(10)), 15000.3, '2026-12-13', '08:00:01', i, 'BALANZA A', "
+                         "TRUE FROM n"));
 }
 
 // The reports of a database made before the report's text filters and sums had indexes (and,
@@ -1000,10 +1010,12 @@ void Fila_Pesar(Corrida &corrida, frmMain &principal)
             listas = app->ultimo();
         }
         const double retenida = app->retenida();
-        const QString que = QStringLiteral("\"Pesar\", %1 opening (%2 products, %3 drivers listed)")
+        const QString que = QStringLiteral("\"Pesar\", %1 opening (%2 products, %3 drivers, %4 plates, %5 pending listed)")
                                 .arg(vez)
                                 .arg(peso->DBCombo_Producto->count())
-                                .arg(peso->DBCombo_Chofer->count());
+                                .arg(peso->DBCombo_Chofer->count())
+                                .arg(peso->DBCombo_Patente->count())
+                                .arg(peso->DBCombo_Patente_2->count());
         corrida.Linea(que + QStringLiteral(": the window painted"), Ms(t.inicio, *pintada));
         // Its lists come from apart while it answers; the last one shown ends this figure.
         corrida.Linea(que + QStringLiteral(": the window settled, its lists shown"),
@@ -1230,7 +1242,7 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
         } else if (fila == QLatin1String("totcli")) {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) { Fila_Totcli(corrida, p); });
         } else if (fila == QLatin1String("maestros") || fila == QLatin1String("partes") || fila == QLatin1String("pesar")) {
-            const QString cs = Base_Guardada(motor, cache, QStringLiteral("maestros_%1").arg(kMaestros), Sembrar_Maestros);
+            const QString cs = Base_Guardada(motor, cache, QStringLiteral("maestros2_%1").arg(kMaestros), Sembrar_Maestros);
             enPuesto(cs, kMaestros, [&](frmMain &p) {
                 if (fila == QLatin1String("maestros"))
                     Fila_Maestros(corrida, p);

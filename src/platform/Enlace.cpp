@@ -105,9 +105,18 @@ Enlace::Enlace(const QString &clave_, const CadenaConexion &c, const QString &ar
         segundos = c.espera;
     }
     try {
-        if (!db.isValid() || !db.open())
+        const auto desde = std::chrono::steady_clock::now();
+        if (!db.isValid() || !db.open()) {
+            // A server that let the whole limit pass without a word is a silent one, as one that
+            // left a statement unanswered: told alike, and not waited for again in this action.
+            if (motor == Motor::PostgreSQL && db.isValid()
+                && std::chrono::steady_clock::now() - desde >= std::chrono::seconds(segundos)) {
+                notarSilencioso(servidorDe(clave), textoCorte(*this));
+                fallar(textoCorte(*this));
+            }
             fallar(db.isValid() ? TextoError(db.lastError())
                                 : QStringLiteral("No está instalado el controlador de la base de datos"));
+        }
         if (motor == Motor::SQLite) {
             prepararSqlite(db);
             lite = conexionSqlite(db);

@@ -170,13 +170,21 @@ Entrada_Vehiculo::~Entrada_Vehiculo()
     necesidad_.reset();
 }
 
-void Entrada_Vehiculo::Llena_Listas_Aparte(std::function<void()> fallida)
+void Entrada_Vehiculo::Llena_Listas_Aparte(std::function<void()> fallida, QList<Lista_Propia> propias)
 {
-    Llena_Lista_Patentes();
-    const QList<Lista> listas = {Lista::Clientes, Lista::Transportes, Lista::Acoplados, Lista::Choferes, Lista::Productos};
+    // The plates first, as the operator's first box; then the window's own lists and the
+    // master lists.
+    propias.prepend({Pedido_Patentes(), [this](const Lista_Leida &leida) {
+                         Poner_Patentes(leida.columnas.value(0), leida.ordenes.value(0));
+                     }});
+    for (Lista lista : {Lista::Clientes, Lista::Transportes, Lista::Acoplados, Lista::Choferes, Lista::Productos})
+        propias.append({Pedido_De(lista), [this, lista](const Lista_Leida &leida) { Poner_Lista(lista, leida); }});
     QList<Pedido_Lista> pedidos;
-    for (Lista lista : listas)
-        pedidos << Pedido_De(lista);
+    QList<std::function<void(const Lista_Leida &)>> poner;
+    for (Lista_Propia &propia : propias) {
+        pedidos << std::move(propia.pedido);
+        poner << std::move(propia.poner);
+    }
     if (!necesidad_) {
         necesidad_ = std::make_unique<Necesidad_Listas>([this] { Esperar_Listas(); });
         for (const Campos_Entrada &c : pestanias_) {
@@ -191,7 +199,7 @@ void Entrada_Vehiculo::Llena_Listas_Aparte(std::function<void()> fallida)
     Esperar_Listas();
     listaFallida_ = false;
     lector_ = std::make_unique<Lector_Listas>(
-        pedidos, [this, listas, fallida = std::move(fallida)](int i, const Lista_Leida &leida, std::exception_ptr fallo) {
+        pedidos, [this, poner, fallida = std::move(fallida)](int i, const Lista_Leida &leida, std::exception_ptr fallo) {
             if (listaFallida_)
                 return;
             if (fallo) {
@@ -199,7 +207,7 @@ void Entrada_Vehiculo::Llena_Listas_Aparte(std::function<void()> fallida)
                 fallida();
                 return;
             }
-            Poner_Lista(listas[i], leida);
+            poner[i](leida);
         });
 }
 
@@ -232,6 +240,13 @@ Pedido_Lista Entrada_Vehiculo::Pedido_De(Lista lista) const
         break;
     }
     return pedido(QStringLiteral("Choferes"), QStringLiteral("DNI, NOMBRE"), QString(), {true, true}, reglas_.Limite);
+}
+
+Pedido_Lista Entrada_Vehiculo::Pedido_Patentes() const
+{
+    QString word;
+    const QString sql = Consulta_Patentes(word);
+    return Pedido_Lista{DataCS(word), sql, 1, reglas_.Limite, {true}};
 }
 
 void Entrada_Vehiculo::Llena_Lista(Lista lista)
@@ -281,12 +296,12 @@ void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna
     }
 }
 
-void Entrada_Vehiculo::Rellenar_Lista(QComboBox *box, const Textos &leidas)
+void Entrada_Vehiculo::Rellenar_Lista(QComboBox *box, const Textos &leidas, const std::vector<int> &orden)
 {
     std::unique_ptr<Lista_Ordenada> &lista = listas_[box];
     if (!lista)
         lista = std::make_unique<Lista_Ordenada>(box);
-    lista->Llenar(leidas);
+    lista->Llenar(leidas, orden);
 }
 
 std::optional<Limites_Vehiculo> Entrada_Vehiculo::Combinaciones_Patente(
@@ -316,9 +331,9 @@ void Entrada_Vehiculo::Llena_Listas()
 
 void Entrada_Vehiculo::Llena_Lista_Patentes()
 {
-    QString word;
-    const QString sql = Consulta_Patentes(word);
-    Poner_Patentes(Leer_Textos(word, sql, 1, reglas_.Limite).value(0));
+    // A list still coming from apart would otherwise come after this one, older.
+    Esperar_Listas();
+    Poner_Patentes(Leer_Lista(Pedido_Patentes(), false).columnas.value(0));
 }
 
 QString Entrada_Vehiculo::Consulta_Patentes(QString &word) const
@@ -329,14 +344,14 @@ QString Entrada_Vehiculo::Consulta_Patentes(QString &word) const
            + Tabla_SQL(word);
 }
 
-void Entrada_Vehiculo::Poner_Patentes(const Textos &leidas)
+void Entrada_Vehiculo::Poner_Patentes(const Textos &leidas, const std::vector<int> &orden)
 {
     // The plate box keeps its text through the refill: the truck is the same, and neither its
     // controlled state nor its limits go.
     QComboBox *patente = pestanias_.first().Patente;
     const QSignalBlocker mismaPatente(patente);
     const QString kept = patente->currentText();
-    Rellenar_Lista(patente, leidas);
+    Rellenar_Lista(patente, leidas, orden);
     patente->setEditText(kept);
 }
 

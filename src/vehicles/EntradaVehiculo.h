@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct Limites_Vehiculo;
 
@@ -81,13 +82,19 @@ class Entrada_Vehiculo : public DatosLog
 public:
     // Fills every list, in the order the window's load has always done it.
     void Llena_Listas();
-    // Fills them as Llena_Listas does, the plates here and the others read and put in order on a
-    // thread of their own (Lector_Listas) while the window goes on: each list is shown as it
-    // comes, and every one of them before an entry box takes the operator's first key, click or
-    // wheel turn and before any list is filled again, so that no box is used or refilled with
-    // its list missing. A list that cannot be read runs `fallida` once, as a failure of the load
-    // would, and no list is shown after it.
-    void Llena_Listas_Aparte(std::function<void()> fallida);
+    // A list of the window's own, read apart with the master lists: its statement, and what
+    // shows the rows read.
+    struct Lista_Propia {
+        Pedido_Lista pedido;
+        std::function<void(const Lista_Leida &)> poner;
+    };
+    // Fills them as Llena_Listas does, and the window's own lists `propias` after the plates,
+    // every one read and put in order on a thread of their own (Lector_Listas) while the window
+    // goes on: each list is shown as it comes, and every one of them before an entry box takes
+    // the operator's first key, click or wheel turn and before any list is filled again, so
+    // that no box is used or refilled with its list missing. A list that cannot be read runs
+    // `fallida` once, as a failure of the load would, and no list is shown after it.
+    void Llena_Listas_Aparte(std::function<void()> fallida, QList<Lista_Propia> propias = {});
     // Shows now every list read apart, waiting for those still being read.
     void Esperar_Listas();
     // Each list from its master table, on every tab; sorted lists show their entries in
@@ -138,14 +145,15 @@ protected:
     virtual ~Entrada_Vehiculo();
 
     // The plate list's query (on the table of `word`, which it sets), and the list put in the
-    // plate box from the rows it read, the box's text kept.
+    // plate box from the rows it read (`orden`: their Spanish order, when it was put where they
+    // were read), the box's text kept.
     QString Consulta_Patentes(QString &word) const;
-    void Poner_Patentes(const Textos &leidas);
+    void Poner_Patentes(const Textos &leidas, const std::vector<int> &orden = {});
     int Limite_Listas() const { return reglas_.Limite; }
 
     // Refills a list that is refilled after every pass with the rows read (see Lista_Ordenada):
     // in Spanish order, its text emptied, the entries that did not change left in place.
-    void Rellenar_Lista(QComboBox *box, const Textos &leidas);
+    void Rellenar_Lista(QComboBox *box, const Textos &leidas, const std::vector<int> &orden = {});
 
     // The fields of each tab, the first tab's first; the plate list is the first tab's alone.
     void Fijar_Campos(const QList<Campos_Entrada> &pestanias) { pestanias_ = pestanias; }
@@ -212,6 +220,7 @@ private:
     // The lists that share one model between their boxes, each read by one statement.
     enum class Lista { Clientes, Transportes, Acoplados, Choferes, Productos };
     Pedido_Lista Pedido_De(Lista lista) const;
+    Pedido_Lista Pedido_Patentes() const;
     // Reads `lista` here, once the lists read apart are shown, and shows it.
     void Llena_Lista(Lista lista);
     // Shows the rows read of `lista` in its boxes, keeping what they showed as a refill does.

@@ -19,12 +19,12 @@ constexpr qsizetype kCambiosSueltos = 32;
 
 } // namespace
 
-void Lista_Ordenada::Llenar(const Textos &leidas)
+void Lista_Ordenada::Llenar(const Textos &leidas, const std::vector<int> &orden)
 {
     if (!Vigente())
-        Reconstruir(leidas);
+        Reconstruir(leidas, orden);
     else if (leidas != leidas_ && !Cambiar(leidas))
-        Reconstruir(leidas);
+        Reconstruir(leidas, orden);
     leidas_ = leidas;
     Dejar_Primera();
 }
@@ -41,14 +41,19 @@ void Lista_Ordenada::Dejar_Primera()
     box_->setEditText(QString());
 }
 
-void Lista_Ordenada::Reconstruir(const Textos &leidas)
+void Lista_Ordenada::Reconstruir(const Textos &leidas, const std::vector<int> &orden)
 {
     Vigilar();
     ordenadas_.clear();
     ordenadas_.reserve(leidas.size());
-    for (qsizetype i = 0; i < leidas.size(); ++i)
-        ordenadas_ << leidas.at(i).toString();
-    Ordenar_Espaniol(ordenadas_);
+    if (qsizetype(orden.size()) == leidas.size()) {
+        for (const int i : orden)
+            ordenadas_ << leidas.at(i).toString();
+    } else {
+        for (qsizetype i = 0; i < leidas.size(); ++i)
+            ordenadas_ << leidas.at(i).toString();
+        Ordenar_Espaniol(ordenadas_);
+    }
     propio_ = true;
     box_->clear();
     box_->addItems(ordenadas_);

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <vector>
+
 #include "platform/Textos.h"
 
 
@@ -20,13 +22,15 @@ class Lista_Ordenada
 {
 public:
     explicit Lista_Ordenada(QComboBox *box) : box_(box) { }
-    // The rows as the engine gave them: rows that stay make no text of their own.
-    void Llenar(const Textos &leidas);
+    // The rows as the engine gave them: rows that stay make no text of their own. `orden`, when
+    // not empty, gives their positions in Spanish order (Orden_Espaniol), put in order where they
+    // were read: a rebuild then sorts nothing.
+    void Llenar(const Textos &leidas, const std::vector<int> &orden = {});
 
 private:
     bool Vigente() const;
     void Dejar_Primera();
-    void Reconstruir(const Textos &leidas);
+    void Reconstruir(const Textos &leidas, const std::vector<int> &orden);
     bool Cambiar(const Textos &leidas);
     void Vigilar();
 

@@ -746,16 +746,21 @@ bool frmPeso::Form_Load()
             throw RuntimeError(QStringLiteral("Valor de propiedad no válido"), 380);
         HScroll_copias_2->setValue(copias2);
 
-        // The master lists come from apart, the window answering meanwhile; one that cannot be
-        // read fails the load as it would here, when it comes.
-        Llena_Listas_Aparte([this, rutina = Rutina_Error, mensaje = Msg_Error, paso = Paso_Error] {
-            Rutina_Error = rutina;
-            Msg_Error = mensaje;
-            Paso_Error = paso;
-            Error_Manager();
-            close();
-        });
-        Llena_Lista_Pendientes();
+        // The plate lists and the master lists come from apart, the window answering meanwhile;
+        // one that cannot be read fails the load as it would here, when it comes.
+        Llena_Listas_Aparte(
+            [this, rutina = Rutina_Error, mensaje = Msg_Error, paso = Paso_Error] {
+                Rutina_Error = rutina;
+                Msg_Error = mensaje;
+                Paso_Error = paso;
+                Error_Manager();
+                close();
+            },
+            {{Pedido_Pendientes(), [this](const Lista_Leida &leida) {
+                  Poner_Pendientes(leida.columnas.value(0), leida.ordenes.value(0));
+              }}});
+        // Meanwhile the pending box is as its list leaves it: empty, for the next truck.
+        DBCombo_Patente_2_Change();
         cargar_labels();
 
         if (CSng(Ajuste(QStringLiteral("PMultiples"), QStringLiteral("0"))) == 1) {

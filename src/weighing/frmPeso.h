@@ -413,8 +413,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void Poner_Pendientes(const Textos &leidas);
-    QString Consulta_Pendientes() const;
+    // The pending plates read (`orden`: their Spanish order, when it was put where they were
+    // read) put in their box, which is left empty for the next truck.
+    void Poner_Pendientes(const Textos &leidas, const std::vector<int> &orden = {});
+    Pedido_Lista Pedido_Pendientes() const;
     // Both plate lists of Llena_Listas_Pasada read by one query; none when the query fails.
     std::optional<std::pair<Textos, Textos>> Leer_Listas_Juntas();
     // That query; empty where the lists are read apart (their tables in two databases, a

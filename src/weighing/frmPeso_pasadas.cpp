@@ -85,27 +85,34 @@ void frmPeso::BloqueaCombos()
 
 void frmPeso::Llena_Lista_Pendientes()
 {
-    Poner_Pendientes(Leer_Textos(QStringLiteral("Pendientes"), Consulta_Pendientes(), 1).value(0));
+    // A list still coming from apart would otherwise come after this one, older.
+    Esperar_Listas();
+    Poner_Pendientes(Leer_Lista(Pedido_Pendientes(), false).columnas.value(0));
 }
 
-QString frmPeso::Consulta_Pendientes() const
+Pedido_Lista frmPeso::Pedido_Pendientes() const
 {
-    return QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(QStringLiteral("Pendientes"))
-           + QStringLiteral(" ORDER BY PATENTE");
+    const QString palabra = QStringLiteral("Pendientes");
+    return Pedido_Lista{DataCS(palabra),
+                        QStringLiteral("SELECT PATENTE FROM ") + Tabla_SQL(palabra) + QStringLiteral(" ORDER BY PATENTE"),
+                        1,
+                        0,
+                        {true}};
 }
 
-void frmPeso::Poner_Pendientes(const Textos &leidas)
+void frmPeso::Poner_Pendientes(const Textos &leidas, const std::vector<int> &orden)
 {
     {
         // Filling the list must not load its first plate on the way: only the emptied box counts.
         const QSignalBlocker quieto(DBCombo_Patente_2);
-        Rellenar_Lista(DBCombo_Patente_2, leidas);
+        Rellenar_Lista(DBCombo_Patente_2, leidas, orden);
     }
     DBCombo_Patente_2_Change();
 }
 
 void frmPeso::Llena_Listas_Pasada(QString errorPendientes, QString errorPatentes)
 {
+    Esperar_Listas();
     Msg_Error = std::move(errorPendientes);
     std::optional<std::pair<Textos, Textos>> juntas;
     if (const std::optional<QList<Textos>> leidas = std::exchange(listasLeidas_, std::nullopt))

@@ -1,6 +1,6 @@
-// The master lists the weighing window reads apart at its load, while it goes on answering:
-// what the operator does first in an entry box finds them shown, what a box shows when they
-// come stays, and a list that cannot be read fails the load as before.
+// The plate lists and the master lists the weighing window reads apart at its load, while it
+// goes on answering: what the operator does first in an entry box finds them shown, what a box
+// shows when they come stays, and a list that cannot be read fails the load as before.
 
 #include "common/OtraHerramienta.h"
 #include "common/PesoVentana.h"
@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -31,6 +32,11 @@ protected:
         otra("INSERT INTO " + tabla("Productos") + " (CODIGO, NOMBRE) VALUES (3, 'Trigo'), (8, 'avena'), (5, 'Maíz')");
         otra("INSERT INTO " + tabla("Transportes")
              + " (CODIGO, NOMBRE, CUIT) VALUES (5, 'RUTA SA', '30-5'), (6, 'ALFA', NULL)");
+        // The plates the control station registered, and the trucks waiting for their second pass.
+        otra("INSERT INTO " + tabla("Controlados")
+             + " (PATENTE, TICKET, CONTROLV) VALUES ('ñan123', 1, TRUE), ('NAB456', 2, TRUE), ('MAZ789', 3, TRUE)");
+        for (const auto &[patente, ticket] : {std::pair{"ZZZ111", 7}, {"aaa222", 8}, {"ÑOR333", 9}})
+            pendiente(patente, ticket);
     }
     void TearDown() override
     {
@@ -38,6 +44,14 @@ protected:
         OnBothEngines<PesoTest>::TearDown();
     }
     void otra(const QString &sql) { Otra_Herramienta(*base, sql); }
+    void pendiente(const QString &patente, int ticket)
+    {
+        otra("INSERT INTO " + tabla("Pendientes")
+             + QStringLiteral(" (PATENTE, PESO, FECHA_1, HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('%1', 15000.3, "
+                              "'2026-12-13', '08:00:01', %2, 'BALANZA A', TRUE)")
+                   .arg(patente)
+                   .arg(ticket));
+    }
     // The window loaded as the program loads it: its lists still being read.
     void cargar()
     {
@@ -66,6 +80,32 @@ TEST_P(ListasAparteTest, TheFirstKeyInAnEntryBoxFindsItsListShown)
     EXPECT_EQ(entradas(w->DBCombo_Transportista), (QStringList{"ALFA", "RUTA SA"})) << "every list, not only its own";
 }
 
+// Each plate box, the first key sent where the keyboard sends it: Down takes the second plate
+// of Spanish order, its list being there before the key.
+TEST_P(ListasAparteTest, TheFirstKeyInAPlateBoxFindsItsListShown)
+{
+    const struct {
+        QComboBox *frmPeso::*caja;
+        int pestania;
+        QStringList entradas;
+    } casos[] = {
+        {&frmPeso::DBCombo_Patente, 0, {"MAZ789", "NAB456", "ñan123"}},
+        {&frmPeso::DBCombo_Patente_2, 1, {"aaa222", "ÑOR333", "ZZZ111"}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.pestania);
+        cargar();
+        w->show();
+        w->tbsOptions->setCurrentIndex(caso.pestania);
+        QComboBox *caja = w->*caso.caja;
+        Enfocar(caja);
+        Pulsar_Foco(Qt::Key_Down);
+        EXPECT_EQ(entradas(caja), caso.entradas);
+        EXPECT_EQ(caja->currentText(), caso.entradas.value(1));
+        delete w.data();
+    }
+}
+
 TEST_P(ListasAparteTest, WhatABoxShowsBeforeItsListComesStays)
 {
     cargar();
@@ -80,6 +120,35 @@ TEST_P(ListasAparteTest, WhatABoxShowsBeforeItsListComesStays)
     EXPECT_EQ(entradas(w->DBCombo_Producto), (QStringList{"avena", "Maíz", "Trigo"}));
     EXPECT_EQ(entradas(w->DBC_P_Codigo), (QStringList{"3", "5", "8"}));
     EXPECT_EQ(w->DBCombo_Producto->currentText(), QString());
+}
+
+// A plate the control station wrote into the first-pass box before the plates came keeps it; the
+// pending box is left empty for the next truck.
+TEST_P(ListasAparteTest, ThePlatesComeUnderWhatTheBoxesShow)
+{
+    cargar();
+    {
+        const QSignalBlocker quieta(w->DBCombo_Patente);
+        w->DBCombo_Patente->setEditText(QStringLiteral("NAB456"));
+    }
+    w->Esperar_Listas();
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("NAB456"));
+    EXPECT_EQ(entradas(w->DBCombo_Patente), (QStringList{"MAZ789", "NAB456", "ñan123"}));
+    EXPECT_EQ(entradas(w->DBCombo_Patente_2), (QStringList{"aaa222", "ÑOR333", "ZZZ111"}));
+    EXPECT_EQ(w->DBCombo_Patente_2->currentText(), QString());
+}
+
+// A pending plate another tool added, one it took out and one it renamed while the window was
+// open: the refill after a pass shows the table as it is then, not a list read before.
+TEST_P(ListasAparteTest, ARefillShowsThePendingPlatesAsTheyAreThen)
+{
+    cargar();
+    pendiente(QStringLiteral("BBB444"), 10);
+    otra("DELETE FROM " + tabla("Pendientes") + " WHERE PATENTE = 'ZZZ111'");
+    otra("UPDATE " + tabla("Pendientes") + " SET PATENTE = 'CCC555' WHERE PATENTE = 'aaa222'");
+    w->Llena_Lista_Pendientes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entradas(w->DBCombo_Patente_2), (QStringList{"BBB444", "CCC555", "ÑOR333"}));
 }
 
 TEST_P(ListasAparteTest, AListThatCannotBeReadFailsTheLoadWhenItComes)
@@ -98,6 +167,22 @@ TEST_P(ListasAparteTest, AListThatCannotBeReadFailsTheLoadWhenItComes)
     EXPECT_TRUE(log.readAll().contains("Rutina: Form_Load (Formulario frmPeso)"));
     // The lists after it, the first one, are not shown over the failure.
     EXPECT_EQ(w->DBCombo_Chofer->count(), 0);
+}
+
+// The pending plates' table gone: the load fails when their list comes, and the lists after it
+// are not shown.
+TEST_P(ListasAparteTest, APendingListThatCannotBeReadFailsTheLoadWhenItComes)
+{
+    otra("DROP TABLE " + tabla("Pendientes"));
+    scripted().answer(Msg::OK);
+    scripted().answer(Msg::No);
+    cargar();
+    w->Esperar_Listas();
+    ASSERT_EQ(scripted().messages().size(), 2) << scripted().texts().join(" | ").toStdString();
+    EXPECT_EQ(scripted().messages()[0].text,
+              QStringLiteral("Error de validacion Nº %1.\rLa referencia de datos es incorrecta.").arg(w->Paso_Error));
+    EXPECT_EQ(w->DBCombo_Patente->count(), 3) << "the plates came before";
+    EXPECT_EQ(w->DBCombo_Producto->count(), 0);
 }
 
 TEST_P(ListasAparteTest, AWindowClosedWhileItsListsAreReadGoesAtOnce)
