@@ -35,6 +35,9 @@
 //               and to its rows shown with their counter: "peña*" on 1,000,000 reports (the
 //               process's first filter, 40,000 rows), then in a browser opened again "chofer 1*"
 //               (200,000 rows), and a pattern that starts with "à" on 150,000
+//   contador    the same Return with "chofer 1*" as the process's first filter, to its counter
+//               painted with the count: cold when the system's caches were dropped and the
+//               server started anew before it (scripts/bench-esperas --frio does both)
 // The databases are made once, with plain SQL, and kept: SQLite files in <cache>, PostgreSQL
 // databases on the server of VORTA_TEST_PG (made anew on the throwaway server of scripts/bench;
 // kept on a lasting one). Their names carry a digest of the schema files, so a changed schema
@@ -102,7 +105,7 @@ constexpr auto kQuieto = 300ms;
 // The name of the driver's own timers, whose events are no work of the program.
 const QString kVigia = QStringLiteral("espera-vigia");
 
-const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "pesar", "arranque", "filtro"};
+const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "pesar", "arranque", "filtro", "contador"};
 constexpr int kReportes = 1000000;
 constexpr int kReportesFiltro = 150000;
 constexpr int kMaestros = 100000;
@@ -1265,6 +1268,10 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
                 else
                     Lanzamiento(corrida, copia, QStringLiteral("start launched"), QStringLiteral("Inicio de sesión"));
             }
+        } else if (fila == QLatin1String("contador")) {
+            enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) {
+                Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("chofer 1*")); });
+            });
         } else {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) {
                 Navegador(corrida, p, [&](frmPLANILLA &nav) { Filtrar(corrida, nav, QStringLiteral("peña*")); });
