@@ -100,19 +100,24 @@ QList<Parte> partesDesde(const QStringList &terminos, const QList<bool> &vacias,
         return motor == Motor::PostgreSQL || !columnaDe(termino).isEmpty() ? QStringLiteral(" IS NOT NULL")
                                                                           : QStringLiteral(" >= -1e999");
     };
+    // The row itself, renamed since by another workstation to lie past where it stood, is none
+    // of the rows that follow it: its key is left out of every part but the key's own.
+    const qsizetype ultimo = terminos.size() - 1;
+    const QString otraFila = QStringLiteral(" AND %1 <> (SELECT k%2 FROM ancla)").arg(terminos[ultimo]).arg(ultimo);
     QList<Parte> partes;
-    for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
+    for (qsizetype i = ultimo; i >= 0; --i) {
+        const QString resto = i < ultimo ? otraFila : QString();
         QStringList iguales;
         for (qsizetype j = 0; j < i; ++j)
             iguales << (vacias[j] ? terminos[j] + QStringLiteral(" IS NULL")
                                   : QStringLiteral("%1 = (SELECT k%2 FROM ancla)").arg(terminos[j]).arg(j));
         const QString prefijo = iguales.isEmpty() ? QString() : iguales.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ");
         if (!vacias[i]) {
-            partes << Parte{prefijo + QStringLiteral("%1%2(SELECT k%3 FROM ancla)").arg(terminos[i], pasada).arg(i), i};
+            partes << Parte{prefijo + QStringLiteral("%1%2(SELECT k%3 FROM ancla)").arg(terminos[i], pasada).arg(i) + resto, i};
             if (vaciasAlFinal)
-                partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NULL"), i};
+                partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NULL") + resto, i};
         } else if (!vaciasAlFinal) {
-            partes << Parte{prefijo + terminos[i] + llena(terminos[i]), i};
+            partes << Parte{prefijo + terminos[i] + llena(terminos[i]) + resto, i};
         }
     }
     return partes;

@@ -153,10 +153,10 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
                                                 0, orden.size() - 1)];
                 const int que = tirar(0, 9);
                 if (que < 4) {
-                    // Tied with a neighbour, or just past it.
-                    escritor_.Execute(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) SELECT ?, PATENTE || ? FROM "
-                                                     "reporte WHERE ID = ?"),
-                                      {++ticket, que < 2 ? QStringLiteral("") : QStringLiteral("A"), cerca});
+                    // Tied with a neighbour, or just past it; a plate takes 8 characters at most.
+                    escritor_.Execute(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) SELECT ?, %1 FROM reporte WHERE ID = ?")
+                                          .arg(que < 2 ? QStringLiteral("PATENTE") : QStringLiteral("SUBSTR(PATENTE, 1, 7) || 'A'")),
+                                      {++ticket, cerca});
                     QSqlQuery q(escritor_.db());
                     Consultar(q, QStringLiteral("SELECT ID FROM reporte WHERE TICKET = ?"), {ticket});
                     if (q.next())
@@ -338,6 +338,42 @@ TEST_P(ListaAcortada, TheArrowsReadOnFromTheRowShownWhateverBroughtTheListThere)
                 siguientes << ticket;
         }
         EXPECT_EQ(siguientes, c.siguientes);
+    }
+}
+
+// The row shown is renamed by another workstation to lie past where it stood: the arrows read on
+// from it as the list read it, and show the rows that followed it then, never the row itself
+// again where it lies now (for the last and the first rows, nothing: the list ends there).
+TEST_P(ListaAcortada, TheRowShownRenamedElsewhereIsNotTheRowNextToItself)
+{
+    Sembrar_Tickets(*base, 100);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    const struct {
+        const char *que;
+        int lugar; // where the list stands: shows ticket `lugar`
+        QString patente; // its plate renamed to
+        bool adelante;
+        int siguiente; // the ticket then shown; 0: none, the arrow leaves the list
+    } casos[] = {
+        {"the last row renamed past the end", 100, QStringLiteral("C"), true, 0},
+        {"the first row renamed before the start", 1, QStringLiteral("A"), false, 0},
+        {"a row renamed to lie just after itself", 50, QStringLiteral("B100050A"), true, 51},
+        {"a row renamed to lie just before itself", 50, QStringLiteral("B100049A"), false, 49},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.que);
+        Sembrar_Tickets(*base, 100);
+        ListaPaginada lista;
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("PATENTE")});
+        lista.SetAbsolutePosition(c.lugar);
+        ASSERT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), c.lugar);
+        Otra_Herramienta(*base, QStringLiteral("UPDATE Reporte SET PATENTE = '%1' WHERE TICKET = %2").arg(c.patente).arg(c.lugar));
+        c.adelante ? lista.MoveNext() : lista.MovePrevious();
+        if (c.siguiente == 0)
+            EXPECT_TRUE(c.adelante ? lista.Eof() : lista.Bof()) << "shows ticket " << lista.Fields(QStringLiteral("TICKET")).toInt();
+        else
+            EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), c.siguiente);
     }
 }
 
