@@ -29,7 +29,7 @@ public:
             ListaPaginada lista;
             lista.Abrir(copia, &conexion());
             const Parada_Sentencias parada(conexion_, [&querida] { return !querida(); });
-            pagina.filas = lista.Filas(inicio, fin);
+            pagina.filas = lista.Filas(inicio, fin, &pagina.anclas);
             pagina.lugares = lista.Lugares_Leidos();
             pagina.leida = true;
         } catch (const std::exception &) {

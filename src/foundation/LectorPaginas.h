@@ -32,6 +32,7 @@ public:
     struct Pagina {
         bool leida = false;
         QList<QVariantList> filas;
+        QList<QVariantList> anclas; // what places each row (ListaPaginada::Filas)
         ListaPaginada::Lugares lugares;
     };
 

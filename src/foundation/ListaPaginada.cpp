@@ -713,7 +713,7 @@ QStringList ListaPaginada::Campos()
     return campos;
 }
 
-QList<QVariantList> ListaPaginada::Filas(int inicio, int fin)
+QList<QVariantList> ListaPaginada::Filas(int inicio, int fin, QList<QVariantList> *anclas)
 {
     exigirAbierta();
     inicio = qBound(0, inicio, cantidad());
@@ -722,16 +722,64 @@ QList<QVariantList> ListaPaginada::Filas(int inicio, int fin)
     // Fewer rows than asked for: the list is counted again, for its view to follow.
     if (pagina_.RecordCount() < fin - inicio)
         recontar();
+    return filasDePagina(anclas);
+}
+
+std::optional<QList<QVariantList>> ListaPaginada::Filas_Tras(const QVariantList &ancla, int lugar, bool adelante,
+                                                             int cuantas, QList<QVariantList> *anclas)
+{
+    exigirAbierta();
+    const QString tabla = tablaDeFilas();
+    if (tabla.isEmpty() || ancla.size() != ancla_.nombres.size() || cuantas < 1)
+        return std::nullopt;
+    cantidad(); // a count under way ends first: the read may correct it
+    Recordset filas;
+    {
+        const EnUnProceso unProceso(*conexion_, unPlanBasta());
+        filas = filasJunto(tabla, ancla, adelante, cuantas);
+    }
+    if (!filas.IsOpen())
+        return std::nullopt;
+    const int leidas = filas.RecordCount();
+    if (adelante)
+        finTras(lugar, leidas, cuantas);
+    const int inicio = adelante ? lugar + 1 : lugar - leidas;
+    ponerPagina(std::move(filas), inicio, inicio + leidas, false);
+    // Fewer rows before it than asked for lie elsewhere than at those places: not kept as places.
+    if (leidas > 0 && (adelante || leidas == cuantas))
+        marcarPagina();
+    return filasDePagina(anclas);
+}
+
+void ListaPaginada::finTras(int lugar, int leidas, int cuantas)
+{
+    const int fin = lugar + 1 + leidas;
+    if (leidas < cuantas) {
+        cantidad_ = fin;
+        marcas_.erase(marcas_.lowerBound(fin), marcas_.end());
+    } else {
+        cantidad_ = std::max(cantidad_, fin);
+    }
+}
+
+QList<QVariantList> ListaPaginada::filasDePagina(QList<QVariantList> *anclas)
+{
     QList<QVariantList> filas;
-    filas.reserve(fin - inicio);
+    const int leidas = pagina_.IsOpen() ? pagina_.RecordCount() : 0;
+    filas.reserve(leidas);
+    if (anclas)
+        anclas->clear();
+    const bool conAnclas = anclas && !tablaDeFilas().isEmpty();
     const int columnas = pagina_.FieldCount();
-    for (int i = 0; i < pagina_.RecordCount(); ++i) {
-        pagina_.SetAbsolutePosition(paginaInvertida_ ? pagina_.RecordCount() - i : i + 1);
+    for (int i = 0; i < leidas; ++i) {
+        pagina_.SetAbsolutePosition(paginaInvertida_ ? leidas - i : i + 1);
         QVariantList fila;
         fila.reserve(columnas);
         for (int c = 0; c < columnas; ++c)
             fila << pagina_.Fields(c);
         filas << fila;
+        if (conAnclas)
+            *anclas << anclaActual();
     }
     return filas;
 }
@@ -1101,13 +1149,7 @@ void ListaPaginada::leerTras(const QVariantList &fila, int lugar, bool adelante)
     if (adelante) {
         // Fewer rows than a page: the list ends there, wherever the count put its end.
         inicio = lugar + 1;
-        const int fin = inicio + leidas;
-        if (leidas < cuantas) {
-            cantidad_ = fin;
-            marcas_.erase(marcas_.lowerBound(fin), marcas_.end());
-        } else {
-            cantidad_ = std::max(cantidad_, fin);
-        }
+        finTras(lugar, leidas, cuantas);
     } else {
         // Fewer rows than a page before the row: they are all there are, and the row's place is
         // their count. Every place known moves with it.

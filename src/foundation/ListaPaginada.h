@@ -93,7 +93,17 @@ public:
     QStringList Campos();
     // The values of the rows of 0-based places [inicio, fin), in the list's order, read as one
     // page. The current row stays where it is; its page is read again when it is not among them.
-    QList<QVariantList> Filas(int inicio, int fin);
+    // With `anclas`, the values that place each row (the order's columns and the key) as read,
+    // for a read of the rows next to it (Filas_Tras); for a list of one table's rows.
+    QList<QVariantList> Filas(int inicio, int fin, QList<QVariantList> *anclas = nullptr);
+    // The values of up to `cuantas` rows after (`adelante`) or before the row `ancla` placed
+    // (as Filas gave it) at 0-based place `lugar`, in the list's order, read as one page from
+    // that row as the list read it, the row itself left out wherever it lies now: the rows next
+    // to it, whatever rows were added, deleted or renamed meanwhile. Fewer after it than asked
+    // for end the list there. None when the list cannot be read on from a row (a list of no
+    // single table, a row whose values cannot be bound).
+    std::optional<QList<QVariantList>> Filas_Tras(const QVariantList &ancla, int lugar, bool adelante, int cuantas,
+                                                  QList<QVariantList> *anclas = nullptr);
 
     // How many rows a read of [inicio, fin) by Filas would walk: from the nearest row whose place
     // is known (one read before) or, when none is near enough, the OFFSET from the nearer end.
@@ -185,6 +195,11 @@ private:
     void recontar();
     // The values of the anchor columns of the page's current row, as read.
     QVariantList anclaActual();
+    // The page's rows in the list's order, with their anchors when asked for.
+    QList<QVariantList> filasDePagina(QList<QVariantList> *anclas);
+    // The count after a read of `leidas` of `cuantas` rows after the row at `lugar`: the list
+    // ends there when there were fewer, and goes on at least as far when there were not.
+    void finTras(int lugar, int leidas, int cuantas);
     // A row read before that the rows of [inicio, fin) are read on from, the nearest on either
     // side: none when that would walk more than `desde`, the OFFSET from the nearer end, does.
     struct Marca {

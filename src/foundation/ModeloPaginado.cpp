@@ -51,45 +51,131 @@ const QVariantList *ModeloPaginado::fila(int fila) const
         return nullptr;
     usadas_.removeOne(numero);
     usadas_.append(numero);
-    const QList<QVariantList> &pagina = paginas_[numero];
+    const QList<QVariantList> &pagina = paginas_[numero].filas;
     const int lugar = fila - numero * ListaPaginada::kTamanioPagina;
     return lugar < pagina.size() ? &pagina.at(lugar) : nullptr;
 }
 
 bool ModeloPaginado::leer(int numero) const
 {
-    // The view paints from its top row down, and a screen of rows fits in one page: the page
-    // after it comes in the same read, so that a screen never costs two.
-    const int tamanio = ListaPaginada::kTamanioPagina;
-    const bool siguiente = !paginas_.contains(numero + 1);
-    const int inicio = numero * tamanio;
-    const int fin = (numero + (siguiente ? 2 : 1)) * tamanio;
     exploracion_->Pausar();
-    QList<QVariantList> filas;
     try {
-        if (lector_ && lista_.Legible_Aparte() && lista_.Recorrido(inicio, fin) > kLejos) {
-            pedir(numero, siguiente ? 2 : 1);
-            return false;
+        if (!leerJunto(numero)) {
+            // The view paints from its top row down, and a screen of rows fits in one page: the
+            // page after it comes in the same read, so that a screen never costs two.
+            const int tamanio = ListaPaginada::kTamanioPagina;
+            const int inicio = numero * tamanio;
+            const int fin = (numero + 2) * tamanio;
+            if (lector_ && lista_.Legible_Aparte() && lista_.Recorrido(inicio, fin) > kLejos) {
+                pedir(numero, 2);
+                return false;
+            }
+            QList<QVariantList> anclas;
+            const QList<QVariantList> filas = lista_.Filas(inicio, fin, &anclas);
+            const int tras = guardar(numero, filas, anclas);
+            // Pages kept next to them were read apart: dropped, unless a page of this list
+            // cannot be read on from a row, whose pages are all read by their places.
+            if (!anclas.isEmpty()) {
+                soltar(numero - 1, -1);
+                soltar(tras, +1);
+            }
         }
-        filas = lista_.Filas(inicio, fin);
     } catch (const RuntimeError &) {
         // Shown empty; the view asks again when it paints the row again.
         return false;
     }
-    guardar(numero, filas.mid(0, tamanio));
-    if (siguiente)
-        guardar(numero + 1, filas.mid(tamanio));
-    // A read that found fewer rows than the count (deleted by another workstation) corrected
-    // it: the view follows once it is done painting.
+    // A read that found fewer or more rows than the count (deleted or added by another
+    // workstation) corrected it.
     if (lista_.RecordCount() != filas_)
-        QMetaObject::invokeMethod(const_cast<ModeloPaginado *>(this), &ModeloPaginado::seguirCuenta, Qt::QueuedConnection);
+        avisar();
+    return paginas_.contains(numero);
+}
+
+bool ModeloPaginado::leerJunto(int numero) const
+{
+    const int tamanio = ListaPaginada::kTamanioPagina;
+    const auto antes = paginas_.constFind(numero - 1);
+    QList<QVariantList> anclas;
+    if (antes != paginas_.cend() && antes->filas.size() == tamanio && !antes->ultima.isEmpty()) {
+        const std::optional<QList<QVariantList>> filas =
+            lista_.Filas_Tras(antes->ultima, numero * tamanio - 1, true, 2 * tamanio, &anclas);
+        if (!filas)
+            return false;
+        // Fewer than asked for: the list ends there, and the view with it once it follows the count.
+        soltar(guardar(numero, *filas, anclas), +1);
+        return true;
+    }
+    const auto despues = paginas_.constFind(numero + 1);
+    if (despues == paginas_.cend() || despues->primera.isEmpty())
+        return false;
+    const std::optional<QList<QVariantList>> filas =
+        lista_.Filas_Tras(despues->primera, (numero + 1) * tamanio, false, tamanio, &anclas);
+    if (!filas || filas->size() != tamanio) {
+        // Fewer rows before it than its place: the list's start lies elsewhere than the pages
+        // kept say. Those are read again on from the page read by its place.
+        soltar(numero + 1, +1);
+        return false;
+    }
+    guardar(numero, *filas, anclas);
+    soltar(numero - 1, -1);
     return true;
+}
+
+int ModeloPaginado::guardar(int numero, const QList<QVariantList> &filas, const QList<QVariantList> &anclas) const
+{
+    const int tamanio = ListaPaginada::kTamanioPagina;
+    const bool conAnclas = anclas.size() == filas.size();
+    int pagina = numero;
+    for (int desde = 0; desde < filas.size() || pagina == numero; desde += tamanio, ++pagina) {
+        const QList<QVariantList> suyas = filas.mid(desde, tamanio);
+        const QList<QVariantList> susAnclas = conAnclas ? anclas.mid(desde, tamanio) : QList<QVariantList>();
+        if (paginas_.remove(pagina) > 0) {
+            usadas_.removeOne(pagina);
+            cambiadas_.insert(pagina);
+        } else if (paginas_.size() >= kPaginasGuardadas) {
+            paginas_.remove(usadas_.takeFirst());
+        }
+        paginas_.insert(pagina, Pagina{suyas, susAnclas.value(0), susAnclas.value(susAnclas.size() - 1)});
+        usadas_.append(pagina);
+    }
+    return pagina;
+}
+
+void ModeloPaginado::soltar(int numero, int paso) const
+{
+    for (; paginas_.remove(numero) > 0; numero += paso) {
+        usadas_.removeOne(numero);
+        cambiadas_.insert(numero);
+    }
+    if (!cambiadas_.isEmpty())
+        avisar();
+}
+
+void ModeloPaginado::avisar() const
+{
+    if (avisando_)
+        return;
+    avisando_ = true;
+    QMetaObject::invokeMethod(const_cast<ModeloPaginado *>(this), &ModeloPaginado::avisados, Qt::QueuedConnection);
+}
+
+void ModeloPaginado::avisados()
+{
+    avisando_ = false;
+    if (!lista_.IsOpen())
+        return;
+    seguirCuenta();
+    const int tamanio = ListaPaginada::kTamanioPagina;
+    const QSet<int> cambiadas = std::exchange(cambiadas_, {});
+    for (const int numero : cambiadas) {
+        const int ultima = qMin(filas_, (numero + 1) * tamanio) - 1;
+        if (numero * tamanio <= ultima)
+            emit dataChanged(index(numero * tamanio, 0), index(ultima, columnCount() - 1));
+    }
 }
 
 void ModeloPaginado::seguirCuenta()
 {
-    if (!lista_.IsOpen())
-        return;
     const int cantidad = lista_.RecordCount();
     if (cantidad < filas_) {
         beginRemoveRows(QModelIndex(), cantidad, filas_ - 1);
@@ -100,14 +186,6 @@ void ModeloPaginado::seguirCuenta()
         filas_ = cantidad;
         endInsertRows();
     }
-}
-
-void ModeloPaginado::guardar(int numero, const QList<QVariantList> &filas) const
-{
-    if (paginas_.size() >= kPaginasGuardadas)
-        paginas_.remove(usadas_.takeFirst());
-    paginas_.insert(numero, filas);
-    usadas_.append(numero);
 }
 
 void ModeloPaginado::pedir(int primera, int paginas) const
@@ -122,9 +200,12 @@ void ModeloPaginado::pedir(int primera, int paginas) const
                       if (!pagina.leida || !modelo->lista_.IsOpen())
                           return;
                       modelo->lista_.Aprender(pagina.lugares);
-                      for (int p = 0; p < paginas; ++p)
-                          if (!modelo->paginas_.contains(primera + p))
-                              modelo->guardar(primera + p, pagina.filas.mid(p * tamanio, tamanio));
+                      // Read by their places: the pages kept next to them were read apart.
+                      const int tras = modelo->guardar(primera, pagina.filas, pagina.anclas);
+                      if (!pagina.anclas.isEmpty()) {
+                          modelo->soltar(primera - 1, -1);
+                          modelo->soltar(tras, +1);
+                      }
                       const int ultima = qMin(modelo->filas_, (primera + paginas) * tamanio) - 1;
                       emit modelo->dataChanged(modelo->index(primera * tamanio, 0),
                                                modelo->index(ultima, modelo->columnCount() - 1));

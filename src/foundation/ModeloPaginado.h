@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
@@ -16,7 +17,12 @@ class ListaPaginada;
 // The rows of a paged list as a table for a view: its count and its columns at once, its rows a
 // page at a time as the view asks for them, so that a list of a million rows costs the rows
 // shown. The pages read last are kept; the list must stay open while the model lives. A page
-// that cannot be read shows empty cells.
+// next to a kept one is read on from the row where the two meet, as the list read it, so that
+// rows next to each other in the view are next to each other in the list whatever another
+// workstation added, deleted or renamed between the two reads; a page with no kept page next
+// to it is read by its place, and the kept pages that would meet it are dropped, to be read on
+// from it when they show again. A place may so be off by the rows added or deleted since the
+// count; the rows next to a row shown never are. A page that cannot be read shows empty cells.
 class ModeloPaginado : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,13 +48,26 @@ public:
     static constexpr int kLejos = Exploracion::kPaso;
 
 private:
-    // Takes the list's count, which a read corrects when it finds the list shorter.
+    // Takes the list's count, which a read corrects when it finds the list shorter or longer.
     void seguirCuenta();
     const QVariantList *fila(int fila) const;
-    // Reads page `numero` (with the one after it when that one is not kept); false when it
-    // cannot be read.
+    // Reads page `numero` (with the one after it); false when it cannot be read.
     bool leer(int numero) const;
-    void guardar(int numero, const QList<QVariantList> &filas) const;
+    // Reads page `numero` on from the edge row of a kept page next to it (the page before: with
+    // the one after it): false when no kept page can be read on from, or the rows before the
+    // page after it are fewer than a page (they lie at other places now).
+    bool leerJunto(int numero) const;
+    // Keeps `filas` as the pages from `numero` on, with the anchors of their rows (ListaPaginada::
+    // Filas), in place of any kept; gives the number of the page after the last one kept.
+    int guardar(int numero, const QList<QVariantList> &filas, const QList<QVariantList> &anclas) const;
+    // Drops the kept pages from `numero` on, going by `paso` (+1 or -1), up to the first not kept:
+    // pages read apart from the one next to them.
+    void soltar(int numero, int paso) const;
+    // Once the view is done painting: the view follows the list's count (a read found the list
+    // shorter or longer) and paints again the rows of the pages dropped or read anew
+    // (cambiadas_).
+    void avisar() const;
+    void avisados();
     // Asks the reader for the `paginas` pages from page `primera` on, in place of the pages
     // asked for before.
     void pedir(int primera, int paginas) const;
@@ -58,7 +77,14 @@ private:
     ListaPaginada &lista_;
     int filas_ = 0;
     QStringList campos_;
-    mutable QHash<int, QList<QVariantList>> paginas_; // by page number
+    // A page kept: its rows, and the anchors of its first and last rows (what places them), for
+    // the pages read on from it.
+    struct Pagina {
+        QList<QVariantList> filas;
+        QVariantList primera;
+        QVariantList ultima;
+    };
+    mutable QHash<int, Pagina> paginas_; // by page number
     mutable QList<int> usadas_;                       // page numbers, the one used last at the end
     // Once the view has shown its first rows, the model learns where the list's rows lie while
     // the view is idle, so that a jump of the scroll bar reads on from a row near it.
@@ -69,4 +95,6 @@ private:
         int paginas;
     };
     mutable std::optional<Pedido> pedido_; // the pages being read apart
+    mutable QSet<int> cambiadas_;          // pages whose rows the view is to paint again (avisar)
+    mutable bool avisando_ = false;        // avisados is to run
 };

@@ -125,8 +125,9 @@ void frmDataGrid::Asignar_Registros(ListaPaginada &lista, const QString &cadena)
     filas_ = new ModeloPaginado(lista, this, cadena);
     // Rows read apart widen the columns as they come into sight, as the rows scrolled to do.
     connect(filas_, &QAbstractItemModel::dataChanged, this, &frmDataGrid::Ensanchar_A_Lo_Visible);
-    // The caption counts the rows the list holds once it finds fewer.
+    // The caption counts the rows the list holds once it finds fewer, or more.
     connect(filas_, &QAbstractItemModel::rowsRemoved, this, &frmDataGrid::Data1_MoveComplete);
+    connect(filas_, &QAbstractItemModel::rowsInserted, this, &frmDataGrid::Data1_MoveComplete);
     const int posicion = lista.AbsolutePosition();
     Asignar_Registros(filas_, posicion > 0 ? posicion - 1 : -1);
     lista_ = &lista;

@@ -2,15 +2,21 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/ListaPaginada.h"
+#include "foundation/ModeloPaginado.h"
+#include "foundation/frmDataGrid.h"
 
 #include "common/EngineDatabase.h"
 #include "common/OtraHerramienta.h"
+#include "common/Teclado.h"
 #include "common/TestDatabase.h"
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
 
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 #include <QSet>
 #include <QToolButton>
 #include <QSqlQuery>
@@ -71,39 +77,93 @@ protected:
         return ids;
     }
 
-    // The rows of the list as they stand now, with `antes` and `ahora` placed among them by the
-    // values they were shown with: the rows nobody changed between the two, or past `antes`
-    // when both are one row (an arrow that stayed at an end), going `adelante`. Fails when
-    // `ahora` does not lie past `antes` that way.
-    QList<qlonglong> Saltadas(const QString &condicion, const QVariantList &valores, const Mostrada &antes,
-                              const Mostrada &ahora, bool adelante, const QSet<qlonglong> &cambiadas) const
+    // The rows of the list as they stand now, with the rows `mostradas` placed among them by the
+    // values they were shown with, going `adelante` or back: for each two rows of `mostradas`
+    // next to each other, the rows nobody changed between the two; for one row alone (an arrow
+    // that stayed at an end), those past it. Fails when the rows shown do not lie in that order.
+    QList<QList<qlonglong>> Saltadas(const QString &condicion, const QVariantList &valores,
+                                     const QList<Mostrada> &mostradas, bool adelante,
+                                     const QSet<qlonglong> &cambiadas) const
     {
         const QString texto = base->motor() == Motor::PostgreSQL ? QStringLiteral("varchar") : QStringLiteral("text");
+        QString marcas;
+        QVariantList todos = valores;
+        for (int i = 0; i < mostradas.size(); ++i) {
+            marcas += QStringLiteral(" UNION ALL SELECT CAST(? AS bigint), CAST(? AS %1), %2").arg(texto).arg(i + 1);
+            todos << mostradas[i].id << mostradas[i].patente;
+        }
         QSqlQuery q(escritor_.db());
         Consultar(q,
-                  QStringLiteral("SELECT ID, m FROM (SELECT ID, PATENTE, 0 AS m FROM reporte%1 UNION ALL "
-                                 "SELECT CAST(? AS bigint), CAST(? AS %2), 1 UNION ALL SELECT CAST(? AS bigint), "
-                                 "CAST(? AS %2), 2) t ORDER BY PATENTE %3, ID %3, m %3")
-                      .arg(condicion, texto, adelante ? QStringLiteral("ASC") : QStringLiteral("DESC")),
-                  valores + QVariantList{antes.id, antes.patente, ahora.id, ahora.patente});
-        QList<qlonglong> saltadas;
-        int marcas = 0;
-        const bool quieta = antes.id == ahora.id;
-        while (q.next()) {
+                  QStringLiteral("SELECT ID, m FROM (SELECT ID, PATENTE, 0 AS m FROM reporte%1%2) t "
+                                 "ORDER BY PATENTE %3, ID %3, m %3")
+                      .arg(condicion, marcas, adelante ? QStringLiteral("ASC") : QStringLiteral("DESC")),
+                  todos);
+        const int n = int(mostradas.size());
+        QList<QList<qlonglong>> saltadas(std::max(1, n - 1));
+        int vistas = 0;
+        while (q.next() && (n == 1 || vistas < n)) {
             const int m = q.value(1).toInt();
             const qlonglong id = q.value(0).toLongLong();
             if (m != 0) {
-                EXPECT_TRUE(quieta || m == 1 + marcas) << "the row shown now lies before the one shown before";
-                ++marcas;
-            } else if (marcas == 1 && id != antes.id && id != ahora.id && !cambiadas.contains(id)) {
-                saltadas << id;
+                EXPECT_EQ(m, vistas + 1) << "a row shown lies before the one shown before it";
+                ++vistas;
+            } else if (vistas > 0) {
+                const int hueco = n == 1 ? 0 : vistas - 1;
+                if (id != mostradas[hueco].id && id != mostradas[n == 1 ? 0 : hueco + 1].id && !cambiadas.contains(id))
+                    saltadas[hueco] << id;
             }
-            if (marcas == 2 && !quieta)
-                break;
         }
         return saltadas;
     }
 
+    int Tirar(int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar_); }
+
+    // Another workstation writes a few rows around the row `actual` of the list of `condicion`:
+    // its neighbours in the order as it stands now. The rows it adds, deletes and renames join
+    // `cambiadas`.
+    void Escribir(const QString &condicion, const QVariantList &valores, qlonglong actual, QSet<qlonglong> &cambiadas)
+    {
+        const QList<qlonglong> orden = Orden(condicion, valores);
+        const qsizetype aqui = std::max<qsizetype>(0, orden.indexOf(actual));
+        for (int n = Tirar(0, 3) == 0 ? Tirar(2, 8) : Tirar(0, 1); n > 0 && !orden.isEmpty(); --n) {
+            const qlonglong cerca =
+                orden[std::clamp<qsizetype>(aqui + Tirar(-ListaPaginada::kTamanioPagina - 6, ListaPaginada::kTamanioPagina + 6),
+                                            0, orden.size() - 1)];
+            const int que = Tirar(0, 9);
+            if (que < 4) {
+                // Tied with a neighbour, or just past it; a plate takes 8 characters at most.
+                escritor_.Execute(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) SELECT ?, %1 FROM reporte WHERE ID = ?")
+                                      .arg(que < 2 ? QStringLiteral("PATENTE") : QStringLiteral("SUBSTR(PATENTE, 1, 7) || 'A'")),
+                                  {++ticket_, cerca});
+                QSqlQuery q(escritor_.db());
+                Consultar(q, QStringLiteral("SELECT ID FROM reporte WHERE TICKET = ?"), {ticket_});
+                if (q.next())
+                    cambiadas << q.value(0).toLongLong();
+            } else if (que < 7) {
+                escritor_.Execute(QStringLiteral("DELETE FROM Reporte WHERE ID = ?"), {cerca});
+                cambiadas << cerca;
+            } else {
+                // Renamed to a far plate, an empty one, or a neighbour's.
+                const qlonglong otraFila = orden[Tirar(0, int(orden.size()) - 1)];
+                if (que == 9)
+                    escritor_.Execute(QStringLiteral("UPDATE Reporte SET PATENTE = NULL WHERE ID = ?"), {cerca});
+                else
+                    escritor_.Execute(QStringLiteral("UPDATE Reporte SET PATENTE = (SELECT PATENTE FROM reporte "
+                                                     "WHERE ID = ?) WHERE ID = ?"),
+                                      {otraFila, cerca});
+                cambiadas << cerca;
+            }
+        }
+    }
+
+    // The steps a walk takes: VORTA_PASOS_PASEO, else `pocos`.
+    static int Pasos(int pocos)
+    {
+        return qEnvironmentVariableIsSet("VORTA_PASOS_PASEO") ? qEnvironmentVariableIntValue("VORTA_PASOS_PASEO") : pocos;
+    }
+
+    std::mt19937 azar_;
+    int ticket_ = 100000;
     Conexion escritor_;
 };
 
@@ -112,7 +172,7 @@ using ListaAcortada = BothEnginesTest;
 
 TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWrites)
 {
-    const int pasos = qEnvironmentVariableIsSet("VORTA_PASOS_PASEO") ? qEnvironmentVariableIntValue("VORTA_PASOS_PASEO") : 300;
+    const int pasos = Pasos(300);
     const struct {
         const char *que;
         QString condicion;
@@ -125,11 +185,9 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
     Conexion conexion;
     conexion.Open(base->cadena());
     Contador contador;
-    int ticket = 100000;
     for (const auto &l : listas) {
         SCOPED_TRACE(l.que);
-        std::mt19937 azar(83);
-        const auto tirar = [&azar](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar); };
+        azar_.seed(83);
         ListaPaginada lista;
         QSet<qlonglong> cambiadas; // since the list was opened
         const auto abrir = [&] {
@@ -142,48 +200,12 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
         const auto mostrada = [&] {
             return Mostrada{lista.Fields(QStringLiteral("ID")).toLongLong(), lista.Fields(QStringLiteral("PATENTE"))};
         };
-        // Another workstation writes a few rows around the row shown: its neighbours in the
-        // order as it stands now.
-        const auto escribir = [&](const Mostrada &actual) {
-            const QList<qlonglong> orden = Orden(l.condicion, l.valores);
-            const qsizetype aqui = std::max<qsizetype>(0, orden.indexOf(actual.id));
-            for (int n = tirar(0, 3) == 0 ? tirar(2, 8) : tirar(0, 1); n > 0 && !orden.isEmpty(); --n) {
-                const qlonglong cerca =
-                    orden[std::clamp<qsizetype>(aqui + tirar(-ListaPaginada::kTamanioPagina - 6, ListaPaginada::kTamanioPagina + 6),
-                                                0, orden.size() - 1)];
-                const int que = tirar(0, 9);
-                if (que < 4) {
-                    // Tied with a neighbour, or just past it; a plate takes 8 characters at most.
-                    escritor_.Execute(QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) SELECT ?, %1 FROM reporte WHERE ID = ?")
-                                          .arg(que < 2 ? QStringLiteral("PATENTE") : QStringLiteral("SUBSTR(PATENTE, 1, 7) || 'A'")),
-                                      {++ticket, cerca});
-                    QSqlQuery q(escritor_.db());
-                    Consultar(q, QStringLiteral("SELECT ID FROM reporte WHERE TICKET = ?"), {ticket});
-                    if (q.next())
-                        cambiadas << q.value(0).toLongLong();
-                } else if (que < 7) {
-                    escritor_.Execute(QStringLiteral("DELETE FROM Reporte WHERE ID = ?"), {cerca});
-                    cambiadas << cerca;
-                } else {
-                    // Renamed to a far plate, an empty one, or a neighbour's.
-                    const qlonglong otraFila = orden[tirar(0, int(orden.size()) - 1)];
-                    if (que == 9)
-                        escritor_.Execute(QStringLiteral("UPDATE Reporte SET PATENTE = NULL WHERE ID = ?"), {cerca});
-                    else
-                        escritor_.Execute(QStringLiteral("UPDATE Reporte SET PATENTE = (SELECT PATENTE FROM reporte "
-                                                         "WHERE ID = ?) WHERE ID = ?"),
-                                          {otraFila, cerca});
-                    cambiadas << cerca;
-                }
-            }
-        };
-
         abrir();
         Mostrada antes = mostrada();
         for (int paso = 0; paso < pasos; ++paso) {
-            if (tirar(0, 9) < 6)
-                escribir(antes);
-            const int que = tirar(0, 99);
+            if (Tirar(0, 9) < 6)
+                Escribir(l.condicion, l.valores, antes.id, cambiadas);
+            const int que = Tirar(0, 99);
             QString hecho;
             bool flecha = false, adelante = true;
             if (que < 36) {
@@ -203,7 +225,7 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
                 if (lista.Bof())
                     lista.MoveFirst();
             } else if (que < 80) {
-                const int lugar = tirar(1, lista.RecordCount());
+                const int lugar = Tirar(1, lista.RecordCount());
                 hecho = QStringLiteral("place %1").arg(lugar);
                 lista.SetAbsolutePosition(lugar);
             } else if (que < 84) {
@@ -214,7 +236,7 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
                 lista.MoveLast();
             } else if (que < 93) {
                 const QList<qlonglong> orden = Orden(l.condicion, l.valores);
-                const qlonglong buscada = orden[tirar(0, int(orden.size()) - 1)];
+                const qlonglong buscada = orden[Tirar(0, int(orden.size()) - 1)];
                 hecho = QStringLiteral("find %1").arg(buscada);
                 ASSERT_TRUE(lista.Ubicar(QStringLiteral("ID = ?"), {buscada})) << hecho.toStdString();
                 ASSERT_EQ(lista.Fields(QStringLiteral("ID")).toLongLong(), buscada) << hecho.toStdString();
@@ -240,7 +262,10 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
             const Mostrada ahora = mostrada();
             if (qEnvironmentVariableIsSet("TRAZA")) qDebug() << paso << hecho << ahora.id << ahora.patente << lista.AbsolutePosition() << lista.RecordCount();
             if (flecha) {
-                const QList<qlonglong> saltadas = Saltadas(l.condicion, l.valores, antes, ahora, adelante, cambiadas);
+                const QList<qlonglong> saltadas =
+                    Saltadas(l.condicion, l.valores, antes.id == ahora.id ? QList<Mostrada>{antes} : QList<Mostrada>{antes, ahora},
+                             adelante, cambiadas)
+                        .value(0);
                 ASSERT_TRUE(saltadas.isEmpty())
                     << "step " << paso << " " << hecho.toStdString() << " from row " << antes.id << " ("
                     << antes.patente.toString().toStdString() << ") to row " << ahora.id << " ("
@@ -251,6 +276,117 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
             }
             antes = ahora;
         }
+    }
+}
+
+// An operator moves through the grid of a paged list (arrows, pages, both ends, the scroll bar
+// dragged anywhere) while another workstation adds, deletes and renames rows around the rows
+// shown. After every move the rows the grid shows, each next to the one above it, have between
+// them none of the rows nobody changed, in the plain ORDER BY of the rows as they stand: where
+// two pages read at different times meet, as within a page.
+TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrites)
+{
+    const int pasos = Pasos(300);
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    azar_.seed(84);
+    ListaPaginada lista;
+    std::unique_ptr<frmDataGrid> grid;
+    QSet<qlonglong> cambiadas; // since the list was opened
+    const auto abrir = [&] {
+        grid.reset();
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("PATENTE")});
+        cambiadas.clear();
+        grid = std::make_unique<frmDataGrid>();
+        grid->Asignar_Registros(lista);
+        grid->resize(600, 500);
+        grid->show();
+        Enfocar(grid->grdDataGrid);
+    };
+    // The rows the grid shows, from its top row down, as its cells hold them; painted first, and
+    // again once the grid has followed what its reads found of the list's count.
+    const auto mostradas = [&] {
+        grid->grab();
+        QCoreApplication::processEvents();
+        grid->grab();
+        QTableView &vista = *grid->grdDataGrid;
+        const auto *modelo = grid->findChild<ModeloPaginado *>();
+        int id = 0, patente = 0;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const QString nombre = modelo->headerData(c, Qt::Horizontal).toString().toUpper();
+            id = nombre == QLatin1String("ID") ? c : id;
+            patente = nombre == QLatin1String("PATENTE") ? c : patente;
+        }
+        const int arriba = vista.rowAt(0);
+        const int abajo = vista.rowAt(vista.viewport()->height() - 1);
+        QList<Mostrada> filas;
+        for (int f = arriba; f >= 0 && f <= (abajo < 0 ? modelo->rowCount() - 1 : abajo); ++f) {
+            const QVariant clave = modelo->index(f, id).data();
+            EXPECT_TRUE(clave.isValid()) << "row " << f << " of " << modelo->rowCount() << " shows nothing";
+            if (clave.isValid())
+                filas << Mostrada{clave.toLongLong(), modelo->index(f, patente).data()};
+        }
+        return filas;
+    };
+
+    abrir();
+    QList<Mostrada> antes = mostradas();
+    for (int paso = 0; paso < pasos; ++paso) {
+        if (Tirar(0, 9) < 6)
+            Escribir({}, {}, antes.value(antes.size() / 2).id, cambiadas);
+        const int que = Tirar(0, 99);
+        QString hecho;
+        if (que < 22) {
+            const int n = Tirar(1, 3);
+            hecho = QStringLiteral("down %1").arg(n);
+            for (int i = 0; i < n; ++i)
+                Pulsar_Foco(Qt::Key_Down);
+        } else if (que < 44) {
+            const int n = Tirar(1, 3);
+            hecho = QStringLiteral("up %1").arg(n);
+            for (int i = 0; i < n; ++i)
+                Pulsar_Foco(Qt::Key_Up);
+        } else if (que < 56) {
+            hecho = QStringLiteral("page down");
+            Pulsar_Foco(Qt::Key_PageDown);
+        } else if (que < 68) {
+            hecho = QStringLiteral("page up");
+            Pulsar_Foco(Qt::Key_PageUp);
+        } else if (que < 74) {
+            hecho = QStringLiteral("first");
+            Pulsar_Foco(Qt::Key_Home, Qt::ControlModifier);
+        } else if (que < 80) {
+            hecho = QStringLiteral("last");
+            Pulsar_Foco(Qt::Key_End, Qt::ControlModifier);
+        } else if (que < 97) {
+            // The scroll bar's handle dropped anywhere, and the row at the top clicked, for the
+            // arrows to go on from there.
+            QScrollBar *barra = grid->grdDataGrid->verticalScrollBar();
+            const int valor = Tirar(0, barra->maximum());
+            hecho = QStringLiteral("scroll bar at %1 of %2").arg(valor).arg(barra->maximum());
+            barra->setValue(valor);
+            grid->grab();
+            QTest::mouseClick(grid->grdDataGrid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+            hecho = QStringLiteral("open again");
+            abrir();
+        }
+        const QList<Mostrada> ahora = mostradas();
+        ASSERT_FALSE(ahora.isEmpty()) << "step " << paso << " " << hecho.toStdString();
+        const QList<QList<qlonglong>> saltadas = Saltadas({}, {}, ahora, true, cambiadas);
+        for (int i = 0; i + 1 < ahora.size(); ++i) {
+            ASSERT_NE(ahora[i].id, ahora[i + 1].id) << "step " << paso << " " << hecho.toStdString() << ": row "
+                                                    << ahora[i].id << " shown twice";
+            ASSERT_TRUE(saltadas[i].isEmpty())
+                << "step " << paso << " " << hecho.toStdString() << ": between row " << ahora[i].id << " ("
+                << ahora[i].patente.toString().toStdString() << ") and row " << ahora[i + 1].id << " ("
+                << ahora[i + 1].patente.toString().toStdString() << "), grid rows "
+                << grid->grdDataGrid->rowAt(0) + i << " and " << grid->grdDataGrid->rowAt(0) + i + 1 << " of "
+                << grid->grdDataGrid->model()->rowCount() << ", lie " << saltadas[i].size()
+                << " rows nobody changed, the first " << saltadas[i].first();
+        }
+        ASSERT_FALSE(HasFailure()) << "step " << paso << " " << hecho.toStdString();
+        antes = ahora;
     }
 }
 

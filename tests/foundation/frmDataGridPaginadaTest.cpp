@@ -337,6 +337,26 @@ QStringList Tickets_Mostrados(frmDataGrid &grid, int desde, int hasta)
     return Tickets_En_Celdas(grid, desde, hasta);
 }
 
+// Another workstation deletes rows the grid has not shown yet, near the list's end, which the
+// page after those shown is counted from: scrolled on, the grid shows the rows that follow those
+// it showed where the page it read first meets the one it reads now, not the rows that now stand
+// at those places.
+TEST_P(GrillaPaginada, ThePageScrolledToFollowsTheRowsShownWhateverAnotherWorkstationDeleted)
+{
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
+    frmDataGrid grid;
+    Mostrar(grid, lista);
+    const int pagina = ListaPaginada::kTamanioPagina;
+    ASSERT_EQ(Tickets_En_Celdas(grid, 2 * pagina - 1, 2 * pagina), QStringList{QString::number(2 * pagina)});
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET BETWEEN %1 AND %2").arg(kFilas - 15).arg(kFilas - 10));
+    Tickets_Mostrados(grid, 2 * pagina + 20, 2 * pagina + 21);
+    QStringList encuentro;
+    for (int ticket = 2 * pagina - 1; ticket <= 2 * pagina + 2; ++ticket)
+        encuentro << QString::number(ticket);
+    EXPECT_EQ(Tickets_En_Celdas(grid, 2 * pagina - 2, 2 * pagina + 2), encuentro);
+}
+
 // The grid of the report rows in plate order, 3,265 of them, scrolled to its middle: it has read
 // the pages that end at kLeida; another workstation then changes rows, and the grid scrolls on.
 class GrillaCambiadaPorOtro : public GrillaPaginada
@@ -377,15 +397,25 @@ TEST_P(GrillaCambiadaPorOtro, RowsReadOnFromARowAnotherWorkstationRenamedAreInTh
     EXPECT_EQ(Tickets_Mostrados(grid, kLeida + 3, kLeida + 13), Tickets_En_Orden(*base, orden, kLeida + 3, kLeida + 13));
 }
 
-// Every row after the one the grid read last is deleted, and more rows come before it: reading
-// on from it finds too few rows, and the page is read by its place, never shown as it was.
-TEST_P(GrillaCambiadaPorOtro, APageThatCannotBeReadOnFromARowIsReadByItsPlace)
+// Every row after the one the grid read last is deleted, and a thousand rows are added before
+// it: the rows after it are those that follow it in the order now (none on SQLite, the empty
+// plates on PostgreSQL), never the rows that now stand at those places, which it showed before;
+// the grid ends after them.
+TEST_P(GrillaCambiadaPorOtro, ThePageAfterTheRowsReadFollowsTheLastOfThemWhateverCameBefore)
 {
     Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET > %1").arg(leida));
     Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 6001 UNION ALL SELECT n + 1 FROM t "
                                            "WHERE n < 7000) INSERT INTO Reporte (TICKET, PATENTE) "
                                            "SELECT n, 'A' || n FROM t"));
-    EXPECT_EQ(Tickets_Mostrados(grid, kLeida + 3, kLeida + 13), Tickets_En_Orden(*base, orden, kLeida + 3, kLeida + 13));
+    const QStringList ahora = Tickets_En_Orden(*base, orden, 0, 100000);
+    const qsizetype suya = ahora.indexOf(QString::number(leida));
+    ASSERT_GE(suya, 2);
+    const qsizetype despues = ahora.size() - suya - 1;
+    Tickets_Mostrados(grid, kLeida - 2, kLeida + 14);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.grdDataGrid->model()->rowCount(), kLeida + 1 + despues);
+    const int hasta = int(kLeida + 1 + std::min<qsizetype>(despues, 13));
+    EXPECT_EQ(Tickets_Mostrados(grid, kLeida - 2, hasta), ahora.mid(suya - 2, hasta - kLeida + 2));
 }
 
 VORTA_ON_BOTH_ENGINES(GrillaCambiadaPorOtro);
