@@ -246,11 +246,11 @@ bool VentanaTotales::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QRect &area)
+void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QWidget *debajo)
 {
-    const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();
+    const QSize marco = debajo->frameGeometry().size() - debajo->geometry().size();
     ventana->setFixedSize(exterior - marco);
-    Centrar_En(ventana, area);
+    Centrar_En(ventana, debajo->frameGeometry());
 }
 
 void Agregar_Ordenado(QComboBox *combo, const QString &texto)

@@ -11,6 +11,7 @@
 #include "common/Teclado.h"
 #include "common/RevisionDisenio.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TamanioAlMostrar.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
 #include "foundation/ControlDatos.h"
@@ -261,6 +262,16 @@ public:
     {
         QCoreApplication::sendPostedEvents();
         QStringList faltas = Faltas_De_Disenio(&w, caso->permitidos);
+        // The window the case showed keeps the size it showed at, whatever was done in it since:
+        // one that changes its fixed size once shown may keep a black inside under a window
+        // manager.
+        if (ventana && !alMostrar.tamanio.isEmpty() && alMostrar.tamanio != ventana->size())
+            faltas << QStringLiteral("%1: it showed at %2x%3 and then took %4x%5")
+                          .arg(ventana->objectName())
+                          .arg(alMostrar.tamanio.width())
+                          .arg(alMostrar.tamanio.height())
+                          .arg(ventana->width())
+                          .arg(ventana->height());
         std::optional<QRect> centro;
         if (caso->centro == Centro::Pantalla)
             centro = w.screen()->geometry();
@@ -316,6 +327,7 @@ public:
     W *mostrar(W *w)
     {
         ventana.reset(w);
+        w->installEventFilter(&alMostrar);
         w->show();
         return w;
     }
@@ -355,6 +367,8 @@ public:
     }
 
 protected:
+    // The size the window shown last had as it showed; it outlives the window.
+    TamanioAlMostrar alMostrar;
     std::unique_ptr<QWidget> ventana;
     std::unique_ptr<frmMain> principal;
     QLocale localeAnterior;
@@ -626,9 +640,8 @@ const CasoVentana CASOS[] = {
      Centro::Duenio},
     {"frmTotProducto", Totales_Elegidos<frmTotProducto>, Centro::Duenio},
     {"frmTOTCLI", Totales_Elegidos<frmTOTCLI>, Centro::Duenio},
-    // The chart stands where the totals stood, centred on their owner, and gives them back that place.
-    {"frmTOTCLI_Grafico", [](DisenioBase &f) -> QWidget * { return Grafico_Cliente(f); }, Centro::Duenio,
-     {{"Grafico", "*", "the chart covers the window's controls while it shows"}}},
+    // The chart, a window over the totals, centred on them.
+    {"frmTOTCLI_Grafico", [](DisenioBase &f) -> QWidget * { return Grafico_Cliente(f)->Grafico; }, Centro::Duenio},
     {"frmTOTCLI_Vuelta",
      [](DisenioBase &f) -> QWidget * {
          frmTOTCLI *w = Grafico_Cliente(f);
