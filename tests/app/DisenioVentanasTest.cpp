@@ -15,6 +15,7 @@
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
 #include "foundation/ControlDatos.h"
+#include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/frmAbout.h"
 #include "foundation/frmBusqueda.h"
@@ -348,6 +349,12 @@ public:
     {
         return base->valor(QStringLiteral("SELECT %1 FROM %2 WHERE ID <= 2 ORDER BY ID LIMIT 1 OFFSET %3").arg(columna, tabla).arg(fila));
     }
+    // Adds a setting to the program's settings file, before the window that reads it opens.
+    void Ajustar(const char *seccion, const char *clave, const char *valor) const
+    {
+        writeFile(QStringLiteral("Vorta.ini"), readFile(QStringLiteral("Vorta.ini")) + "\r\n[" + seccion + "]\r\n" + clave
+                                                   + '=' + valor + ".\r\n");
+    }
     // Rows of everyday width beside the widest, more than a grid's screen holds: a grid opens on
     // them and finds the widest at the end of its order.
     void Filas_Angostas() const
@@ -679,6 +686,22 @@ const CasoVentana CASOS[] = {
          EXPECT_TRUE(w->Form_Load());
          Teclear(w->DBCombo_Patente, f.texto(QStringLiteral("Vehiculos"), QStringLiteral("PATENTE")));
          Pulsar_Foco(Qt::Key_Return);
+         return w;
+     },
+     Centro::Pantalla,
+     {ACOPLADO_SOBRE_CHASIS}},
+    {"frmControl_Datos",
+     [](DisenioBase &f) -> QWidget * {
+         // Every row shown, each aux box holding as many characters as it takes.
+         f.Ajustar("Control_Vehicular", "OcultarDatos", "0");
+         auto *w = f.mostrar(new frmControl);
+         EXPECT_TRUE(w->Form_Load());
+         Teclear(w->DBCombo_Patente, f.texto(QStringLiteral("Vehiculos"), QStringLiteral("PATENTE")));
+         Pulsar_Foco(Qt::Key_Return);
+         for (int n = 1; n <= 6; ++n) {
+             EXPECT_TRUE(w->Text_Aux(n)->isVisible()) << n;
+             w->Text_Aux(n)->setText(f.texto(QStringLiteral("Controlados"), QStringLiteral("AUX9")).left(Largo_Caja(w->Text_Aux(n))));
+         }
          return w;
      },
      Centro::Pantalla,
