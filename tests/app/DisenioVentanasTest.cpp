@@ -11,7 +11,6 @@
 #include "common/Teclado.h"
 #include "common/RevisionDisenio.h"
 #include "common/ScriptedDialogs.h"
-#include "common/TamanioAlMostrar.h"
 #include "common/TestDatabase.h"
 #include "control/frmControl.h"
 #include "foundation/ControlDatos.h"
@@ -53,6 +52,7 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -160,11 +160,30 @@ std::optional<QVariant> Valor_Con_Sentido(const ColumnaEsquema &c, int fila, QCh
 // The program's settings and counters (the settings table) are no record a window shows.
 const QStringList SIN_FILAS = {QStringLiteral("Tabla_Global")};
 
+// Notes the size each window has as it shows the first time, before its own handler runs.
+class TamaniosAlMostrarse : public QObject
+{
+public:
+    QHash<const QObject *, QSize> tamanios;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+            && !tamanios.contains(watched)) {
+            tamanios.insert(watched, static_cast<QWidget *>(watched)->size());
+            connect(watched, &QObject::destroyed, this, [this, watched] { tamanios.remove(watched); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class DisenioBase : public DatabaseTest
 {
 protected:
     void SetUp() override
     {
+        qApp->installEventFilter(&alMostrarse);
         // The forms of the program's own locale, as a system that names none gives it.
         localeAnterior = QLocale();
         Fijar_Idioma(QLocale::c(), textosQt);
@@ -184,6 +203,7 @@ protected:
     }
     void TearDown() override
     {
+        qApp->removeEventFilter(&alMostrarse);
         ventana.reset();
         principal.reset();
         frmMainInstance = nullptr;
@@ -263,16 +283,22 @@ public:
     {
         QCoreApplication::sendPostedEvents();
         QStringList faltas = Faltas_De_Disenio(&w, caso->permitidos);
-        // The window the case showed keeps the size it showed at, whatever was done in it since:
-        // one that changes its fixed size once shown may keep a black inside under a window
-        // manager.
-        if (ventana && !alMostrar.tamanio.isEmpty() && alMostrar.tamanio != ventana->size())
-            faltas << QStringLiteral("%1: it showed at %2x%3 and then took %4x%5")
-                          .arg(ventana->objectName())
-                          .arg(alMostrar.tamanio.width())
-                          .arg(alMostrar.tamanio.height())
-                          .arg(ventana->width())
-                          .arg(ventana->height());
+        // The window checked, and the one the case showed, keep the size they showed at,
+        // whatever was done in them since: a window that changes its fixed size once shown may
+        // keep a black inside under a window manager.
+        QList<const QWidget *> vistas = {&w};
+        if (ventana && ventana.get() != &w)
+            vistas << ventana.get();
+        for (const QWidget *v : vistas) {
+            const QSize alMostrar = alMostrarse.tamanios.value(v);
+            if (alMostrar.isValid() && alMostrar != v->size())
+                faltas << QStringLiteral("%1: it showed at %2x%3 and then took %4x%5")
+                              .arg(v->objectName())
+                              .arg(alMostrar.width())
+                              .arg(alMostrar.height())
+                              .arg(v->width())
+                              .arg(v->height());
+        }
         std::optional<QRect> centro;
         if (caso->centro == Centro::Pantalla)
             centro = w.screen()->geometry();
@@ -328,7 +354,6 @@ public:
     W *mostrar(W *w)
     {
         ventana.reset(w);
-        w->installEventFilter(&alMostrar);
         w->show();
         return w;
     }
@@ -374,8 +399,8 @@ public:
     }
 
 protected:
-    // The size the window shown last had as it showed; it outlives the window.
-    TamanioAlMostrar alMostrar;
+    // The size each window had as it showed.
+    TamaniosAlMostrarse alMostrarse;
     std::unique_ptr<QWidget> ventana;
     std::unique_ptr<frmMain> principal;
     QLocale localeAnterior;
