@@ -11,6 +11,7 @@
 #include <QStringListModel>
 #include <QWidget>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -35,14 +36,18 @@ inline const ListaDesnuda kListasDesnudas[] = {
     {"Productos", "SELECT CODIGO, NOMBRE FROM Productos ORDER BY CODIGO", {{false, 2}, {true, 2}}},
 };
 
-// The bare window, shown with every list read once.
+// The bare window, shown with every list of `listas` read once (the weighing window's, unless
+// told otherwise).
 class VentanaListasDesnuda : public QWidget
 {
 public:
-    explicit VentanaListasDesnuda(ConexionDesnuda &conexion) : conexion_(conexion)
+    explicit VentanaListasDesnuda(ConexionDesnuda &conexion,
+                                  QList<ListaDesnuda> listas = QList<ListaDesnuda>(std::begin(kListasDesnudas),
+                                                                                   std::end(kListasDesnudas)))
+        : conexion_(conexion), listas_(std::move(listas))
     {
         int fila = 0;
-        for (const ListaDesnuda &lista : kListasDesnudas) {
+        for (const ListaDesnuda &lista : std::as_const(listas_)) {
             Leida leida{&lista, leer(lista), {}};
             for (int i = 0; i < lista.columnas.size(); ++i) {
                 auto *modelo = new QStringListModel(entradas(lista, i, leida.columnas.value(i)), this);
@@ -127,6 +132,7 @@ private:
     }
 
     ConexionDesnuda &conexion_;
+    const QList<ListaDesnuda> listas_;
     std::vector<Leida> leidas_;
     std::vector<QComboBox *> cajas_;
 };

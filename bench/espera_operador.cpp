@@ -38,30 +38,48 @@
 //   contador    the same Return with "chofer 1*" as the process's first filter, to its counter
 //               painted with the count: cold when the system's caches were dropped and the
 //               server started anew before it (scripts/bench-esperas --frio does both)
+//   pesarprod   the same "Pesar" on 100,000 products and a few rows in every other table
+// With --desnudo a row runs its bare side instead, the same work without the program, each time
+// on a connection through the engine's own library opened beforehand, as the program's are:
+//   pesar, pesarprod  the weighing window's lists read, put in Spanish order and shown in
+//               editable boxes of a plain window, to painted and settled
+//   cuadricula  the browser's opening list (every report) counted, its first page and its last
+//               read; the filter "peña*" counted, and its page at the middle and at three fifths
+//               read by walking the list from its start (OFFSET) and from a row of it (a key)
+//   filtro, contador  each filter's first page read and its rows counted
+//   arranque    a plain window titled as the login window, launched and watched as the program
+//   totcli, maestros, partes  none here (totals_bench and master_bench give theirs)
 // The databases are made once, with plain SQL, and kept: SQLite files in <cache>, PostgreSQL
 // databases on the server of VORTA_TEST_PG (made anew on the throwaway server of scripts/bench;
 // kept on a lasting one). Their names carry a digest of the schema files, so a changed schema
 // makes them again. Messages the program shows are answered at once and fail the row.
 // Windows are real: run it on a display (DISPLAY=:1 beside Xvfb with a window manager); it
 // refuses to run without one.
+#include "BenchBare.h"
 #include "BenchDatabase.h"
 #include "BenchReportes.h"
 #include "Condiciones.h"
 #include "EnPantalla.h"
+#include "ListasDesnudas.h"
 #include "PlantaBench.h"
+#include "VentanaBench.h"
 
 #include "app/Startup.h"
 #include "app/frmMain.h"
+#include "foundation/Contador.h"
 #include "foundation/ControlDatos.h"
+#include "foundation/Filtros.h"
 #include "foundation/Controles.h"
 #include "foundation/Globals.h"
 #include "foundation/frmDataGrid.h"
 #include "foundation/frmFiltro.h"
 #include "foundation/frmLogin1.h"
+#include "foundation/ListaPaginada.h"
 #include "master/frmTRANSPOR.h"
 #include "master/frmVehiculos.h"
 #include "platform/Dialogs.h"
 #include "platform/Recordset.h"
+#include "records/ListaReporte.h"
 #include "records/frmPLANILLA.h"
 #include "records/frmTOTCLI.h"
 #include "weighing/frmPeso.h"
@@ -105,7 +123,7 @@ constexpr auto kQuieto = 300ms;
 // The name of the driver's own timers, whose events are no work of the program.
 const QString kVigia = QStringLiteral("espera-vigia");
 
-const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "pesar", "arranque", "filtro", "contador"};
+const QStringList kFilas = {"cuadricula", "totcli", "maestros", "partes", "pesar", "pesarprod", "arranque", "filtro", "contador"};
 constexpr int kReportes = 1000000;
 constexpr int kReportesFiltro = 150000;
 constexpr int kMaestros = 100000;
@@ -467,6 +485,12 @@ void Sembrar_Maestros(Conexion &c)
                          "TRUE FROM n"));
 }
 
+// 100,000 products and a few rows in every other master table.
+void Sembrar_Productos(Conexion &c)
+{
+    Llenar_Planta(c, {20, 20, 20, 20, kMaestros, 20});
+}
+
 // The reports of a database made before the report's text filters and sums had indexes (and,
 // on PostgreSQL, its tickets with their row keys): the program makes them at its first start.
 void Sembrar_Antigua(Conexion &c)
@@ -591,6 +615,23 @@ private:
     QTemporaryDir carpeta_;
     bool listo_ = false;
 };
+
+// A workstation on the database of `cs`, whose table has `filas` rows, which the run's next
+// lines work over; none, the run failed, when there is no database or no workstation.
+std::unique_ptr<Puesto> Puesto_De(Corrida &corrida, const QString &cs, qint64 filas)
+{
+    if (cs.isEmpty()) {
+        corrida.Fallo(QStringLiteral("no database"));
+        return nullptr;
+    }
+    corrida.Base(cs, filas);
+    auto puesto = std::make_unique<Puesto>(cs);
+    if (!puesto->listo()) {
+        corrida.Fallo(QStringLiteral("scripts/prepare-folder failed"));
+        return nullptr;
+    }
+    return puesto;
+}
 
 // The program's start-up to its main window, logged in with the installer's master password;
 // the tip window over it closed.
@@ -1166,7 +1207,7 @@ bool Dibujada(const QByteArray &pixeles)
 // from outside on the screen every 5 ms: from the launch to the first of its windows showing
 // something drawn, and to its windows settled once the window titled `titulo` shows (the screen
 // unchanged for kQuieto). The process is then ended.
-void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const QString &titulo)
+void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const QString &titulo, bool desnudo = false)
 {
     Puesto puesto(cs);
     if (!puesto.listo())
@@ -1178,11 +1219,14 @@ void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const 
     programa.setWorkingDirectory(puesto.path());
     programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The program runs from its folder, as an installation has it.
-    const QString ejecutable = QDir(puesto.path()).filePath(QStringLiteral("vorta"));
-    if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../vorta"), ejecutable))
+    // The bare side launches this driver itself, which shows a plain window so titled.
+    const QString ejecutable = QDir(puesto.path()).filePath(desnudo ? QStringLiteral("desnuda") : QStringLiteral("vorta"));
+    if (!QFile::copy(desnudo ? QCoreApplication::applicationFilePath()
+                             : QCoreApplication::applicationDirPath() + QStringLiteral("/../vorta"),
+                     ejecutable))
         return corrida.Fallo(QStringLiteral("the program could not be copied to its folder"));
     const auto inicio = Reloj::now();
-    programa.start(ejecutable, {});
+    programa.start(ejecutable, desnudo ? QStringList{QStringLiteral("--ventana-desnuda"), titulo} : QStringList());
     if (!programa.waitForStarted(10000))
         return corrida.Fallo(QStringLiteral("the program did not start"));
     std::optional<Reloj::time_point> dibujada;
@@ -1217,7 +1261,193 @@ void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const 
     corrida.Linea(que + QStringLiteral(": launch to \"%1\" settled on the screen").arg(titulo), Ms(inicio, cambio));
 }
 
-int Correr(const QString &fila, Motor motor, const QString &cache, const QString &orden)
+// ---- The bare sides ----
+
+// The weighing window's lists, the plates from the table its control-station setting names.
+QList<ListaDesnuda> Listas_Pesaje()
+{
+    QList<ListaDesnuda> listas{{"Controlados", "SELECT PATENTE FROM Controlados", {{true, 1}}}};
+    for (const ListaDesnuda &lista : kListasDesnudas)
+        if (qstrcmp(lista.tabla, "Vehiculos") != 0)
+            listas << lista;
+    return listas;
+}
+
+// The bare weighing window on the database of `cs`, twice: to painted and to settled.
+void Desnudo_Pesar(Corrida &corrida, const QString &cs)
+{
+    ConexionDesnuda conexion(cs);
+    for (const QString &vez : {QStringLiteral("first"), QStringLiteral("again")}) {
+        Asentarse();
+        const auto inicio = Reloj::now();
+        VentanaListasDesnuda ventana(conexion, Listas_Pesaje());
+        const auto pintada = AplicacionPantalla::instancia()->EsperarPintura(&ventana, inicio, 120s);
+        const auto asentada = Asentarse();
+        if (!pintada)
+            return corrida.Fallo(QStringLiteral("the bare window was not painted on the display"));
+        const QString que = QStringLiteral("bare weighing window, %1 (%2 products, %3 plates, %4 pending listed)")
+                                .arg(vez)
+                                .arg(ventana.cuantas("Productos", 1))
+                                .arg(ventana.cuantas("Controlados", 0))
+                                .arg(ventana.cuantas("Pendientes", 0));
+        corrida.Linea(que + QStringLiteral(": painted"), Ms(inicio, *pintada));
+        corrida.Linea(que + QStringLiteral(": settled, its lists shown"), Ms(inicio, std::max(*pintada, asentada)));
+    }
+}
+
+// A statement of a list and its values, as the engine's own library is given them.
+struct Sentencia {
+    QString sql;
+    QList<QByteArray> valores;
+};
+
+Sentencia De_Lista(const QString &sql, const QVariantList &valores)
+{
+    Sentencia s{sql, {}};
+    for (const QVariant &v : valores)
+        s.valores << v.toString().toUtf8();
+    return s;
+}
+
+// The browser's list filtered by `patron` on the driver, in the driver's order, as a double
+// click on its value makes it.
+ListaReporte Lista_Chofer(const QString &patron, Motor motor)
+{
+    ListaReporte lista;
+    lista.Filtrar(Filtro_Texto(QStringLiteral("CHOFER"), patron, motor), 21, QStringLiteral("Chofer:"), false);
+    lista.Campo_Orden = QStringLiteral("CHOFER");
+    return lista;
+}
+
+// Runs `s` to the end of its rows and gives the milliseconds it took and the rows it gave.
+std::pair<double, int> Correr_Desnuda(ConexionDesnuda &conexion, const Sentencia &s)
+{
+    const auto inicio = Reloj::now();
+    int filas = 0;
+    conexion.recorrer(s.sql, s.valores, [&filas](const std::vector<QByteArrayView> &) { ++filas; });
+    return {Ms(inicio, Reloj::now()), filas};
+}
+
+int Contar_Desnuda(ConexionDesnuda &conexion, const Sentencia &s, double &ms)
+{
+    const auto inicio = Reloj::now();
+    int cantidad = 0;
+    conexion.recorrer(s.sql, s.valores,
+                      [&cantidad](const std::vector<QByteArrayView> &c) { cantidad = c[0].toByteArray().toInt(); });
+    ms = Ms(inicio, Reloj::now());
+    return cantidad;
+}
+
+// The first page of `lista` read and its rows counted: what a filter shows.
+void Desnudo_Filtro(Corrida &corrida, ConexionDesnuda &conexion, const QString &que, const ListaReporte &lista)
+{
+    const int pagina = 2 * ListaPaginada::kTamanioPagina;
+    const auto [primera, filas] =
+        Correr_Desnuda(conexion, De_Lista(lista.Consulta() + QStringLiteral(" LIMIT %1").arg(pagina), lista.Valores()));
+    corrida.Linea(que + QStringLiteral(": bare, its first page read (%1 rows)").arg(filas), primera);
+    double ms = 0;
+    const int cantidad = Contar_Desnuda(conexion, De_Lista(Sql_Cuenta(lista.Seleccion()), lista.Valores()), ms);
+    corrida.Linea(que + QStringLiteral(": bare, its rows counted (%1)").arg(cantidad), ms);
+}
+
+// The rows of `lista` in its order as the browser reads them on the connection of `cs`: the
+// order's terms, the row key last, and the condition that lets the order's index serve; `desde`,
+// when given, a condition on the terms and the key.
+QString Ordenada(const ListaReporte &lista, const QString &cs, const QString &columnas, const QString &desde = {})
+{
+    Conexion c;
+    c.Open(cs);
+    const ListaReporte::Orden orden = lista.Orden_En(c);
+    c.Close();
+    const QString id = Identificador(QStringLiteral("ID"));
+    QStringList condiciones;
+    if (!orden.condicion.isEmpty())
+        condiciones << orden.condicion;
+    if (!desde.isEmpty())
+        condiciones << desde.arg(orden.terminos.join(QStringLiteral(", ")) + QStringLiteral(", ") + id);
+    QStringList terminos;
+    for (const QString &t : orden.terminos + QStringList{id})
+        terminos << t + QStringLiteral(" ASC");
+    QString sql = QStringLiteral("SELECT %1 FROM (%2) ordenada").arg(columnas, lista.Seleccion());
+    if (!condiciones.isEmpty())
+        sql += QStringLiteral(" WHERE (") + condiciones.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+    return sql + QStringLiteral(" ORDER BY ") + terminos.join(QStringLiteral(", "));
+}
+
+// A page of `lista` `donde` of its `cantidad` rows, walked to from its start and read on from a
+// row of it by its key, as the grid reads it before and after it learnt where its rows lie.
+void Desnudo_Salto(Corrida &corrida, ConexionDesnuda &conexion, const QString &cs, const QString &que,
+                   const ListaReporte &lista, int cantidad, double donde)
+{
+    const int pagina = 2 * ListaPaginada::kTamanioPagina;
+    const int lugar = int(cantidad * donde);
+    const auto [andada, filas] = Correr_Desnuda(
+        conexion, De_Lista(Ordenada(lista, cs, QStringLiteral("*")) + QStringLiteral(" LIMIT %1 OFFSET %2").arg(pagina).arg(lugar),
+                           lista.Valores()));
+    corrida.Linea(que + QStringLiteral(": bare, the page walked to from the start (%1 rows)").arg(filas), andada);
+    // The order's key of the row that starts the page, found once: a grid that learnt knows it.
+    Conexion c;
+    c.Open(cs);
+    const QStringList terminos = lista.Orden_En(c).terminos;
+    c.Close();
+    QStringList columnas;
+    for (int i = 0; i < terminos.size(); ++i)
+        columnas << terminos[i] + QStringLiteral(" AS t%1").arg(i);
+    columnas << Identificador(QStringLiteral("ID"));
+    const Sentencia clave =
+        De_Lista(Ordenada(lista, cs, columnas.join(QStringLiteral(", "))) + QStringLiteral(" LIMIT 1 OFFSET %1").arg(lugar),
+                 lista.Valores());
+    QList<QByteArray> marca;
+    conexion.recorrer(clave.sql, clave.valores, [&marca](const std::vector<QByteArrayView> &campos) {
+        for (const QByteArrayView &v : campos)
+            marca << v.toByteArray();
+    });
+    if (marca.size() != terminos.size() + 1)
+        return corrida.Fallo(que + QStringLiteral(": no row at that place"));
+    const QStringList marcas(terminos.size() + 1, QStringLiteral("?"));
+    Sentencia s = De_Lista(Ordenada(lista, cs, QStringLiteral("*"),
+                                    QStringLiteral("(%1) >= (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'))
+                               + QStringLiteral(" LIMIT %1").arg(pagina),
+                           lista.Valores());
+    s.valores << marca;
+    const auto [leida, filasLeidas] = Correr_Desnuda(conexion, s);
+    corrida.Linea(que + QStringLiteral(": bare, the page read on from its first row (%1 rows)").arg(filasLeidas), leida);
+}
+
+// The bare side of `fila` on the database of `cs` (a program folder on it, for the statements'
+// table names).
+void Desnudo(Corrida &corrida, const QString &fila, const QString &cs, qint64 filas)
+{
+    const std::unique_ptr<Puesto> puesto = Puesto_De(corrida, cs, filas);
+    if (!puesto)
+        return;
+    Direccionar_Tablas(cs);
+    if (fila.startsWith(QLatin1String("pesar")))
+        return Desnudo_Pesar(corrida, cs);
+    ConexionDesnuda conexion(cs);
+    const Motor motor = corrida.motor();
+    if (fila == QLatin1String("cuadricula")) {
+        ListaReporte todos;
+        Desnudo_Filtro(corrida, conexion, QStringLiteral("the browser's opening list"), todos);
+        const Sentencia ultima = De_Lista(
+            todos.Consulta().replace(QStringLiteral(" ASC"), QStringLiteral(" DESC")) + QStringLiteral(" LIMIT %1").arg(2 * ListaPaginada::kTamanioPagina), {});
+        corrida.Linea(QStringLiteral("the browser's opening list: bare, its last page read"), Correr_Desnuda(conexion, ultima).first);
+        const ListaReporte pena = Lista_Chofer(QStringLiteral("peña*"), motor);
+        Desnudo_Filtro(corrida, conexion, QStringLiteral("filter \"peña*\""), pena);
+        double ms = 0;
+        const int cantidad = Contar_Desnuda(conexion, De_Lista(Sql_Cuenta(pena.Seleccion()), pena.Valores()), ms);
+        Desnudo_Salto(corrida, conexion, cs, QStringLiteral("filter \"peña*\", the middle"), pena, cantidad, 0.5);
+        Desnudo_Salto(corrida, conexion, cs, QStringLiteral("filter \"peña*\", three fifths"), pena, cantidad, 0.6);
+        return;
+    }
+    const QStringList patrones = fila == QLatin1String("contador") ? QStringList{QStringLiteral("chofer 1*")}
+                                 : filas == kReportesFiltro        ? QStringList{QStringLiteral("àl*")}
+                                                                   : QStringList{QStringLiteral("peña*"), QStringLiteral("chofer 1*")};
+    for (const QString &patron : patrones)
+        Desnudo_Filtro(corrida, conexion, QStringLiteral("filter \"%1\" on the driver").arg(patron), Lista_Chofer(patron, motor));
+}
+
+int Correr(const QString &fila, Motor motor, const QString &cache, const QString &orden, bool desnudo)
 {
     Corrida corrida(fila, motor);
     SinMensajes mensajes(corrida);
@@ -1228,28 +1458,42 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
     };
     // The rows on the database of `cs`, through the main window of a workstation on it.
     const auto enPuesto = [&](const QString &cs, qint64 filas, const std::function<void(frmMain &)> &hacer) {
-        if (cs.isEmpty())
-            return corrida.Fallo(QStringLiteral("no database"));
-        corrida.Base(cs, filas);
-        Puesto puesto(cs);
-        if (!puesto.listo())
-            return corrida.Fallo(QStringLiteral("scripts/prepare-folder failed"));
+        const std::unique_ptr<Puesto> puesto = Puesto_De(corrida, cs, filas);
+        if (!puesto)
+            return;
         std::unique_ptr<frmMain> principal = Principal();
         if (!principal)
             return corrida.Fallo(QStringLiteral("no main window"));
         hacer(*principal);
     };
+    const auto maestros = [&] {
+        return fila == QLatin1String("pesarprod")
+                   ? Base_Guardada(motor, cache, QStringLiteral("productos_%1").arg(kMaestros), Sembrar_Productos)
+                   : Base_Guardada(motor, cache, QStringLiteral("maestros2_%1").arg(kMaestros), Sembrar_Maestros);
+    };
     try {
-        if (fila == QLatin1String("cuadricula")) {
+        if (desnudo) {
+            if (fila == QLatin1String("arranque")) {
+                const QString cs = Base_Guardada(motor, cache, QStringLiteral("antigua_%1").arg(kReportes), Sembrar_Antigua);
+                corrida.Base(cs, kReportes);
+                Lanzamiento(corrida, cs, QStringLiteral("bare window launched"), QStringLiteral("Inicio de sesión"), true);
+            } else if (fila.startsWith(QLatin1String("pesar"))) {
+                Desnudo(corrida, fila, maestros(), kMaestros);
+            } else if (fila == QLatin1String("cuadricula") || fila == QLatin1String("contador")) {
+                Desnudo(corrida, fila, reportes(kReportes), kReportes);
+            } else if (fila == QLatin1String("filtro")) {
+                Desnudo(corrida, fila, reportes(kReportes), kReportes);
+                Desnudo(corrida, fila, reportes(kReportesFiltro), kReportesFiltro);
+            }
+        } else if (fila == QLatin1String("cuadricula")) {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) { Fila_Cuadricula(corrida, p, orden); });
         } else if (fila == QLatin1String("totcli")) {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) { Fila_Totcli(corrida, p); });
-        } else if (fila == QLatin1String("maestros") || fila == QLatin1String("partes") || fila == QLatin1String("pesar")) {
-            const QString cs = Base_Guardada(motor, cache, QStringLiteral("maestros2_%1").arg(kMaestros), Sembrar_Maestros);
-            enPuesto(cs, kMaestros, [&](frmMain &p) {
+        } else if (fila == QLatin1String("maestros") || fila == QLatin1String("partes") || fila.startsWith(QLatin1String("pesar"))) {
+            enPuesto(maestros(), kMaestros, [&](frmMain &p) {
                 if (fila == QLatin1String("maestros"))
                     Fila_Maestros(corrida, p);
-                else if (fila == QLatin1String("pesar"))
+                else if (fila.startsWith(QLatin1String("pesar")))
                     Fila_Pesar(corrida, p);
                 else
                     Vehiculos(corrida, p, false);
@@ -1290,8 +1534,28 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
 
 } // namespace
 
+// The bare side of the launch: a plain window titled `titulo`, with a caption and two boxes.
+int Ventana_Desnuda(int argc, char **argv, const QString &titulo)
+{
+    QApplication app(argc, argv);
+    QWidget ventana;
+    ventana.setWindowTitle(titulo);
+    auto *etiqueta = new QLabel(QStringLiteral("Usuario:"), &ventana);
+    etiqueta->move(10, 10);
+    auto *usuario = new QLineEdit(&ventana);
+    usuario->setGeometry(100, 10, 200, 25);
+    auto *clave = new QLineEdit(&ventana);
+    clave->setGeometry(100, 45, 200, 25);
+    ventana.resize(320, 90);
+    ventana.show();
+    return app.exec();
+}
+
 int main(int argc, char **argv)
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--ventana-desnuda") == 0)
+            return Ventana_Desnuda(argc, argv, QString::fromUtf8(argv[i + 1]));
     AplicacionEspera app(argc, argv);
     if (!AplicacionPantalla::EnPantalla()) {
         std::fprintf(stderr, "espera_operador needs a display: run it with DISPLAY set (Xvfb and a window manager)\n");
@@ -1300,8 +1564,11 @@ int main(int argc, char **argv)
     QLocale::setDefault(Idioma_Programa(QLocale::system()));
     QStringList posicionales;
     QString motor, orden;
+    bool desnudo = false;
     for (const QString &a : app.arguments().mid(1)) {
-        if (a.startsWith(QLatin1String("--motor=")))
+        if (a == QLatin1String("--desnudo"))
+            desnudo = true;
+        else if (a.startsWith(QLatin1String("--motor=")))
             motor = a.mid(8).toLower();
         else if (a.startsWith(QLatin1String("--orden=")))
             orden = a.mid(8);
@@ -1311,7 +1578,7 @@ int main(int argc, char **argv)
     const QString fila = posicionales.value(1);
     if (posicionales.isEmpty() || (!fila.isEmpty() && !kFilas.contains(fila))
         || !QStringList{"", "sqlite", "postgresql"}.contains(motor)) {
-        std::fprintf(stderr, "usage: espera_operador <cache folder> [%s] [--motor=sqlite|postgresql] [--orden=<caption>]\n",
+        std::fprintf(stderr, "usage: espera_operador <cache folder> [%s] [--motor=sqlite|postgresql] [--orden=<caption>] [--desnudo]\n",
                      qPrintable(kFilas.join(QLatin1Char('|'))));
         return 2;
     }
@@ -1321,22 +1588,31 @@ int main(int argc, char **argv)
     const QStringList motores = motor.isEmpty() ? QStringList{"sqlite", "postgresql"} : QStringList{motor};
     if (filas.size() * motores.size() > 1) {
         int estado = 0;
+        // Each row's program side and, without --desnudo, its bare side after it; with it, the
+        // bare sides alone.
+        const QStringList lados = desnudo ? QStringList{QStringLiteral("--desnudo")} : QStringList{QString(), QStringLiteral("--desnudo")};
         for (const QString &f : filas)
-            for (const QString &m : motores) {
-                QProcess hijo;
-                hijo.setProcessChannelMode(QProcess::ForwardedChannels);
-                QStringList argumentos{cache, f, QStringLiteral("--motor=") + m};
-                if (!orden.isEmpty())
-                    argumentos << QStringLiteral("--orden=") + orden;
-                hijo.start(QCoreApplication::applicationFilePath(), argumentos);
-                hijo.waitForFinished(-1);
-                estado |= hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0;
-            }
+            for (const QString &m : motores)
+                for (const QString &lado : lados) {
+                    if (!lado.isEmpty() && QStringList{"totcli", "maestros", "partes"}.contains(f))
+                        continue;
+                    QProcess hijo;
+                    hijo.setProcessChannelMode(QProcess::ForwardedChannels);
+                    QStringList argumentos{cache, f, QStringLiteral("--motor=") + m};
+                    if (!orden.isEmpty())
+                        argumentos << QStringLiteral("--orden=") + orden;
+                    if (!lado.isEmpty())
+                        argumentos << lado;
+                    hijo.start(QCoreApplication::applicationFilePath(), argumentos);
+                    hijo.waitForFinished(-1);
+                    estado |= hijo.exitStatus() != QProcess::NormalExit || hijo.exitCode() != 0;
+                }
         return estado;
     }
     int resultado = 1;
     QTimer::singleShot(0, [&] {
-        resultado = Correr(filas[0], motores[0] == QLatin1String("sqlite") ? Motor::SQLite : Motor::PostgreSQL, cache, orden);
+        resultado = Correr(filas[0], motores[0] == QLatin1String("sqlite") ? Motor::SQLite : Motor::PostgreSQL, cache, orden,
+                           desnudo);
         app.quit();
     });
     app.exec();
