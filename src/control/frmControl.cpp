@@ -224,30 +224,6 @@ void frmControl::construir()
     Ensanchar({Text_memo, picPrimera}, crece);
     setFixedSize(width() + crece, height());
 
-    // An aux value shows whole the characters its box takes: each box takes the room the widest
-    // such value needs. The right column of them moves right as far as the left boxes push it,
-    // and the field panel, the remarks and the window grow by as far as the right boxes then
-    // reach past the panel's designed margin; what stands at the right edge moves with it.
-    const QLineEdit *auxIzquierda[] = {Text_Aux1, Text_Aux2, Text_Aux3};
-    QLineEdit *const auxDerecha[] = {Text_Aux4, Text_Aux5, Text_Aux6};
-    QLabel *const titulosDerecha[] = {Label_1[26], Label_1[27], Label_1[28]};
-    for (int n = 1; n <= 6; ++n) {
-        QLineEdit *aux = Text_Aux(n);
-        aux->resize(std::max(aux->width(), Ancho_Para(aux, QString(Largo_Caja(aux), QLatin1Char('W')))), aux->height());
-    }
-    int corre = 0;
-    for (int fila = 0; fila < 3; ++fila)
-        corre = std::max(corre, auxIzquierda[fila]->geometry().right() + 1 + px(90) - titulosDerecha[fila]->x());
-    Correr_A_La_Derecha({titulosDerecha[0], titulosDerecha[1], titulosDerecha[2], auxDerecha[0], auxDerecha[1], auxDerecha[2]},
-                        corre);
-    int derecha = 0;
-    for (const QLineEdit *aux : auxDerecha)
-        derecha = std::max(derecha, aux->geometry().right() + 1);
-    const int mas = std::max(0, derecha + px(8475 - 8410) - picPrimera->width());
-    Ensanchar({Text_memo, picPrimera}, mas);
-    Correr_A_La_Derecha({PicCamion, cmdActualizar1}, mas);
-    setFixedSize(width() + mas, height());
-
     // A plate shows whole: the plate and trailer boxes take the room the longest plate needs,
     // which both on one row would take past the width of the screen, as at the weighing window.
     // The trailer, with the check button and the headings of the code and tax number columns
@@ -345,8 +321,11 @@ bool frmControl::Form_Load()
         CBD = logico(Leer_Config(SECCION_GLOBAL, QStringLiteral("CBD"), QStringLiteral("0")));
         Llena_Listas();
         cargar_labels();
+        // The aux rows widen the window only where they show.
         if (logico(Leer_Config(SECCION_CONTROL, QStringLiteral("OcultarDatos"), 1)))
             ocultarDatos();
+        else
+            mostrarAux();
     } catch (const RuntimeError &) {
         Error_Manager();
         return false;
@@ -386,6 +365,34 @@ void frmControl::cargar_labels()
     Bloquear(Text_CUIT_T, TBD);
     Bloquear(Text_CUIT_R, CBD);
     Bloquear(Text_CUIT_D, CBD);
+}
+
+void frmControl::mostrarAux()
+{
+    // An aux value shows whole the characters its box takes: each box takes the room the widest
+    // such value needs. The right column of them moves right as far as the left boxes push it,
+    // and the field panel, the remarks and the window grow by as far as the right boxes then
+    // reach past the panel's designed margin; what stands at the right edge moves with it. Laid
+    // out again, nothing moves.
+    const QLineEdit *auxIzquierda[] = {Text_Aux1, Text_Aux2, Text_Aux3};
+    QLineEdit *const auxDerecha[] = {Text_Aux4, Text_Aux5, Text_Aux6};
+    QLabel *const titulosDerecha[] = {Label_1[26], Label_1[27], Label_1[28]};
+    for (int n = 1; n <= 6; ++n) {
+        QLineEdit *aux = Text_Aux(n);
+        aux->resize(std::max(aux->width(), Ancho_Para(aux, QString(Largo_Caja(aux), QLatin1Char('W')))), aux->height());
+    }
+    int corre = 0;
+    for (int fila = 0; fila < 3; ++fila)
+        corre = std::max(corre, auxIzquierda[fila]->geometry().right() + 1 + px(90) - titulosDerecha[fila]->x());
+    Correr_A_La_Derecha({titulosDerecha[0], titulosDerecha[1], titulosDerecha[2], auxDerecha[0], auxDerecha[1], auxDerecha[2]},
+                        corre);
+    int derecha = 0;
+    for (const QLineEdit *aux : auxDerecha)
+        derecha = std::max(derecha, aux->geometry().right() + 1);
+    const int mas = std::max(0, derecha + px(8475 - 8410) - picPrimera->width());
+    Ensanchar({Text_memo, picPrimera}, mas);
+    Correr_A_La_Derecha({PicCamion, cmdActualizar1}, mas);
+    setFixedSize(width() + mas, height());
 }
 
 void frmControl::ocultarDatos()

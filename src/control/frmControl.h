@@ -134,6 +134,8 @@ private:
     void construir();
     void conectar();
     void ocultarDatos();
+    // Widens the aux boxes, and the window with them, for the values they take.
+    void mostrarAux();
     // The rule that a change of the field's text runs; none for the plate.
     std::function<void()> reglaDe(QComboBox *field);
     bool teclaDe(QObject *watched, QKeyEvent *key);

@@ -126,6 +126,32 @@ TEST_F(ControlTest, FieldSettingsShowHideAndLock)
     EXPECT_EQ(w.DBCombo_Chofer->y(), (1800 + 360) / 15);
 }
 
+// The aux boxes take the room their widest values need, and widen the window for it, only where
+// the aux rows show: with the default layout hiding them the window ends the design's margin past
+// the tax numbers.
+TEST_F(ControlTest, TheAuxRowsWidenTheWindowOnlyWhereTheyShow)
+{
+    frmControl oculta;
+    ASSERT_TRUE(oculta.Form_Load());
+    ASSERT_TRUE(oculta.Text_Aux5->isHidden());
+    EXPECT_EQ(oculta.picPrimera->width() - (oculta.Text_CUIT_T->geometry().right() + 1), (8475 - 8355) / 15);
+
+    writeFile("Vorta.ini", "[Control_Vehicular]\r\nOcultarDatos=0.\r\n[Global]\r\nA_AUX2=1.\r\nA_AUX5=1.\r\n");
+    frmControl vista;
+    ASSERT_TRUE(vista.Form_Load());
+    const QString mas_ancho(30, QLatin1Char('W'));
+    for (QLineEdit *aux : {vista.Text_Aux2, vista.Text_Aux3, vista.Text_Aux5, vista.Text_Aux6}) {
+        EXPECT_GE(aux->width(), Ancho_Para(aux, mas_ancho)) << aux->objectName().toStdString();
+        EXPECT_LE(aux->geometry().right(), vista.picPrimera->width()) << aux->objectName().toStdString();
+    }
+    EXPECT_GT(vista.Label_1[27]->x(), vista.Text_Aux2->geometry().right());
+    EXPECT_GT(vista.width(), oculta.width());
+    // Loaded again, it stays as it is.
+    const QSize tamanio = vista.size();
+    ASSERT_TRUE(vista.Form_Load());
+    EXPECT_EQ(vista.size(), tamanio);
+}
+
 TEST_F(ControlTest, ALoadFailureIsLoggedAndAsksTheClosingQuestion)
 {
     QMainWindow principal;
