@@ -5,6 +5,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 
 Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar)
@@ -25,23 +26,29 @@ Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar)
 }
 
 Lector_Listas::Lector_Listas(QList<Pedido_Lista> pedidos, Entrega leida, QObject *parent)
-    : QObject(parent), leida_(std::move(leida)), total_(int(pedidos.size()))
+    : QObject(parent), leida_(std::move(leida)), total_(int(pedidos.size())), llegadas_(size_t(pedidos.size()))
 {
-    hilo_ = QThread::create([this, pedidos = std::move(pedidos)] { leer(pedidos); });
-    hilo_->setObjectName(QStringLiteral("listas"));
-    hilo_->start();
+    for (int i = 0; i < std::min(kHilos, total_); ++i) {
+        QThread *hilo = QThread::create([this, pedidos] { leer(pedidos); });
+        hilo->setObjectName(QStringLiteral("listas"));
+        hilos_.push_back(hilo);
+    }
+    for (QThread *hilo : hilos_)
+        hilo->start();
 }
 
 Lector_Listas::~Lector_Listas()
 {
     parar_ = true;
-    hilo_->wait();
-    delete hilo_;
+    for (QThread *hilo : hilos_) {
+        hilo->wait();
+        delete hilo;
+    }
 }
 
 void Lector_Listas::leer(const QList<Pedido_Lista> &pedidos)
 {
-    for (int i = 0; i < pedidos.size() && !parar_; ++i) {
+    for (int i = siguiente_++; i < total_ && !parar_; i = siguiente_++) {
         Llegada llegada{i, {}, nullptr};
         try {
             llegada.lista = Leer_Lista(pedidos[i], true);
@@ -50,7 +57,7 @@ void Lector_Listas::leer(const QList<Pedido_Lista> &pedidos)
         }
         {
             const std::lock_guard<std::mutex> guard(mutex_);
-            llegadas_.push_back(std::move(llegada));
+            llegadas_[size_t(i)] = std::move(llegada);
         }
         llegada_.notify_all();
         // Posted to this object: gone with it, should it go first.
@@ -61,7 +68,7 @@ void Lector_Listas::leer(const QList<Pedido_Lista> &pedidos)
     Conexion::CerrarInactivas(std::chrono::milliseconds(0));
     {
         const std::lock_guard<std::mutex> guard(mutex_);
-        terminado_ = true;
+        ++terminados_;
     }
     llegada_.notify_all();
 }
@@ -83,15 +90,24 @@ void Lector_Listas::entregar(bool esperar)
         Llegada llegada;
         {
             std::unique_lock<std::mutex> lock(mutex_);
+            const auto siguienteLeida = [this] { return entregadas_ < total_ && llegadas_[size_t(entregadas_)]; };
             if (esperar)
-                llegada_.wait(lock, [this] { return !llegadas_.empty() || terminado_; });
-            if (llegadas_.empty())
+                llegada_.wait(lock, [&] {
+                    return entregadas_ == total_ || siguienteLeida() || terminados_ == int(hilos_.size());
+                });
+            if (!siguienteLeida())
                 return;
-            llegada = std::move(llegadas_.front());
-            llegadas_.pop_front();
+            llegada = std::move(*llegadas_[size_t(entregadas_)]);
+            llegadas_[size_t(entregadas_)].reset();
             ++entregadas_;
         }
         // Taken off first: a list handed over may call for the rest (Esperar) on its way.
         leida_(llegada.pedido, llegada.lista, llegada.fallo);
+        // Lists read at once come together: one to an event, the window answering between them.
+        if (!esperar) {
+            QMetaObject::invokeMethod(
+                this, [this] { entregar(false); }, Qt::QueuedConnection);
+            return;
+        }
     }
 }

@@ -8,10 +8,10 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QThread;
@@ -39,17 +39,21 @@ struct Lista_Leida {
 // when `ordenar` (as it says which). Failures reach the caller.
 Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar);
 
-// Reads master lists on a thread of its own, on connections of that thread, and puts them in
+// Reads master lists on threads of their own, on connections of those threads, and puts them in
 // order there: a list of 100,000 names takes longer to read and to sort than the window that
 // shows it may keep the operator waiting, and its boxes show it only once opened or typed into.
-// Each list is handed to `leida` in this object's thread as soon as it is read, in the order
-// asked; Esperar hands over at once every one not handed over yet, waiting for those still being
-// read. A list that could not be read is handed over with its failure. The object stops after
-// the list under way when it goes, and hands nothing over then.
+// A few lists are read at once, each thread taking the next list asked for, so that a window's
+// lists are all in by about the time of the longest two rather than of their sum. Each list is
+// handed to `leida` in this object's thread, one to an event of its loop, as soon as it and every
+// list asked for before it are read, in the order asked; Esperar hands over at once every one not
+// handed over yet, waiting for those still being read. A list that could not be read is handed over with its failure. The
+// object stops after the lists under way when it goes, and hands nothing over then.
 class Lector_Listas : public QObject
 {
 public:
     using Entrega = std::function<void(int pedido, const Lista_Leida &lista, std::exception_ptr fallo)>;
+    // How many lists are read at once, at most.
+    static constexpr int kHilos = 3;
 
     Lector_Listas(QList<Pedido_Lista> pedidos, Entrega leida, QObject *parent = nullptr);
     ~Lector_Listas() override;
@@ -66,8 +70,9 @@ private:
         Lista_Leida lista;
         std::exception_ptr fallo;
     };
+    // A thread's work: the next list not taken yet, until none is left.
     void leer(const QList<Pedido_Lista> &pedidos);
-    // Hands over what has been read; with `esperar`, until every list has been.
+    // Hands over, in the order asked, what has been read; with `esperar`, until every list has been.
     void entregar(bool esperar);
 
     Entrega leida_;
@@ -75,8 +80,9 @@ private:
     int entregadas_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable llegada_;
-    std::deque<Llegada> llegadas_;
-    bool terminado_ = false; // the thread has read all it will
+    std::vector<std::optional<Llegada>> llegadas_; // by list, read and not handed over yet
+    int terminados_ = 0;                           // threads that have read all they will
+    std::atomic<int> siguiente_{0};                // the next list a thread takes
     std::atomic<bool> parar_{false};
-    QThread *hilo_ = nullptr;
+    std::vector<QThread *> hilos_;
 };
