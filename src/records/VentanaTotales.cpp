@@ -246,11 +246,11 @@ bool VentanaTotales::event(QEvent *event)
     return QDialog::event(event);
 }
 
-void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QWidget *debajo)
+void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QRect &area)
 {
-    const QSize marco = debajo->frameGeometry().size() - debajo->geometry().size();
+    const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();
     ventana->setFixedSize(exterior - marco);
-    Centrar_En(ventana, debajo->frameGeometry());
+    Centrar_En(ventana, area);
 }
 
 void Agregar_Ordenado(QComboBox *combo, const QString &texto)

@@ -98,10 +98,8 @@ private:
     bool fallida_ = false;
 };
 
-// Sets the outer size in pixels of a window about to show over `debajo` and centres its frame on
-// the frame of `debajo` (as Centrar_En does): the desktop frames it as it frames `debajo`, so
-// that it has its size before it shows.
-void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QWidget *debajo);
+// Sets a window's outer size in pixels and centres its frame on `area` (as Centrar_En does).
+void Fijar_Tamanio_Exterior(QWidget *ventana, QSize exterior, const QRect &area);
 
 // Adds `texto` to a sorted combo box at its place in the order of Nombre_Antes.
 void Agregar_Ordenado(QComboBox *combo, const QString &texto);

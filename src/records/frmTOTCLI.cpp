@@ -2,6 +2,7 @@
 
 #include "foundation/Controles.h"
 #include "foundation/frmFiltro.h"
+#include "platform/Centrado.h"
 #include "platform/RuntimeError.h"
 #include "platform/Textos.h"
 #include "records/Exportacion.h"
@@ -126,13 +127,8 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     Label5->move(izquierda, Label5->y());
     DBCombo_Cliente->move(Label5->geometry().right() + 1 + separacion, DBCombo_Cliente->y());
 
-    // The chart is a window of its own over the totals, which keep their size and place: a window
-    // that changes its size once shown may keep a black inside under a window manager.
     Grafico = new GraficoTotales(this);
-    Grafico->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint);
-    Grafico->setWindowModality(Qt::WindowModal);
-    Grafico->setWindowTitle(windowTitle());
+    Grafico->setGeometry(0, 0, 7140 / 15, 4080 / 15);
     Grafico->chart()->setTitleBrush(QColor(0, 0, 255));
     Grafico->chart()->legend()->setAlignment(Qt::AlignBottom);
     Grafico->hide();
@@ -356,16 +352,24 @@ void frmTOTCLI::Ajustar_Etiquetas_Productos()
 
 void frmTOTCLI::cmdGrafico_Click()
 {
-    // The chart covers the totals: as large as designed, never narrower than the window their
-    // longest values widened, centred on their frame, sized and placed before it shows.
-    Fijar_Tamanio_Exterior(Grafico, QSize(9500 / 15, 7000 / 15).expandedTo(Exterior_Disenio()), this);
-    Grafico->show();
+    // The chart covers the whole window: never narrower than the window its longest values widened.
+    // It stands where the totals stood, centred on their frame.
+    lugarTotales_ = frameGeometry();
+    tamanioTotales_ = size();
+    Fijar_Tamanio_Exterior(this, QSize(9500 / 15, 7000 / 15).expandedTo(Exterior_Disenio()), lugarTotales_);
+    lugarGrafico_ = frameGeometry().topLeft();
+    // Within the window's inside, which its frame and title bar leave smaller than the outer size.
+    Grafico->setGeometry(0, 0, width(), std::min(6865 / 15, height()));
     Grafico->raise();
-    Grafico->activateWindow();
+    Grafico->show();
 }
 
 void frmTOTCLI::Grafico_Click()
 {
+    // The size the totals had, which is the designed window as wide as its values made it: the
+    // outer size would count a frame the desktop may not draw.
+    setFixedSize(tamanioTotales_);
+    Centrar_En(this, lugarTotales_.translated(frameGeometry().topLeft() - lugarGrafico_));
     Grafico->hide();
 }
 

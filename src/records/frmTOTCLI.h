@@ -8,9 +8,9 @@ class QScrollBar;
 
 class QComboBox;
 
-// The chart of the client's totals, a window over them; a click on it returns to the grid. When
-// its products are more than its width shows, it shows as many as fit and the scroll bar under it
-// moves along them, while the title, the kilograms' scale and the legend stay in view.
+// The chart of the client's totals; a click on it returns to the grid. When its products are
+// more than its width shows, it shows as many as fit and the scroll bar under it moves along
+// them, while the title, the kilograms' scale and the legend stay in view.
 class GraficoTotales : public QChartView
 {
     Q_OBJECT
@@ -71,4 +71,9 @@ private:
     void Ajustar_Etiquetas_Productos();
 
     QFont letraEjes_; // the axes' labels' letter of the chart's theme
+    // The frame the totals stood in when the chart took their place, and where the chart then
+    // stood: the totals come back to their place, carried as far as the user moved the chart.
+    QRect lugarTotales_;
+    QSize tamanioTotales_;
+    QPoint lugarGrafico_;
 };

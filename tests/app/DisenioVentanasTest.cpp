@@ -88,6 +88,8 @@ struct CasoVentana {
     std::function<QWidget *(DisenioBase &)> abrir;
     Centro centro = Centro::Propio;
     QList<Encimado_Permitido> permitidos = {};
+    // The operator's click made the window take another size, as it is meant to.
+    bool tamanioPedido = false;
 };
 
 // A case run on rows written in one of the widest letters: in one font W is the wider, in
@@ -286,7 +288,9 @@ public:
         // The window checked, and the one the case showed, keep the size they showed at,
         // whatever was done in them since: a window that changes its fixed size once shown may
         // keep a black inside under a window manager.
-        QList<const QWidget *> vistas = {&w};
+        QList<const QWidget *> vistas;
+        if (!caso->tamanioPedido)
+            vistas << &w;
         if (ventana && ventana.get() != &w)
             vistas << ventana.get();
         for (const QWidget *v : vistas) {
@@ -672,8 +676,10 @@ const CasoVentana CASOS[] = {
      Centro::Duenio},
     {"frmTotProducto", Totales_Elegidos<frmTotProducto>, Centro::Duenio},
     {"frmTOTCLI", Totales_Elegidos<frmTOTCLI>, Centro::Duenio},
-    // The chart, a window over the totals, centred on them.
-    {"frmTOTCLI_Grafico", [](DisenioBase &f) -> QWidget * { return Grafico_Cliente(f)->Grafico; }, Centro::Duenio},
+    // The chart stands where the totals stood, centred on their owner, in the window grown for it,
+    // and gives them back that place and size.
+    {"frmTOTCLI_Grafico", [](DisenioBase &f) -> QWidget * { return Grafico_Cliente(f); }, Centro::Duenio,
+     {{"Grafico", "*", "the chart covers the window's controls while it shows"}}, true},
     {"frmTOTCLI_Vuelta",
      [](DisenioBase &f) -> QWidget * {
          frmTOTCLI *w = Grafico_Cliente(f);

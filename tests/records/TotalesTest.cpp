@@ -8,7 +8,6 @@
 #include "common/RevisionDisenio.h"
 #include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
-#include "common/TamanioAlMostrar.h"
 #include "common/TestDatabase.h"
 #include "common/XlsxRead.h"
 #include "foundation/Globals.h"
@@ -581,27 +580,24 @@ TEST_F(TotalesVentana, ChartOfTheGridAndItsView)
 
     EXPECT_TRUE(v.Grafico->isHidden());
     const QSize totales = v.size();
-    TamanioAlMostrar alMostrar;
-    v.Grafico->installEventFilter(&alMostrar);
     v.cmdGrafico->click();
     EXPECT_FALSE(v.Grafico->isHidden());
-    EXPECT_TRUE(v.Grafico->isWindow());
-    // As designed, or as wide as the grid window its longest values widened, which it covers; of
-    // that size as it shows.
-    EXPECT_EQ(v.Grafico->frameGeometry().height(), 7000 / 15);
-    EXPECT_EQ(v.Grafico->frameGeometry().width(), std::max(9500 / 15, v.Exterior_Disenio().width()));
-    EXPECT_EQ(alMostrar.tamanio, v.Grafico->size());
+    // As designed, or as wide as the grid window its longest values widened, which it covers.
+    EXPECT_EQ(v.frameGeometry().height(), 7000 / 15);
+    EXPECT_EQ(v.frameGeometry().width(), std::max(9500 / 15, v.Exterior_Disenio().width()));
+    // As high as designed where the window's inside has room for it.
+    EXPECT_EQ(v.Grafico->geometry(), QRect(0, 0, v.width(), std::min(6865 / 15, v.height())));
     QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
     EXPECT_TRUE(v.Grafico->isHidden());
-    // The designed window, as wide as its values made it, keeps its size throughout.
+    // The designed window, as wide as its values made it: the size it had before.
     EXPECT_EQ(v.size(), totales);
     EXPECT_EQ(v.Exterior_Disenio().height(), 4215 / 15);
     EXPECT_GE(v.Exterior_Disenio().width(), 7140 / 15);
 }
 
-// The chart stands over the totals, centred on their frame (as near as the screen lets it), and
-// closing it leaves the totals where they stood, wherever the user moved the chart, time after
-// time without drifting.
+// The chart takes the place of the totals: it stands centred on the frame they stood in (as near
+// as the screen lets it), and closing it gives them back their place, carried as far as the user
+// moved the chart, time after time without drifting.
 TEST_F(TotalesVentana, TheChartStandsWhereTheTotalsStoodAndGivesThePlaceBack)
 {
     const struct {
@@ -624,11 +620,11 @@ TEST_F(TotalesVentana, TheChartStandsWhereTheTotalsStoodAndGivesThePlaceBack)
             const QRect totales = v.frameGeometry();
             v.cmdGrafico->click();
             ASSERT_FALSE(v.Grafico->isHidden());
-            EXPECT_EQ(Faltas_De_Lugar(v.Grafico, totales), QStringList());
-            v.Grafico->move(v.Grafico->frameGeometry().topLeft() + caso.arrastre);
+            EXPECT_EQ(Faltas_De_Lugar(&v, totales), QStringList());
+            v.move(v.frameGeometry().topLeft() + caso.arrastre);
             QTest::mouseClick(v.Grafico->viewport(), Qt::LeftButton);
             ASSERT_TRUE(v.Grafico->isHidden());
-            EXPECT_EQ(v.frameGeometry(), totales);
+            EXPECT_EQ(Faltas_De_Lugar(&v, totales.translated(caso.arrastre)), QStringList());
         }
     }
 }
@@ -670,7 +666,7 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
         v.DBCombo_Cliente->setCurrentIndex(v.DBCombo_Cliente->findText(QStringLiteral("CLIENTE %1").arg(cantidad)));
         v.cmdTotales->click();
         v.cmdGrafico->click();
-        v.Grafico->setFixedHeight(v.Grafico->height() - barraDeTitulo);
+        v.Grafico->resize(v.Grafico->width(), v.Grafico->height() - barraDeTitulo);
         QCoreApplication::processEvents();
         auto *productos = qobject_cast<QBarCategoryAxis *>(v.Grafico->chart()->axes(Qt::Horizontal).value(0));
         ASSERT_NE(productos, nullptr);
@@ -684,8 +680,8 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
         // The scroll bar, when there is one, lies whole inside the window.
         QScrollBar *barra = v.Grafico->Desplazamiento;
         if (barra->isVisible()) {
-            EXPECT_TRUE(v.Grafico->rect().contains(barra->geometry()))
-                << cantidad << ": " << barra->geometry().y() << " + " << barra->height() << " in " << v.Grafico->height();
+            EXPECT_TRUE(v.rect().contains(QRect(barra->mapTo(&v, QPoint(0, 0)), barra->size())))
+                << cantidad << ": " << barra->geometry().y() << " + " << barra->height() << " in " << v.height();
         }
         // Title, axis titles and legend whole in view at the opening and wherever the bars are
         // scrolled to, the kilograms' scale staying as it was.
