@@ -61,7 +61,10 @@ void CDatos::AbrirBase(const QString &nombreBase)
     } catch (const RuntimeError &e) {
         ultimaFallida = true;
         registrarFallo(QStringLiteral("AbrirBase"), e.description());
-        Anotar_Fallo_Conexion(e.description(), QStringLiteral("Rutina: AbrirBase"));
+        // An opening refused because the action already met the failure adds no block: the
+        // action reports it once, naming its own routine.
+        if (!dynamic_cast<const Apertura_Rehusada *>(&e))
+            Anotar_Fallo_Conexion(e.description(), QStringLiteral("Rutina: AbrirBase"));
     }
 }
 

@@ -32,8 +32,9 @@ public:
     Conexion conexion;
     Recordset registro;
 
-    // Opens `conexion` on an ADO connection string. A failure is swallowed (and logged):
-    // the connection stays closed and the next operation that needs it fails.
+    // Opens `conexion` on an ADO connection string. A failure is swallowed (and its cause
+    // logged, unless the opening was refused for a failure the action met already): the
+    // connection stays closed and the next operation that needs it fails.
     void AbrirBase(const QString &nombreBase);
     // Opens `registro` on a query with its bound values. A failure is swallowed (and logged):
     // the recordset stays closed.

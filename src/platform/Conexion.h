@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/RuntimeError.h"
 #include "platform/Textos.h"
 
 #include <QDeadlineTimer>
@@ -251,6 +252,18 @@ private:
     friend class Espera_Servidor;
     QHash<QString, std::exception_ptr> fallidas_; // by the connection pool's key
     bool activo_;
+};
+
+// The failure of an opening refused without trying, because the action under way already found
+// its database out of reach (Sin_Reintentos) or its server silent: the same text as that first
+// failure, which whoever met it has reported.
+class Apertura_Rehusada : public RuntimeError
+{
+public:
+    explicit Apertura_Rehusada(const RuntimeError &primera)
+        : RuntimeError(primera.description(), primera.number(), primera.cause())
+    {
+    }
 };
 
 // While one lives, the calling thread waits for the PostgreSQL server of a connection no longer

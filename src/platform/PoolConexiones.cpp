@@ -183,14 +183,19 @@ bool Conexion::tomarEnlace(const QString &cadena, bool alinear)
     // idle connection, which would wait for the same server.
     Sin_Reintentos *sinReintentos = reintentosDelHilo;
     if (sinReintentos) {
-        if (const std::exception_ptr fallo = sinReintentos->fallidas_.value(clave))
-            std::rethrow_exception(fallo);
+        if (const std::exception_ptr fallo = sinReintentos->fallidas_.value(clave)) {
+            try {
+                std::rethrow_exception(fallo);
+            } catch (const RuntimeError &primera) {
+                throw Apertura_Rehusada(primera);
+            }
+        }
     }
     // Nor is a server that left a statement of this action unanswered: a new connection would
     // wait as long again for the same server.
     if (c.motor == Motor::PostgreSQL)
         if (const QString corte = corteDelServidor(servidorDe(clave)); !corte.isEmpty())
-            fallar(corte);
+            throw Apertura_Rehusada(RuntimeError(corte, ErrorDatos::Operacion));
     std::shared_ptr<Enlace> enlace;
     for (auto it = pool.libres.end(); !enlace && it != pool.libres.begin();) {
         --it;

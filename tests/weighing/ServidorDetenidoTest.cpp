@@ -228,6 +228,37 @@ TEST_F(ServidorDetenidoTest, ACaptionsMasterWindowThatCannotLoadOnASilentServerI
     EXPECT_EQ(dialogos.pending(), 0);
 }
 
+// A first pass asked about the missing vehicle control, with the server stopped: the openings its
+// later steps try are refused at once, and none of them adds a block of its own to the pass's.
+TEST_F(ServidorDetenidoTest, AFirstPassOnASilentServerIsOneWaitOneBoxAndOneBlockNamingThePass)
+{
+    ajuste(QStringLiteral("CtrlModulo"), 1, QStringLiteral("Control_Vehicular"));
+    abrirConLectura(12000.3);
+    w->show();
+    describir(QStringLiteral("NUE111"));
+    leer(12000.6);
+    const quint64 cortadas = Conexion::Cortadas_Del_Hilo();
+    {
+        const Congelado congelado(servidor);
+        ASSERT_TRUE(congelado.ok()) << servidor.error().toStdString();
+        dialogos.answer(Msg::Yes);
+        dialogos.answer(Msg::OK);
+        comoAccion([this] { w->cmdActualizar1->click(); });
+    }
+    EXPECT_EQ(dialogos.texts(),
+              (QStringList{QStringLiteral("Falta hacer control vehicular.\r¿Desea continuar?"),
+                           QStringLiteral("Error de validacion Nº 1003.\rNo se pudo verificar si la patente esta en "
+                                          "pendientes.")}));
+    EXPECT_EQ(Conexion::Cortadas_Del_Hilo(), cortadas + 1) << "one wait";
+    const QStringList log = bloques();
+    ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.first().contains(QStringLiteral("No se pudo verificar si la patente esta en pendientes.\r\nRutina: "
+                                                    "cmdActualizar1_Click (Primera pasada)\r\n")))
+        << log.first().toStdString();
+    EXPECT_EQ(contar(QStringLiteral("Pendientes"), QStringLiteral("NUE111")), 0);
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
 // The commit of a second pass sent as the server stopped is taken by the server when it goes
 // on, after the operator was told the save failed: the next press on the truck finds its report
 // stored, ends the pass with its ticket and clears the tab, with nothing stored twice.
