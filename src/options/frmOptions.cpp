@@ -2,6 +2,7 @@
 
 #include "foundation/Contrasenias.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
@@ -36,7 +37,6 @@ namespace {
 
 const QString kOptions = QStringLiteral("Options");
 const QString kCamposAux = QStringLiteral("Campos auxiliares de ticket");
-const QString kReferencia = QStringLiteral("La referencia de datos es incorrecta.");
 
 // Ticket-model items of the captions of AUX1 to AUX9.
 constexpr std::array<int, 9> kItemsAux = {11, 12, 13, 25, 26, 27, 35, 36, 37};
@@ -671,7 +671,7 @@ void frmOptions::cargarNumeroTicket()
     } catch (const RuntimeError &) {
         ticketLeido_ = false;
         Txt_NTicket->clear();
-        MsgBox(kReferencia, Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("cargarNumeroTicket"), this);
     }
 }
 
@@ -1219,7 +1219,7 @@ void frmOptions::guardarNumeroTicket()
 {
     if (!ticketLeido_) {
         // The counter could not be read: it is left as it is, and the operator is told again.
-        MsgBox(kReferencia, Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("guardarNumeroTicket"), this);
         return;
     }
     if (!numeroTicketCambiado())
@@ -1233,7 +1233,7 @@ void frmOptions::guardarNumeroTicket()
                        + Texto_Valor(actual) + QStringLiteral("."),
                    Msg::OKOnly | Msg::Exclamation, QStringLiteral("Atencion"));
     } catch (const RuntimeError &) {
-        MsgBox(kReferencia, Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("guardarNumeroTicket"), this);
     }
 }
 

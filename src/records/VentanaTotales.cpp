@@ -1,6 +1,7 @@
 #include "records/VentanaTotales.h"
 
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Ventanas.h"
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
@@ -192,18 +193,13 @@ void VentanaTotales::Elegir_Texto(QComboBox *combo, const QString &texto, const 
         combo->setEditText(texto);
 }
 
-void VentanaTotales::Informar_Fallo_Datos()
-{
-    MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
-}
-
-bool VentanaTotales::Intentar(const std::function<void()> &accion)
+bool VentanaTotales::Intentar(const QString &rutina, const std::function<void()> &accion)
 {
     try {
         accion();
         return true;
     } catch (const RuntimeError &) {
-        Informar_Fallo_Datos();
+        Referencia_Incorrecta(rutina, this);
         return false;
     }
 }

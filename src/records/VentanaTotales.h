@@ -77,10 +77,9 @@ protected:
     void Vaciar_Cifras();
     // Sets the combo box's text and runs `cambio` also when the text was already that one.
     static void Elegir_Texto(QComboBox *combo, const QString &texto, const std::function<void()> &cambio);
-    // "La referencia de datos es incorrecta."
-    static void Informar_Fallo_Datos();
-    // Runs an action that reads the database; when it fails, says so and gives false.
-    static bool Intentar(const std::function<void()> &accion);
+    // Runs the routine `rutina` of the window, which reads the database; when it fails, says
+    // so ("La referencia de datos es incorrecta.", logged under its name) and gives false.
+    bool Intentar(const QString &rutina, const std::function<void()> &accion);
 
     CuadroExportacion cuadro_;
     // Client size in pixels at design.

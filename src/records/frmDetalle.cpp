@@ -2,6 +2,7 @@
 
 #include "foundation/CDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Disenio.h"
 #include "foundation/Globals.h"
 #include "foundation/TextHelpers.h"
@@ -281,8 +282,8 @@ void frmDetalle::cmdUpdate_Click()
         Agregar_Detalle(Label_Indice->text(), linea);
     } catch (const std::exception &) {
         // Nothing was stored: the boxes keep the line for another try.
-        MsgBox(QStringLiteral("No se pudo guardar los detalles de la carga."), Msg::OKOnly | Msg::Exclamation,
-               QStringLiteral("Detalle de Productos"));
+        Avisar_Fallo(QStringLiteral("cmdUpdate_Click"), this, QStringLiteral("No se pudo guardar los detalles de la carga."),
+                     Msg::OKOnly | Msg::Exclamation, QStringLiteral("Detalle de Productos"));
         return;
     }
     Mostrar_Lineas();
@@ -317,8 +318,8 @@ void frmDetalle::Command1_Click()
         suma = Suma_Detalle(Label_Indice->text());
     } catch (const std::exception &) {
         // A sum of 0 kg would read as if no line had been entered.
-        MsgBox(QStringLiteral("No se pudo leer los detalles de la carga."), Msg::OKOnly | Msg::Exclamation,
-               QStringLiteral("Salir"));
+        Avisar_Fallo(QStringLiteral("Command1_Click"), this, QStringLiteral("No se pudo leer los detalles de la carga."),
+                     Msg::OKOnly | Msg::Exclamation, QStringLiteral("Salir"));
     }
     if (MsgBox(QStringLiteral("Desea finalizar la carga de productos?"), Msg::YesNo | Msg::Information | Msg::DefaultButton2,
                QStringLiteral("Salir"))

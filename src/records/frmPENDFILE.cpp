@@ -3,6 +3,7 @@
 #include "foundation/CDatos.h"
 #include "foundation/ControlDatos.h"
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Disenio.h"
 #include "foundation/Filtros.h"
 #include "foundation/Globals.h"
@@ -203,7 +204,8 @@ void frmPENDFILE::Ingreso_Aux6()
             fila.CancelUpdate();
         } catch (const std::exception &) {
         }
-        MsgBox(QStringLiteral("No se pudo guardar el valor en el pendiente."), Msg::Critical, QStringLiteral("Error"));
+        Avisar_Fallo(QStringLiteral("Ingreso_Aux6"), this, QStringLiteral("No se pudo guardar el valor en el pendiente."),
+                     Msg::Critical, QStringLiteral("Error"));
     }
     Data1->Movido();
 }

@@ -1,6 +1,7 @@
 #include "records/frmTOTCLI.h"
 
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/frmFiltro.h"
 #include "platform/Centrado.h"
 #include "platform/RuntimeError.h"
@@ -143,7 +144,7 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
 
 bool frmTOTCLI::Form_Load()
 {
-    return Intentar([this] {
+    return Intentar(QStringLiteral("Form_Load"), [this] {
         Carga_Tabla();
         Llena_Lista_Clientes();
     });
@@ -193,7 +194,7 @@ void frmTOTCLI::Cambia_Lista()
 
 void frmTOTCLI::DBCombo_Cliente_Click()
 {
-    Intentar([this] {
+    Intentar(QStringLiteral("DBCombo_Cliente_Click"), [this] {
         Cambia_Lista();
         Actualiza_Grafico();
         lblEtiqueta->hide();
@@ -202,7 +203,7 @@ void frmTOTCLI::DBCombo_Cliente_Click()
 
 void frmTOTCLI::DBCombo_Cliente_Change()
 {
-    Intentar([this] {
+    Intentar(QStringLiteral("DBCombo_Cliente_Change"), [this] {
         Cambia_Lista();
         lblEtiqueta->hide();
     });
@@ -223,7 +224,7 @@ void frmTOTCLI::cmdFiltro_Click()
         totales = Totales_Por_Cliente(DBCombo_Cliente->currentText(), rango);
     } catch (const RuntimeError &) {
         // Reported, so the operator does not take the totals of all time for the range's.
-        Informar_Fallo_Datos();
+        Referencia_Incorrecta(QStringLiteral("cmdFiltro_Click"), this);
         cmdTotales_Click();
         return;
     }

@@ -1,6 +1,7 @@
 #include "records/frmTotProducto.h"
 
 #include "foundation/Controles.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Ventanas.h"
 #include "foundation/frmFiltro.h"
 #include "platform/RuntimeError.h"
@@ -35,7 +36,7 @@ frmTotProducto::frmTotProducto(QWidget *parent)
 
 bool frmTotProducto::Form_Load()
 {
-    return Intentar([this] {
+    return Intentar(QStringLiteral("Form_Load"), [this] {
         Llena_Lista_Productos();
         Carga_Tabla();
         Primera_Vez = true;
@@ -71,7 +72,7 @@ void frmTotProducto::Carga_Tabla()
 
 void frmTotProducto::cmdTotales_Click()
 {
-    Intentar([this] {
+    Intentar(QStringLiteral("cmdTotales_Click"), [this] {
         const QString mostrado = txtProducto->text();
         Carga_Tabla();
         lblEtiqueta->hide();
@@ -88,7 +89,7 @@ void frmTotProducto::cmdFiltro_Click()
     try {
         totales = Totales_Por_Producto(rango);
     } catch (const RuntimeError &) {
-        Informar_Fallo_Datos();
+        Referencia_Incorrecta(QStringLiteral("cmdFiltro_Click"), this);
         return;
     }
     Tabla->setRows(150);

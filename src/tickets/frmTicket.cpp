@@ -1,5 +1,6 @@
 #include "tickets/frmTicket.h"
 
+#include "foundation/DatosLog.h"
 #include "foundation/Globals.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
@@ -212,7 +213,7 @@ bool frmTicket::Form_Load()
         Cargar_Modelo(int(n));
         return true;
     } catch (const RuntimeError &) {
-        MsgBox(QStringLiteral("La referencia de datos es incorrecta."), Msg::Critical, QStringLiteral("Error"));
+        Referencia_Incorrecta(QStringLiteral("Form_Load"), this);
         return false;
     }
 }

@@ -46,3 +46,18 @@ QByteArray ProgramFolderTest::readFile(const QString &name) const
         return {};
     return file.readAll();
 }
+
+QStringList ProgramFolderTest::avisosLog() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList avisos;
+    const QStringList bloques = QString::fromLatin1(readFile(QStringLiteral("Datos.log")))
+                                    .split(QStringLiteral("******************* Nuevo Error *******************") + crlf,
+                                           Qt::SkipEmptyParts);
+    // Version, step, moment, message, routine.
+    for (const QString &bloque : bloques) {
+        const QStringList lineas = bloque.split(crlf);
+        avisos << lineas.mid(3, 2).join(crlf);
+    }
+    return avisos;
+}

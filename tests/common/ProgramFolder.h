@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@ protected:
     // Writes `text` as Latin-1 into `name` inside the folder.
     void writeFile(const QString &name, const QByteArray &text) const;
     QByteArray readFile(const QString &name) const;
+    // Of each block of "Datos.log", in order: its message and its routine's head line, joined
+    // by a CR LF as the block writes them.
+    QStringList avisosLog() const;
 
     QTemporaryDir folder;
 

@@ -593,6 +593,7 @@ TEST_F(OptionsTest, WithNoModelChosenTheDesignerCannotLoad)
     scripted().answer(Msg::OK);
     w.Command1_Click();
     EXPECT_EQ(scripted().texts(), QStringList{"La referencia de datos es incorrecta."});
+    EXPECT_EQ(avisosLog(), QStringList{"La referencia de datos es incorrecta.\r\nRutina: Form_Load (Formulario frmTicket)"});
     EXPECT_EQ(linea("ModTicket"), QStringLiteral("."));
 }
 
@@ -1012,6 +1013,10 @@ TEST_P(OptionsCounterTest, AnUnreachableSettingsTableIsReportedAtLoadAndAtAcepta
     w.cmdOK->click();
     EXPECT_EQ(scripted().texts(), mensaje);
     EXPECT_EQ(w.result(), QDialog::Accepted);
+    const QString aviso = QStringLiteral("La referencia de datos es incorrecta.\r\nRutina: ");
+    EXPECT_EQ(avisosLog(), (QStringList{aviso + "cargarNumeroTicket (Formulario frmOptions)",
+                                        aviso + "guardarNumeroTicket (Formulario frmOptions)",
+                                        aviso + "guardarNumeroTicket (Formulario frmOptions)"}));
 }
 
 } // namespace

@@ -461,6 +461,9 @@ TEST_F(TotalesVentana, EmptyReportAndUnreadableReport)
     EXPECT_EQ(scripted().texts(), QStringList(2, "La referencia de datos es incorrecta."));
     EXPECT_EQ(scripted().messages().value(0).title, "Error");
     EXPECT_EQ(scripted().messages().value(0).style, Msg::Critical);
+    EXPECT_EQ(avisosLog(),
+              (QStringList{"La referencia de datos es incorrecta.\r\nRutina: Form_Load (Formulario frmTotProducto)",
+                           "La referencia de datos es incorrecta.\r\nRutina: Form_Load (Formulario frmTOTCLI)"}));
 }
 
 TEST_F(TotalesVentana, ActionsThatCannotReadKeepWhatTheWindowShows)
@@ -483,6 +486,12 @@ TEST_F(TotalesVentana, ActionsThatCannotReadKeepWhatTheWindowShows)
     EXPECT_TRUE(p.lblEtiqueta->isHidden());
     EXPECT_TRUE(c.lblEtiqueta->isHidden());
     EXPECT_EQ(scripted().texts(), QStringList(6, "La referencia de datos es incorrecta."));
+    QStringList rutinas;
+    for (const char *rutina : {"cmdTotales_Click (Formulario frmTotProducto)", "cmdFiltro_Click (Formulario frmTotProducto)",
+                               "DBCombo_Cliente_Click (Formulario frmTOTCLI)", "cmdFiltro_Click (Formulario frmTOTCLI)",
+                               "DBCombo_Cliente_Click (Formulario frmTOTCLI)", "DBCombo_Cliente_Change (Formulario frmTOTCLI)"})
+        rutinas << QStringLiteral("La referencia de datos es incorrecta.\r\nRutina: ") + QLatin1String(rutina);
+    EXPECT_EQ(avisosLog(), rutinas);
 }
 
 TEST_F(TotalesVentana, ClientWindowFollowsTheChosenClient)

@@ -169,6 +169,8 @@ TEST_F(DetalleTest, ARefusedLineIsSaidAndStaysInTheBoxes)
     dialogos.answer(Msg::OK);
     w.cmdUpdate->click();
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("No se pudo guardar los detalles de la carga.")});
+    EXPECT_EQ(avisosLog(), QStringList{QStringLiteral("No se pudo guardar los detalles de la carga.\r\nRutina: "
+                                                      "cmdUpdate_Click (Formulario frmDetalle)")});
     EXPECT_EQ(w.Text_Peso->text(), QStringLiteral("4000"));
     EXPECT_EQ(w.Text_Remito->text(), QStringLiteral("R-1"));
     EXPECT_EQ(lineas(), 0);
@@ -303,6 +305,8 @@ TEST_F(DetalleTest, LinesThatCannotBeReadAreSaidBeforeTheQuestions)
     w.Command1->click();
     EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("No se pudo leer los detalles de la carga."),
                                              QStringLiteral("Desea finalizar la carga de productos?")}));
+    EXPECT_EQ(avisosLog(), QStringList{QStringLiteral("No se pudo leer los detalles de la carga.\r\nRutina: "
+                                                      "Command1_Click (Formulario frmDetalle)")});
     EXPECT_FALSE(w.isVisible());
 }
 

@@ -361,6 +361,8 @@ TEST_F(frmTicketTest, ALoadThatCannotBeReadShowsTheMessageAndNoDesigner)
         EXPECT_EQ(scripted().messages()[0].style, Msg::Critical);
         EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Error"));
     }
+    EXPECT_EQ(avisosLog(), QStringList(std::size(cases), QStringLiteral("La referencia de datos es incorrecta.\r\nRutina: "
+                                                                        "Form_Load (Formulario frmTicket)")));
 }
 
 TEST_F(frmTicketTest, TheLogoPreviewHasThePrintedSize)
