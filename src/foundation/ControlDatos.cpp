@@ -104,6 +104,21 @@ bool ControlDatos::Reemplazada() const
     return conexion_.IsOpen() && conexion_.Archivo_Reemplazado();
 }
 
+bool ControlDatos::Renovar(const QString &clave)
+{
+    if (!Reemplazada())
+        return true;
+    const QVariant valor = Paginada() ? lista_.Fields(clave) : registros_.Fields(clave);
+    Releer();
+    if (Paginada())
+        return lista_.Ubicar(Identificador(clave) + QStringLiteral(" = ?"), {valor});
+    if (registros_.RecordCount() > 0)
+        for (registros_.MoveFirst(); !registros_.Eof(); registros_.MoveNext())
+            if (registros_.Fields(clave) == valor)
+                return true;
+    return false;
+}
+
 void ControlDatos::Contar_Aparte()
 {
     if (!contador_)

@@ -57,6 +57,11 @@ public:
     // restored copy): the rows read are then those of a file nobody else sees, and nothing
     // written to it lasts. Refresh and Releer read the file the name gives now.
     bool Reemplazada() const;
+    // Before a write on the current row: when the file was replaced (Reemplazada), reads the rows
+    // again from the file the name gives now and stands on the row whose column `clave` holds
+    // what the current row's held. False when that file holds no such row; true, with nothing
+    // read, while the file is the one the rows were read from.
+    bool Renovar(const QString &clave);
     // Closes the rows and the connection.
     void Cerrar();
     // From the next Refresh on, a list read a page at a time (Orden) is counted on a connection of

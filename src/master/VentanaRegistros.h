@@ -245,6 +245,11 @@ protected:
     bool Buscar_Clave(const QString &columna, const QVariant &clave);
     // The same without showing the row.
     bool Ubicar_Clave(const QString &columna, const QVariant &clave);
+    // Before a write: when the database file was replaced under the window (a restored copy), its
+    // rows are read again from the file its name gives now, on the row the user works on (the
+    // stored row of the same key, or a new row), so that the write lands there. Throws when
+    // that row is not in the file.
+    void Renovar();
 
     void done(int result) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -271,12 +276,6 @@ private:
     void Enfocar_Codigo();
     // The picker's start: the row whose key equals the text of the opener's box.
     void Ubicar_Eleccion();
-    // Before a write: when the database file was replaced under the window (a restored copy), its
-    // rows are read again from the file its name gives now, on the row the user works on (the
-    // stored row of the same key, or a new row), so that the write lands there. Throws when
-    // that row is not in the file.
-    void Renovar();
-
     DefinicionVentana definicion_;
     Apertura apertura_ = Apertura::Normal;
     bool textosUbicados_ = false;

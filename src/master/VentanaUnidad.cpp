@@ -246,6 +246,7 @@ void VentanaUnidad::chkBocina_Click()
     if (En_Edicion() || !Data1->Hay_Registro())
         return;
     try {
+        Renovar();
         Registro().SetField(QStringLiteral("BOCINA"), chkBocina->isChecked());
         Registro().Update();
     } catch (const std::exception &) {

@@ -11,6 +11,7 @@
 #include "foundation/frmDataGrid.h"
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
+#include "platform/RuntimeError.h"
 #include "records/ListaReporte.h"
 #include "tickets/ModeloTicket.h"
 
@@ -308,6 +309,12 @@ void NavegadorRegistros::Leer(const QString &condicion, const QVariantList &valo
     Data1->Refresh();
 }
 
+void NavegadorRegistros::Renovar()
+{
+    if (!Data1->Renovar(QStringLiteral("ID")))
+        throw RuntimeError(QStringLiteral("El registro ya no está en la base de datos."), ErrorDatos::SinRegistroActual);
+}
+
 void NavegadorRegistros::cargar_labels()
 {
     for (const Dato_Lista &d : std::as_const(datos_)) {
@@ -422,6 +429,7 @@ void NavegadorRegistros::cmdDelete_Click()
         return;
     Recordset &filas = Data1->Registros();
     try {
+        Renovar();
         filas.Delete();
     } catch (const std::exception &) {
         Avisar_Fallo(QStringLiteral("cmdDelete_Click"), this,

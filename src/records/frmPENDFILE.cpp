@@ -196,6 +196,7 @@ void frmPENDFILE::Ingreso_Aux6()
     const double numero = Numero_Inicial(texto);
     Recordset &fila = Data1->Registros();
     try {
+        Renovar();
         fila.SetField(QStringLiteral("AUX6"), Texto_Dato(numero));
         fila.SetField(QStringLiteral("VALOR1"), numero);
         fila.Update();

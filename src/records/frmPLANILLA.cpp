@@ -756,6 +756,12 @@ bool frmPLANILLA::Terminar_Edicion()
         terminando_ = false;
         if (id == idMostrado_)
             infoMostrada_ = texto;
+        // A copy of the database restored under the window: it goes on over the copy's rows.
+        try {
+            Data1->Renovar(QStringLiteral("ID"));
+        } catch (const std::exception &) {
+            Referencia_Incorrecta(QStringLiteral("Terminar_Edicion"), this);
+        }
         Data1->Lista().Olvidar();
     }
     idEditado_ = QVariant();

@@ -1,6 +1,7 @@
 #include "master/frmAcoplados.h"
 #include "master/frmChasis.h"
 
+#include "common/CopiaBase.h"
 #include "common/ModalDialogs.h"
 #include "common/RecordingPrinter.h"
 #include "common/ScriptedDialogs.h"
@@ -486,5 +487,19 @@ TEST_P(ChasisMotores, APickerCountsItsPlaceThroughTheIndexOfThePlateOrder)
 }
 
 VORTA_ON_BOTH_ENGINES(ChasisMotores);
+
+// A copy of the database put in the place of the file the window opened (a restore): the horn
+// goes into the file the name gives now.
+TEST_F(UnidadesTest, TheHornChangedAfterARestoreUnderTheWindowGoesIntoTheRestoredFile)
+{
+    cargar(QStringLiteral("chasis"), {{"AAA111", "IVECO", 0}});
+    frmChasis w;
+    ASSERT_TRUE(w.Form_Load());
+    Copiar_Base(*base, path("copia.db"));
+    Poner_Copia(path("copia.db"), path("data.db"));
+    w.chkBocina->click();
+    w.Form_Unload();
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT BOCINA FROM chasis")).toBool(), true);
+}
 
 } // namespace

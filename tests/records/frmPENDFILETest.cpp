@@ -3,6 +3,7 @@
 #include "records/frmPLANILLA.h"
 
 #include "PatentesLista.h"
+#include "common/CopiaBase.h"
 #include "common/ModalDialogs.h"
 #include "common/Openpyxl.h"
 #include "common/OtraHerramienta.h"
@@ -859,6 +860,56 @@ TEST_F(PendientesTest, EveryValueShowsTheLongestItsColumnHoldsWhole)
             EXPECT_EQ(Faltas_De_Lugar(w.get(), std::nullopt), QStringList()) << nombre;
         }
     }
+}
+
+// A copy of the database put in the place of the file the window opened (a restore): the sixth
+// value and a deletion go into the file the name gives now, on the row of the same ID; a row
+// the copy does not hold is said to be gone, logged, and nothing else is written.
+TEST_F(PendientesTest, AfterARestoreUnderTheWindowItsWritesGoIntoTheRestoredFile)
+{
+    Nivel_Usuario = "Superior";
+    Guardar_Config("Ticket1", "27_T", "Humedad:");
+    for (int t = 1; t <= 3; ++t)
+        Pendiente(*base, t, QStringLiteral("PAT%1").arg(t), HOY, QTime(8, t));
+    auto w = abrir();
+    const auto restaurar = [this] {
+        Copiar_Base(*base, path("copia.db"));
+        Poner_Copia(path("copia.db"), path("data.db"));
+    };
+    const auto aux6 = [this](const char *patente) {
+        return base->valor(QStringLiteral("SELECT AUX6 FROM Pendientes WHERE PATENTE = ?"), {QLatin1String(patente)});
+    };
+
+    restaurar();
+    scripted().type(QStringLiteral("12.3"));
+    w->Lbl_Dato_DblClick(28);
+    EXPECT_EQ(scripted().texts(), QStringList{"Ingrese Humedad:"});
+    EXPECT_EQ(aux6("PAT1").toDouble(), 12.3);
+    EXPECT_EQ(Patente(*w), "PAT1");
+
+    w->Data1->cmdSiguiente->click();
+    restaurar();
+    scripted().clear();
+    scripted().answer(Msg::OK);
+    w->cmdDelete->click();
+    EXPECT_EQ(scripted().texts(), QStringList{"Desea eliminar el pendiente PAT2 ? "});
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Pendientes WHERE PATENTE = 'PAT2'").toInt(), 0);
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Pendientes").toInt(), 2);
+
+    // The row shown is not in the copy put in place.
+    ASSERT_EQ(Patente(*w), "PAT3");
+    base->ejecutar("DELETE FROM Pendientes WHERE PATENTE = 'PAT3'");
+    restaurar();
+    scripted().clear();
+    scripted().type(QStringLiteral("45.6"));
+    scripted().answer(Msg::OK);
+    w->Lbl_Dato_DblClick(28);
+    EXPECT_EQ(scripted().texts(), (QStringList{"Ingrese Humedad:", "No se pudo guardar el valor en el pendiente."}));
+    EXPECT_EQ(avisosLog(), QStringList{"No se pudo guardar el valor en el pendiente.\r\nRutina: Ingreso_Aux6 (Formulario "
+                                       "frmPENDFILE)"});
+    EXPECT_TRUE(readFile("Datos.log").contains("Causa: El registro ya no est\xE1 en la base de datos.\r\n"))
+        << readFile("Datos.log").toStdString();
+    EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Pendientes WHERE AUX6 = '45.6'").toInt(), 0);
 }
 
 } // namespace

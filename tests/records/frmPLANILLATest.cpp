@@ -1,5 +1,6 @@
 #include "records/frmPLANILLA.h"
 
+#include "common/CopiaBase.h"
 #include "common/ModalDialogs.h"
 #include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
@@ -919,6 +920,33 @@ TEST_F(ReporteTest, ShiftStateFollowsKeyDownAndUp)
     w->Form_KeyDown(Qt::Key_Shift, 1);
     w->Form_KeyUp(Qt::Key_Control, 1 | 2);
     EXPECT_FALSE(w->Tecla_Shift);
+}
+
+// A copy of the database put in the place of the file the window opened (a restore): the
+// remarks go into the file the name gives now, and the window goes on over that file's rows.
+TEST_F(ReporteTest, RemarksWrittenAfterARestoreUnderTheWindowGoIntoTheRestoredFile)
+{
+    Insertar(*base, 7, {{"INFO", "antes"}});
+    Insertar(*base, 8, {{"INFO", "otro"}});
+    auto w = abrir();
+    w->Data1->cmdPrimero->click();
+    ASSERT_EQ(w->Lbl_Dato.value(3)->text(), "7");
+    Copiar_Base(*base, path("copia.db"));
+    // The file the window opened holds another text for ticket 8, the copy put in its place a
+    // ticket 9 more.
+    base->ejecutar(QStringLiteral("UPDATE Reporte SET INFO = 'restaurado' WHERE TICKET = 8"));
+    Poner_Copia(path("copia.db"), path("data.db"));
+    Insertar(*base, 9);
+
+    w->txt_Dato_DblClick();
+    w->txt_Dato_0->setPlainText(QStringLiteral("nuevo"));
+    w->Data1->cmdSiguiente->click();
+    EXPECT_TRUE(scripted().messages().isEmpty()) << scripted().texts().join('\n').toStdString();
+    EXPECT_EQ(base->valor(QStringLiteral("SELECT INFO FROM Reporte WHERE TICKET = 7")).toString(), "nuevo");
+    EXPECT_EQ(w->Lbl_Dato.value(3)->text(), "8");
+    EXPECT_EQ(w->txt_Dato_0->toPlainText(), "otro") << "the row as the restored file holds it";
+    w->Data1->cmdSiguiente->click();
+    EXPECT_EQ(w->Lbl_Dato.value(3)->text(), "9");
 }
 
 } // namespace
