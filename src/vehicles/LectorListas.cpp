@@ -55,14 +55,16 @@ void Lector_Listas::leer(const QList<Pedido_Lista> &pedidos)
         } catch (...) {
             llegada.fallo = std::current_exception();
         }
+        bool avisar = false;
         {
             const std::lock_guard<std::mutex> guard(mutex_);
             llegadas_[size_t(i)] = std::move(llegada);
+            avisar = !avisada_;
+            avisada_ = true;
         }
         llegada_.notify_all();
-        // Posted to this object: gone with it, should it go first.
-        QMetaObject::invokeMethod(
-            this, [this] { entregar(false); }, Qt::QueuedConnection);
+        if (avisar)
+            avisarLlegada();
     }
     // The thread's connections close on it, as Qt's connections must.
     Conexion::CerrarInactivas(std::chrono::milliseconds(0));
@@ -84,13 +86,26 @@ bool Lector_Listas::Entregadas() const
     return entregadas_ == total_;
 }
 
+void Lector_Listas::avisarLlegada()
+{
+    // Posted to this object: gone with it, should it go first.
+    QMetaObject::invokeMethod(
+        this, [this] { entregar(false); }, Qt::QueuedConnection);
+}
+
+bool Lector_Listas::siguienteLeida() const
+{
+    return entregadas_ < total_ && llegadas_[size_t(entregadas_)];
+}
+
 void Lector_Listas::entregar(bool esperar)
 {
     for (;;) {
         Llegada llegada;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            const auto siguienteLeida = [this] { return entregadas_ < total_ && llegadas_[size_t(entregadas_)]; };
+            if (!esperar)
+                avisada_ = false;
             if (esperar)
                 llegada_.wait(lock, [&] {
                     return entregadas_ == total_ || siguienteLeida() || terminados_ == int(hilos_.size());
@@ -103,11 +118,18 @@ void Lector_Listas::entregar(bool esperar)
         }
         // Taken off first: a list handed over may call for the rest (Esperar) on its way.
         leida_(llegada.pedido, llegada.lista, llegada.fallo);
-        // Lists read at once come together: one to an event, the window answering between them.
-        if (!esperar) {
-            QMetaObject::invokeMethod(
-                this, [this] { entregar(false); }, Qt::QueuedConnection);
-            return;
+        if (esperar)
+            continue;
+        // Lists read at once come together: one to an event, the next one posted behind what the
+        // window was asked meanwhile (a paint, the desktop's ping), which it answers first.
+        bool avisar = false;
+        {
+            const std::lock_guard<std::mutex> guard(mutex_);
+            avisar = siguienteLeida() && !avisada_;
+            avisada_ = avisada_ || avisar;
         }
+        if (avisar)
+            avisarLlegada();
+        return;
     }
 }

@@ -72,8 +72,13 @@ private:
     };
     // A thread's work: the next list not taken yet, until none is left.
     void leer(const QList<Pedido_Lista> &pedidos);
-    // Hands over, in the order asked, what has been read; with `esperar`, until every list has been.
+    // Hands over, in the order asked, the next list read, in an event of its own; with `esperar`,
+    // every list, waiting for those still being read.
     void entregar(bool esperar);
+    // Posts the handing over of the next list read.
+    void avisarLlegada();
+    // Whether the next list to hand over has been read (under mutex_).
+    bool siguienteLeida() const;
 
     Entrega leida_;
     const int total_;
@@ -82,6 +87,7 @@ private:
     std::condition_variable llegada_;
     std::vector<std::optional<Llegada>> llegadas_; // by list, read and not handed over yet
     int terminados_ = 0;                           // threads that have read all they will
+    bool avisada_ = false;                         // a handing over is posted and not run yet
     std::atomic<int> siguiente_{0};                // the next list a thread takes
     std::atomic<bool> parar_{false};
     std::vector<QThread *> hilos_;
