@@ -1242,8 +1242,9 @@ void frmOptions::cmdOK_Click()
     if (!confirmarContrasenias() || puertosEnConflicto() || !numeroTicketValido())
         return;
     if (!guardarArchivo()) {
-        MsgBox(QStringLiteral("No se pudieron guardar las opciones en ") + ARCHIVO_CONFIG + QStringLiteral("."),
-               Msg::OKOnly | Msg::Critical, QStringLiteral("Error"));
+        Avisar_Fallo(QStringLiteral("cmdOK_Click"), this,
+                     QStringLiteral("No se pudieron guardar las opciones en ") + ARCHIVO_CONFIG + QStringLiteral("."),
+                     Msg::OKOnly | Msg::Critical, QStringLiteral("Error"));
         return;
     }
     UserStore::write(TITULO_PROGRAMA, kOptions, QStringLiteral("Pesar_0"), Archivo_Rx_1);

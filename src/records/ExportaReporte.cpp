@@ -1,6 +1,7 @@
 #include "records/ExportaReporte.h"
 
 #include "foundation/CDatos.h"
+#include "foundation/DatosLog.h"
 #include "foundation/Globals.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -188,11 +189,12 @@ void Exportar_Reporte(const ListaReporte &lista, const CuadroExportacion &cuadro
         datos.CerrarBase();
     } catch (const std::exception &) {
         cuadro.CUADRO->hide();
-        MsgBox(QStringLiteral("No se pudo exportar los datos a formato Excel. (%1 - %2-%3)")
-                   .arg(avance.fila - 7)
-                   .arg(avance.paso)
-                   .arg(avance.columna),
-               Msg::Critical, QStringLiteral("ERROR"));
+        Avisar_Fallo(QStringLiteral("Exportar_Reporte"), cuadro.CUADRO->window(),
+                     QStringLiteral("No se pudo exportar los datos a formato Excel. (%1 - %2-%3)")
+                         .arg(avance.fila - 7)
+                         .arg(avance.paso)
+                         .arg(avance.columna),
+                     Msg::Critical, QStringLiteral("ERROR"));
         try {
             datos.CierraRegistro();
         } catch (const std::exception &) {

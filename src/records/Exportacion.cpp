@@ -1,5 +1,6 @@
 #include "records/Exportacion.h"
 
+#include "foundation/DatosLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -34,9 +35,10 @@ QString Elegir_Archivo_Exportacion(const QString &plantilla)
                                             QStringLiteral("Archivos Excel (*.xlsx)"));
 }
 
-void Informar_Fallo_Exportacion()
+void Informar_Fallo_Exportacion(const QString &rutina, const CuadroExportacion &cuadro)
 {
-    MsgBox(QStringLiteral("No se pudo exportar los datos a formato Excel."), Msg::Critical, QStringLiteral("ERROR"));
+    Avisar_Fallo(rutina, cuadro.CUADRO->window(), QStringLiteral("No se pudo exportar los datos a formato Excel."),
+                 Msg::Critical, QStringLiteral("ERROR"));
 }
 
 QString Plantilla_Exportacion(const QString &nombre)

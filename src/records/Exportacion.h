@@ -19,9 +19,6 @@ bool Preguntar_Exportacion();
 // cancelled.
 QString Elegir_Archivo_Exportacion(const QString &plantilla);
 
-// "No se pudo exportar los datos a formato Excel." under "ERROR".
-void Informar_Fallo_Exportacion();
-
 // The path of a template of the program folder ("TOTPRO.xlsx"), found without regard to case.
 QString Plantilla_Exportacion(const QString &nombre);
 
@@ -40,6 +37,10 @@ struct CuadroExportacion {
     QLabel *Label = nullptr;
     QProgressBar *BARRA = nullptr;
 };
+
+// "No se pudo exportar los datos a formato Excel." under "ERROR", logged as the failure of the
+// routine `rutina` of the window that shows `cuadro`.
+void Informar_Fallo_Exportacion(const QString &rutina, const CuadroExportacion &cuadro);
 
 // Moves an export's bar on by one row at a time, redrawing it only each thousandth of its
 // range: redrawing it for every row of a long list cost more than writing the rows.

@@ -114,7 +114,7 @@ void Exportar_Pendientes(const CuadroExportacion &cuadro)
         datos.CerrarBase();
     } catch (const std::exception &) {
         cuadro.CUADRO->hide();
-        Informar_Fallo_Exportacion();
+        Informar_Fallo_Exportacion(QStringLiteral("Exportar_Pendientes"), cuadro);
     }
     cuadro.CUADRO->hide();
     cuadro.Label->setText(QStringLiteral("EXPORTANDO"));

@@ -224,7 +224,7 @@ void Exportar_Totales(const RejillaTotales &tabla, const CuadroExportacion &cuad
         cuadro.Label->setText(QStringLiteral("EXPORTANDO"));
     } catch (const RuntimeError &) {
         cuadro.CUADRO->hide();
-        Informar_Fallo_Exportacion();
+        Informar_Fallo_Exportacion(QStringLiteral("Exportar_Totales"), cuadro);
     }
 }
 

@@ -271,7 +271,8 @@ bool frmTicket::guardar_ticket(int n)
         return true;
     // A model that did not reach the file is still to be stored.
     Modificado = true;
-    MsgBox(QStringLiteral("No se pudo guardar el modelo de ticket."), Msg::Critical, QStringLiteral("Error"));
+    Avisar_Fallo(QStringLiteral("guardar_ticket"), this, QStringLiteral("No se pudo guardar el modelo de ticket."),
+                 Msg::Critical, QStringLiteral("Error"));
     return false;
 }
 

@@ -597,6 +597,21 @@ TEST_F(OptionsTest, WithNoModelChosenTheDesignerCannotLoad)
     EXPECT_EQ(linea("ModTicket"), QStringLiteral("."));
 }
 
+TEST_F(OptionsTest, OptionsThatCannotBeStoredAreSaidAndLogged)
+{
+    escribir();
+    frmOptions w;
+    // From here the settings file cannot be written: its name is taken by a folder.
+    QFile::remove(path("Vorta.ini"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Vorta.ini")));
+    scripted().answer(Msg::OK);
+    w.cmdOK->click();
+    EXPECT_EQ(scripted().texts(), QStringList{"No se pudieron guardar las opciones en Vorta.ini."});
+    EXPECT_EQ(avisosLog(),
+              QStringList{"No se pudieron guardar las opciones en Vorta.ini.\r\nRutina: cmdOK_Click (Formulario frmOptions)"});
+    EXPECT_NE(w.result(), QDialog::Accepted);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Master passwords
 

@@ -344,6 +344,9 @@ TEST_F(ExportaReporteTest, FailuresNameRecordStepAndColumnAndLeaveTheTemplateCop
         w->Cmd_Exportar->click();
         EXPECT_EQ(scripted().texts().last(), "No se pudo exportar los datos a formato Excel. " + c.mensaje)
             << scripted().texts().last().toStdString();
+        EXPECT_TRUE(avisosLog().endsWith("No se pudo exportar los datos a formato Excel. " + c.mensaje
+                                         + "\r\nRutina: Exportar_Reporte (Formulario frmPLANILLA)"))
+            << avisosLog().join('\n').toStdString();
         EXPECT_EQ(scripted().messages().last().title, "ERROR");
         EXPECT_TRUE(w->CUADRO->isHidden());
         EXPECT_EQ(w->Label1->text(), "EXPORTANDO");

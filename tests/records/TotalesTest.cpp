@@ -930,6 +930,9 @@ TEST_F(TotalesVentana, ExportRefusedCancelledOrWithoutTemplate)
         scripted().answer(Msg::OK);
         v.cmdImprimir->click();
         EXPECT_EQ(scripted().texts().value(2), "No se pudo exportar los datos a formato Excel.");
+        EXPECT_TRUE(avisosLog().endsWith(
+            "No se pudo exportar los datos a formato Excel.\r\nRutina: Exportar_Totales (Formulario frmTotProducto)"))
+            << avisosLog().join('\n').toStdString();
         EXPECT_EQ(scripted().messages().value(2).title, "ERROR");
         EXPECT_EQ(scripted().messages().value(2).style, Msg::Critical);
         EXPECT_TRUE(v.CUADRO->isHidden());

@@ -725,6 +725,9 @@ TEST_F(ExportaPendientesFallos, AFailureSaysSoAndLeavesTheTargetAsItWas)
         scripted().answer(Msg::OK);
         w->Cmd_Exportar->click();
         EXPECT_EQ(scripted().texts().last(), "No se pudo exportar los datos a formato Excel.") << c.nombre;
+        EXPECT_TRUE(avisosLog().endsWith(
+            "No se pudo exportar los datos a formato Excel.\r\nRutina: Exportar_Pendientes (Formulario frmPENDFILE)"))
+            << c.nombre;
         EXPECT_EQ(readFile("salida.xlsx"), "anterior") << c.nombre;
         EXPECT_TRUE(w->CUADRO->isHidden());
     }

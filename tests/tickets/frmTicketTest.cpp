@@ -410,6 +410,8 @@ TEST_F(frmTicketTest, AStoreThatFailsSaysSoAndKeepsTheChange)
     EXPECT_TRUE(w->Modificado);
     ASSERT_EQ(scripted().messages().size(), 1);
     EXPECT_EQ(scripted().messages()[0].text, QStringLiteral("No se pudo guardar el modelo de ticket."));
+    EXPECT_EQ(avisosLog(), QStringList{"No se pudo guardar el modelo de ticket.\r\nRutina: guardar_ticket (Formulario "
+                                       "frmTicket)"});
     EXPECT_EQ(scripted().messages()[0].style, Msg::Critical);
     EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Error"));
 
