@@ -100,24 +100,19 @@ QList<Parte> partesDesde(const QStringList &terminos, const QList<bool> &vacias,
         return motor == Motor::PostgreSQL || !columnaDe(termino).isEmpty() ? QStringLiteral(" IS NOT NULL")
                                                                           : QStringLiteral(" >= -1e999");
     };
-    // The row itself, renamed since by another workstation to lie past where it stood, is none
-    // of the rows that follow it: its key is left out of every part but the key's own.
-    const qsizetype ultimo = terminos.size() - 1;
-    const QString otraFila = QStringLiteral(" AND %1 <> (SELECT k%2 FROM ancla)").arg(terminos[ultimo]).arg(ultimo);
     QList<Parte> partes;
-    for (qsizetype i = ultimo; i >= 0; --i) {
-        const QString resto = i < ultimo ? otraFila : QString();
+    for (qsizetype i = terminos.size() - 1; i >= 0; --i) {
         QStringList iguales;
         for (qsizetype j = 0; j < i; ++j)
             iguales << (vacias[j] ? terminos[j] + QStringLiteral(" IS NULL")
                                   : QStringLiteral("%1 = (SELECT k%2 FROM ancla)").arg(terminos[j]).arg(j));
         const QString prefijo = iguales.isEmpty() ? QString() : iguales.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ");
         if (!vacias[i]) {
-            partes << Parte{prefijo + QStringLiteral("%1%2(SELECT k%3 FROM ancla)").arg(terminos[i], pasada).arg(i) + resto, i};
+            partes << Parte{prefijo + QStringLiteral("%1%2(SELECT k%3 FROM ancla)").arg(terminos[i], pasada).arg(i), i};
             if (vaciasAlFinal)
-                partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NULL") + resto, i};
+                partes << Parte{prefijo + terminos[i] + QStringLiteral(" IS NULL"), i};
         } else if (!vaciasAlFinal) {
-            partes << Parte{prefijo + terminos[i] + llena(terminos[i]) + resto, i};
+            partes << Parte{prefijo + terminos[i] + llena(terminos[i]), i};
         }
     }
     return partes;
@@ -1039,7 +1034,11 @@ Recordset ListaPaginada::filasJunto(const QString &tabla, const QVariantList &fi
     const QString clave = Identificador(QStringLiteral("ID"));
     const QString sentido = adelante ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
     // The first rows of each part, walked by the order's index; the parts taken in turn, as
-    // UNION ALL gives them, hold the rows that come next.
+    // UNION ALL gives them, hold the rows that come next. The row itself, renamed since by
+    // another workstation to lie past where it stood, is none of them: its key is left out of
+    // every part but the key's own.
+    const qsizetype ultimo = siguientes->terminos.size() - 1;
+    const QString otraFila = QStringLiteral(" AND %1 <> (SELECT k%2 FROM ancla)").arg(clave).arg(ultimo);
     QStringList tramos;
     QVariantList valores = fila;
     for (qsizetype i = 0; i < siguientes->partes.size(); ++i) {
@@ -1048,7 +1047,8 @@ Recordset ListaPaginada::filasJunto(const QString &tabla, const QVariantList &fi
         for (qsizetype j = parte.desde; j < siguientes->terminos.size(); ++j)
             orden << siguientes->terminos[j] + sentido;
         tramos << QStringLiteral("SELECT %1 FROM (SELECT %1 FROM (%2) lista WHERE %3 ORDER BY %4 LIMIT %5) tramo%6")
-                      .arg(clave, ordenada_, parte.condicion, orden.join(QStringLiteral(", ")))
+                      .arg(clave, ordenada_, parte.condicion + (parte.desde < ultimo ? otraFila : QString()),
+                           orden.join(QStringLiteral(", ")))
                       .arg(cuantas)
                       .arg(i);
         valores << valores_;
