@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -106,8 +107,12 @@ void VentanaTotales::Acomodar()
 
     // The grid keeps its design's margin either side, the boxes the left one on their right.
     const int margenRejilla = (ANCHO_VENTANA - 6890) / 2 / 15, margenCajas = txtProducto->x();
-    diseno_.setWidth(std::max({diseno_.width(), Tabla->Ancho_Necesario() + 2 * margenRejilla,
-                               txtNeto->geometry().right() + 1 + margenCajas}));
+    Ensanchar_Ventana(std::max(Tabla->Ancho_Necesario() + 2 * margenRejilla, txtNeto->geometry().right() + 1 + margenCajas));
+}
+
+void VentanaTotales::Ensanchar_Ventana(int ancho)
+{
+    diseno_.setWidth(std::max(diseno_.width(), ancho));
     setFixedSize(diseno_);
     Tabla->Ubicar(diseno_.width());
     Colocar_Botones();
@@ -117,6 +122,12 @@ void VentanaTotales::Acomodar()
 QSize VentanaTotales::Exterior_Disenio() const
 {
     return diseno_ + QSize(7140 - ANCHO_VENTANA, 375) / 15;
+}
+
+int VentanaTotales::Ancho_Posible() const
+{
+    const QScreen *pantalla = screen();
+    return pantalla ? pantalla->availableGeometry().width() - (Exterior_Disenio().width() - diseno_.width()) : diseno_.width();
 }
 
 void VentanaTotales::Conectar()

@@ -58,6 +58,11 @@ protected:
     // stands right of them along, and the window for the grid's columns and the boxes; the
     // grid, the buttons and the export box then stand in the window so widened.
     void Acomodar();
+    // Widens the window to `ancho` pixels inside, if it is narrower, the grid, the buttons and
+    // the export box standing in it as Acomodar puts them.
+    void Ensanchar_Ventana(int ancho);
+    // The widest inside the screen leaves the window, its frame counted.
+    int Ancho_Posible() const;
     // Connects the shared buttons and the grid to their handlers, once the buttons exist.
     void Conectar();
     // An editable combo box of the window that adds nothing typed to its list.

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -40,6 +41,37 @@ constexpr qreal kRellenoEtiqueta = 4;
 constexpr qreal kRellenoTitulo = 2;
 constexpr qreal kHolguraEje = 3;
 constexpr qreal kLetraMenor = 6;
+// The pixels a title's line keeps clear of its room's edges, for rounding.
+constexpr qreal kHolguraTitulo = 3;
+// The width the design gives the client's box, in pixels.
+constexpr int kAnchoCliente = 2835 / 15;
+
+// `texto` in lines no wider than `ancho` in `letras`, broken after a word, or within a word
+// longer than a line.
+QStringList En_Lineas(const QString &texto, const QFontMetricsF &letras, qreal ancho)
+{
+    const auto cabe = [&letras, ancho](const QString &linea) { return letras.horizontalAdvance(linea) <= ancho; };
+    QStringList lineas;
+    QString linea;
+    for (QString palabra : texto.split(QLatin1Char(' '))) {
+        const QString seguida = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (cabe(seguida)) {
+            linea = seguida;
+            continue;
+        }
+        if (!linea.isEmpty())
+            lineas << linea;
+        while (palabra.size() > 1 && !cabe(palabra)) {
+            qsizetype n = palabra.size() - 1;
+            while (n > 1 && !cabe(palabra.left(n)))
+                --n;
+            lineas << palabra.left(n);
+            palabra = palabra.mid(n);
+        }
+        linea = palabra;
+    }
+    return lineas << linea;
+}
 
 } // namespace
 
@@ -76,6 +108,32 @@ void GraficoTotales::Ajustar()
     const int alto = Desplazamiento->sizeHint().height();
     const int borde = frameWidth();
     Desplazamiento->setGeometry(borde, height() - borde - alto, width() - 2 * borde, alto);
+    Mostrar_Titulo();
+}
+
+void GraficoTotales::Fijar_Titulo(const QString &titulo)
+{
+    titulo_ = titulo;
+    Mostrar_Titulo();
+}
+
+void GraficoTotales::Mostrar_Titulo()
+{
+    // The chart cuts a title wider than its room short with dots: a longer one takes as many
+    // lines as it needs, within the chart's and its background's margins.
+    qreal izquierda = 0, arriba = 0, derecha = 0, abajo = 0;
+    chart()->layout()->getContentsMargins(&izquierda, &arriba, &derecha, &abajo);
+    const qreal ancho = chart()->size().width() - izquierda - derecha - chart()->margins().left()
+                        - chart()->margins().right() - kHolguraTitulo;
+    const QStringList lineas = En_Lineas(titulo_, QFontMetricsF(chart()->titleFont()), ancho);
+    if (lineas.size() == 1) {
+        chart()->setTitle(titulo_);
+        return;
+    }
+    QStringList escritas;
+    for (const QString &linea : lineas)
+        escritas << linea.toHtmlEscaped();
+    chart()->setTitle(QStringLiteral("<div align=\"center\">%1</div>").arg(escritas.join(QStringLiteral("<br>"))));
 }
 
 void GraficoTotales::Mostrar_Productos(int visibles)
@@ -112,7 +170,7 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     Label5 = new QLabel(QStringLiteral("Cliente:"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(96, 9, 50, 16);
-    DBCombo_Cliente = Combo("DBCombo_Cliente", {150, 6, 2835 / 15, 22});
+    DBCombo_Cliente = Combo("DBCombo_Cliente", {150, 6, kAnchoCliente, 22});
 
     cmdGrafico = Boton("cmdGrafico", QStringLiteral("Gráfico"));
     cmdTotales = Boton("cmdTotales", QStringLiteral("Totales"));
@@ -120,13 +178,7 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     cmdImprimir = Boton("cmdImprimir", QStringLiteral("Exportar"));
 
     Acomodar();
-    // The client's name shows whole, the caption and its box centred in the window.
-    DBCombo_Cliente->resize(std::max(DBCombo_Cliente->width(), Ancho_Para(DBCombo_Cliente, Texto_Mas_Ancho(1))),
-                            DBCombo_Cliente->height());
-    const int separacion = DBCombo_Cliente->x() - Label5->geometry().right() - 1;
-    const int izquierda = (width() - (Label5->width() + separacion + DBCombo_Cliente->width())) / 2;
-    Label5->move(izquierda, Label5->y());
-    DBCombo_Cliente->move(Label5->geometry().right() + 1 + separacion, DBCombo_Cliente->y());
+    Ajustar_Cliente({});
 
     Grafico = new GraficoTotales(this);
     Grafico->setGeometry(0, 0, 7140 / 15, 4080 / 15);
@@ -157,6 +209,27 @@ void frmTOTCLI::Carga_Tabla()
     Tabla->setRows(1);
 }
 
+void frmTOTCLI::Ajustar_Cliente(const QStringList &clientes)
+{
+    // The chosen client's name shows whole: the box as wide as the widest name of its list needs,
+    // never narrower than the design nor than a client's name of the master data, and the window
+    // as wide as the box needs, as far as the screen lets it. The caption and its box stand
+    // centred in the window.
+    const QFontMetrics letras = DBCombo_Cliente->fontMetrics();
+    QString masAncho = Texto_Mas_Ancho(1);
+    for (const QString &cliente : clientes)
+        if (letras.horizontalAdvance(cliente) > letras.horizontalAdvance(masAncho))
+            masAncho = cliente;
+    const int separacion = 4, margen = txtProducto->x();
+    const int rotulo = Label5->width() + separacion;
+    const int ancho = std::min(std::max(kAnchoCliente, Ancho_Para(DBCombo_Cliente, masAncho)),
+                               Ancho_Posible() - 2 * margen - rotulo);
+    DBCombo_Cliente->resize(ancho, DBCombo_Cliente->height());
+    Ensanchar_Ventana(rotulo + ancho + 2 * margen);
+    Label5->move((width() - (rotulo + ancho)) / 2, Label5->y());
+    DBCombo_Cliente->move(Label5->x() + rotulo, DBCombo_Cliente->y());
+}
+
 void frmTOTCLI::Llena_Lista_Clientes()
 {
     const QStringList clientes = Clientes_Del_Reporte();
@@ -165,6 +238,7 @@ void frmTOTCLI::Llena_Lista_Clientes()
         DBCombo_Cliente->clear();
         DBCombo_Cliente->addItems(clientes);
         Ensanchar_Lista(DBCombo_Cliente);
+        Ajustar_Cliente(clientes);
         if (clientes.isEmpty())
             return;
         DBCombo_Cliente->setCurrentIndex(0);
@@ -252,7 +326,7 @@ void frmTOTCLI::cmdImprimir_Click()
 void frmTOTCLI::Actualiza_Grafico()
 {
     QChart *grafico = Grafico->chart();
-    grafico->setTitle(QStringLiteral("CLIENTE: ") + DBCombo_Cliente->currentText() + QStringLiteral(" [Kg/Prod.]"));
+    Grafico->Fijar_Titulo(QStringLiteral("CLIENTE: ") + DBCombo_Cliente->currentText() + QStringLiteral(" [Kg/Prod.]"));
     grafico->removeAllSeries();
     for (QAbstractAxis *eje : grafico->axes())
         grafico->removeAxis(eje), delete eje;

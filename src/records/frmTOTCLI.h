@@ -22,6 +22,8 @@ public:
     // Shows `visibles` products of the category axis at a time, from the one the scroll bar is
     // on; 0, or as many as there are, shows them all and hides the scroll bar.
     void Mostrar_Productos(int visibles);
+    // Sets the chart's title, on as many lines as the chart's width makes it take.
+    void Fijar_Titulo(const QString &titulo);
 
 signals:
     void Click();
@@ -33,8 +35,10 @@ protected:
 private:
     void Ajustar();
     void Desplazar(int primero);
+    void Mostrar_Titulo();
 
     int visibles_ = 0;
+    QString titulo_;
 };
 
 // The totals by client: per product, the entries, exits and balance of the weighings booked
@@ -66,6 +70,8 @@ public:
     void Grafico_Click();
 
 private:
+    // Widens the client's box for the widest of `clientes`, and the window with it.
+    void Ajustar_Cliente(const QStringList &clientes);
     // Product labels lie along the axis while each fits its product's width, else upright, as
     // many products shown at a time as their upright labels leave room for.
     void Ajustar_Etiquetas_Productos();

@@ -108,6 +108,8 @@ void PrintTo(const CasoLetra &c, std::ostream *os)
 // A text column of no declared length holds the remarks, which their boxes take up to 255
 // characters.
 constexpr int LARGO_NOTAS = 255;
+// The client a report keeps, twice a client's name: a box of the totals shows it on one line.
+constexpr int LARGO_CLIENTE_REPORTE = 60;
 
 // Where the program reads a meaning into a column, the widest value of that meaning in row
 // `fila` (0 or 1, -1 for the rows of everyday width) of a run of `letra`; none where the value
@@ -153,9 +155,10 @@ std::optional<QVariant> Valor_Con_Sentido(const ColumnaEsquema &c, int fila, QCh
     // A driver's document type and nationality, each of the 25 characters its box takes.
     if (es("Choferes", {"INFO"}))
         return texto(25).toString() + QLatin1Char('-') + texto(25).toString();
-    // The client of a report is one of the clients, whose names take 30 characters.
+    // The client of a report is the whole text of the sender's or recipient's box, which the
+    // report keeps also where it is longer than the 30 characters of a client's name.
     if (es("Reporte", {"C_NOMBRE"}))
-        return texto(30);
+        return texto(LARGO_CLIENTE_REPORTE);
     return std::nullopt;
 }
 
@@ -245,7 +248,7 @@ public:
                        {FECHA, HORA, FECHA, valor(QStringLiteral("Productos"), QStringLiteral("CODIGO")),
                         valor(QStringLiteral("Productos"), QStringLiteral("NOMBRE")),
                         valor(QStringLiteral("Clientes"), QStringLiteral("CODIGO")),
-                        valor(QStringLiteral("Clientes"), QStringLiteral("NOMBRE")), 99999999.999, 99999999.999,
+                        valor(QStringLiteral("Reporte"), QStringLiteral("C_NOMBRE")), 99999999.999, 99999999.999,
                         99999999.999, true});
     }
 
@@ -518,7 +521,7 @@ frmTOTCLI *Grafico_Cliente(DisenioBase &f)
 {
     f.Totales_Largos();
     auto *w = f.mostrar(new frmTOTCLI(f.duenio()));
-    w->DBCombo_Cliente->setCurrentIndex(w->DBCombo_Cliente->findText(f.texto(QStringLiteral("Clientes"), QStringLiteral("NOMBRE"))));
+    w->DBCombo_Cliente->setCurrentIndex(w->DBCombo_Cliente->findText(f.texto(QStringLiteral("Reporte"), QStringLiteral("C_NOMBRE"))));
     w->DBCombo_Cliente_Click();
     w->cmdGrafico->click();
     return w;

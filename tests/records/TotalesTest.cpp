@@ -722,6 +722,46 @@ TEST_F(TotalesVentana, TheChartShowsEveryProductLabelWhole)
     }
 }
 
+// What a text reads, whatever lines it was laid in.
+QString Sin_Espacios(QString texto)
+{
+    texto.removeIf([](QChar c) { return c.isSpace(); });
+    return texto;
+}
+
+// A client's name longer than a line of the chart: its title takes as many lines as it needs,
+// each whole and in view, never cut short with dots, the client's box showing the name whole
+// where its line fits on the screen.
+TEST_F(TotalesVentana, TheChartsTitleShowsTheClientsNameWhole)
+{
+    const QString palabras = QStringLiteral("MARIA DE LOS ANGELES GUTIERREZ & <HIJOS> ");
+    const QStringList clientes = {QStringLiteral("O'BRIEN"), QString(60, QLatin1Char('W')), QString(60, QLatin1Char('M')),
+                                  QString(255, QLatin1Char('W')), palabras.repeated(6).trimmed()};
+    for (qsizetype i = 0; i < clientes.size(); ++i)
+        base->ejecutar(QStringLiteral("INSERT INTO Reporte (TICKET, P_CODIGO, P_NOMBRE, C_NOMBRE, INGRESO, EGRESO, "
+                                      "BALANCE, FECHA_2) VALUES (?, 7, 'MAIZ', ?, 1000, 0, 1000, '2024-03-01')"),
+                       {900 + i, clientes[i]});
+    frmTOTCLI v;
+    v.show();
+    for (const QString &cliente : clientes) {
+        SCOPED_TRACE(cliente.toStdString());
+        Elegir_Cliente(v, cliente);
+        ASSERT_EQ(v.DBCombo_Cliente->currentText(), cliente);
+        if (cliente.size() <= 60)
+            EXPECT_EQ(Faltas_De_Disenio(&v), QStringList());
+        v.cmdGrafico->click();
+        QCoreApplication::processEvents();
+        const QString titulo = QStringLiteral("CLIENTE: ") + cliente + QStringLiteral(" [Kg/Prod.]");
+        const QStringList dibujados = Dibujados(*v.Grafico);
+        EXPECT_TRUE(std::any_of(dibujados.cbegin(), dibujados.cend(),
+                                [&titulo](const QString &t) { return Sin_Espacios(t) == Sin_Espacios(titulo); }))
+            << dibujados.join('|').toStdString();
+        for (const QString &texto : dibujados)
+            EXPECT_FALSE(texto.contains(QLatin1String("...")) || texto.contains(QChar(0x2026))) << texto.toStdString();
+        v.Grafico_Click();
+    }
+}
+
 // Another client's chart starts from its first product, wherever the last one's was scrolled to.
 TEST_F(TotalesVentana, TheNextClientsChartStartsFromItsFirstProduct)
 {
