@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QHash>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +19,20 @@ namespace {
 constexpr qsizetype kCambiosSueltos = 32;
 
 } // namespace
+
+Lista_Ordenada::Lista_Ordenada(QComboBox *box) : box_(box)
+{
+    Propia();
+}
+
+void Lista_Ordenada::Propia()
+{
+    if (propia_ && box_->model() == propia_)
+        return;
+    if (!propia_)
+        propia_ = new QStringListModel(box_);
+    box_->setModel(propia_);
+}
 
 void Lista_Ordenada::Llenar(const Textos &leidas, const std::vector<int> &orden)
 {
@@ -43,6 +58,7 @@ void Lista_Ordenada::Dejar_Primera()
 
 void Lista_Ordenada::Reconstruir(const Textos &leidas, const std::vector<int> &orden)
 {
+    Propia();
     Vigilar();
     ordenadas_.clear();
     ordenadas_.reserve(leidas.size());
@@ -55,8 +71,11 @@ void Lista_Ordenada::Reconstruir(const Textos &leidas, const std::vector<int> &o
         Ordenar_Espaniol(ordenadas_);
     }
     propio_ = true;
-    box_->clear();
-    box_->addItems(ordenadas_);
+    // Every entry gone is told as rows taken out, as a box emptied tells it.
+    if (ordenadas_.isEmpty())
+        propia_->removeRows(0, propia_->rowCount());
+    else
+        propia_->setStringList(ordenadas_);
     propio_ = false;
     vigente_ = true;
 }

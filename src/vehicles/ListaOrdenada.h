@@ -11,6 +11,7 @@
 
 class QAbstractItemModel;
 class QComboBox;
+class QStringListModel;
 
 // The list of a box refilled again and again with what its table holds, kept in Spanish order
 // (Ordenar_Espaniol). A refill hands over the rows it read: rows equal to the last refill's sort
@@ -21,7 +22,9 @@ class QComboBox;
 class Lista_Ordenada
 {
 public:
-    explicit Lista_Ordenada(QComboBox *box) : box_(box) { }
+    // The box shows its entries through a list of texts of this one's: a rebuild of 100,000
+    // entries hands them over at once, where the box's own model would make an item of each.
+    explicit Lista_Ordenada(QComboBox *box);
     // The rows as the engine gave them: rows that stay make no text of their own. `orden`, when
     // not empty, gives their positions in Spanish order (Orden_Espaniol), put in order where they
     // were read: a rebuild then sorts nothing.
@@ -33,11 +36,14 @@ private:
     void Reconstruir(const Textos &leidas, const std::vector<int> &orden);
     bool Cambiar(const Textos &leidas);
     void Vigilar();
+    // The box on this list's texts, given back to it if anything else gave it others.
+    void Propia();
 
     QComboBox *box_;
     Textos leidas_;         // the rows of the last refill, as read
     QStringList ordenadas_; // the same in order: the box's entries
     QPointer<QAbstractItemModel> modelo_;
+    QPointer<QStringListModel> propia_; // the box's, which goes should the box get another one
     bool vigente_ = false; // the box's entries are still ordenadas_
     bool propio_ = false;  // this refill is changing the entries
     QObject vigia_;        // the watch on the box's model ends with this list
