@@ -7,6 +7,7 @@
 #include "platform/Conexion.h"
 #include "platform/Recordset.h"
 #include "platform/RuntimeError.h"
+#include "records/ReimpresionTicket.h"
 #include "vehicles/ColumnasPartes.h"
 #include "weighing/PrimeraJunta.h"
 #include "platform/Textos.h"
@@ -285,6 +286,25 @@ std::optional<QDateTime> Momento_Reporte(qint32 ticket)
     datos.CierraRegistro();
     datos.CerrarBase();
     return momento;
+}
+
+ValoresTicket Valores_Reporte_Guardado(qint32 ticket, const QDateTime &ahora)
+{
+    CDatos datos;
+    datos.AbrirBase(DataCS(QStringLiteral("Reporte")));
+    datos.AbreRegistro(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Reporte")) + QStringLiteral(" WHERE TICKET = ?"),
+                       {ticket});
+    if (datos.registro.Eof())
+        throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
+    const Recordset &fila = datos.registro;
+    const Campo_Fila campo = [&fila](const QString &columna) { return fila.Fields(columna); };
+    const ValoresTicket valores =
+        Valores_Reimpresion(campo, campo(QStringLiteral("INFO")).toString(),
+                            Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0")),
+                            Info_Chofer(campo(QStringLiteral("DNI")).toDouble()), ahora);
+    datos.CierraRegistro();
+    datos.CerrarBase();
+    return valores;
 }
 
 // The largest ticket from the number %1 on of the tables of `palabras` (one database) that

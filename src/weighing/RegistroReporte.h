@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CDatos.h"
+#include "tickets/ValoresTicket.h"
 #include "weighing/RegistroPendiente.h"
 
 #include <QDate>
@@ -128,6 +129,9 @@ bool Existe_Ticket(qint32 ticket);
 // When the report table holds `ticket`: the moment of its second pass (FECHA_2 and HORA_2),
 // which tells which capture stored it. Failures throw RuntimeError.
 std::optional<QDateTime> Momento_Reporte(qint32 ticket);
+// The ticket of the report row of `ticket` as a reprint makes it, printed at `ahora`. A ticket
+// without a row, and failures, throw RuntimeError.
+ValoresTicket Valores_Reporte_Guardado(qint32 ticket, const QDateTime &ahora);
 
 // Stores the report row under `datos.ticket`, appending the trace lines to `traza` and setting
 // `mensaje` as it goes. A ticket that is already stored, also by another workstation between

@@ -812,6 +812,8 @@ bool frmPeso::Form_Load()
             Cmd_Cero_1->hide();
             Cmd_Cero_2->hide();
         }
+        // A second pass the program ended in the middle of storing is finished first.
+        Resolver_Nota_Segunda();
         return true;
     } catch (const std::exception &) {
         Error_Manager();

@@ -448,6 +448,16 @@ private:
     // cannot be found out, that is told and true; false when none is stored yet, for the pass to
     // be made again (the captures are kept until one is known stored).
     bool Resolver_Segunda_Incierta();
+    // Which of `momentos` the report row of `ticket` was stored at: -1 for none; nothing, told
+    // and logged, when it cannot be found out.
+    std::optional<qsizetype> Buscar_Captura_Guardada(qint32 ticket, const QList<QDateTime> &momentos);
+    // Keeps the note in the program folder as the uncertain pass stands: written while there is
+    // one, removed once there is none.
+    void Anotar_Segunda_Incierta();
+    // At the window's load, a note left by a program that ended while a second pass was being
+    // stored: a stored report is told and its ticket printed; the note goes once the outcome is
+    // known, and stays for the next load when it cannot be found out.
+    void Resolver_Nota_Segunda();
     // What follows a second pass's report row once it is stored: the intermediate weighing and
     // a new vehicle combination, then the product detail, the ticket and a clear tab.
     void Tras_Reporte_Segunda(const QString &ticket);

@@ -17,6 +17,7 @@
 #include "platform/TextoSql.h"
 #include "vehicles/Combinaciones.h"
 #include "weighing/RegistroPendiente.h"
+#include "weighing/NotaSegunda.h"
 #include "weighing/RegistroReporte.h"
 #include "platform/Textos.h"
 
@@ -547,43 +548,59 @@ void frmPeso::Terminar_Segunda(const QString &ticket, int balanza)
     Tras_Guardar([this] { Reinicio_Segunda(); });
 }
 
+std::optional<qsizetype> frmPeso::Buscar_Captura_Guardada(qint32 ticket, const QList<QDateTime> &momentos)
+{
+    const QString texto = QString::number(ticket);
+    Paso_Error = 209;
+    Msg_Error = QStringLiteral("No se pudo verificar si el reporte del Ticket ") + texto + QStringLiteral(" quedó guardado.");
+    Rutina_Error = QStringLiteral("Rutina: Verificando el reporte - Ticket : ") + texto;
+    try {
+        // Which capture the stored row is, by the moment it holds; another workstation's pass
+        // of the same truck is none of them.
+        return Captura_Guardada(momentos, Momento_Reporte(ticket));
+    } catch (const std::exception &e) {
+        Agregar_Causa(e);
+        Error_Manager();
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+void Avisar_Guardado_Sin_Confirmar(const QString &ticket)
+{
+    MsgBox(QStringLiteral("El reporte del Ticket ") + ticket
+               + QStringLiteral(" quedó guardado, aunque no se pudo confirmar al guardarlo.\rSe completa la pesada."),
+           Msg::OKOnly | Msg::Information, QStringLiteral("Segunda Pasada"));
+}
+
+} // namespace
+
 bool frmPeso::Resolver_Segunda_Incierta()
 {
     const Segunda_Incierta incierta = *segundaIncierta_;
     const QString ticket = QString::number(incierta.ticket);
-    Paso_Error = 209;
-    Msg_Error = QStringLiteral("No se pudo verificar si el reporte del Ticket ") + ticket + QStringLiteral(" quedó guardado.");
-    Rutina_Error = QStringLiteral("Rutina: Verificando el reporte - Ticket : ") + ticket;
-    std::optional<QDateTime> guardado;
-    try {
-        guardado = Momento_Reporte(incierta.ticket);
-    } catch (const std::exception &e) {
-        // Still unknown: the truck stays as it is, for the next try to find out.
-        Agregar_Causa(e);
-        Error_Manager();
+    QList<QDateTime> momentos;
+    for (const Captura_Segunda &c : incierta.capturas)
+        momentos.append(c.pesada.momento);
+    const std::optional<qsizetype> n = Buscar_Captura_Guardada(incierta.ticket, momentos);
+    // Still unknown: the truck stays as it is, for the next try to find out.
+    if (!n)
         return true;
-    }
-    // Which capture the stored row is, by the moment it holds; another workstation's pass of
-    // the same truck is none of them.
-    const auto es = [&](const Captura_Segunda &c) {
-        return guardado && guardado->date() == c.pesada.momento.date()
-               && guardado->time() == sinMilisegundos(c.pesada.momento.time());
-    };
-    const auto captura = std::find_if(incierta.capturas.cbegin(), incierta.capturas.cend(), es);
     // None stored yet: the pass may be made again, while a server that has not yet taken an
     // earlier commit may still take it, which the next action finds.
-    if (captura == incierta.capturas.cend())
+    if (*n < 0)
         return false;
+    const auto captura = incierta.capturas.cbegin() + *n;
     segundaIncierta_.reset();
+    Anotar_Segunda_Incierta();
 
     Captura = captura->pesada;
     PesoCapturado = captura->pesoCapturado;
     Peso_Bruto = Captura.pesos.bruto;
     Peso_Tara = Captura.pesos.tara;
     Peso_Neto = Captura.pesos.neto;
-    MsgBox(QStringLiteral("El reporte del Ticket ") + ticket
-               + QStringLiteral(" quedó guardado, aunque no se pudo confirmar al guardarlo.\rSe completa la pesada."),
-           Msg::OKOnly | Msg::Information, QStringLiteral("Segunda Pasada"));
+    Avisar_Guardado_Sin_Confirmar(ticket);
     Pausar_Enlaces();
     Ocultar_Pestania(0);
     Bloquear_Panel(picSegunda[0]);
@@ -597,6 +614,67 @@ bool frmPeso::Resolver_Segunda_Incierta()
     Tras_Reporte_Segunda(ticket);
     Terminar_Segunda(ticket, captura->balanza);
     return true;
+}
+
+void frmPeso::Anotar_Segunda_Incierta()
+{
+    if (!segundaIncierta_) {
+        Borrar_Nota_Segunda();
+        return;
+    }
+    Nota_Segunda nota{segundaIncierta_->id, segundaIncierta_->ticket, HScroll_copias_2->value(), {}};
+    for (const Captura_Segunda &c : segundaIncierta_->capturas)
+        nota.capturas.append({c.pesada.momento, c.balanza});
+    std::error_code fallo;
+    if (Escribir_Nota_Segunda(nota, &fallo))
+        return;
+    // The pass is stored without it: only a program ended while the save commits misses it.
+    const DatosLog aviso{QStringLiteral("No se pudo anotar la segunda pasada del Ticket %1: %2")
+                             .arg(nota.ticket)
+                             .arg(QString::fromLocal8Bit(fallo.message())),
+                         Rutina_Error, Paso_Error};
+    aviso.Anotar_Error();
+}
+
+void frmPeso::Resolver_Nota_Segunda()
+{
+    if (!Hay_Nota_Segunda())
+        return;
+    const std::optional<Nota_Segunda> nota = Leer_Nota_Segunda();
+    if (!nota) {
+        // No ticket to look for: nothing can be found out from it.
+        Borrar_Nota_Segunda();
+        return;
+    }
+    QList<QDateTime> momentos;
+    for (const Nota_Segunda::Captura &c : nota->capturas)
+        momentos.append(c.momento);
+    const std::optional<qsizetype> n = Buscar_Captura_Guardada(nota->ticket, momentos);
+    // Still unknown: the note waits for the next load.
+    if (!n)
+        return;
+    // Not stored: its pending row is still there, for the pass to be made again.
+    if (*n < 0) {
+        Borrar_Nota_Segunda();
+        return;
+    }
+    const QString ticket = QString::number(nota->ticket);
+    Avisar_Guardado_Sin_Confirmar(ticket);
+    if (DataCS(QStringLiteral("Pendientes")) != DataCS(QStringLiteral("Reporte")))
+        Tras_Guardar([&] {
+            Eliminar_Pendiente_Aparte(Pendiente_Cargado{nota->id, nota->ticket}, Msg_Error, Rutina_Error);
+        });
+    // The tab that weighed it is gone: the ticket is the stored row's, as a reprint makes it.
+    Tras_Guardar([&] {
+        Paso_Error = 2051;
+        Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión en 2º pasada.");
+        Valores_Ticket = Valores_Reporte_Guardado(nota->ticket, Clock::now());
+        DatosEtiqueta = Datos_De_Ticket(Valores_Ticket);
+        Msg_Error = QStringLiteral("No se pudo imprimir en segunda pasada.");
+        Imprime(2, nota->copias, nota->capturas.at(*n).balanza);
+    });
+    // Only once its ticket is out: a program ended before then tells it again.
+    Borrar_Nota_Segunda();
 }
 
 void frmPeso::Restaurar_Segunda()
@@ -655,12 +733,16 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
     if (!segundaIncierta_ || segundaIncierta_->id != pendiente.id || segundaIncierta_->ticket != pendiente.ticket)
         segundaIncierta_ = Segunda_Incierta{pendiente.id, pendiente.ticket, {}};
     segundaIncierta_->capturas.append({Captura, PesoCapturado, balanza});
+    // Left in the program folder before the save is sent: a program killed while it commits
+    // finds out at its next weighing window whether the report was stored.
+    Anotar_Segunda_Incierta();
     // On PostgreSQL the row, the pending row's removal and the lists after them go in one
     // exchange; what it refused is stored again the careful way, which tells why it fails.
     const std::optional<Reporte_Junto> junto =
         Guardar_Reporte_Junto(d, pendiente, Msg_Error, Rutina_Error, Consulta_Listas_Juntas());
     const bool completo = junto || Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
     segundaIncierta_.reset();
+    Anotar_Segunda_Incierta();
     if (junto)
         listasLeidas_ = junto->listas;
     indice = ticket;

@@ -6,7 +6,9 @@
 #include "weighing/PasadaTest.h"
 
 #include "common/EngineDatabase.h"
+#include "common/RecordingPrinter.h"
 #include "tickets/ValoresTicket.h"
+#include "weighing/NotaSegunda.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -150,6 +152,112 @@ TEST_P(SegundaInciertaTest, TheNextPressFindsOutWhetherTheFailedSaveWasStored)
     EXPECT_EQ(dialogos.pending(), 0);
 }
 
+// A program ended (killed, a power cut) while its second pass was being stored leaves no window
+// that knows of it: its next weighing window finds out from the note the save left beside the
+// program. The failed save stands for the cut: it leaves that note as a cut would, and the window
+// goes as a killed program's does, without closing.
+class SegundaCortadaTest : public SegundaInciertaTest
+{
+protected:
+    void SetUp() override
+    {
+        SegundaInciertaTest::SetUp();
+        // Two copies: a ticket printed twice would show four pages.
+        ajuste(QStringLiteral("Copias_2"), 2);
+        ajuste(QStringLiteral("Imprimir"), 0);
+        papel.instalar();
+        pendiente(QStringLiteral("ABC123"), 41);
+        abrirConLectura(12000.3);
+        fallida(QStringLiteral("ABC123"));
+        ASSERT_TRUE(Hay_Nota_Segunda()) << "the save leaves its note before it is sent";
+        delete w.data();
+        papel.textos.clear();
+    }
+    // The next program's weighing window, its dialogs those of its load alone, answered by
+    // `respuestas`.
+    void reabrir(std::initializer_list<int> respuestas = {})
+    {
+        delete w.data();
+        dialogos.clear();
+        for (const int respuesta : respuestas)
+            dialogos.answer(respuesta);
+        abrir();
+    }
+    QString impreso() const
+    {
+        QString texto;
+        for (const RecordingDevice::Texto &t : papel.textos)
+            texto += t.texto + QLatin1Char('|');
+        return texto;
+    }
+    void guardadoYImpreso()
+    {
+        EXPECT_EQ(dialogos.texts(),
+                  QStringList{QStringLiteral("El reporte del Ticket 41 quedó guardado, aunque no se pudo confirmar al "
+                                             "guardarlo.\rSe completa la pesada.")});
+        EXPECT_EQ(papel.paginas, 2) << "the ticket printed once, in its two copies";
+        for (const char *dato : {"      41", "ABC123", " 42000.6 kg", " 15000.3 kg", " 27000.3 kg"})
+            EXPECT_TRUE(impreso().contains(QString::fromLatin1(dato))) << dato << " in " << impreso().toStdString();
+        EXPECT_FALSE(Hay_Nota_Segunda());
+        EXPECT_EQ(filas("Reporte", 41), 1);
+        EXPECT_EQ(filas("Pendientes", 41), 0);
+        EXPECT_EQ(dialogos.pending(), 0);
+    }
+    RecordingDevice papel;
+};
+
+TEST_P(SegundaCortadaTest, AStoredPassIsToldAndItsTicketPrintedAtTheNextWindow)
+{
+    // The row as the server took the commit, its moment to the second of the capture.
+    almacenado(QStringLiteral("ABC123"), 41, kMomento, 42000.6);
+    reabrir({Msg::OK});
+    guardadoYImpreso();
+
+    // Told once: the window after it has nothing to tell.
+    papel.textos.clear();
+    reabrir();
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(papel.textos.isEmpty());
+}
+
+TEST_P(SegundaCortadaTest, APassNotStoredIsForgottenAndMadeAgain)
+{
+    reabrir();
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join('\n').toStdString();
+    EXPECT_TRUE(papel.textos.isEmpty());
+    EXPECT_FALSE(Hay_Nota_Segunda());
+
+    w->tbsOptions->setCurrentIndex(1);
+    w->Llena_Lista_Pendientes();
+    w->DBCombo_Patente_2->setEditText(QStringLiteral("ABC123"));
+    ASSERT_EQ(w->Ticket_Pendiente, 41);
+    leer(42000.6);
+    dialogos.answer(Msg::Yes);
+    w->cmdActualizar2->click();
+    EXPECT_EQ(filas("Reporte", 41), 1);
+    EXPECT_EQ(filas("Pendientes", 41), 0);
+    EXPECT_EQ(papel.paginas, 2);
+    EXPECT_FALSE(Hay_Nota_Segunda()) << "a stored pass leaves no note";
+    EXPECT_EQ(dialogos.pending(), 0);
+}
+
+TEST_P(SegundaCortadaTest, AnUncheckedNoteWaitsForTheNextWindow)
+{
+    almacenado(QStringLiteral("ABC123"), 41, kMomento, 42000.6);
+    sql(QStringLiteral("ALTER TABLE ") + tabla("Reporte") + QStringLiteral(" RENAME TO fuera"));
+    reabrir({Msg::OK});
+    sql(QStringLiteral("ALTER TABLE fuera RENAME TO ") + tabla("Reporte"));
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Error de validacion Nº 209.\rNo se pudo verificar si el reporte del Ticket 41 "
+                                         "quedó guardado.")});
+    EXPECT_TRUE(papel.textos.isEmpty());
+    EXPECT_TRUE(Hay_Nota_Segunda());
+
+    reabrir({Msg::OK});
+    guardadoYImpreso();
+}
+
 VORTA_ON_BOTH_ENGINES(SegundaInciertaTest);
+VORTA_ON_BOTH_ENGINES(SegundaCortadaTest);
 
 } // namespace
