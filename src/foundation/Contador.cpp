@@ -128,7 +128,7 @@ std::shared_ptr<const Cuenta_Aparte> Contador::Contar(const QString &cadena, con
     auto cuenta = std::make_shared<Cuenta_Aparte>();
     QMetaObject::invokeMethod(
         obrero_,
-        [this, obrero = obrero_, cuenta, cadena, sql = Sql_Cuenta(seleccion), valores, contada = std::move(contada)] {
+        [this, obrero = obrero_, cuenta, cadena, sql = Sql_Cuenta(seleccion), valores, contada = std::move(contada)]() mutable {
             int cantidad = 0;
             std::exception_ptr fallo;
             try {
@@ -141,6 +141,11 @@ std::shared_ptr<const Cuenta_Aparte> Contador::Contar(const QString &cadena, con
             if (contada)
                 QMetaObject::invokeMethod(this, contada, Qt::QueuedConnection);
             cuenta->terminar(cantidad, fallo);
+            // Let go of here, on the thread that ended it: Qt destroys this call on the thread
+            // done with it last, often the one that queued it, through a reference count of its
+            // own that the thread checks cannot see; the list that drops the count last is then
+            // seen to come after its end.
+            cuenta.reset();
         },
         Qt::QueuedConnection);
     return cuenta;
