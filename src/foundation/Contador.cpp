@@ -92,6 +92,8 @@ Contador::Contador(QObject *parent) : QObject(parent), hilo_(new QThread(this)),
 {
     hilo_->setObjectName(QStringLiteral("contador"));
     obrero_->moveToThread(hilo_);
+    // It goes on its thread as the thread ends: nothing of it is left for this one to touch.
+    connect(hilo_, &QThread::finished, obrero_, &QObject::deleteLater);
     hilo_->start();
 }
 
@@ -102,7 +104,6 @@ Contador::~Contador()
         obrero_, [obrero = obrero_] { obrero->cerrar(); }, Qt::BlockingQueuedConnection);
     hilo_->quit();
     hilo_->wait();
-    delete obrero_;
 }
 
 void Contador::Preparar(const QString &cadena, const QString &seleccion, const QVariantList &valores)

@@ -58,6 +58,8 @@ LectorPaginas::LectorPaginas(const QString &cadena, QObject *parent)
 {
     hilo_->setObjectName(QStringLiteral("lectorPaginas"));
     obrero_->moveToThread(hilo_);
+    // It goes on its thread as the thread ends: nothing of it is left for this one to touch.
+    connect(hilo_, &QThread::finished, obrero_, &QObject::deleteLater);
     hilo_->start();
 }
 
@@ -70,7 +72,6 @@ LectorPaginas::~LectorPaginas()
         obrero_, [obrero = obrero_] { obrero->cerrar(); }, Qt::BlockingQueuedConnection);
     hilo_->quit();
     hilo_->wait();
-    delete obrero_;
 }
 
 void LectorPaginas::Preparar()
