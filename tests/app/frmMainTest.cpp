@@ -329,7 +329,10 @@ TEST_F(MainWindowTest, EachEntryOpensItsWindowOnlyForTheLevelsAllowed)
             SCOPED_TRACE((nivel + QStringLiteral(" ") + QString::fromUtf8(caso.entrada)).toStdString());
             aperturas.clear();
             main->show();
-            (main->*caso.handler)();
+            // Through a local: GCC 12's undefined-behaviour checks take the fixture for null
+            // in main->*handler, and read through it (scripts/test-sanitized).
+            frmMain *ventana = main;
+            (ventana->*caso.handler)();
             if (caso.rechazado.count(nivel)) {
                 EXPECT_TRUE(aperturas.isEmpty());
                 EXPECT_TRUE(main->isVisible());
