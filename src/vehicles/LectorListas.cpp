@@ -28,13 +28,18 @@ Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar)
 Lector_Listas::Lector_Listas(QList<Pedido_Lista> pedidos, Entrega leida, QObject *parent)
     : QObject(parent), leida_(std::move(leida)), total_(int(pedidos.size())), llegadas_(size_t(pedidos.size()))
 {
-    for (int i = 0; i < std::min(kHilos, total_); ++i) {
+    for (int i = 0; i < Hilos(total_); ++i) {
         QThread *hilo = QThread::create([this, pedidos] { leer(pedidos); });
         hilo->setObjectName(QStringLiteral("listas"));
         hilos_.push_back(hilo);
     }
     for (QThread *hilo : hilos_)
         hilo->start();
+}
+
+int Lector_Listas::Hilos(int listas)
+{
+    return std::min(listas, std::max(kMinimoHilos, QThread::idealThreadCount()));
 }
 
 Lector_Listas::~Lector_Listas()

@@ -42,8 +42,9 @@ Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar);
 // Reads master lists on threads of their own, on connections of those threads, and puts them in
 // order there: a list of 100,000 names takes longer to read and to sort than the window that
 // shows it may keep the operator waiting, and its boxes show it only once opened or typed into.
-// A few lists are read at once, each thread taking the next list asked for, so that a window's
-// lists are all in by about the time of the longest two rather than of their sum. Each list is
+// The lists are read at once, each thread taking the next list asked for, as many threads as
+// the machine runs side by side (Hilos): a window's lists are then all in by about the time of
+// its longest one rather than of their sum, also where each list waits on a server. Each list is
 // handed to `leida` in this object's thread, one to an event of its loop, as soon as it and every
 // list asked for before it are read, in the order asked; Esperar hands over at once every one not
 // handed over yet, waiting for those still being read. A list that could not be read is handed over with its failure. The
@@ -52,8 +53,11 @@ class Lector_Listas : public QObject
 {
 public:
     using Entrega = std::function<void(int pedido, const Lista_Leida &lista, std::exception_ptr fallo)>;
-    // How many lists are read at once, at most.
-    static constexpr int kHilos = 3;
+    // How many of `listas` lists are read at once: one a thread, as many threads as the machine
+    // runs side by side, and never fewer than kMinimoHilos, as a small machine still reads
+    // while a server sends.
+    static int Hilos(int listas);
+    static constexpr int kMinimoHilos = 3;
 
     Lector_Listas(QList<Pedido_Lista> pedidos, Entrega leida, QObject *parent = nullptr);
     ~Lector_Listas() override;
