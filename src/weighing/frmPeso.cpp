@@ -813,7 +813,7 @@ bool frmPeso::Form_Load()
             Cmd_Cero_2->hide();
         }
         // A second pass the program ended in the middle of storing is finished first.
-        Resolver_Nota_Segunda();
+        Resolver_Notas_Segunda();
         return true;
     } catch (const std::exception &) {
         Error_Manager();

@@ -4,6 +4,7 @@
 #include "vehicles/EntradaVehiculo.h"
 #include "link/Tramas.h"
 #include "tickets/ValoresTicket.h"
+#include "weighing/NotaSegunda.h"
 #include "weighing/RegistroReporte.h"
 
 #include <QDateTime>
@@ -428,36 +429,44 @@ private:
     // Those lists when a pass's writes brought them: the next refill uses them.
     std::optional<QList<Textos>> listasLeidas_;
 
-    // A second pass whose save did not end stored: a connection cut while its commit was under
+    // Second passes whose saves did not end stored: a connection cut while a commit was under
     // way leaves the report stored or not, as the server took it, and the server may even take
-    // it later. Each capture tried for the truck since, as its report row would hold it; none
-    // while no save of the tab's truck failed.
+    // it later. By ticket, each with every capture tried for it (those a program before this
+    // window left in its note too), as its report row would hold it; the note of each is kept
+    // beside the program as it stands.
     struct Captura_Segunda {
         Pesada pesada;
         double pesoCapturado = 0; // the reading taken
         int balanza = 1;          // the scale it was taken on
     };
     struct Segunda_Incierta {
-        qint64 id = 0; // the pending row
-        qint32 ticket = 0;
-        QList<Captura_Segunda> capturas;
+        Nota_Segunda nota;
+        QList<Captura_Segunda> capturas; // those this window weighed
     };
-    std::optional<Segunda_Incierta> segundaIncierta_;
-    // The next action on that truck first finds out whether one of its captures is stored: then
-    // the pass ends as a stored one (told, its ticket printed, the tab cleared) and true; when it
-    // cannot be found out, that is told and true; false when none is stored yet, for the pass to
-    // be made again (the captures are kept until one is known stored).
-    bool Resolver_Segunda_Incierta();
-    // Which of `momentos` the report row of `ticket` was stored at: -1 for none; nothing, told
-    // and logged, when it cannot be found out.
-    std::optional<qsizetype> Buscar_Captura_Guardada(qint32 ticket, const QList<QDateTime> &momentos);
-    // Keeps the note in the program folder as the uncertain pass stands: written while there is
-    // one, removed once there is none.
-    void Anotar_Segunda_Incierta();
-    // At the window's load, a note left by a program that ended while a second pass was being
-    // stored: a stored report is told and its ticket printed; the note goes once the outcome is
-    // known, and stays for the next load when it cannot be found out.
-    void Resolver_Nota_Segunda();
+    QMap<qint32, Segunda_Incierta> segundasInciertas_;
+    // What an action on a truck whose save did not end stored found out first.
+    enum class Segunda_Resuelta {
+        Desconocida, // it could not be found out: told and logged, the truck stays as it is
+        Sin_Guardar, // none of its captures is stored: the pass may be made again
+        Terminada,   // one is: told, its ticket printed and, on the tab, the tab cleared
+    };
+    // Finds out whether one of the captures of `ticket` is stored, and ends the pass as a
+    // stored one if it is; `enPestania` when the truck is on the second-pass tab. A ticket stored
+    // by another pass forgets the captures, which can no longer be stored.
+    Segunda_Resuelta Resolver_Segunda_Incierta(qint32 ticket, bool enPestania);
+    // A save of the tab's truck refused as a ticket already stored: resolved as above when one of
+    // its earlier captures may be that row. True when the pass ended there.
+    bool Resolver_Ticket_Duplicado();
+    // What the report table holds of `ticket` for `momentos`; nothing, told and logged, when it
+    // cannot be found out.
+    std::optional<Segunda_Hallada> Buscar_Captura_Guardada(qint32 ticket, const QList<QDateTime> &momentos);
+    // Keeps the note of `ticket` in the program folder as its uncertain pass stands: written
+    // while there is one, removed once there is none.
+    void Anotar_Segunda_Incierta(qint32 ticket);
+    // At the window's load, the notes left by a program that ended while second passes were
+    // being stored: a stored report is told and its ticket printed. The others are kept, to be
+    // found out at the next action on their trucks or the next load.
+    void Resolver_Notas_Segunda();
     // What follows a second pass's report row once it is stored: the intermediate weighing and
     // a new vehicle combination, then the product detail, the ticket and a clear tab.
     void Tras_Reporte_Segunda(const QString &ticket);

@@ -93,12 +93,17 @@ void frmPeso::Cargar_Patente_2()
         return;
     // A truck whose failed save the server may have stored is no longer pending then: the plate
     // typed again finds out, and ends its pass.
-    if (ID_Pendiente == 0 && segundaIncierta_
-        && segundaIncierta_->capturas.constFirst().pesada.tab.Patente.compare(DBCombo_Patente_2->currentText(),
-                                                                              Qt::CaseInsensitive)
-               == 0) {
-        Resolver_Segunda_Incierta();
-        return;
+    if (ID_Pendiente == 0) {
+        QList<qint32> tickets;
+        for (auto i = segundasInciertas_.cbegin(); i != segundasInciertas_.cend(); ++i)
+            if (i->nota.patente.compare(DBCombo_Patente_2->currentText(), Qt::CaseInsensitive) == 0)
+                tickets.append(i.key());
+        if (!tickets.isEmpty()) {
+            for (const qint32 ticket : tickets)
+                if (Resolver_Segunda_Incierta(ticket, true) != Segunda_Resuelta::Sin_Guardar)
+                    break;
+            return;
+        }
     }
     Imagen_Chasis();
     Actualiza_Peso_Max();
@@ -430,7 +435,9 @@ void frmPeso::cmdActualizar2_Click()
     const auto alTerminar = qScopeGuard([this] { Aplicar_Aspecto_Pendiente(); });
     const Sin_Reintentos unIntento;
     // A save of this truck that failed may have stored it all the same.
-    if (segundaIncierta_ && ID_Pendiente != 0 && segundaIncierta_->id == ID_Pendiente && Resolver_Segunda_Incierta())
+    const qint32 ticketPendiente = qint32(Ticket_Pendiente);
+    if (ID_Pendiente != 0 && segundasInciertas_.value(ticketPendiente).nota.id == ID_Pendiente
+        && Resolver_Segunda_Incierta(ticketPendiente, true) != Segunda_Resuelta::Sin_Guardar)
         return;
     PlanCarga = 0;
     Dentro_Plan = false;
@@ -524,7 +531,7 @@ void frmPeso::cmdActualizar2_Click()
         Agregar_Causa(e);
         if (guardado)
             Aviso_Error();
-        else
+        else if (!Resolver_Ticket_Duplicado())
             Restaurar_Segunda();
     }
 }
@@ -548,7 +555,7 @@ void frmPeso::Terminar_Segunda(const QString &ticket, int balanza)
     Tras_Guardar([this] { Reinicio_Segunda(); });
 }
 
-std::optional<qsizetype> frmPeso::Buscar_Captura_Guardada(qint32 ticket, const QList<QDateTime> &momentos)
+std::optional<Segunda_Hallada> frmPeso::Buscar_Captura_Guardada(qint32 ticket, const QList<QDateTime> &momentos)
 {
     const QString texto = QString::number(ticket);
     Paso_Error = 209;
@@ -576,105 +583,123 @@ void Avisar_Guardado_Sin_Confirmar(const QString &ticket)
 
 } // namespace
 
-bool frmPeso::Resolver_Segunda_Incierta()
+frmPeso::Segunda_Resuelta frmPeso::Resolver_Segunda_Incierta(qint32 ticket, bool enPestania)
 {
-    const Segunda_Incierta incierta = *segundaIncierta_;
-    const QString ticket = QString::number(incierta.ticket);
+    const Segunda_Incierta incierta = segundasInciertas_.value(ticket);
     QList<QDateTime> momentos;
-    for (const Captura_Segunda &c : incierta.capturas)
-        momentos.append(c.pesada.momento);
-    const std::optional<qsizetype> n = Buscar_Captura_Guardada(incierta.ticket, momentos);
-    // Still unknown: the truck stays as it is, for the next try to find out.
-    if (!n)
-        return true;
+    for (const Nota_Segunda::Captura &c : incierta.nota.capturas)
+        momentos.append(c.momento);
+    const std::optional<Segunda_Hallada> hallada = Buscar_Captura_Guardada(ticket, momentos);
+    if (!hallada)
+        return Segunda_Resuelta::Desconocida;
     // None stored yet: the pass may be made again, while a server that has not yet taken an
     // earlier commit may still take it, which the next action finds.
-    if (*n < 0)
-        return false;
-    const auto captura = incierta.capturas.cbegin() + *n;
-    segundaIncierta_.reset();
-    Anotar_Segunda_Incierta();
-
-    Captura = captura->pesada;
-    PesoCapturado = captura->pesoCapturado;
-    Peso_Bruto = Captura.pesos.bruto;
-    Peso_Tara = Captura.pesos.tara;
-    Peso_Neto = Captura.pesos.neto;
-    Avisar_Guardado_Sin_Confirmar(ticket);
-    Pausar_Enlaces();
-    Ocultar_Pestania(0);
-    Bloquear_Panel(picSegunda[0]);
-    cmdActualizar2->setEnabled(false);
-    cmdActualizar1->setEnabled(false);
+    if (hallada->estado == Segunda_Hallada::Sin_Reporte)
+        return Segunda_Resuelta::Sin_Guardar;
+    segundasInciertas_.remove(ticket);
+    // The ticket's one row is another pass's: none of these can be stored any more.
+    if (hallada->estado == Segunda_Hallada::Ajena) {
+        Borrar_Nota_Segunda(ticket);
+        return Segunda_Resuelta::Sin_Guardar;
+    }
+    const Nota_Segunda::Captura guardada = incierta.nota.capturas.at(hallada->captura);
+    const auto propia = std::find_if(incierta.capturas.cbegin(), incierta.capturas.cend(),
+                                     [&guardada](const Captura_Segunda &c) { return c.pesada.momento == guardada.momento; });
+    const QString texto = QString::number(ticket);
+    Avisar_Guardado_Sin_Confirmar(texto);
+    if (enPestania) {
+        Pausar_Enlaces();
+        Ocultar_Pestania(0);
+        Bloquear_Panel(picSegunda[0]);
+        cmdActualizar2->setEnabled(false);
+        cmdActualizar1->setEnabled(false);
+    }
     if (DataCS(QStringLiteral("Pendientes")) != DataCS(QStringLiteral("Reporte")))
         Tras_Guardar([&] {
-            const Pendiente_Cargado pendiente{incierta.id, incierta.ticket};
-            Eliminar_Pendiente_Aparte(pendiente, Msg_Error, Rutina_Error);
+            Eliminar_Pendiente_Aparte(Pendiente_Cargado{incierta.nota.id, ticket}, Msg_Error, Rutina_Error);
         });
-    Tras_Reporte_Segunda(ticket);
-    Terminar_Segunda(ticket, captura->balanza);
-    return true;
+    if (propia != incierta.capturas.cend()) {
+        // Weighed by this window: it ends as the save would have ended it.
+        Captura = propia->pesada;
+        PesoCapturado = propia->pesoCapturado;
+        Peso_Bruto = Captura.pesos.bruto;
+        Peso_Tara = Captura.pesos.tara;
+        Peso_Neto = Captura.pesos.neto;
+        Tras_Reporte_Segunda(texto);
+        Terminar_Segunda(texto, propia->balanza);
+    } else {
+        // Weighed by a program before this window: the ticket is the stored row's, as a reprint
+        // makes it.
+        Tras_Guardar([&] {
+            Paso_Error = 2051;
+            Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión en 2º pasada.");
+            Valores_Ticket = Valores_Reporte_Guardado(ticket, Clock::now());
+            DatosEtiqueta = Datos_De_Ticket(Valores_Ticket);
+            Msg_Error = QStringLiteral("No se pudo imprimir en segunda pasada.");
+            Imprime(2, incierta.nota.copias, guardada.balanza);
+        });
+        if (enPestania) {
+            Chk_PMultiples_2->setEnabled(true);
+            Tras_Guardar([this] { Reinicio_Segunda(); });
+        }
+    }
+    // Only once its ticket is out: a program ended before then tells it again.
+    Borrar_Nota_Segunda(ticket);
+    return Segunda_Resuelta::Terminada;
 }
 
-void frmPeso::Anotar_Segunda_Incierta()
+bool frmPeso::Resolver_Ticket_Duplicado()
 {
-    if (!segundaIncierta_) {
-        Borrar_Nota_Segunda();
+    const qint32 ticket = qint32(Ticket_Pendiente);
+    if (!segundasInciertas_.contains(ticket) || Msg_Error != Mensaje_Ticket_Duplicado(QString::number(ticket)))
+        return false;
+    // The refusal is what is shown when the stored row is none of the truck's captures.
+    const QString mensaje = Msg_Error;
+    const QString rutina = Rutina_Error;
+    const auto paso = Paso_Error;
+    switch (Resolver_Segunda_Incierta(ticket, true)) {
+    case Segunda_Resuelta::Terminada:
+        return true;
+    case Segunda_Resuelta::Desconocida:
+        // Told already: the truck stays for the next try.
+        Abandonar_Pasada(true);
+        return true;
+    case Segunda_Resuelta::Sin_Guardar:
+        break;
+    }
+    Msg_Error = mensaje;
+    Rutina_Error = rutina;
+    Paso_Error = paso;
+    return false;
+}
+
+void frmPeso::Anotar_Segunda_Incierta(qint32 ticket)
+{
+    const auto incierta = segundasInciertas_.constFind(ticket);
+    if (incierta == segundasInciertas_.cend()) {
+        Borrar_Nota_Segunda(ticket);
         return;
     }
-    Nota_Segunda nota{segundaIncierta_->id, segundaIncierta_->ticket, HScroll_copias_2->value(), {}};
-    for (const Captura_Segunda &c : segundaIncierta_->capturas)
-        nota.capturas.append({c.pesada.momento, c.balanza});
     std::error_code fallo;
-    if (Escribir_Nota_Segunda(nota, &fallo))
+    if (Escribir_Nota_Segunda(incierta->nota, &fallo))
         return;
     // The pass is stored without it: only a program ended while the save commits misses it.
     const DatosLog aviso{QStringLiteral("No se pudo anotar la segunda pasada del Ticket %1: %2")
-                             .arg(nota.ticket)
+                             .arg(ticket)
                              .arg(QString::fromLocal8Bit(fallo.message())),
                          Rutina_Error, Paso_Error};
     aviso.Anotar_Error();
 }
 
-void frmPeso::Resolver_Nota_Segunda()
+void frmPeso::Resolver_Notas_Segunda()
 {
-    if (!Hay_Nota_Segunda())
-        return;
-    const std::optional<Nota_Segunda> nota = Leer_Nota_Segunda();
-    if (!nota) {
-        // No ticket to look for: nothing can be found out from it.
-        Borrar_Nota_Segunda();
-        return;
-    }
-    QList<QDateTime> momentos;
-    for (const Nota_Segunda::Captura &c : nota->capturas)
-        momentos.append(c.momento);
-    const std::optional<qsizetype> n = Buscar_Captura_Guardada(nota->ticket, momentos);
-    // Still unknown: the note waits for the next load.
-    if (!n)
-        return;
-    // Not stored: its pending row is still there, for the pass to be made again.
-    if (*n < 0) {
-        Borrar_Nota_Segunda();
-        return;
-    }
-    const QString ticket = QString::number(nota->ticket);
-    Avisar_Guardado_Sin_Confirmar(ticket);
-    if (DataCS(QStringLiteral("Pendientes")) != DataCS(QStringLiteral("Reporte")))
-        Tras_Guardar([&] {
-            Eliminar_Pendiente_Aparte(Pendiente_Cargado{nota->id, nota->ticket}, Msg_Error, Rutina_Error);
-        });
-    // The tab that weighed it is gone: the ticket is the stored row's, as a reprint makes it.
-    Tras_Guardar([&] {
-        Paso_Error = 2051;
-        Msg_Error = QStringLiteral("No se pudo cargar los valores para la impresión en 2º pasada.");
-        Valores_Ticket = Valores_Reporte_Guardado(nota->ticket, Clock::now());
-        DatosEtiqueta = Datos_De_Ticket(Valores_Ticket);
-        Msg_Error = QStringLiteral("No se pudo imprimir en segunda pasada.");
-        Imprime(2, nota->copias, nota->capturas.at(*n).balanza);
-    });
-    // Only once its ticket is out: a program ended before then tells it again.
-    Borrar_Nota_Segunda();
+    for (const Nota_Segunda &nota : Leer_Notas_Segunda())
+        segundasInciertas_.insert(nota.ticket, Segunda_Incierta{nota, {}});
+    // A database that cannot be reached is told once: the notes not looked at wait for the next
+    // action on their trucks.
+    for (const qint32 ticket : segundasInciertas_.keys())
+        if (Resolver_Segunda_Incierta(ticket, false) == Segunda_Resuelta::Desconocida)
+            return;
 }
 
 void frmPeso::Restaurar_Segunda()
@@ -729,20 +754,25 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
     // The pending row's ticket, checked for its range after the trace names it.
     Captura.ticket = d.ticket = CLng(Ticket_Pendiente);
     const Pendiente_Cargado pendiente{ID_Pendiente, d.ticket};
-    // Until the row is known to be stored, this capture may be the one that is.
-    if (!segundaIncierta_ || segundaIncierta_->id != pendiente.id || segundaIncierta_->ticket != pendiente.ticket)
-        segundaIncierta_ = Segunda_Incierta{pendiente.id, pendiente.ticket, {}};
-    segundaIncierta_->capturas.append({Captura, PesoCapturado, balanza});
+    // Until the row is known to be stored, this capture may be the one that is, and so may the
+    // ticket's earlier ones.
+    Segunda_Incierta &incierta = segundasInciertas_[d.ticket];
+    if (incierta.nota.id != pendiente.id)
+        incierta = Segunda_Incierta{Nota_Segunda{pendiente.id, d.ticket, {}, 0, {}}, {}};
+    incierta.nota.patente = t.Patente;
+    incierta.nota.copias = HScroll_copias_2->value();
+    incierta.nota.capturas.append({Captura.momento, balanza});
+    incierta.capturas.append({Captura, PesoCapturado, balanza});
     // Left in the program folder before the save is sent: a program killed while it commits
     // finds out at its next weighing window whether the report was stored.
-    Anotar_Segunda_Incierta();
+    Anotar_Segunda_Incierta(d.ticket);
     // On PostgreSQL the row, the pending row's removal and the lists after them go in one
     // exchange; what it refused is stored again the careful way, which tells why it fails.
     const std::optional<Reporte_Junto> junto =
         Guardar_Reporte_Junto(d, pendiente, Msg_Error, Rutina_Error, Consulta_Listas_Juntas());
     const bool completo = junto || Guardar_Reporte(d, &pendiente, Msg_Error, Rutina_Error);
-    segundaIncierta_.reset();
-    Anotar_Segunda_Incierta();
+    segundasInciertas_.remove(d.ticket);
+    Anotar_Segunda_Incierta(d.ticket);
     if (junto)
         listasLeidas_ = junto->listas;
     indice = ticket;
