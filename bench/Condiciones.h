@@ -20,11 +20,13 @@ inline const char *nombreMotor(Motor motor)
 // Whether a commit on the database of `cs` waits for the disk, with the settings that say so:
 // "durable (fsync=on, synchronous_commit=on)". SQLite waits at a synchronous level of FULL, or
 // of NORMAL outside write-ahead logging; PostgreSQL with fsync on and synchronous_commit not off.
+// The look leaves the database as it is: an old one is brought in line by the start a benchmark
+// times, not by the line that describes it.
 inline std::string Durabilidad(const QString &cs)
 {
     try {
         Conexion c;
-        c.Open(cs);
+        c.AbrirParaAlinear(cs);
         auto valor = [&c](const char *sql) {
             Recordset r;
             r.Open(QString::fromLatin1(sql), c);

@@ -28,9 +28,10 @@
 //               to painted and to settled with its lists shown, and the longest the window
 //               answered nothing else; twice, the first opening being the process's first
 //   arranque    a start on 1,000,000 reports of a database made before the newer indexes: to the
-//               first window painted and to the login window settled; then the same start on a
-//               copy made anew, the program launched as a process and its windows (found by the
-//               process's id) watched on the screen, to the first drawn and to the screen settled
+//               first window painted, which must be the upgrade's, and to the login window
+//               settled once the upgrade ends; then the same start on a copy made anew, the
+//               program launched as a process and its windows (found by the process's id) watched
+//               on the screen, to the first drawn (the upgrade's again) and to the screen settled
 //   filtro      Return in "Filtro de datos" on the browser just opened, to its first row painted
 //               and to its rows shown with their counter: "peña*" on 1,000,000 reports (the
 //               process's first filter, 40,000 rows), then in a browser opened again "chofer 1*"
@@ -65,6 +66,7 @@
 #include "VentanaBench.h"
 
 #include "app/Startup.h"
+#include "app/frmActualizacion.h"
 #include "app/frmMain.h"
 #include "foundation/Contador.h"
 #include "foundation/ControlDatos.h"
@@ -491,11 +493,11 @@ void Sembrar_Productos(Conexion &c)
     Llenar_Planta(c, {20, 20, 20, 20, kMaestros, 20});
 }
 
-// The reports of a database made before the report's text filters and sums had indexes (and,
-// on PostgreSQL, its tickets with their row keys): the program makes them at its first start.
-void Sembrar_Antigua(Conexion &c)
+// A database of reports taken back to before the report's text filters and sums had indexes
+// (and, on PostgreSQL, its tickets with their row keys): the program makes them at its first
+// start. `c` opened without bringing them in line (Conexion::AbrirParaAlinear).
+void Envejecer(Conexion &c)
 {
-    sembrarReportes(c, kReportes);
     Recordset r;
     r.Open(c.motor() == Motor::SQLite ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")
                                       : QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = 'public'"),
@@ -511,7 +513,23 @@ void Sembrar_Antigua(Conexion &c)
     r.Close();
     for (const QString &nombre : nuevos)
         c.Execute(QStringLiteral("DROP INDEX ") + nombre);
-    c.Execute(QStringLiteral("CREATE INDEX ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO)"));
+    c.Execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_reporte_producto ON Reporte (P_NOMBRE, P_CODIGO)"));
+}
+
+// The reports of a database made before those indexes.
+void Sembrar_Antigua(Conexion &c)
+{
+    sembrarReportes(c, kReportes);
+    Envejecer(c);
+}
+
+// Whether the database of `cs` has indexes for its start to bring in line, looked at without
+// bringing them in line.
+bool Por_Alinear(const QString &cs)
+{
+    Conexion c;
+    c.AbrirParaAlinear(cs);
+    return !Pasos_Indices(c.db(), c.motor()).isEmpty();
 }
 
 // A digest of the schema files: databases made from another schema are made again.
@@ -573,6 +591,26 @@ QString Base_Guardada(Motor motor, const QString &cache, const QString &tipo, co
     }
     std::fprintf(stderr, "made in %.0f s\n", Ms(desde, Reloj::now()) / 1000);
     return cs;
+}
+
+// The kept database of reports made before the newer indexes (Sembrar_Antigua), still to be
+// brought in line: one that something brought in line is taken back first, so that a start on
+// a copy of it times its upgrade. Empty after a line on stderr when there is none such.
+QString Base_Antigua(Motor motor, const QString &cache)
+{
+    const QString cs = Base_Guardada(motor, cache, QStringLiteral("antigua_%1").arg(kReportes), Sembrar_Antigua);
+    if (cs.isEmpty() || Por_Alinear(cs))
+        return cs;
+    std::fprintf(stderr, "the kept old database has its indexes in line: taken back before them\n");
+    {
+        Conexion c;
+        c.AbrirParaAlinear(cs);
+        Envejecer(c);
+    }
+    if (Por_Alinear(cs))
+        return cs;
+    std::fprintf(stderr, "the kept old database still has nothing for its start to bring in line\n");
+    return {};
 }
 
 // A copy of the kept database of `cs` that the run may change: in `carpeta` on SQLite, another
@@ -1070,8 +1108,9 @@ void Fila_Pesar(Corrida &corrida, frmMain &principal)
     }
 }
 
-// From the call of the program's start-up to the first window painted and to the login window
-// settled. Nothing of the program opens the kept database, which would bring it in line.
+// From the call of the program's start-up to the first window painted, the upgrade's, and to the
+// login window settled. Nothing of the program opens the kept database, which would bring it in
+// line.
 void Fila_Arranque(Corrida &corrida, const QString &cs)
 {
     // The start changes the database: it runs on a copy.
@@ -1084,10 +1123,13 @@ void Fila_Arranque(Corrida &corrida, const QString &cs)
         return corrida.Fallo(QStringLiteral("scripts/prepare-folder failed"));
 
     Reloj::time_point primera{};
+    bool actualizacion = false;
     AplicacionPantalla *app = AplicacionPantalla::instancia();
-    app->alPintar = [&primera](QWidget *, Reloj::time_point cuando) {
-        if (primera == Reloj::time_point{})
+    app->alPintar = [&](QWidget *ventana, Reloj::time_point cuando) {
+        if (primera == Reloj::time_point{}) {
             primera = cuando;
+            actualizacion = qobject_cast<frmActualizacion *>(ventana) != nullptr;
+        }
     };
     std::unique_ptr<frmMain> principal;
     double login = -1;
@@ -1101,8 +1143,10 @@ void Fila_Arranque(Corrida &corrida, const QString &cs)
     app->alPintar = {};
     // Said only now: what the lines say of the database opens it, which would bring it in line.
     corrida.Base(copia, kReportes);
-    if (primera != Reloj::time_point{})
-        corrida.Linea(QStringLiteral("start to the first window painted"), Ms(t.inicio, primera));
+    if (primera != Reloj::time_point{} && !actualizacion)
+        corrida.Fallo(QStringLiteral("the first window painted was not the upgrade's"));
+    else if (primera != Reloj::time_point{})
+        corrida.Linea(QStringLiteral("start to the first window painted, the upgrade's"), Ms(t.inicio, primera));
     if (login >= 0)
         corrida.Linea(QStringLiteral("start to the login window settled"), login);
 }
@@ -1205,9 +1249,11 @@ bool Dibujada(const QByteArray &pixeles)
 
 // The program launched as the operator launches it, in the program folder of `cs`, and watched
 // from outside on the screen every 5 ms: from the launch to the first of its windows showing
-// something drawn, and to its windows settled once the window titled `titulo` shows (the screen
-// unchanged for kQuieto). The process is then ended.
-void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const QString &titulo, bool desnudo = false)
+// something drawn, which must be the window titled `primero` when given, and to its windows
+// settled once the window titled `titulo` shows (the screen unchanged for kQuieto). The process
+// is then ended.
+void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const QString &titulo, bool desnudo = false,
+                 const QString &primero = {})
 {
     Puesto puesto(cs);
     if (!puesto.listo())
@@ -1229,7 +1275,7 @@ void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const 
     programa.start(ejecutable, desnudo ? QStringList{QStringLiteral("--ventana-desnuda"), titulo} : QStringList());
     if (!programa.waitForStarted(10000))
         return corrida.Fallo(QStringLiteral("the program did not start"));
-    std::optional<Reloj::time_point> dibujada;
+    std::optional<Reloj::time_point> dibujada, primeroDibujado;
     QByteArray ultima;
     auto cambio = inicio;
     bool titulada = false;
@@ -1240,6 +1286,8 @@ void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const 
         const auto ahora = Reloj::now();
         if (!dibujada && Dibujada(pixeles))
             dibujada = ahora;
+        if (dibujada && !primero.isEmpty() && !primeroDibujado && titulos == QStringList{primero})
+            primeroDibujado = ahora;
         titulada = titulada || titulos.contains(titulo);
         if (pixeles != ultima) {
             ultima = pixeles;
@@ -1257,7 +1305,12 @@ void Lanzamiento(Corrida &corrida, const QString &cs, const QString &que, const 
                      qPrintable(titulos.join(QStringLiteral(", "))));
     if (!dibujada || !titulada)
         return corrida.Fallo(que + QStringLiteral(": the window \"%1\" was not drawn on the screen").arg(titulo));
-    corrida.Linea(que + QStringLiteral(": launch to its first window drawn on the screen"), Ms(inicio, *dibujada));
+    if (!primero.isEmpty() && primeroDibujado != dibujada)
+        return corrida.Fallo(que + QStringLiteral(": the first window drawn was not \"%1\"").arg(primero));
+    corrida.Linea(que
+                      + (primero.isEmpty() ? QStringLiteral(": launch to its first window drawn on the screen")
+                                           : QStringLiteral(": launch to its first window, \"%1\", drawn on the screen").arg(primero)),
+                  Ms(inicio, *dibujada));
     corrida.Linea(que + QStringLiteral(": launch to \"%1\" settled on the screen").arg(titulo), Ms(inicio, cambio));
 }
 
@@ -1474,7 +1527,7 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
     try {
         if (desnudo) {
             if (fila == QLatin1String("arranque")) {
-                const QString cs = Base_Guardada(motor, cache, QStringLiteral("antigua_%1").arg(kReportes), Sembrar_Antigua);
+                const QString cs = Base_Antigua(motor, cache);
                 corrida.Base(cs, kReportes);
                 Lanzamiento(corrida, cs, QStringLiteral("bare window launched"), QStringLiteral("Inicio de sesión"), true);
             } else if (fila.startsWith(QLatin1String("pesar"))) {
@@ -1499,7 +1552,7 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
                     Vehiculos(corrida, p, false);
             });
         } else if (fila == QLatin1String("arranque")) {
-            const QString cs = Base_Guardada(motor, cache, QStringLiteral("antigua_%1").arg(kReportes), Sembrar_Antigua);
+            const QString cs = Base_Antigua(motor, cache);
             if (cs.isEmpty())
                 corrida.Fallo(QStringLiteral("no database"));
             else {
@@ -1510,7 +1563,9 @@ int Correr(const QString &fila, Motor motor, const QString &cache, const QString
                 if (copia.isEmpty())
                     corrida.Fallo(QStringLiteral("no copy of the database"));
                 else
-                    Lanzamiento(corrida, copia, QStringLiteral("start launched"), QStringLiteral("Inicio de sesión"));
+                    // The upgrade's window, titled as the program is named, comes first.
+                    Lanzamiento(corrida, copia, QStringLiteral("start launched"), QStringLiteral("Inicio de sesión"), false,
+                                QStringLiteral("Vorta"));
             }
         } else if (fila == QLatin1String("contador")) {
             enPuesto(reportes(kReportes), kReportes, [&](frmMain &p) {
