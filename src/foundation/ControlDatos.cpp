@@ -21,7 +21,20 @@ QToolButton *flecha(QWidget *parent, const char *name, Qt::ArrowType arrow)
     return button;
 }
 
+const QString kRegistroAusente = QStringLiteral("El registro ya no está en la base de datos.");
+
 } // namespace
+
+void Fallar_Registro_Ausente()
+{
+    throw RuntimeError(kRegistroAusente, ErrorDatos::SinRegistroActual);
+}
+
+bool Es_Registro_Ausente(const std::exception &error)
+{
+    const auto *e = dynamic_cast<const RuntimeError *>(&error);
+    return e && e->number() == ErrorDatos::SinRegistroActual && e->description() == kRegistroAusente;
+}
 
 ControlDatos::ControlDatos(const QString &name, QWidget *parent)
     : QWidget(parent), exploracion_(new Exploracion(lista_, this))
@@ -108,7 +121,13 @@ bool ControlDatos::Renovar(const QString &clave)
 {
     if (!Reemplazada())
         return true;
-    const QVariant valor = Paginada() ? lista_.Fields(clave) : registros_.Fields(clave);
+    return Renovar(clave, Paginada() ? lista_.Fields(clave) : registros_.Fields(clave));
+}
+
+bool ControlDatos::Renovar(const QString &clave, const QVariant &valor)
+{
+    if (!Reemplazada())
+        return true;
     Releer();
     if (Paginada())
         return lista_.Ubicar(Identificador(clave) + QStringLiteral(" = ?"), {valor});

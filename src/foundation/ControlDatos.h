@@ -7,10 +7,17 @@
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class Contador;
 class Exploracion;
+
+// Throws the failure of an action on a row the database no longer holds (a copy restored under
+// the window without it): "El registro ya no está en la base de datos.".
+[[noreturn]] void Fallar_Registro_Ausente();
+// Whether `error` is that failure.
+bool Es_Registro_Ausente(const std::exception &error);
 class QLabel;
 class QToolButton;
 
@@ -62,6 +69,9 @@ public:
     // what the current row's held. False when that file holds no such row; true, with nothing
     // read, while the file is the one the rows were read from.
     bool Renovar(const QString &clave);
+    // The same on the row whose column `clave` holds `valor`: for a window that shows a row the
+    // list no longer stands on, or one whose key a restored copy may have given to another row.
+    bool Renovar(const QString &clave, const QVariant &valor);
     // Closes the rows and the connection.
     void Cerrar();
     // From the next Refresh on, a list read a page at a time (Orden) is counted on a connection of

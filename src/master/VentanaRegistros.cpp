@@ -764,7 +764,7 @@ void VentanaRegistros::Renovar()
         return;
     }
     if (!campo || !Ubicar_Clave(campo->columna, clave))
-        throw RuntimeError(QStringLiteral("El registro ya no está en la base de datos."), ErrorDatos::SinRegistroActual);
+        Fallar_Registro_Ausente();
 }
 
 void VentanaRegistros::cmdActualizar_Click()

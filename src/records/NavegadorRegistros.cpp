@@ -11,7 +11,6 @@
 #include "foundation/frmDataGrid.h"
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
-#include "platform/RuntimeError.h"
 #include "records/ListaReporte.h"
 #include "tickets/ModeloTicket.h"
 
@@ -312,7 +311,7 @@ void NavegadorRegistros::Leer(const QString &condicion, const QVariantList &valo
 void NavegadorRegistros::Renovar()
 {
     if (!Data1->Renovar(QStringLiteral("ID")))
-        throw RuntimeError(QStringLiteral("El registro ya no está en la base de datos."), ErrorDatos::SinRegistroActual);
+        Fallar_Registro_Ausente();
 }
 
 void NavegadorRegistros::cargar_labels()

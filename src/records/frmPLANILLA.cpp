@@ -553,6 +553,7 @@ void frmPLANILLA::done(int result)
 void frmPLANILLA::Mostrar_Vacio()
 {
     idMostrado_ = QVariant();
+    ticketMostrado_ = QVariant();
     infoMostrada_.clear();
     for (Etiqueta *valor : std::as_const(Lbl_Dato))
         if (valor != Lbl_Dato.value(37))
@@ -584,6 +585,7 @@ void frmPLANILLA::Data1_MoveComplete()
     ListaPaginada &fila = Data1->Lista();
     paso([&] {
         idMostrado_ = fila.Fields(QStringLiteral("ID"));
+        ticketMostrado_ = fila.Fields(QStringLiteral("TICKET"));
         infoMostrada_ = fila.Fields(QStringLiteral("INFO")).toString();
         // Remarks that could not be written stay in the box until they are.
         if (!Editando_Observaciones())

@@ -133,13 +133,24 @@ private:
     // was not written: no connection, a text no database can hold, or the database's refusal.
     QString Guardar_Observaciones(const QVariant &id, const QString &texto);
 
-    // The report shown, read by its key on the browser's connection: what the actions on the
-    // shown record act on, whatever row the list stands on. Closed when no report is shown or
-    // another workstation deleted it.
+    // A copy of the database restored under the window (ControlDatos::Renovar): the list is read
+    // again from the file its name gives now and shows the report of the shown one's ticket, as
+    // that file holds it (the copy may have given its ID to another report).
+    // False when that file does not hold it; true, with nothing read, while the file is the one
+    // the list was read from.
+    bool Renovar();
+    // The report shown, read by its key on the browser's connection (renewed first): what the
+    // actions on the shown record act on, whatever row the list stands on. Closed when no
+    // report is shown; Fallar_Registro_Ausente when the database no longer holds it.
     Recordset Reporte_Mostrado();
+    // Reporte_Mostrado for the action `rutina`, which tells the operator why it has no report
+    // to act on (and logs it): one the database no longer holds, or a database it cannot read.
+    // False then, and when no report is shown.
+    bool Leer_Mostrado(Recordset &reporte, const QString &rutina);
 
     bool descargada_ = true;
     QVariant idMostrado_;     // row key of the record shown
+    QVariant ticketMostrado_; // its ticket: the report's own key, which a restored copy keeps
     QString infoMostrada_;    // its remarks as read
     QVariant idEditado_;      // row key of the record whose remarks are being edited
     bool terminando_ = false; // an end of the edit is writing (its message takes the focus)

@@ -33,16 +33,41 @@ void frmPLANILLA::Conectar_Botones_Registro()
     connect(cmdGrid, &QPushButton::clicked, this, &frmPLANILLA::cmdGrid_Click);
 }
 
+bool frmPLANILLA::Renovar()
+{
+    if (!Data1->Reemplazada())
+        return true;
+    const bool hallado = Data1->Renovar(QStringLiteral("TICKET"), ticketMostrado_);
+    Data1->Movido();
+    return hallado;
+}
+
 Recordset frmPLANILLA::Reporte_Mostrado()
 {
     Recordset reporte;
     if (!Data1->Hay_Registro() || idMostrado_.isNull())
         return reporte;
+    if (!Renovar())
+        Fallar_Registro_Ausente();
     reporte.Open(QStringLiteral("SELECT * FROM ") + Tabla_SQL(QStringLiteral("Reporte")) + QStringLiteral(" WHERE ID = ?"),
                  Data1->Conexion_Datos(), {idMostrado_});
     if (reporte.IsOpen() && reporte.RecordCount() == 0)
-        reporte.Close();
+        Fallar_Registro_Ausente();
     return reporte;
+}
+
+bool frmPLANILLA::Leer_Mostrado(Recordset &reporte, const QString &rutina)
+{
+    try {
+        reporte = Reporte_Mostrado();
+    } catch (const std::exception &e) {
+        if (Es_Registro_Ausente(e))
+            Avisar_Fallo(rutina, this, QString::fromStdString(e.what()), Msg::Exclamation, QStringLiteral("Atencion"));
+        else
+            Referencia_Incorrecta(rutina, this);
+        return false;
+    }
+    return reporte.IsOpen();
 }
 
 void frmPLANILLA::Cmd_Ticket_Click()
@@ -55,11 +80,11 @@ void frmPLANILLA::Cmd_Ticket_Click()
                QStringLiteral("Atencion"))
         != Msg::Yes)
         return;
+    // The weighing shown as its row stores it; the remarks as the box holds them, edited or not.
+    Recordset fila;
+    if (!Leer_Mostrado(fila, QStringLiteral("Cmd_Ticket_Click")))
+        return;
     try {
-        // The weighing shown as its row stores it; the remarks as the box holds them, edited or not.
-        const Recordset fila = Reporte_Mostrado();
-        if (!fila.IsOpen())
-            return;
         const Campo_Fila campo = [&fila](const QString &columna) { return fila.Fields(columna); };
         const QVariant fechaHora = Leer_Config(QStringLiteral("Global"), QStringLiteral("FechaHora"), QStringLiteral("0"));
         const ValoresTicket valores = Valores_Reimpresion(
@@ -114,10 +139,10 @@ void frmPLANILLA::cmdDelete_Click()
 
 void frmPLANILLA::cmdDetalle_Click()
 {
+    Recordset reporte;
+    if (!Leer_Mostrado(reporte, QStringLiteral("cmdDetalle_Click")))
+        return;
     try {
-        const Recordset reporte = Reporte_Mostrado();
-        if (!reporte.IsOpen())
-            return;
         const QVariant ticket = reporte.Fields(QStringLiteral("TICKET"));
         Data_Reporte_Productos->RecordSource = QStringLiteral("SELECT P_NOMBRE,P_CODIGO,REMITO,NETO FROM ")
                                                + Tabla_SQL(QStringLiteral("Detalles")) + QStringLiteral(" WHERE TICKET = ?");
@@ -135,6 +160,8 @@ void frmPLANILLA::cmdDetalle_Click()
 void frmPLANILLA::cmdGrid_Click()
 {
     try {
+        // A copy restored under the window: the grid shows its rows.
+        Renovar();
         // The browser's list as the browser reads it, a page at a time: the grid shows what it
         // scrolls to of a list of any length. It is the list the browser counted, moved on its
         // own, and it outlives the grid that moves through it.

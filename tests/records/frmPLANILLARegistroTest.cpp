@@ -1,5 +1,6 @@
 #include "records/frmPLANILLA.h"
 
+#include "common/CopiaBase.h"
 #include "common/ModalDialogs.h"
 #include "common/OtraHerramienta.h"
 #include "common/Indicador.h"
@@ -17,6 +18,7 @@
 #include "platform/Printer.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -419,6 +421,82 @@ TEST_F(RegistroTest, AReprintThatCannotBeBuiltIsToldAfterTheOperatorAsked)
     w->Cmd_Ticket->click();
     EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Desea imprimir Ticket? "), kImpresora}));
     EXPECT_EQ(w->Lbl_Dato.value(3)->text(), QStringLiteral("6")) << "the browser stays as it was";
+}
+
+// ---------------------------------------------------------------- a copy restored under the window
+
+// The database file is replaced under the open browser by a copy made before report 8 was stored
+// and before report 7's gross was corrected; report 9 is stored in the copy since. Each action on
+// the report shown reads the copy: a report it holds as the copy holds it, one it does not hold
+// is said to be gone, and nothing is printed, shown or deleted of the file the browser opened.
+TEST_F(RegistroTest, TheActionsOnTheShownReportAfterARestoreReadTheRestoredFile)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    etiquetadora(pty, "[I 037][B 080]");
+    const QString ausente = QStringLiteral("El registro ya no está en la base de datos.");
+    const QString aviso = ausente + QStringLiteral("\r\nRutina: %1 (Formulario frmPLANILLA)");
+    struct Case {
+        const char *name;
+        int posicion; // in the list read from the file the browser opened: 6, 7, 8
+        std::function<QString()> accion; // what the action printed or showed
+        QList<int> respuestas;
+        QString visto;
+        QStringList textos;
+        QString log; // the last block's message and routine
+    };
+    const auto reimprimir = [&] {
+        w->Cmd_Ticket->click();
+        return QString::fromLatin1(pty.read(200));
+    };
+    const auto grilla = [&] {
+        QStringList patentes;
+        for (const QString &fila : filasDelGrid([&] { w->cmdGrid->click(); }).mid(1))
+            patentes << fila.section(QLatin1Char('|'), 1, 1);
+        return patentes.join(QLatin1Char(' '));
+    };
+    const auto detalle = [&] {
+        return filasDelGrid([&] { w->cmdDetalle->click(); }).join(QLatin1Char('\n'));
+    };
+    const auto eliminar = [&] {
+        w->cmdDelete->click();
+        return tickets("reporte");
+    };
+    const QString pregunta = QStringLiteral("Desea imprimir Ticket? ");
+    const Case cases[] = {
+        {"reprint of a report the copy holds", 2, reimprimir, {Msg::Yes}, QStringLiteral("007   12345"), {pregunta}, {}},
+        {"grid", 2, grilla, {}, QStringLiteral("P06 P07 P09"), {}, {}},
+        {"reprint of a report the copy lacks", 3, reimprimir, {Msg::Yes, Msg::OK}, {}, {pregunta, ausente},
+         aviso.arg(QStringLiteral("Cmd_Ticket_Click"))},
+        {"detail of a report the copy lacks", 3, detalle, {Msg::OK}, {}, {ausente},
+         aviso.arg(QStringLiteral("cmdDetalle_Click"))},
+        {"deletion up to a report the copy lacks", 3, eliminar, {Msg::OK, Msg::OK}, QStringLiteral("6 7 9"),
+         {QStringLiteral("Desea eliminar los reportes del 1 al 3 ? "), QStringLiteral("No se puede eliminar el registro.")},
+         QStringLiteral("No se puede eliminar el registro.\r\nRutina: cmdDelete_Click (Formulario frmPLANILLA)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.reset();
+        base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+        base->ejecutar(QStringLiteral("DELETE FROM Detalles"));
+        QFile::remove(path(QStringLiteral("Datos.log")));
+        reportes({6, 7});
+        Copiar_Base(*base, path(QStringLiteral("copia.db")));
+        reportes({8});
+        base->ejecutar(QStringLiteral("UPDATE Reporte SET BRUTO = 99999.6 WHERE TICKET = 7"));
+        abrir();
+        mostrar(c.posicion);
+        Poner_Copia(path(QStringLiteral("copia.db")), path(QStringLiteral("data.db")));
+        reportes({9});
+        dialogos.clear();
+        for (int respuesta : c.respuestas)
+            dialogos.answer(respuesta);
+
+        EXPECT_EQ(c.accion(), c.visto);
+        EXPECT_EQ(dialogos.texts(), c.textos);
+        EXPECT_EQ(avisosLog().value(avisosLog().size() - 1), c.log);
+        EXPECT_EQ(dialogos.pending(), 0);
+    }
 }
 
 // ---------------------------------------------------------------- reprint from the stored row
