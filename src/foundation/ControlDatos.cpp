@@ -261,11 +261,19 @@ void ControlDatos::Flecha(void (ControlDatos::*mover)())
     if (Antes_De_Mover && !Antes_De_Mover())
         return;
     try {
-        if (Cantidad() > 0)
+        // Whether there are rows is known without a count under way, which the move may not need.
+        if (Paginada() ? lista_.IsOpen() && !lista_.Vacia() : Cantidad() > 0)
             (this->*mover)();
     } catch (const RuntimeError &) {
         // An arrow that cannot move leaves the rows where they are.
     }
+}
+
+bool ControlDatos::Hay_Registro() const
+{
+    if (Paginada())
+        return lista_.IsOpen() && !lista_.Vacia() && !lista_.Bof() && !lista_.Eof();
+    return Posicion() > 0;
 }
 
 int ControlDatos::Posicion() const

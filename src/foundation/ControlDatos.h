@@ -77,7 +77,9 @@ public:
     // From the next Refresh on, a list read a page at a time (Orden) is counted on a connection of
     // its own, on a thread of its own, which opens now without being waited for: the first row
     // shows at once, MoveComplete is raised with the count not yet known (Contada false), and
-    // CountComplete once it is. For a window whose lists may hold many rows.
+    // CountComplete once it is. MoveLast and the arrows back from the last row need no count
+    // either. For a window whose lists may hold many rows; called before RecordSource is set,
+    // the connection opens for the first list to come.
     void Contar_Aparte();
     // Whether the count of the rows is known; Cantidad waits for it otherwise.
     bool Contada() const;
@@ -113,8 +115,8 @@ public:
     int Posicion() const;
     // The exact number of rows, 0 when none are open.
     int Cantidad() const;
-    // Whether a stored row is current.
-    bool Hay_Registro() const { return Posicion() > 0; }
+    // Whether a stored row is current; known without the count of a list counted apart.
+    bool Hay_Registro() const;
 
     // The caption as set; the label shows as much of it as fits, cut at its end.
     QString Caption() const;

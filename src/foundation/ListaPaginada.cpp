@@ -324,9 +324,66 @@ int ListaPaginada::cantidad() const
         q.finish();
     }
     pendiente_.reset();
-    cantidad_ = cantidad;
     cuenta_ = {conexion_->db().connectionName(), seleccion_, valores_, estadoPendiente_, cantidad};
+    if (alFinal_)
+        situarAlFinal(cantidad);
+    else
+        cantidad_ = cantidad;
     return cantidad_;
+}
+
+void ListaPaginada::situarAlFinal(int cantidad) const
+{
+    alFinal_ = false;
+    // Rows added or deleted between the last page's read and the count move the places of the
+    // rows read by as many: the rows next to them are read on from them all the same.
+    int menor = pos_ - 1;
+    if (paginaInicio_ >= 0)
+        menor = std::min(menor, paginaInicio_);
+    if (mostrada_)
+        menor = std::min(menor, mostrada_->lugar);
+    if (!marcas_.isEmpty())
+        menor = std::min(menor, marcas_.firstKey());
+    const int corrimiento = std::max(cantidad, cantidad_ - menor) - cantidad_;
+    cantidad_ += corrimiento;
+    pos_ += corrimiento;
+    if (paginaInicio_ >= 0) {
+        paginaInicio_ += corrimiento;
+        paginaFin_ += corrimiento;
+    }
+    if (mostrada_)
+        mostrada_->lugar += corrimiento;
+    QMap<int, QVariantList> marcas;
+    for (auto marca = marcas_.cbegin(); marca != marcas_.cend(); ++marca)
+        marcas.insert(marca.key() + corrimiento, marca.value());
+    marcas_ = std::move(marcas);
+}
+
+void ListaPaginada::leerFinal()
+{
+    // The statement a read of the last page from the end makes (leer).
+    Recordset filas;
+    {
+        const EnUnProceso unProceso(*conexion_);
+        filas.Open(QStringLiteral("%1 ORDER BY %2 LIMIT %3").arg(ordenada_, ordenSql(orden_, true)).arg(kTamanioPagina),
+                   *conexion_, valores_);
+    }
+    const int leidas = filas.RecordCount();
+    // The places read from the start are of no use counted from the end.
+    marcas_.clear();
+    mostrada_.reset();
+    if (leidas < kTamanioPagina) {
+        // Rows deleted since the opening left fewer than a page: they are all the list holds.
+        pendiente_.reset();
+        avisar_ = false;
+        cantidad_ = leidas;
+    } else {
+        alFinal_ = true;
+        cantidad_ = kFinProvisional;
+    }
+    ponerPagina(std::move(filas), cantidad_ - leidas, cantidad_, true);
+    if (!tablaDeFilas().isEmpty())
+        marcarPagina();
 }
 
 bool ListaPaginada::Vacia() const
@@ -437,6 +494,7 @@ void ListaPaginada::Close()
     pos_ = 0;
     paginaInicio_ = -1;
     pendiente_.reset();
+    alFinal_ = false;
     avisar_ = false;
     ++apertura_;
     ++generacion_;
@@ -458,7 +516,8 @@ int ListaPaginada::AbsolutePosition() const
         return -3;
     if (sinCuenta())
         return pos_ == 0 ? -2 : pos_;
-    if (pos_ > cantidad())
+    const int cantidad = this->cantidad(); // first: it may move the places
+    if (pos_ > cantidad)
         return -3;
     return pos_ == 0 ? -2 : pos_;
 }
@@ -468,6 +527,9 @@ bool ListaPaginada::Eof() const
     exigirAbierta();
     if (sinCuenta())
         return false;
+    // Standing on the last rows, the list has rows up to the provisional end.
+    if (alFinal_)
+        return pos_ > cantidad_;
     return cantidad() == 0 || pos_ > cantidad_;
 }
 
@@ -480,6 +542,8 @@ bool ListaPaginada::Bof() const
 void ListaPaginada::MoveFirst()
 {
     exigirAbierta();
+    if (alFinal_)
+        cantidad(); // the places counted from the end move first
     pos_ = Vacia() ? 0 : 1;
     salto_ = true;
 }
@@ -487,8 +551,14 @@ void ListaPaginada::MoveFirst()
 void ListaPaginada::MoveLast()
 {
     exigirAbierta();
-    pos_ = cantidad();
     salto_ = true;
+    if (pendiente_) {
+        if (!alFinal_)
+            leerFinal();
+        pos_ = cantidad_;
+        return;
+    }
+    pos_ = cantidad();
 }
 
 void ListaPaginada::MoveNext()
@@ -520,6 +590,11 @@ Recordset &ListaPaginada::Fila()
         throw RuntimeError(QStringLiteral("No hay registro actual."), ErrorDatos::SinRegistroActual);
     int lugar = pos_ - 1;
     if (!enPagina(lugar) || deOtraLectura(lugar)) {
+        if (alFinal_) {
+            // A row read anew has its place by the count: the places counted from the end move first.
+            cantidad();
+            lugar = pos_ - 1;
+        }
         if (mostrada_ && mostrada_->lugar == lugar) {
             // The row shown, read again (after a write, or a read of other rows): the same row,
             // by its key, in the place the list read it at.
@@ -563,6 +638,7 @@ Recordset &ListaPaginada::Fila()
 bool ListaPaginada::Ubicar(const QString &condicion, const QVariantList &valores)
 {
     exigirAbierta();
+    cantidad(); // the row found is placed by the count
     QStringList terminos = orden_;
     terminos << Identificador(QStringLiteral("ID"));
     QStringList claves;
@@ -1112,14 +1188,21 @@ bool ListaPaginada::deOtraLectura(int lugar) const
 
 void ListaPaginada::paso(bool adelante)
 {
+    // Whether the row shown and the next one are on the page read with it.
+    const auto leidas = [this, adelante] {
+        const int lugar = pos_ - 1;
+        return enPagina(lugar) && !deOtraLectura(lugar) && enPagina(lugar + (adelante ? 1 : -1));
+    };
+    // Past the last page read standing on the last rows, the places counted from the end move
+    // to the count first.
+    if (alFinal_ && !leidas())
+        cantidad();
     const int lugar = pos_ - 1;
-    const int destino = lugar + (adelante ? 1 : -1);
     // The row that follows the row shown is the one that followed it when the list read it: on
     // the page read with it, or else read on from it, wherever the count puts the ends.
     // The row shown keeps the values it was shown with, when it was read again since.
     if (lugar >= 0 && !tablaDeFilas().isEmpty()) {
-        const bool leidas = enPagina(lugar) && !deOtraLectura(lugar) && enPagina(destino);
-        if (leidas) {
+        if (leidas()) {
         } else if (mostrada_ && mostrada_->lugar == lugar) {
             leerTras(mostrada_->marca, lugar, adelante);
         } else if (enPagina(lugar)) {
@@ -1183,6 +1266,8 @@ void ListaPaginada::correr(int cuanto)
 
 void ListaPaginada::recontar()
 {
+    if (alFinal_)
+        cantidad(); // the places counted from the end move first
     pendiente_.reset();
     cantidad_ = contar(*conexion_, seleccion_, valores_);
     marcas_.clear();

@@ -57,7 +57,9 @@ public:
     // while the list reads its first page: a list shorter than a page is counted by that page; a
     // longer one stands on its first row before its count is known, and `contada` runs (in this
     // thread, from its event loop) once it is. Until then Contada is false, and whatever needs
-    // the count (RecordCount, a move past the first row) waits for it. Not within a transaction
+    // the count (RecordCount, a move past the first row) waits for it. MoveLast meanwhile reads
+    // the last page and stands on its last row without the count, and the arrows walk that page
+    // back (AbsolutePosition waits for the count there). Not within a transaction
     // of the list's connection, whose rows another connection would not count, nor for a count
     // kept (see Abrir). None (the default): counted at Abrir.
     void Contar_Aparte(Contador *contador, const QString &cadena, std::function<void()> contada);
@@ -256,7 +258,15 @@ private:
     // The count of the rows, waited for when it is being counted apart.
     int cantidad() const;
     // Whether place `pos_` is known to hold a row or none without the count: the opening's.
-    bool sinCuenta() const { return pendiente_ && pos_ <= 1; }
+    bool sinCuenta() const { return pendiente_ && !alFinal_ && pos_ <= 1; }
+    // MoveLast while the count is under way: reads the last page alone, in the reverse order,
+    // and stands on its last row, its places counted from the end (alFinal_).
+    void leerFinal();
+    // The places counted from the end move to the count `cantidad` (alFinal_): the list holds
+    // at least the rows read from the lowest of them on.
+    void situarAlFinal(int cantidad) const;
+    // What alFinal_ counts from: far from either end of the places a list may hold.
+    static constexpr int kFinProvisional = 1 << 30;
     // The rows of `seleccion` counted, or the count kept when the database is as it was then.
     int contar(const Conexion &conexion, const QString &seleccion, const QVariantList &valores);
 
@@ -267,10 +277,16 @@ private:
     QStringList orden_;
     QVariantList valores_;
     bool valoresEnOrden_ = false;
+    // The places below move when a count apart ends for a list standing on its last rows
+    // (alFinal_, situarAlFinal), whatever asks for the count.
     mutable int cantidad_ = 0;
-    int pos_ = 0;           // 0 before the first row, cantidad_ + 1 past the last
-    int paginaInicio_ = -1; // 0-based place of the page's first row; -1 no page
-    int paginaFin_ = -1;    // one past its last row
+    mutable int pos_ = 0;           // 0 before the first row, cantidad_ + 1 past the last
+    mutable int paginaInicio_ = -1; // 0-based place of the page's first row; -1 no page
+    mutable int paginaFin_ = -1;    // one past its last row
+    // Standing on the last rows while the count is under way: the places are counted as if the
+    // list held kFinProvisional rows, and move to the count once it is known. Only the rows of
+    // the last page are walked so: a step past them, or a jump, waits for the count.
+    mutable bool alFinal_ = false;
     bool paginaInvertida_ = false;
     bool salto_ = true; // the current row was reached by opening or a jump, not by a step
     Recordset pagina_;
@@ -282,13 +298,13 @@ private:
         QVariant id;
         quint64 lectura; // the read whose page holds it
     };
-    std::optional<Mostrada> mostrada_;
+    mutable std::optional<Mostrada> mostrada_;
     QHash<QString, bool> indexadas_; // by database, table and column; kept past Close
     // 0-based place -> the row read there since the count: the values of its columns of ancla_
     // as the engine gave them (Recordset::Leidos). A page is read on from a row as it stood when
     // it was read: another workstation that changes or deletes the row since moves that row
     // alone, not the rows read on from it.
-    QMap<int, QVariantList> marcas_;
+    mutable QMap<int, QVariantList> marcas_;
     // The columns the order's terms name (the key among them), which alone make a row's terms: a
     // mark keeps their values, in this order. Learned from the first row marked.
     struct Ancla {

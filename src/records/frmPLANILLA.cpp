@@ -481,14 +481,14 @@ bool frmPLANILLA::Form_Load()
         setWindowTitle(Lista.Limitada() ? QStringLiteral("Reporte Parcial de Pesadas realizadas")
                                         : QStringLiteral("Reporte General de Pesadas realizadas"));
         Data1->ConnectionString = DataCS(QStringLiteral("Reporte"));
+        // Every list is counted apart, the opening's too: a table of a million reports takes
+        // longer to count than the window to show its last one, which needs no count.
+        Data1->Contar_Aparte();
         Leer_Con_Orden();
         if (Fecha_Chr == QLatin1String("#") && Nivel_Usuario == QLatin1String("Instalador"))
             cmdDelete->show();
-        if (Lista_Abierta && Data1->Cantidad() > 0)
+        if (Lista_Abierta && Data1->Hay_Registro())
             Data1->MoveLast();
-        // The opening's few rows were counted on the browser's connection; the lists of its
-        // filters and orders, which may hold many, are counted apart.
-        Data1->Contar_Aparte();
 
         const QString detalles = Tabla_SQL(QStringLiteral("Detalles"));
         Data_Reporte_Productos->ConnectionString = DataCS(QStringLiteral("Detalles"));

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -32,14 +33,15 @@ protected:
         }
     }
 
-    // The tickets in the engine's own order of the whole query.
-    QList<int> Esperados(const QString &condicion, const QVariantList &valores) const
+    // The tickets in the engine's own order of the whole query, by plate unless told.
+    QList<int> Esperados(const QString &condicion, const QVariantList &valores,
+                         const QString &orden = QStringLiteral("patente")) const
     {
         Conexion c;
         c.Open(base->cadena());
         QSqlQuery q(c.db());
         Consultar(q,
-                  QStringLiteral("SELECT TICKET FROM reporte") + condicion + QStringLiteral(" ORDER BY patente ASC, id ASC"),
+                  QStringLiteral("SELECT TICKET FROM reporte") + condicion + QStringLiteral(" ORDER BY %1 ASC, id ASC").arg(orden),
                   valores);
         QList<int> tickets;
         while (q.next())
@@ -185,6 +187,59 @@ TEST_P(ListaPaginadaTest, AListCountedApartStandsOnItsFirstRowUntilItsCountIsKno
     EXPECT_EQ(lista.RecordCount(), n - 1);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(avisos, 1);
+}
+
+// A list counted apart stands on its last row without its count, and walks the last page back
+// without it; the count, taken as the list opened, places the rows once it is heard of or a step
+// past that page needs it. Another workstation deletes rows among the first, adds one in their
+// place and others after the last, before the count is heard of: going back, every row before the one shown comes,
+// as the table holds them now, each once and in order.
+TEST_P(ListaPaginadaTest, AListCountedApartStandsOnItsLastRowAndWalksBackBeforeItsCountIsKnown)
+{
+    const int n = 3 * ListaPaginada::kTamanioPagina + 5;
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    Contador contador;
+    for (const bool oida : {true, false}) {
+        SCOPED_TRACE(oida ? "the count heard of after three steps" : "the count needed by a step past the page");
+        base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+        Sembrar(n);
+        int avisos = 0;
+        ListaPaginada lista;
+        lista.Contar_Aparte(&contador, base->cadena(), [&avisos] { ++avisos; });
+        lista.Abrir(conexion, QStringLiteral("SELECT * FROM reporte"), {QStringLiteral("TICKET")});
+        lista.MoveLast();
+        EXPECT_FALSE(lista.Contada());
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), n);
+        // The count has ended on its own connection (counts end in the order asked for); the list
+        // has not heard of it.
+        contador.Contar(base->cadena(), QStringLiteral("SELECT 1"), {}, nullptr)->Esperar();
+        base->ejecutar(QStringLiteral("DELETE FROM Reporte WHERE TICKET IN (30, 31, 32)"));
+        Sembrar_Desde(31, 31);
+        Sembrar_Desde(n + 1, n + 2);
+
+        QList<int> atras;
+        for (int i = 0; i < 3; ++i) {
+            lista.MovePrevious();
+            atras << lista.Fields(QStringLiteral("TICKET")).toInt();
+        }
+        EXPECT_EQ(atras, (QList<int>{n - 1, n - 2, n - 3}));
+        EXPECT_FALSE(lista.Contada()) << "the last page needs no count";
+        if (oida) {
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(lista.Contada());
+            EXPECT_EQ(lista.RecordCount(), n);
+            EXPECT_EQ(lista.AbsolutePosition(), n - 3);
+        }
+        for (lista.MovePrevious(); !lista.Bof(); lista.MovePrevious())
+            atras << lista.Fields(QStringLiteral("TICKET")).toInt();
+        QList<int> esperados = Esperados({}, {}, QStringLiteral("ticket"));
+        esperados.erase(std::find(esperados.begin(), esperados.end(), n), esperados.end());
+        std::reverse(esperados.begin(), esperados.end());
+        EXPECT_EQ(atras, esperados);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(avisos, 1);
+    }
 }
 
 // The browser read again in another order (a double click on a caption) counts its rows again

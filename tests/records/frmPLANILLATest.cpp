@@ -384,6 +384,52 @@ TEST_P(ReporteFiltros, AFilterOfManyRowsShowsItsFirstRowWhileAnotherConnectionCo
     EXPECT_EQ(w.Data1->Caption(), QStringLiteral("Reporte: 2/%1   (Chofer = peña*)").arg(filas));
 }
 
+// The browser opens on its last report without waiting for the count of every report, which
+// another connection counts. Another workstation deletes three reports among the others and adds
+// one in their place and two after the last, before the count is heard of: "<" shows the reports before the one
+// shown as the table holds them now, each once, and the counter, once the count comes, places
+// the row shown by it.
+TEST_P(ReporteFiltros, TheBrowserStandsOnItsLastReportAndGoesBackBeforeItsCountComes)
+{
+    // Tickets 1001 to 1200 after the fixture's 201 to 205: 205 reports.
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1001 UNION ALL SELECT n + 1 FROM t WHERE n < 1200) "
+                                           "INSERT INTO Reporte (TICKET) SELECT n FROM t"));
+    Guardar_Config(QStringLiteral("Global"), QStringLiteral("Ticket"), 1, false, true);
+    Lista_Abierta = true;
+    frmPLANILLA w;
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.Lbl_Dato.value(3)->text(), "1200");
+    EXPECT_FALSE(w.Data1->Contada()) << "the last report needs no count";
+    EXPECT_EQ(w.Data1->Caption(), QString()) << "no counter before the count";
+    for (const char *cambio : {"DELETE FROM Reporte WHERE TICKET BETWEEN 1100 AND 1102",
+                               "INSERT INTO Reporte (TICKET) VALUES (1201), (1202), (1101)"})
+        Otra_Herramienta(*base, QString::fromLatin1(cambio));
+    QStringList anteriores;
+    for (int i = 0; i < 3; ++i) {
+        w.Data1->cmdAnterior->click();
+        anteriores << w.Lbl_Dato.value(3)->text();
+    }
+    EXPECT_EQ(anteriores, (QStringList{"1199", "1198", "1197"}));
+    EXPECT_FALSE(w.Data1->Contada()) << "the arrows back from the last report need no count";
+
+    // As many reports were added as deleted: whether the count saw them or not, 205.
+    EXPECT_EQ(w.Data1->Cantidad(), 205);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(w.Data1->Caption(), QStringLiteral("Reporte: 202/205  "));
+
+    QStringList esperados;
+    for (int t = 1196; t >= 1001; --t) {
+        if (t < 1100 || t > 1102 || t == 1101)
+            esperados << QString::number(t);
+    }
+    anteriores.clear();
+    for (int i = 0; i < esperados.size(); ++i) {
+        w.Data1->cmdAnterior->click();
+        anteriores << w.Lbl_Dato.value(3)->text();
+    }
+    EXPECT_EQ(anteriores, esperados);
+}
+
 // Values that bound only the column the list is sorted by bound a range of the order's index:
 // the browser's list then keeps one plan for its reads on from a row and learns its places
 // while idle. Values on another column bound nothing the order's index walks, and a pattern
