@@ -47,7 +47,8 @@
 //   cuadricula  the browser's opening list (every report) counted, its first page and its last
 //               read; the filter "peña*" counted, and its page at the middle and at three fifths
 //               read by walking the list from its start (OFFSET) and from a row of it (a key)
-//   filtro, contador  each filter's first page read and its rows counted
+//   filtro, contador  each filter's first page read and its rows counted; contador first the
+//               browser's opening list as cuadricula's
 //   arranque    a plain window titled as the login window, launched and watched as the program
 //   totcli, maestros, partes  none here (totals_bench and master_bench give theirs)
 // The databases are made once, with plain SQL, and kept: SQLite files in <cache>, PostgreSQL
@@ -1479,12 +1480,15 @@ void Desnudo(Corrida &corrida, const QString &fila, const QString &cs, qint64 fi
         return Desnudo_Pesar(corrida, cs);
     ConexionDesnuda conexion(cs);
     const Motor motor = corrida.motor();
-    if (fila == QLatin1String("cuadricula")) {
+    if (fila == QLatin1String("cuadricula") || fila == QLatin1String("contador")) {
+        // The browser's opening, which the counter row times first.
         ListaReporte todos;
         Desnudo_Filtro(corrida, conexion, QStringLiteral("the browser's opening list"), todos);
         const Sentencia ultima = De_Lista(
             todos.Consulta().replace(QStringLiteral(" ASC"), QStringLiteral(" DESC")) + QStringLiteral(" LIMIT %1").arg(2 * ListaPaginada::kTamanioPagina), {});
         corrida.Linea(QStringLiteral("the browser's opening list: bare, its last page read"), Correr_Desnuda(conexion, ultima).first);
+    }
+    if (fila == QLatin1String("cuadricula")) {
         const ListaReporte pena = Lista_Chofer(QStringLiteral("peña*"), motor);
         Desnudo_Filtro(corrida, conexion, QStringLiteral("filter \"peña*\""), pena);
         double ms = 0;
