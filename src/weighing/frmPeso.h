@@ -467,9 +467,9 @@ private:
     // being stored: a stored report is told and its ticket printed. The others are kept, to be
     // found out at the next action on their trucks or the next load.
     void Resolver_Notas_Segunda();
-    // What follows a second pass's report row once it is stored: the intermediate weighing and
-    // a new vehicle combination, then the product detail, the ticket and a clear tab.
-    void Tras_Reporte_Segunda(const QString &ticket);
+    // What follows a second pass's report row once it is stored, before its ticket
+    // (Terminar_Segunda): the intermediate weighing and a new vehicle combination.
+    void Tras_Reporte_Segunda();
     void Terminar_Segunda(const QString &ticket, int balanza);
 
     // The plates of the control station's records while the window takes its vehicles from

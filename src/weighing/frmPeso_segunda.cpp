@@ -625,7 +625,7 @@ frmPeso::Segunda_Resuelta frmPeso::Resolver_Segunda_Incierta(qint32 ticket, bool
         Peso_Bruto = Captura.pesos.bruto;
         Peso_Tara = Captura.pesos.tara;
         Peso_Neto = Captura.pesos.neto;
-        Tras_Reporte_Segunda(texto);
+        Tras_Reporte_Segunda();
         Terminar_Segunda(texto, propia->balanza);
     } else {
         // Weighed by a program before this window: the ticket is the stored row's, as a reprint
@@ -789,10 +789,10 @@ void frmPeso::saveReporte(double &bruto, double &Tara, double &neto, QString &in
         }
     }
 
-    Tras_Reporte_Segunda(ticket);
+    Tras_Reporte_Segunda();
 }
 
-void frmPeso::Tras_Reporte_Segunda(const QString &ticket)
+void frmPeso::Tras_Reporte_Segunda()
 {
     const Datos_Pendiente &t = Captura.tab;
     // The report row is stored and its pending row gone: what follows only adds to it, and a

@@ -164,8 +164,9 @@ TEST_P(ActualizacionInicioTest, AStartWhileAnotherWorkstationUpdatesWaitsForItOr
     // Asked before the catalogue is read: a step writing keeps it from being read meanwhile.
     QSqlQuery bloqueo(escritura.db());
     ASSERT_TRUE(bloqueo.exec(base->motor() == Motor::SQLite ? "BEGIN EXCLUSIVE" : "BEGIN"));
-    if (base->motor() == Motor::PostgreSQL)
+    if (base->motor() == Motor::PostgreSQL) {
         ASSERT_TRUE(bloqueo.exec("LOCK TABLE Reporte IN ACCESS EXCLUSIVE MODE"));
+    }
     const QString pregunta = QStringLiteral("La base de datos se está actualizando en otro puesto. ¿Desea esperar a que "
                                             "termine?\n\nSi responde No, el programa se cerrará.");
     scripted().answer(Msg::No);

@@ -63,7 +63,8 @@ QList<TablaEsquema> Tablas_Del_Esquema(const QString &archivo)
                                              QRegularExpression::DotMatchesEverythingOption);
     for (auto it = creacion.globalMatch(texto); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        TablaEsquema tabla{m.captured(1)};
+        TablaEsquema tabla;
+        tabla.nombre = m.captured(1);
         for (const QString &linea : m.captured(2).split(QLatin1Char('\n')))
             if (const std::optional<ColumnaEsquema> c = Leer_Columna(tabla.nombre, linea))
                 tabla.columnas << *c;

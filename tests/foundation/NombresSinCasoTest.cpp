@@ -275,7 +275,7 @@ TEST_P(NombresSinCasoTest, AnOldDatabaseGetsEveryIndexItCanAndTheLogSaysWhichNot
     for (const QString &nombre : esquema.keys())
         if (nombre.endsWith(QLatin1String("_ci")))
             Otra_Herramienta(*base, QStringLiteral("DROP INDEX ") + nombre);
-    for (const QString columna : {QStringLiteral("PATENTE"), QStringLiteral("BALPAS2")}) {
+    for (const QString &columna : {QStringLiteral("PATENTE"), QStringLiteral("BALPAS2")}) {
         const QString mayusculas = base->motor() == Motor::PostgreSQL
                                        ? QStringLiteral("(%1) COLLATE \"C\"").arg(Mayusculas_SQL(columna))
                                        : Mayusculas_SQL(columna);

@@ -747,8 +747,9 @@ TEST_F(TotalesVentana, TheChartsTitleShowsTheClientsNameWhole)
         SCOPED_TRACE(cliente.toStdString());
         Elegir_Cliente(v, cliente);
         ASSERT_EQ(v.DBCombo_Cliente->currentText(), cliente);
-        if (cliente.size() <= 60)
+        if (cliente.size() <= 60) {
             EXPECT_EQ(Faltas_De_Disenio(&v), QStringList());
+        }
         v.cmdGrafico->click();
         QCoreApplication::processEvents();
         const QString titulo = QStringLiteral("CLIENTE: ") + cliente + QStringLiteral(" [Kg/Prod.]");
