@@ -32,7 +32,9 @@
 //               settled once the upgrade ends; then the same start on a copy made anew, the
 //               program launched as a process and its windows (found by the process's id) watched
 //               on the screen, to the first drawn (the upgrade's again) and to the screen settled
-//   filtro      Return in "Filtro de datos" on the browser just opened, to its first row painted
+//   filtro      the browser opened ("Reporte" on the toolbar's menu entry), to settled and to its
+//               counter painted with the count of every report; then
+//               Return in "Filtro de datos" on the browser just opened, to its first row painted
 //               and to its rows shown with their counter: "peña*" on 1,000,000 reports (the
 //               process's first filter, 40,000 rows), then in a browser opened again "chofer 1*"
 //               (200,000 rows), and a pattern that starts with "à" on 150,000
@@ -844,14 +846,50 @@ void Saltos_En_Seguida(Corrida &corrida, QPushButton *boton, const QString &que)
 }
 
 // The browser opened from the main window; `hacer` runs in it, which stays open for it.
+// When a browser's counter ("Reporte: 1000000/1000000") was first painted with its count, which
+// another connection may count after the window has settled: watched from before the browser
+// exists.
+class CuentaPintada : public QObject
+{
+public:
+    CuentaPintada() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CuentaPintada() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (!cuando && evento->type() == QEvent::Paint && objeto->objectName() == QLatin1String("lblCaption")) {
+            const auto *etiqueta = qobject_cast<QLabel *>(objeto);
+            if (etiqueta && etiqueta->text().startsWith(QLatin1String("Reporte: ")) && etiqueta->text().contains(QLatin1Char('/')))
+                cuando = Reloj::now();
+        }
+        return false;
+    }
+    std::optional<Reloj::time_point> cuando;
+};
+
 void Navegador(Corrida &corrida, frmMain &principal, const std::function<void(frmPLANILLA &)> &hacer)
 {
-    Medir(corrida, QStringLiteral("browser"), [&] { principal.mnuViewDataPLANILLA->trigger(); },
+    const CuentaPintada cuenta;
+    Reloj::time_point clic;
+    Medir(corrida, QStringLiteral("browser"),
+          [&] {
+              clic = Reloj::now();
+              principal.mnuViewDataPLANILLA->trigger();
+          },
           [&](QWidget &ventana, double ms) {
               auto *nav = Como<frmPLANILLA>(corrida, ventana);
               if (!nav)
                   return;
               corrida.Linea(QStringLiteral("open the report browser"), ms);
+              const auto limite = Reloj::now() + 30s;
+              while (!cuenta.cuando && Reloj::now() < limite) {
+                  QCoreApplication::processEvents(QEventLoop::AllEvents);
+                  std::this_thread::sleep_for(1ms);
+              }
+              if (cuenta.cuando)
+                  corrida.Linea(QStringLiteral("open the report browser: to its counter painted with the count"),
+                                Ms(clic, *cuenta.cuando));
+              else
+                  corrida.Fallo(QStringLiteral("the browser's counter was not painted with its count"));
               hacer(*nav);
               nav->close();
           });
