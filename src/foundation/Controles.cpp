@@ -1010,9 +1010,6 @@ int Ancho_Celda(const QTableView *tabla, const QString &texto)
     return int(std::ceil(ancho)) + 2 * margen + (tabla->showGrid() ? 1 : 0);
 }
 
-namespace {
-
-// Makes the dropped list of `box` wide enough for a text `texto` pixels wide.
 void Ensanchar_Lista_A(QComboBox *box, int texto)
 {
     QAbstractItemView *lista = box->view();
@@ -1023,8 +1020,6 @@ void Ensanchar_Lista_A(QComboBox *box, int texto)
     const int barra = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
     lista->setMinimumWidth(texto + margen + barra + 2 * lista->frameWidth());
 }
-
-} // namespace
 
 void Ensanchar_Lista(QComboBox *box)
 {

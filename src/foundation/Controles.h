@@ -284,6 +284,8 @@ void Ensanchar_Lista(QComboBox *box);
 // The same for the entries its list may come to hold, the widest of them `textos`, without
 // measuring every entry: a list of thousands is filled often.
 void Ensanchar_Lista_Para(QComboBox *box, const QStringList &textos);
+// The same for entries `texto` pixels wide at most.
+void Ensanchar_Lista_A(QComboBox *box, int texto);
 
 // Lays a row of controls out from left to right: each keeps its place unless what the control
 // before it shows reaches into it, and then stands `separacion` pixels after that. A caption

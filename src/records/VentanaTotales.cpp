@@ -130,6 +130,18 @@ int VentanaTotales::Ancho_Posible() const
     return pantalla ? pantalla->availableGeometry().width() - (Exterior_Disenio().width() - diseno_.width()) : diseno_.width();
 }
 
+void VentanaTotales::Abrir_Espacio(int y, int alto)
+{
+    if (alto == 0)
+        return;
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!control->isWindow() && control->y() >= y)
+            control->move(control->x(), control->y() + alto);
+    arriba_ += alto;
+    diseno_.setHeight(diseno_.height() + alto);
+    setFixedSize(diseno_);
+}
+
 void VentanaTotales::Conectar()
 {
     connect(cmdTotales, &QPushButton::clicked, this, [this] { cmdTotales_Click(); });

@@ -63,6 +63,9 @@ protected:
     void Ensanchar_Ventana(int ancho);
     // The widest inside the screen leaves the window, its frame counted.
     int Ancho_Posible() const;
+    // Makes `alto` pixels more room (less, when negative) at the height `y` of the window: the
+    // controls that stand there or below move down with the window's bottom.
+    void Abrir_Espacio(int y, int alto);
     // Connects the shared buttons and the grid to their handlers, once the buttons exist.
     void Conectar();
     // An editable combo box of the window that adds nothing typed to its list.

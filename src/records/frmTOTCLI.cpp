@@ -6,6 +6,7 @@
 #include "platform/Centrado.h"
 #include "platform/RuntimeError.h"
 #include "platform/Textos.h"
+#include "records/EnLineas.h"
 #include "records/Exportacion.h"
 
 #include <QBarCategoryAxis>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -46,31 +49,18 @@ constexpr qreal kHolguraTitulo = 3;
 // The width the design gives the client's box, in pixels.
 constexpr int kAnchoCliente = 2835 / 15;
 
-// `texto` in lines no wider than `ancho` in `letras`, broken after a word, or within a word
-// longer than a line.
-QStringList En_Lineas(const QString &texto, const QFontMetricsF &letras, qreal ancho)
+// The height a read-only text box `ancho` pixels wide needs to show `texto` whole, on the lines
+// it breaks it into.
+int Alto_Para(const QTextEdit *caja, const QString &texto, int ancho)
 {
-    const auto cabe = [&letras, ancho](const QString &linea) { return letras.horizontalAdvance(linea) <= ancho; };
-    QStringList lineas;
-    QString linea;
-    for (QString palabra : texto.split(QLatin1Char(' '))) {
-        const QString seguida = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
-        if (cabe(seguida)) {
-            linea = seguida;
-            continue;
-        }
-        if (!linea.isEmpty())
-            lineas << linea;
-        while (palabra.size() > 1 && !cabe(palabra)) {
-            qsizetype n = palabra.size() - 1;
-            while (n > 1 && !cabe(palabra.left(n)))
-                --n;
-            lineas << palabra.left(n);
-            palabra = palabra.mid(n);
-        }
-        linea = palabra;
-    }
-    return lineas << linea;
+    QTextDocument documento;
+    documento.setDefaultFont(caja->font());
+    documento.setDocumentMargin(caja->document()->documentMargin());
+    documento.setDefaultTextOption(caja->document()->defaultTextOption());
+    documento.setPlainText(texto);
+    const int marco = 2 * caja->frameWidth();
+    documento.setTextWidth(ancho - marco);
+    return int(std::ceil(documento.size().height())) + marco;
 }
 
 } // namespace
@@ -171,6 +161,15 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setGeometry(96, 9, 50, 16);
     DBCombo_Cliente = Combo("DBCombo_Cliente", {150, 6, kAnchoCliente, 22});
+    listaEnLineas_ = new DelegadoEnLineas(DBCombo_Cliente);
+    DBCombo_Cliente->setItemDelegate(listaEnLineas_);
+    txtCliente = new QTextEdit(this);
+    txtCliente->setObjectName(QStringLiteral("txtCliente"));
+    txtCliente->setReadOnly(true);
+    txtCliente->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    txtCliente->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtCliente->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtCliente->hide();
 
     cmdGrafico = Boton("cmdGrafico", QStringLiteral("Gráfico"));
     cmdTotales = Boton("cmdTotales", QStringLiteral("Totales"));
@@ -189,6 +188,7 @@ frmTOTCLI::frmTOTCLI(QWidget *parent)
     connect(cmdGrafico, &QPushButton::clicked, this, &frmTOTCLI::cmdGrafico_Click);
     Conectar();
     connect(DBCombo_Cliente, &QComboBox::editTextChanged, this, &frmTOTCLI::DBCombo_Cliente_Change);
+    connect(DBCombo_Cliente->lineEdit(), &QLineEdit::textChanged, txtCliente, &QTextEdit::setPlainText);
     connect(DBCombo_Cliente, &QComboBox::activated, this, &frmTOTCLI::DBCombo_Cliente_Click);
     connect(Grafico, &GraficoTotales::Click, this, &frmTOTCLI::Grafico_Click);
     connect(Grafico->chart(), &QChart::plotAreaChanged, this, &frmTOTCLI::Ajustar_Etiquetas_Productos);
@@ -228,6 +228,28 @@ void frmTOTCLI::Ajustar_Cliente(const QStringList &clientes)
     Ensanchar_Ventana(rotulo + ancho + 2 * margen);
     Label5->move((width() - (rotulo + ancho)) / 2, Label5->y());
     DBCombo_Cliente->move(Label5->x() + rotulo, DBCombo_Cliente->y());
+
+    // A name longer than the screen lets the box be reads whole in the list, on lines as wide as
+    // the box shows, and, once chosen, in a box under the client's that takes as many lines as
+    // the longest name needs, what stands below moving down for it.
+    const bool cortado = Ancho_Para(DBCombo_Cliente, masAncho) > ancho;
+    const int linea = ancho - Ancho_Para(DBCombo_Cliente, QString());
+    listaEnLineas_->ancho = cortado ? linea : 0;
+    if (cortado)
+        Ensanchar_Lista_A(DBCombo_Cliente, linea);
+    const int debajo = DBCombo_Cliente->geometry().bottom() + 1;
+    const int alto = cortado ? Alto_Para(txtCliente, masAncho, ancho) : 0;
+    const int espacio = cortado ? separacion + alto : 0;
+    Abrir_Espacio(debajo, espacio - espacioCliente_);
+    espacioCliente_ = espacio;
+    txtCliente->setGeometry(DBCombo_Cliente->x(), debajo + separacion, ancho, alto);
+    txtCliente->setVisible(cortado);
+}
+
+void frmTOTCLI::Mostrar_Comienzo()
+{
+    // A chosen name longer than the box shows its start, as the box under it reads on.
+    DBCombo_Cliente->lineEdit()->home(false);
 }
 
 void frmTOTCLI::Llena_Lista_Clientes()
@@ -242,6 +264,7 @@ void frmTOTCLI::Llena_Lista_Clientes()
         if (clientes.isEmpty())
             return;
         DBCombo_Cliente->setCurrentIndex(0);
+        Mostrar_Comienzo();
     }
     // The choice of the first client is a list click; its failure is the load's.
     Cambia_Lista();
@@ -268,6 +291,7 @@ void frmTOTCLI::Cambia_Lista()
 
 void frmTOTCLI::DBCombo_Cliente_Click()
 {
+    Mostrar_Comienzo();
     Intentar(QStringLiteral("DBCombo_Cliente_Click"), [this] {
         Cambia_Lista();
         Actualiza_Grafico();

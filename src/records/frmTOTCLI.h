@@ -7,6 +7,8 @@
 class QScrollBar;
 
 class QComboBox;
+class QTextEdit;
+class DelegadoEnLineas;
 
 // The chart of the client's totals; a click on it returns to the grid. When its products are
 // more than its width shows, it shows as many as fit and the scroll bar under it moves along
@@ -51,6 +53,9 @@ public:
 
     QLabel *Label5;
     QComboBox *DBCombo_Cliente;
+    // The chosen client's name whole, on as many lines as it takes, when the list holds one longer
+    // than the box can show; hidden otherwise.
+    QTextEdit *txtCliente;
     QPushButton *cmdGrafico;
     GraficoTotales *Grafico;
 
@@ -72,6 +77,8 @@ public:
 private:
     // Widens the client's box for the widest of `clientes`, and the window with it.
     void Ajustar_Cliente(const QStringList &clientes);
+    // Shows the chosen client's name from its start in the client's box.
+    void Mostrar_Comienzo();
     // Product labels lie along the axis while each fits its product's width, else upright, as
     // many products shown at a time as their upright labels leave room for.
     void Ajustar_Etiquetas_Productos();
@@ -82,4 +89,6 @@ private:
     QRect lugarTotales_;
     QSize tamanioTotales_;
     QPoint lugarGrafico_;
+    DelegadoEnLineas *listaEnLineas_;
+    int espacioCliente_ = 0; // the room the client's whole name takes under its box
 };

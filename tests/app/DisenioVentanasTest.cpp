@@ -106,10 +106,8 @@ void PrintTo(const CasoLetra &c, std::ostream *os)
 }
 
 // A text column of no declared length holds the remarks, which their boxes take up to 255
-// characters.
+// characters, and the client a report keeps, the whole text of the sender's or recipient's box.
 constexpr int LARGO_NOTAS = 255;
-// The client a report keeps, twice a client's name: a box of the totals shows it on one line.
-constexpr int LARGO_CLIENTE_REPORTE = 60;
 
 // Where the program reads a meaning into a column, the widest value of that meaning in row
 // `fila` (0 or 1, -1 for the rows of everyday width) of a run of `letra`; none where the value
@@ -155,10 +153,6 @@ std::optional<QVariant> Valor_Con_Sentido(const ColumnaEsquema &c, int fila, QCh
     // A driver's document type and nationality, each of the 25 characters its box takes.
     if (es("Choferes", {"INFO"}))
         return texto(25).toString() + QLatin1Char('-') + texto(25).toString();
-    // The client of a report is the whole text of the sender's or recipient's box, which the
-    // report keeps also where it is longer than the 30 characters of a client's name.
-    if (es("Reporte", {"C_NOMBRE"}))
-        return texto(LARGO_CLIENTE_REPORTE);
     return std::nullopt;
 }
 

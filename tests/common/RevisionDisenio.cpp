@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -31,6 +32,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -358,6 +360,26 @@ QStringList Faltas_De_Texto(const QWidget *w)
     return falta ? QStringList{*falta} : QStringList{};
 }
 
+// Whether the window shows `texto` whole in a read-only box of several lines that holds just that
+// text and needs no scrolling to show all of it.
+bool Entero_En_Caja_De_Lineas(const QWidget *ventana, const QString &texto)
+{
+    const QList<QTextEdit *> cajas = ventana->findChildren<QTextEdit *>();
+    return std::any_of(cajas.cbegin(), cajas.cend(), [ventana, &texto](const QTextEdit *caja) {
+        return caja->isVisibleTo(ventana) && caja->isReadOnly() && caja->toPlainText() == texto
+               && caja->verticalScrollBar()->maximum() == 0 && caja->horizontalScrollBar()->maximum() == 0;
+    });
+}
+
+// What Faltas_De_Texto finds in a control of the window, but for a one-line box whose whole text
+// the window shows in a box of several lines: a text longer than a line reads there.
+QStringList Faltas_De_Texto(const QWidget *w, const QWidget *ventana)
+{
+    if (const auto *e = qobject_cast<const QLineEdit *>(w); e && Entero_En_Caja_De_Lineas(ventana, e->displayText()))
+        return {};
+    return Faltas_De_Texto(w);
+}
+
 // What an item view and its heading measure for an entry, which they keep to themselves.
 struct VistaAbierta : QAbstractItemView {
     using QAbstractItemView::initViewItemOption;
@@ -547,13 +569,17 @@ QStringList Faltas_Tabla(QTableView *tabla)
 }
 
 // The list an editable box drops: each entry whole in the list's width, as the box shows it
-// dropped.
+// dropped, and the list on the screen.
 QStringList Faltas_Lista_Desplegada(QComboBox *c)
 {
     if (!c->isEditable() || c->count() == 0 || !c->isEnabled())
         return {};
     c->showPopup();
     QStringList faltas = Faltas_Vista(c->view());
+    // What stands past the screen's edge is as cut as what the list has no room for.
+    const QRect lista = c->view()->window()->geometry();
+    if (const QScreen *pantalla = c->screen(); pantalla && !pantalla->geometry().contains(lista))
+        faltas << QStringLiteral("it stands out of the screen: %1 on %2").arg(Lugar(lista), Lugar(pantalla->geometry()));
     c->hidePopup();
     for (QString &falta : faltas)
         falta = QStringLiteral("the list of %1 dropped: %2").arg(Clave(c), falta);
@@ -685,10 +711,10 @@ QStringList Revisar(QWidget *ventana, const QList<Encimado_Permitido> &permitido
             const QWidget *p = w->parentWidget();
             if (qobject_cast<QLineEdit *>(w) && (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
                 && !Dentro_De_Compuesto(p, ventana))
-                faltas << Faltas_De_Texto(w);
+                faltas << Faltas_De_Texto(w, ventana);
             continue;
         }
-        faltas << Faltas_De_Texto(w);
+        faltas << Faltas_De_Texto(w, ventana);
         if (auto *tabla = qobject_cast<QTableView *>(w))
             faltas << Faltas_Tabla(tabla);
         else if (auto *vista = qobject_cast<QAbstractItemView *>(w))
