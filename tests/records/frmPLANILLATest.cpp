@@ -401,9 +401,9 @@ TEST_P(ReporteFiltros, TheBrowserStandsOnItsLastReportAndGoesBackBeforeItsCountC
     EXPECT_EQ(w.Lbl_Dato.value(3)->text(), "1200");
     EXPECT_FALSE(w.Data1->Contada()) << "the last report needs no count";
     EXPECT_EQ(w.Data1->Caption(), QString()) << "no counter before the count";
-    for (const char *cambio : {"DELETE FROM Reporte WHERE TICKET BETWEEN 1100 AND 1102",
-                               "INSERT INTO Reporte (TICKET) VALUES (1201), (1202), (1101)"})
-        Otra_Herramienta(*base, QString::fromLatin1(cambio));
+    // One transaction, so that the count, on its own thread, sees all of it or none.
+    Otra_Herramienta(*base, QStringLiteral("BEGIN; DELETE FROM Reporte WHERE TICKET BETWEEN 1100 AND 1102; "
+                                           "INSERT INTO Reporte (TICKET) VALUES (1201), (1202), (1101); COMMIT"));
     QStringList anteriores;
     for (int i = 0; i < 3; ++i) {
         w.Data1->cmdAnterior->click();
