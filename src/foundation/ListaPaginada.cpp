@@ -584,6 +584,22 @@ void ListaPaginada::SetAbsolutePosition(int posicion)
     salto_ = true;
 }
 
+bool ListaPaginada::Situar(int posicion, const QVariantList &ancla)
+{
+    SetAbsolutePosition(posicion);
+    const qsizetype clave = ancla_.nombres.indexOf(Identificador(QStringLiteral("ID")));
+    if (clave < 0 || ancla.size() != ancla_.nombres.size() || tablaDeFilas().isEmpty())
+        return false;
+    // No page read holds it as it was read: Fila reads it by its key.
+    mostrada_ = Mostrada{posicion - 1, ancla, ancla[clave], kSinLectura};
+    return true;
+}
+
+QVariantList ListaPaginada::Ancla_Mostrada() const
+{
+    return mostrada_ && mostrada_->lugar == pos_ - 1 ? mostrada_->marca : QVariantList();
+}
+
 Recordset &ListaPaginada::Fila()
 {
     if (Eof() || Bof())

@@ -82,6 +82,16 @@ public:
     void MoveNext();
     void MovePrevious();
     void SetAbsolutePosition(int posicion);
+    // Stands at 1-based place `posicion` on the row whose anchor values are `ancla`, as Filas or
+    // Filas_Tras gave them: the row a view of the list showed there (a grid's row chosen). That
+    // row is the one shown, read by its key, and the arrows read on from it as it was read,
+    // whatever rows were added, deleted or renamed since; the place may be off by as many. With
+    // no such values (a list of no single table), the row at that place, as SetAbsolutePosition.
+    // Gives whether it stood on the row by its values.
+    bool Situar(int posicion, const QVariantList &ancla);
+    // The anchor values of the row the list stands on, as the list read it, for Situar on another
+    // list of the same rows; empty when it has read none for that place yet.
+    QVariantList Ancla_Mostrada() const;
     // Stands on the first row, in the list's order, that meets `condicion` (SQL on the columns of
     // the selection, its "?" bound to `valores`), reading that row alone; past the last row when
     // no row does. Gives whether a row was found. The row is found and placed by the database:
@@ -296,8 +306,9 @@ private:
         int lugar;          // 0-based
         QVariantList marca; // the values of its anchor columns, as in marcas_
         QVariant id;
-        quint64 lectura; // the read whose page holds it
+        quint64 lectura; // the read whose page holds it; kSinLectura: none, it is read by its key
     };
+    static constexpr quint64 kSinLectura = ~quint64(0);
     mutable std::optional<Mostrada> mostrada_;
     QHash<QString, bool> indexadas_; // by database, table and column; kept past Close
     // 0-based place -> the row read there since the count: the values of its columns of ancla_

@@ -56,6 +56,15 @@ const QVariantList *ModeloPaginado::fila(int fila) const
     return lugar < pagina.size() ? &pagina.at(lugar) : nullptr;
 }
 
+bool ModeloPaginado::Situar(int f)
+{
+    if (f < 0 || f >= filas_ || f >= lista_.RecordCount())
+        return true;
+    const int tamanio = ListaPaginada::kTamanioPagina;
+    const QVariantList ancla = fila(f) ? paginas_[f / tamanio].anclas.value(f % tamanio) : QVariantList();
+    return lista_.Situar(f + 1, ancla);
+}
+
 bool ModeloPaginado::leer(int numero) const
 {
     exploracion_->Pausar();
@@ -96,9 +105,9 @@ bool ModeloPaginado::leerJunto(int numero) const
     const int tamanio = ListaPaginada::kTamanioPagina;
     const auto antes = paginas_.constFind(numero - 1);
     QList<QVariantList> anclas;
-    if (antes != paginas_.cend() && antes->filas.size() == tamanio && !antes->ultima.isEmpty()) {
+    if (antes != paginas_.cend() && antes->filas.size() == tamanio && !antes->ultima().isEmpty()) {
         const std::optional<QList<QVariantList>> filas =
-            lista_.Filas_Tras(antes->ultima, numero * tamanio - 1, true, 2 * tamanio, &anclas);
+            lista_.Filas_Tras(antes->ultima(), numero * tamanio - 1, true, 2 * tamanio, &anclas);
         if (!filas)
             return false;
         // Fewer than asked for: the list ends there, and the view with it once it follows the count.
@@ -106,10 +115,10 @@ bool ModeloPaginado::leerJunto(int numero) const
         return true;
     }
     const auto despues = paginas_.constFind(numero + 1);
-    if (despues == paginas_.cend() || despues->primera.isEmpty())
+    if (despues == paginas_.cend() || despues->primera().isEmpty())
         return false;
     const std::optional<QList<QVariantList>> filas =
-        lista_.Filas_Tras(despues->primera, (numero + 1) * tamanio, false, tamanio, &anclas);
+        lista_.Filas_Tras(despues->primera(), (numero + 1) * tamanio, false, tamanio, &anclas);
     if (!filas || filas->size() != tamanio) {
         // Fewer rows before it than its place: the list's start lies elsewhere than the pages
         // kept say. Those are read again on from the page read by its place.
@@ -135,7 +144,7 @@ int ModeloPaginado::guardar(int numero, const QList<QVariantList> &filas, const 
         } else if (paginas_.size() >= kPaginasGuardadas) {
             paginas_.remove(usadas_.takeFirst());
         }
-        paginas_.insert(pagina, Pagina{suyas, susAnclas.value(0), susAnclas.value(susAnclas.size() - 1)});
+        paginas_.insert(pagina, Pagina{suyas, susAnclas});
         usadas_.append(pagina);
     }
     return pagina;

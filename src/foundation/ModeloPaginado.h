@@ -39,6 +39,13 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Stands the list on the row the view shows at `fila` (0-based), by the values that place
+    // it as they were read (ListaPaginada::Situar), reading its page when it is not kept: the
+    // row the operator chose, whatever rows another workstation added or deleted since. Gives
+    // false when it stood the list at that place alone: the row is being read apart, or this
+    // list's rows cannot be read on from a row. A row past the list's count moves nothing.
+    bool Situar(int fila);
+
     // Pages kept at most: several screens of rows, whichever way the view scrolls.
     static constexpr int kPaginasGuardadas = 16;
     // The most rows a page's read walks in the view's thread: what a step of learning the list
@@ -77,12 +84,14 @@ private:
     ListaPaginada &lista_;
     int filas_ = 0;
     QStringList campos_;
-    // A page kept: its rows, and the anchors of its first and last rows (what places them), for
-    // the pages read on from it.
+    // A page kept: its rows, and the anchors of its rows (what places them), for the pages read
+    // on from its first and last rows and for the list to stand on one of them; none for a list
+    // whose rows cannot be read on from a row.
     struct Pagina {
         QList<QVariantList> filas;
-        QVariantList primera;
-        QVariantList ultima;
+        QList<QVariantList> anclas;
+        QVariantList primera() const { return anclas.value(0); }
+        QVariantList ultima() const { return anclas.value(anclas.size() - 1); }
     };
     mutable QHash<int, Pagina> paginas_; // by page number
     mutable QList<int> usadas_;                       // page numbers, the one used last at the end

@@ -122,21 +122,27 @@ void frmDataGrid::Asignar_Registros(ListaPaginada &lista, const QString &cadena)
     registros_ = nullptr;
     lista_ = nullptr;
     delete filas_;
-    filas_ = new ModeloPaginado(lista, this, cadena);
+    auto *paginado = new ModeloPaginado(lista, this, cadena);
+    filas_ = paginado;
     // Rows read apart widen the columns as they come into sight, as the rows scrolled to do.
     connect(filas_, &QAbstractItemModel::dataChanged, this, &frmDataGrid::Ensanchar_A_Lo_Visible);
+    connect(filas_, &QAbstractItemModel::dataChanged, this, &frmDataGrid::Filas_Leidas);
     // The caption counts the rows the list holds once it finds fewer, or more.
-    connect(filas_, &QAbstractItemModel::rowsRemoved, this, &frmDataGrid::Data1_MoveComplete);
-    connect(filas_, &QAbstractItemModel::rowsInserted, this, &frmDataGrid::Data1_MoveComplete);
+    connect(filas_, &QAbstractItemModel::rowsRemoved, this, &frmDataGrid::Mostrar_Dato);
+    connect(filas_, &QAbstractItemModel::rowsInserted, this, &frmDataGrid::Mostrar_Dato);
     const int posicion = lista.AbsolutePosition();
+    // The grid opens at the list's place, and the list stays on its row until the grid moves.
     Asignar_Registros(filas_, posicion > 0 ? posicion - 1 : -1);
     lista_ = &lista;
+    paginado_ = paginado;
 }
 
 void frmDataGrid::Asignar_Registros(QAbstractItemModel *model, int fila)
 {
     registros_ = nullptr;
     lista_ = nullptr;
+    paginado_ = nullptr;
+    porLugar_ = false;
     // A new selection for the new rows, as a model of its own would have.
     grdDataGrid->setModel(nullptr);
     textos_->setSourceModel(model);
@@ -244,12 +250,23 @@ void frmDataGrid::Data1_MoveComplete()
 {
     if (registros_ && Fila() >= 0)
         registros_->SetAbsolutePosition(Fila() + 1);
-    // A list another workstation shortened may hold the grid's row no longer, until the grid
-    // follows its count.
-    if (lista_ && Fila() >= 0 && Fila() < lista_->RecordCount())
-        lista_->SetAbsolutePosition(Fila() + 1);
+    // The row the grid shows there, by what places it as the grid read it: its place may be
+    // another row's now, after another workstation added or deleted rows before it.
+    if (paginado_)
+        porLugar_ = !paginado_->Situar(Fila());
+    Mostrar_Dato();
+}
+
+void frmDataGrid::Mostrar_Dato()
+{
     const int count = grdDataGrid->model() ? grdDataGrid->model()->rowCount() : 0;
     Data1->setText(QStringLiteral("Dato: %1/%2").arg(Fila() + 1).arg(count));
+}
+
+void frmDataGrid::Filas_Leidas(const QModelIndex &desde, const QModelIndex &hasta)
+{
+    if (porLugar_ && paginado_ && Fila() >= desde.row() && Fila() <= hasta.row())
+        porLugar_ = !paginado_->Situar(Fila());
 }
 
 void frmDataGrid::Form_Resize()

@@ -8,6 +8,7 @@ class QAbstractItemModel;
 class QIdentityProxyModel;
 class QLabel;
 class ListaPaginada;
+class ModeloPaginado;
 class QTableView;
 class Recordset;
 
@@ -51,7 +52,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The caller's rows follow the grid's current row, and the caption with them.
     void Data1_MoveComplete();
+    // The caption: the grid's current row and the rows it holds.
+    void Mostrar_Dato();
+    // The rows read of `desde` to `hasta` came in: a list stood at the current row's place alone
+    // while its row was being read stands on it now.
+    void Filas_Leidas(const QModelIndex &desde, const QModelIndex &hasta);
     // Ensanchar_Columnas for the rows the grid shows.
     void Ensanchar_A_Lo_Visible();
     void Ajustar_A_La_Tabla();
@@ -62,4 +69,6 @@ private:
     QIdentityProxyModel *textos_;         // the rows handed in, each value as the record windows write it
     Recordset *registros_ = nullptr;
     ListaPaginada *lista_ = nullptr;
+    ModeloPaginado *paginado_ = nullptr; // the rows of lista_
+    bool porLugar_ = false;               // lista_ stands at the current row's place, not on its row
 };

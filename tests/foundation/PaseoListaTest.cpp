@@ -280,10 +280,12 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
 }
 
 // An operator moves through the grid of a paged list (arrows, pages, both ends, the scroll bar
-// dragged anywhere) while another workstation adds, deletes and renames rows around the rows
-// shown. After every move the rows the grid shows, each next to the one above it, have between
-// them none of the rows nobody changed, in the plain ORDER BY of the rows as they stand: where
-// two pages read at different times meet, as within a page.
+// dragged anywhere, a click on a row shown) while another workstation adds, deletes and renames
+// rows around the rows shown. After every move the rows the grid shows, each next to the one
+// above it, have between them none of the rows nobody changed, in the plain ORDER BY of the rows
+// as they stand: where two pages read at different times meet, as within a page. After a click
+// the list stands on the row clicked, and the arrows of a window that takes that row pass over
+// none of those rows either.
 TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrites)
 {
     const int pasos = Pasos(300);
@@ -303,6 +305,27 @@ TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrit
         grid->show();
         Enfocar(grid->grdDataGrid);
     };
+    // The grid's columns of the key and of the plate.
+    struct Columna_Clave_Patente {
+        int id = 0;
+        int patente = 0;
+    };
+    const auto Columnas = [&] {
+        const QAbstractItemModel *modelo = grid->grdDataGrid->model();
+        Columna_Clave_Patente columnas;
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const QString nombre = modelo->headerData(c, Qt::Horizontal).toString().toUpper();
+            columnas.id = nombre == QLatin1String("ID") ? c : columnas.id;
+            columnas.patente = nombre == QLatin1String("PATENTE") ? c : columnas.patente;
+        }
+        return columnas;
+    };
+    // The row the grid shows at `fila`, as its cells hold it.
+    const auto enGrilla = [&](int fila) {
+        const QAbstractItemModel *modelo = grid->grdDataGrid->model();
+        const Columna_Clave_Patente c = Columnas();
+        return Mostrada{modelo->index(fila, c.id).data().toLongLong(), modelo->index(fila, c.patente).data()};
+    };
     // The rows the grid shows, from its top row down, as its cells hold them; painted first, and
     // again once the grid has followed what its reads found of the list's count.
     const auto mostradas = [&] {
@@ -311,12 +334,7 @@ TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrit
         grid->grab();
         QTableView &vista = *grid->grdDataGrid;
         const auto *modelo = grid->findChild<ModeloPaginado *>();
-        int id = 0, patente = 0;
-        for (int c = 0; c < modelo->columnCount(); ++c) {
-            const QString nombre = modelo->headerData(c, Qt::Horizontal).toString().toUpper();
-            id = nombre == QLatin1String("ID") ? c : id;
-            patente = nombre == QLatin1String("PATENTE") ? c : patente;
-        }
+        const auto [id, patente] = Columnas();
         const int arriba = vista.rowAt(0);
         const int abajo = vista.rowAt(vista.viewport()->height() - 1);
         QList<Mostrada> filas;
@@ -334,7 +352,7 @@ TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrit
     for (int paso = 0; paso < pasos; ++paso) {
         if (Tirar(0, 9) < 6)
             Escribir({}, {}, antes.value(antes.size() / 2).id, cambiadas);
-        const int que = Tirar(0, 99);
+        const int que = Tirar(0, 109);
         QString hecho;
         if (que < 22) {
             const int n = Tirar(1, 3);
@@ -367,9 +385,58 @@ TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrit
             barra->setValue(valor);
             grid->grab();
             QTest::mouseClick(grid->grdDataGrid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        } else {
+        } else if (que < 100) {
             hecho = QStringLiteral("open again");
             abrir();
+        } else {
+            // A row the grid shows clicked, as it was read before another workstation's writes:
+            // the list stands on that row, unless it was deleted since, and its arrows go on from
+            // it as the grid showed it.
+            QTableView &vista = *grid->grdDataGrid;
+            int fila = vista.rowAt(0) + Tirar(0, int(antes.size()) - 1);
+            // Another than the grid's current row, which a click leaves where it is.
+            if (fila == vista.currentIndex().row())
+                fila += fila > vista.rowAt(0) ? -1 : 1;
+            Mostrada desde = enGrilla(fila);
+            const bool adelante = Tirar(0, 1) == 0;
+            const int n = Tirar(1, 3);
+            hecho = QStringLiteral("click on row %1, then %2 %3").arg(fila).arg(adelante ? ">" : "<").arg(n);
+            const QModelIndex celda = vista.model()->index(fila, Columnas().patente);
+            QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, vista.visualRect(celda).center());
+            // The grid's list is the window's once the grid is closed: a list of its own stands
+            // where the grid's stands, as the browser's does, and its arrows go on from there.
+            ListaPaginada ventana;
+            ventana.Abrir(lista);
+            ventana.Situar(lista.AbsolutePosition(), lista.Ancla_Mostrada());
+            if (base->valor(QStringLiteral("SELECT COUNT(*) FROM reporte WHERE ID = ?"), {desde.id}).toInt() == 1)
+                ASSERT_EQ(ventana.Fields(QStringLiteral("ID")).toLongLong(), desde.id)
+                    << "step " << paso << " " << hecho.toStdString() << ": the list stands on another row";
+            else
+                desde = Mostrada{ventana.Fields(QStringLiteral("ID")).toLongLong(), ventana.Fields(QStringLiteral("PATENTE"))};
+            for (int i = 0; i < n; ++i) {
+                // As the window's arrows: they stop on either end.
+                if (adelante) {
+                    ventana.MoveNext();
+                    if (ventana.Eof())
+                        ventana.MoveLast();
+                } else {
+                    ventana.MovePrevious();
+                    if (ventana.Bof())
+                        ventana.MoveFirst();
+                }
+                const Mostrada siguiente{ventana.Fields(QStringLiteral("ID")).toLongLong(),
+                                         ventana.Fields(QStringLiteral("PATENTE"))};
+                const QList<qlonglong> saltadas =
+                    Saltadas({}, {}, desde.id == siguiente.id ? QList<Mostrada>{desde} : QList<Mostrada>{desde, siguiente},
+                             adelante, cambiadas)
+                        .value(0);
+                ASSERT_TRUE(saltadas.isEmpty())
+                    << "step " << paso << " " << hecho.toStdString() << ": from row " << desde.id << " to row "
+                    << siguiente.id << " the list's arrow passed over " << saltadas.size()
+                    << " rows nobody changed, the first " << saltadas.first();
+                ASSERT_FALSE(HasFailure()) << "step " << paso << " " << hecho.toStdString();
+                desde = siguiente;
+            }
         }
         const QList<Mostrada> ahora = mostradas();
         ASSERT_FALSE(ahora.isEmpty()) << "step " << paso << " " << hecho.toStdString();

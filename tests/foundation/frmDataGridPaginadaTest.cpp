@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -355,6 +356,72 @@ TEST_P(GrillaPaginada, ThePageScrolledToFollowsTheRowsShownWhateverAnotherWorkst
     for (int ticket = 2 * pagina - 1; ticket <= 2 * pagina + 2; ++ticket)
         encuentro << QString::number(ticket);
     EXPECT_EQ(Tickets_En_Celdas(grid, 2 * pagina - 2, 2 * pagina + 2), encuentro);
+}
+
+// Another workstation adds or deletes rows before those the grid read; the operator then
+// chooses a row the grid shows, by a click or by the keys: the list stands on that row, not on
+// the row that now stands at its place, and its arrows show the rows next to it as the order
+// holds them now. In ticket order and in plate order, whose ties and empty plates the engines
+// sort apart.
+TEST_P(GrillaPaginada, TheRowChosenInTheGridIsTheListsAndItsArrowsShowItsNeighbours)
+{
+    const QStringList ordenes[] = {{QStringLiteral("TICKET")},
+                                   Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"))};
+    const char *cambios[] = {"five rows before it deleted", "three rows added before it"};
+    const char *formas[] = {"a click", "a click on the row above it and the down arrow"};
+    const int fila = 100;
+    int nuevo = 0; // the tickets added, below every other
+    for (const QStringList &orden : ordenes) {
+        for (const char *cambio : cambios) {
+            for (const char *forma : formas) {
+                for (const bool adelante : {true, false}) {
+                    SCOPED_TRACE(orden.first().toStdString() + ", " + cambio + ", " + forma + (adelante ? ", >" : ", <"));
+                    ListaPaginada lista;
+                    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+                    frmDataGrid grid;
+                    Mostrar(grid, lista);
+                    Enfocar(grid.grdDataGrid);
+                    // Scrolled on past the row and back: the list's last read is of other rows.
+                    Tickets_Mostrados(grid, 2 * fila, 2 * fila + 1);
+                    Tickets_Mostrados(grid, fila - 5, fila + 3);
+                    if (cambio == cambios[0]) {
+                        Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE ID IN (SELECT ID FROM (SELECT ID "
+                                                               "FROM Reporte ORDER BY %1, ID LIMIT 5) primeras)")
+                                                    .arg(orden.join(QStringLiteral(", "))));
+                    } else {
+                        for (int i = 0; i < 3; ++i) {
+                            --nuevo;
+                            Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (%1, 'AA%2')")
+                                                        .arg(nuevo)
+                                                        .arg(-nuevo));
+                        }
+                    }
+                    const QString elegido = Tickets_En_Celdas(grid, fila, fila + 1).value(0);
+                    const bool teclas = forma == formas[1];
+                    const QModelIndex celda =
+                        grid.grdDataGrid->model()->index(teclas ? fila - 1 : fila, Columna(*grid.grdDataGrid->model(), "TICKET"));
+                    QTest::mouseClick(grid.grdDataGrid->viewport(), Qt::LeftButton, {},
+                                      grid.grdDataGrid->visualRect(celda).center());
+                    if (teclas)
+                        Pulsar_Foco(Qt::Key_Down);
+                    ASSERT_EQ(lista.Fields(QStringLiteral("TICKET")).toString(), elegido);
+
+                    const QStringList ahora = Tickets_En_Orden(*base, orden, 0, 100000);
+                    const qsizetype suya = ahora.indexOf(elegido);
+                    ASSERT_GE(suya, 3);
+                    QStringList vecinas;
+                    for (int i = 0; i < 3; ++i) {
+                        adelante ? lista.MoveNext() : lista.MovePrevious();
+                        vecinas << lista.Fields(QStringLiteral("TICKET")).toString();
+                    }
+                    QStringList esperadas;
+                    for (int i = 1; i <= 3; ++i)
+                        esperadas << ahora.value(suya + (adelante ? i : -i));
+                    EXPECT_EQ(vecinas, esperadas);
+                }
+            }
+        }
+    }
 }
 
 // The grid of the report rows in plate order, 3,265 of them, scrolled to its middle: it has read
