@@ -10,6 +10,7 @@
 #include <QMap>
 
 class ControlDatos;
+class ListaPaginada;
 class PuertoSerie;
 class Etiqueta;
 class QLabel;
@@ -116,6 +117,9 @@ private:
     void Crear_Controles();
     void Conectar_Botones_Registro();
     void Crear_Controles_Listas();
+    // After the grid of a copy of the browser's list, opened at place `posicion`, closes: the
+    // browser shows the row the grid stands on, unless the grid never moved.
+    void Seguir_Grilla(const ListaPaginada &grilla, int posicion);
     // Reads the list again in its order and stands on its first row; false after the message
     // when it cannot be read.
     bool Leer_Lista();

@@ -172,6 +172,10 @@ void frmPLANILLA::cmdGrid_Click()
         else
             lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion,
                         orden.valoresEnOrden);
+        // The grid opens on the browser's row, and the browser shows the row chosen in it.
+        const int posicion = Data1->Posicion();
+        if (posicion > 0 && posicion <= lista.RecordCount())
+            lista.SetAbsolutePosition(posicion);
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista, Data1->ConnectionString);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
@@ -180,8 +184,27 @@ void frmPLANILLA::cmdGrid_Click()
         Data1->Detener_Exploracion();
         grid.exec();
         Data1->Seguir_Exploracion();
+        Seguir_Grilla(lista, posicion);
     } catch (const std::exception &) {
         // A grid that cannot be prepared is not shown.
         Data1->Seguir_Exploracion();
     }
+}
+
+void frmPLANILLA::Seguir_Grilla(const ListaPaginada &grilla, int posicion)
+{
+    // The row chosen in the grid, as the grid read it, whatever rows were added or deleted
+    // since before it; a grid left where it opened moves nothing.
+    const QVariantList ancla = grilla.Ancla_Mostrada();
+    if ((ancla.isEmpty() && grilla.AbsolutePosition() == posicion) || grilla.AbsolutePosition() < 1)
+        return;
+    if (Data1->Antes_De_Mover && !Data1->Antes_De_Mover())
+        return;
+    try {
+        ListaPaginada &lista = Data1->Lista();
+        lista.Situar(qMin(grilla.AbsolutePosition(), lista.RecordCount()), ancla);
+    } catch (const std::exception &) {
+        // The browser stays on its row.
+    }
+    Data1->Movido();
 }

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -566,6 +567,54 @@ TEST_P(ReimpresionMotor, TheActionsOnTheShownReportActOnItAfterARemarkIsSaved)
 }
 
 VORTA_ON_BOTH_ENGINES(ReimpresionMotor);
+
+// Another workstation deletes ten reports before the one the browser shows; the operator opens
+// the grid, chooses a report it shows and closes it: the browser shows that report, not the one
+// that now stands at its place in the browser's rows, and its arrows go on from it.
+class CuadriculaMotor : public RegistroEn<BothEnginesTest>
+{
+};
+
+TEST_P(CuadriculaMotor, TheBrowserShowsTheReportChosenInTheGridAndItsArrowsGoOnFromIt)
+{
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 300) "
+                                           "INSERT INTO Reporte (TICKET, PATENTE, NETO) SELECT n, 'P' || n, 900.3 FROM t"));
+    abrir();
+    for (const bool adelante : {true, false}) {
+        SCOPED_TRACE(adelante ? ">" : "<");
+        w->Data1->SetAbsolutePosition(200);
+        const int mostrado = w->Lbl_Dato.value(3)->text().toInt();
+        Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET BETWEEN %1 AND %2")
+                                    .arg(mostrado - 190)
+                                    .arg(mostrado - 181));
+        int elegido = 0;
+        whenModal<frmDataGrid>([&elegido](frmDataGrid &grid) {
+            QTableView *vista = grid.grdDataGrid;
+            grid.grab();
+            const QAbstractItemModel *m = vista->model();
+            int ticket = 0;
+            while (ticket < m->columnCount()
+                   && m->headerData(ticket, Qt::Horizontal).toString().compare(QLatin1String("TICKET"), Qt::CaseInsensitive) != 0)
+                ++ticket;
+            const QModelIndex celda = m->index(grid.Fila() - 2, ticket);
+            elegido = celda.data().toInt();
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+            grid.accept();
+        });
+        w->cmdGrid->click();
+        ASSERT_GT(elegido, 0);
+        EXPECT_EQ(w->Lbl_Dato.value(3)->text().toInt(), elegido);
+        QList<int> vecinos;
+        for (int i = 0; i < 3; ++i) {
+            (adelante ? w->Data1->cmdSiguiente : w->Data1->cmdAnterior)->click();
+            vecinos << w->Lbl_Dato.value(3)->text().toInt();
+        }
+        const int paso = adelante ? 1 : -1;
+        EXPECT_EQ(vecinos, (QList<int>{elegido + paso, elegido + 2 * paso, elegido + 3 * paso}));
+    }
+}
+
+VORTA_ON_BOTH_ENGINES(CuadriculaMotor);
 
 // A plant's name of exactly 200 characters, as many as the plant order's index holds whole,
 // keeps its report in the list sorted by plant, in its place.
