@@ -589,6 +589,31 @@ TEST_P(GrillaLejana, AFarJumpShowsItsRowsWhenReadApartAndTheRowsAfterThemAtOnce)
     }
 }
 
+// A row clicked while its page is being read apart: the list stands at its place until its rows
+// come, then on the row the grid shows there, so that rows another workstation deletes just
+// before it afterwards leave the list, and its arrows, on that row.
+TEST_P(GrillaLejana, ARowClickedWhileItsPageIsReadApartIsTheListsOnceItsRowsCome)
+{
+    ListaPaginada lista;
+    lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), {QStringLiteral("TICKET")});
+    frmDataGrid grid;
+    Mostrar_Aparte(grid, lista);
+    const int arriba = Saltar(grid, 0.5);
+    ASSERT_TRUE(Lejos(arriba)) << arriba;
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    const QModelIndex celda = m->index(arriba + 3, Columna(*m, "TICKET"));
+    ASSERT_FALSE(celda.data().isValid()) << "the far page was read in the window";
+    QTest::mouseClick(grid.grdDataGrid->viewport(), Qt::LeftButton, {}, grid.grdDataGrid->visualRect(celda).center());
+    ASSERT_FALSE(celda.data().isValid()) << "the rows came before the click";
+    Esperar_Filas(grid);
+    const int elegido = celda.data().toInt();
+    ASSERT_GT(elegido, 0);
+    Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE TICKET BETWEEN %1 AND %2").arg(elegido - 3).arg(elegido - 1));
+    EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), elegido);
+    lista.MoveNext();
+    EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toInt(), elegido + 1);
+}
+
 // Rows read apart widen their columns as they come, as the rows scrolled to do.
 TEST_P(GrillaLejana, RowsReadApartWidenTheirColumns)
 {
