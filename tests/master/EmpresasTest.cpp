@@ -3,6 +3,7 @@
 #include "master/frmVehiculos.h"
 
 #include "common/ModalDialogs.h"
+#include "common/OtraHerramienta.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
 #include "foundation/ControlDatos.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <functional>
 
 namespace {
@@ -571,6 +574,49 @@ TEST_P(BorrarTransporte, ACompanyThatCannotBeDeletedKeepsItsCombinations)
 }
 
 VORTA_ON_BOTH_ENGINES(BorrarTransporte);
+
+// The grid of a window's own rows moves them: once another workstation deleted companies before
+// them, the company chosen in the grid is the one the window shows when the grid closes, not the
+// one that now stands at its place, and the window's arrows go on from it.
+class GrillaTransportes : public BothEnginesTest
+{
+};
+
+TEST_P(GrillaTransportes, TheWindowShowsTheCompanyChosenInItsGridAndItsArrowsGoOnFromIt)
+{
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 300) "
+                                           "INSERT INTO transportes (CODIGO, NOMBRE) SELECT n, 'T' || (1000 + n) FROM t"));
+    frmTRANSPOR w;
+    ASSERT_TRUE(w.Form_Load());
+    w.Data1->SetAbsolutePosition(60);
+    ASSERT_EQ(w.Texto(0), QStringLiteral("T1060"));
+    QString elegida;
+    whenModal<frmDataGrid>([&](frmDataGrid &grid) {
+        QTableView *vista = grid.grdDataGrid;
+        const QAbstractItemModel *m = vista->model();
+        int nombre = 0;
+        while (nombre < m->columnCount()
+               && m->headerData(nombre, Qt::Horizontal).toString().compare(QLatin1String("NOMBRE"), Qt::CaseInsensitive) != 0)
+            ++nombre;
+        // Scrolled to the end and back: the rows' last read is of other companies.
+        vista->scrollToBottom();
+        grid.grab();
+        vista->scrollTo(m->index(50, nombre), QAbstractItemView::PositionAtTop);
+        grid.grab();
+        Otra_Herramienta(*base, QStringLiteral("DELETE FROM transportes WHERE CODIGO BETWEEN 10 AND 19"));
+        const QModelIndex celda = m->index(55, nombre);
+        elegida = celda.data().toString();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
+        grid.accept();
+    });
+    w.cmdGrid_Click();
+    ASSERT_EQ(elegida, QStringLiteral("T1056"));
+    EXPECT_EQ(w.Texto(0), elegida);
+    w.Data1->cmdSiguiente->click();
+    EXPECT_EQ(w.Texto(0), QStringLiteral("T1057"));
+}
+
+VORTA_ON_BOTH_ENGINES(GrillaTransportes);
 
 // The combinations in a database of their own.
 class BorrarTransporteOtraBase : public EmpresasTest
