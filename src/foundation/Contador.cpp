@@ -110,15 +110,12 @@ void Contador::Preparar(const QString &cadena, const QString &seleccion, const Q
 {
     // With LIMIT 0 both engines plan the count, reading what it needs of the table, and stop
     // before its first row.
-    const QString sql = seleccion.isEmpty() ? QString() : Sql_Cuenta(seleccion) + QStringLiteral(" LIMIT 0");
+    const QString sql = Sql_Cuenta(seleccion) + QStringLiteral(" LIMIT 0");
     QMetaObject::invokeMethod(
         obrero_,
         [obrero = obrero_, cadena, sql, valores] {
             try {
-                if (sql.isEmpty())
-                    obrero->conexion(cadena);
-                else
-                    obrero->leer(cadena, sql, valores);
+                obrero->leer(cadena, sql, valores);
             } catch (const std::exception &) {
                 // The first count opens it again, and fails as a count does.
             }

@@ -49,8 +49,7 @@ public:
 
     // Opens the connection to `cadena` on the thread, without waiting for it, and has the engine
     // get ready for `seleccion` (planned, not run): its table's description and indexes, which a
-    // new connection reads at its first statement on the table. An empty `seleccion` only opens
-    // the connection.
+    // new connection reads at its first statement on the table.
     void Preparar(const QString &cadena, const QString &seleccion, const QVariantList &valores);
     // Counts the rows of `seleccion` (a SELECT whose "?" take `valores`) on the connection to
     // `cadena`; `contada` runs in this object's thread once the count has ended, well or not.

@@ -78,8 +78,7 @@ public:
     // its own, on a thread of its own, which opens now without being waited for: the first row
     // shows at once, MoveComplete is raised with the count not yet known (Contada false), and
     // CountComplete once it is. MoveLast and the arrows back from the last row need no count
-    // either. For a window whose lists may hold many rows; called before RecordSource is set,
-    // the connection opens for the first list to come.
+    // either. For a window whose lists may hold many rows.
     void Contar_Aparte();
     // Whether the count of the rows is known; Cantidad waits for it otherwise.
     bool Contada() const;

@@ -482,7 +482,10 @@ bool frmPLANILLA::Form_Load()
                                         : QStringLiteral("Reporte General de Pesadas realizadas"));
         Data1->ConnectionString = DataCS(QStringLiteral("Reporte"));
         // Every list is counted apart, the opening's too: a table of a million reports takes
-        // longer to count than the window to show its last one, which needs no count.
+        // longer to count than the window to show its last one, which needs no count. The
+        // counting connection reads the table's description meanwhile, as the browser's own does.
+        Data1->RecordSource = Lista.Seleccion();
+        Data1->Valores = Lista.Valores();
         Data1->Contar_Aparte();
         Leer_Con_Orden();
         if (Fecha_Chr == QLatin1String("#") && Nivel_Usuario == QLatin1String("Instalador"))
