@@ -13,10 +13,11 @@
 // inside that dialog's own event loop. Queue it before the call that shows the dialog. The
 // action must end the dialog (a button, Enter, Esc) or queue the next whenModal itself.
 // When no such dialog is up, the test fails and the modal window that is up is rejected.
+// With a `context`, the answer is dropped when the context is destroyed before it ran.
 template <class D>
-void whenModal(std::function<void(D &)> action)
+void whenModal(QObject *context, std::function<void(D &)> action)
 {
-    QTimer::singleShot(0, [action] {
+    QTimer::singleShot(0, context, [action] {
         QWidget *shown = QApplication::activeModalWidget();
         auto *dialog = qobject_cast<D *>(shown);
         if (!dialog) {
@@ -27,6 +28,12 @@ void whenModal(std::function<void(D &)> action)
         }
         action(*dialog);
     });
+}
+
+template <class D>
+void whenModal(std::function<void(D &)> action)
+{
+    whenModal<D>(QCoreApplication::instance(), std::move(action));
 }
 
 // Notes into `shown` the class of the modal window the code under test shows next (it stays

@@ -199,11 +199,15 @@ TEST_F(RegistroTest, ADeletionThatFailsSaysSoAndAnEmptyListAsksNothing)
 
 // ---------------------------------------------------------------- detail and grid
 
-// The rows of the grid window that the next press shows, with its caption first.
+// The rows of the grid window that the next press shows, with its caption first; none when
+// the press shows no grid.
 QStringList filasDelGrid(const std::function<void()> &press)
 {
     QStringList filas;
-    whenModal<frmDataGrid>([&filas](frmDataGrid &grid) {
+    // The answer ends with this call: a press that shows no grid (a message instead) must not
+    // leave it queued for a later grid, where it would write into this call's dead list.
+    QObject vigencia;
+    whenModal<frmDataGrid>(&vigencia, [&filas](frmDataGrid &grid) {
         filas << grid.windowTitle();
         const QAbstractItemModel *m = grid.grdDataGrid->model();
         for (int r = 0; r < m->rowCount(); ++r) {
