@@ -21,19 +21,17 @@ QToolButton *flecha(QWidget *parent, const char *name, Qt::ArrowType arrow)
     return button;
 }
 
-const QString kRegistroAusente = QStringLiteral("El registro ya no está en la base de datos.");
-
 } // namespace
 
 void Fallar_Registro_Ausente()
 {
-    throw RuntimeError(kRegistroAusente, ErrorDatos::SinRegistroActual);
+    throw RuntimeError(REGISTRO_AUSENTE, ErrorDatos::SinRegistroActual);
 }
 
 bool Es_Registro_Ausente(const std::exception &error)
 {
     const auto *e = dynamic_cast<const RuntimeError *>(&error);
-    return e && e->number() == ErrorDatos::SinRegistroActual && e->description() == kRegistroAusente;
+    return e && e->number() == ErrorDatos::SinRegistroActual && e->description() == REGISTRO_AUSENTE;
 }
 
 ControlDatos::ControlDatos(const QString &name, QWidget *parent)

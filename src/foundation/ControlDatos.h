@@ -13,8 +13,10 @@
 class Contador;
 class Exploracion;
 
-// Throws the failure of an action on a row the database no longer holds (a copy restored under
-// the window without it): "El registro ya no está en la base de datos.".
+// What a window says of a row the database no longer holds (a copy restored under the window
+// without it, or a row another workstation deleted).
+inline const QString REGISTRO_AUSENTE = QStringLiteral("El registro ya no está en la base de datos.");
+// Throws that failure to the action on such a row.
 [[noreturn]] void Fallar_Registro_Ausente();
 // Whether `error` is that failure.
 bool Es_Registro_Ausente(const std::exception &error);

@@ -726,6 +726,7 @@ void frmPLANILLA::txt_Dato_DblClick()
     if (Editando_Observaciones())
         return;
     idEditado_ = idMostrado_;
+    ticketEditado_ = ticketMostrado_;
     if (idEditado_.isNull())
         return;
     Bloquear(txt_Dato_0, false);
@@ -752,7 +753,7 @@ bool frmPLANILLA::Terminar_Edicion()
     const QString texto = txt_Dato_0->toPlainText();
     if (!id.isNull() && !(id == idMostrado_ && texto == infoMostrada_)) {
         terminando_ = true;
-        const QString fallo = Guardar_Observaciones(id, texto);
+        const QString fallo = Guardar_Observaciones(id, ticketEditado_, texto);
         if (!fallo.isEmpty()) {
             MsgBox(fallo, Msg::Critical, QStringLiteral("Error"));
             terminando_ = false;
@@ -761,9 +762,10 @@ bool frmPLANILLA::Terminar_Edicion()
         terminando_ = false;
         if (id == idMostrado_)
             infoMostrada_ = texto;
-        // A copy of the database restored under the window: it goes on over the copy's rows.
+        // A copy of the database restored under the window: it goes on over the copy's rows, on
+        // the report of the ticket it stands on.
         try {
-            Data1->Renovar(QStringLiteral("ID"));
+            Data1->Renovar(QStringLiteral("TICKET"));
         } catch (const std::exception &) {
             Referencia_Incorrecta(QStringLiteral("Terminar_Edicion"), this);
         }
@@ -775,7 +777,7 @@ bool frmPLANILLA::Terminar_Edicion()
     return true;
 }
 
-QString frmPLANILLA::Guardar_Observaciones(const QVariant &id, const QString &texto)
+QString frmPLANILLA::Guardar_Observaciones(const QVariant &id, const QVariant &ticket, const QString &texto)
 {
     const QString rutina = QStringLiteral("Rutina: Terminar_Edicion");
     const QString siguen = QStringLiteral("Las observaciones siguen en edición");
@@ -787,10 +789,18 @@ QString frmPLANILLA::Guardar_Observaciones(const QVariant &id, const QString &te
         return SIN_CONEXION + QStringLiteral(". ") + siguen + QStringLiteral(" y se guardarán al terminar la edición.");
     }
     try {
-        conexion.Execute(QStringLiteral("UPDATE ") + Tabla_SQL(QStringLiteral("Reporte"))
-                             + QStringLiteral(" SET INFO = ? WHERE ID = ?"),
-                         {texto, id});
+        // By the report's ticket, which a copy restored under the window keeps, where the copy may
+        // have given the row's ID to another report.
+        const bool porTicket = !ticket.isNull();
+        const int escritas = conexion.Execute(QStringLiteral("UPDATE ") + Tabla_SQL(QStringLiteral("Reporte"))
+                                                  + QStringLiteral(" SET INFO = ? WHERE ")
+                                                  + (porTicket ? QStringLiteral("TICKET = ?") : QStringLiteral("ID = ?")),
+                                              {texto, porTicket ? ticket : id});
         conexion.Close();
+        if (escritas == 0) {
+            DatosLog{REGISTRO_AUSENTE, rutina}.Anotar_Error();
+            return REGISTRO_AUSENTE + QLatin1Char(' ') + siguen + QLatin1Char('.');
+        }
     } catch (const std::exception &e) {
         // The database is there and refused the text: say what it refused.
         const QString corregible = Causa_Corregible(e);

@@ -133,9 +133,11 @@ private:
     // it changed and locks the box. A failed write is said and keeps the text and the edit
     // open, to be written at the next end of the edit; false then.
     bool Terminar_Edicion();
-    // Writes `texto` into INFO of report row `id`; gives what to tell the operator when it
-    // was not written: no connection, a text no database can hold, or the database's refusal.
-    QString Guardar_Observaciones(const QVariant &id, const QString &texto);
+    // Writes `texto` into INFO of the report of `ticket` (of row `id` when it has none: a row
+    // another tool wrote), in whatever file the database's name gives now; gives what to tell
+    // the operator when it was not written: no connection, a text no database can hold, a
+    // report the database no longer holds, or the database's refusal.
+    QString Guardar_Observaciones(const QVariant &id, const QVariant &ticket, const QString &texto);
 
     // A copy of the database restored under the window (ControlDatos::Renovar): the list is read
     // again from the file its name gives now and shows the report of the shown one's ticket, as
@@ -157,5 +159,6 @@ private:
     QVariant ticketMostrado_; // its ticket: the report's own key, which a restored copy keeps
     QString infoMostrada_;    // its remarks as read
     QVariant idEditado_;      // row key of the record whose remarks are being edited
+    QVariant ticketEditado_;  // its ticket
     bool terminando_ = false; // an end of the edit is writing (its message takes the focus)
 };

@@ -995,4 +995,54 @@ TEST_F(ReporteTest, RemarksWrittenAfterARestoreUnderTheWindowGoIntoTheRestoredFi
     EXPECT_EQ(w->Lbl_Dato.value(3)->text(), "9");
 }
 
+// The restored copy keeps the report whose remarks are edited under its ticket, but may hold it
+// under another ID and give its ID to another report: the remarks go to the report of their
+// ticket, never to the report of their ID, and a report the copy does not hold is said to be gone.
+TEST_F(ReporteTest, RemarksAfterARestoreGoToTheReportOfTheirTicketInTheCopy)
+{
+    const auto info = [this](int ticket) {
+        return base->valor(QStringLiteral("SELECT COALESCE(INFO, '-') FROM Reporte WHERE TICKET = ?"), {ticket}).toString();
+    };
+    const QString siguen = QStringLiteral(" Las observaciones siguen en edición.");
+    struct Case {
+        const char *name;
+        QList<int> enCopia; // stored in the copy after the restore, in this order
+        QStringList mensajes;
+        QString info7, info8; // as the copy holds them after the edit ends
+    };
+    const Case cases[] = {
+        {"under another ID", {7, 8}, {}, QStringLiteral("-"), QStringLiteral("nuevo")},
+        {"its ID given to another report", {7}, {REGISTRO_AUSENTE + siguen}, QStringLiteral("-"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        base->ejecutar(QStringLiteral("DELETE FROM Reporte"));
+        Insertar(*base, 6);
+        Copiar_Base(*base, path("copia.db"));
+        Insertar(*base, 8, {{"INFO", "antes"}});
+        auto w = abrir();
+        w->Data1->cmdUltimo->click();
+        ASSERT_EQ(w->Lbl_Dato.value(3)->text(), "8");
+        Poner_Copia(path("copia.db"), path("data.db"));
+        for (int ticket : c.enCopia)
+            Insertar(*base, ticket);
+
+        scripted().clear();
+        for (int i = 0; i < c.mensajes.size(); ++i)
+            scripted().answer(Msg::OK);
+        w->txt_Dato_DblClick();
+        w->txt_Dato_0->setPlainText(QStringLiteral("nuevo"));
+        w->txt_Dato_LostFocus();
+        EXPECT_EQ(scripted().texts(), c.mensajes);
+        EXPECT_EQ(info(7), c.info7);
+        EXPECT_EQ(info(8), c.info8);
+        if (!c.mensajes.isEmpty()) {
+            EXPECT_EQ(avisosLog().value(avisosLog().size() - 1), REGISTRO_AUSENTE + "\r\nRutina: Terminar_Edicion");
+            scripted().answer(Msg::OK); // the window's end tries once more
+        }
+        w.reset();
+        EXPECT_EQ(scripted().pending(), 0);
+    }
+}
+
 } // namespace
