@@ -804,8 +804,10 @@ QString frmPLANILLA::Guardar_Observaciones(const QVariant &id, const QVariant &t
     } catch (const std::exception &e) {
         // The database is there and refused the text: say what it refused.
         const QString corregible = Causa_Corregible(e);
-        if (!corregible.isEmpty())
+        if (!corregible.isEmpty()) {
+            DatosLog{corregible, rutina}.Anotar_Error();
             return corregible + QLatin1Char(' ') + siguen + QLatin1Char('.');
+        }
         const QString rechazo = QStringLiteral("La base de datos rechazó las observaciones");
         DatosLog{rechazo + QLatin1Char('.'), rutina}.Anotar_Error();
         return rechazo + QStringLiteral(": ") + Causa_Breve(e) + QLatin1Char('\n') + siguen

@@ -1,5 +1,6 @@
 #include "tickets/Etiquetadora.h"
 
+#include "foundation/DatosLog.h"
 #include "foundation/Settings.h"
 #include "foundation/TextHelpers.h"
 #include "link/Conversion.h"
@@ -198,7 +199,8 @@ void ImpEltron(PuertoSerie &Comm3, const Datos_Etiqueta &datos, int pasada, int 
     for (int copia = 1; copia <= copias; ++copia) {
         const QByteArray salida = Plantilla_Etiqueta(plantilla, datos, pasada);
         if (salida.size() > Buffer_Etiquetadora)
-            MsgBox(QStringLiteral("Buffer de salida lleno"), Msg::OKOnly | Msg::Critical, QStringLiteral("ERROR"));
+            Avisar_Fallo(QStringLiteral("ImpEltron"), Comm3.parent() ? Comm3.parent() : &Comm3,
+                         QStringLiteral("Buffer de salida lleno"), Msg::OKOnly | Msg::Critical, QStringLiteral("ERROR"));
         Comm3.Enviar(salida);
         Comm3.Esperar_Salida(kEsperaCopia);
     }

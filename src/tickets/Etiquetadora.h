@@ -27,7 +27,8 @@ QByteArray Tx(const QString &archivo);
 // Prints `copias` copies of the ticket in `datos` on the label printer through `Comm3`: sets
 // the port up from PuertoImp and PueImpSet, opens it, writes the template's output once per
 // copy (each drained for at most 2000 ms) and closes it again. An output longer than the
-// printer's buffer is said and sent all the same. Failures throw to the caller with the port
+// printer's buffer is said (and logged, naming the window that owns the port) and sent all
+// the same. Failures throw to the caller with the port
 // left as it stood.
 void ImpEltron(PuertoSerie &Comm3, const Datos_Etiqueta &datos, int pasada, int copias);
 

@@ -579,6 +579,11 @@ TEST_P(ReporteFiltros, RemarksTheDatabaseRefusesSayWhatWasRefused)
     EXPECT_TRUE(log.contains("La base de datos rechaz\xF3 las observaciones.\r\nRutina: Terminar_Edicion\r\nCausa: ")
                 && log.contains("Reporte cerrado por auditoria"))
         << log.toStdString();
+    // Each refusal the operator was told has its block.
+    EXPECT_EQ(avisosLog(), (QStringList{QStringLiteral("El texto contiene un carácter nulo, que la base de datos no "
+                                                       "admite. Quítelo e intente de nuevo.\r\nRutina: Terminar_Edicion"),
+                                        QStringLiteral("La base de datos rechazó las observaciones.\r\nRutina: "
+                                                       "Terminar_Edicion")}));
     EXPECT_EQ(base->valor(QStringLiteral("SELECT COUNT(*) FROM Reporte WHERE INFO IS NOT NULL AND INFO <> ''")).toInt(), 0);
     scripted().answer(Msg::OK); // the window's end tries once more
 }

@@ -337,6 +337,7 @@ TEST_F(EtiquetaTest, AnOutputBeyondThePrintersBufferIsSaidAndSentWhole)
     ASSERT_EQ(dialogos.texts(), QStringList{QStringLiteral("Buffer de salida lleno")});
     EXPECT_EQ(dialogos.messages().at(0).title, QStringLiteral("ERROR"));
     EXPECT_EQ(dialogos.messages().at(0).style, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(avisosLog(), QStringList{QStringLiteral("Buffer de salida lleno\r\nRutina: ImpEltron (Formulario frmPeso)")});
     QByteArray llegado;
     while (llegado.size() < 9000) {
         const QByteArray parte = pty.read(500);
