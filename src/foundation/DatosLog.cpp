@@ -10,13 +10,15 @@
 #include <QObject>
 #include <QMutex>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 
 // Appends a failure to "Datos.log" in the program folder: a block with the version, the step it
 // failed at, the moment, the message, the routine and, when known, the cause in the engine's
 // words. A log that cannot be written loses the block; the operator still sees the failure.
-void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina, const QString &causa = QString())
+void Escribir_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina, const QString &causa)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString block = QStringLiteral("******************* Nuevo Error *******************") + crlf + QStringLiteral("Version ")
@@ -33,6 +35,35 @@ void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     log.write(block.toLatin1());
+}
+
+// A connection that could not be opened during the operator's action under way, its block held
+// back: the action tells the operator and logs the failure it ends in, whose block then gives
+// the opening's cause, so that one failure is one block. Should the action log nothing of it,
+// the opening's own block is written as the action ends.
+struct Apertura_Fallida {
+    QString mensaje;
+    QString rutina;
+    QString causa;
+};
+thread_local std::optional<Apertura_Fallida> aperturaRetenida;
+
+void Escribir_Retenida()
+{
+    if (const std::optional<Apertura_Fallida> a = std::exchange(aperturaRetenida, std::nullopt))
+        Escribir_Datos_Log(0, a->mensaje, a->rutina, {});
+}
+
+void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina, QString causa = QString())
+{
+    if (aperturaRetenida) {
+        if (causa.isEmpty())
+            causa = aperturaRetenida->causa;
+        // Another failure than the opening's keeps its block apart.
+        if (causa.contains(aperturaRetenida->causa))
+            aperturaRetenida.reset();
+    }
+    Escribir_Datos_Log(paso, mensaje, rutina, causa);
 }
 
 // The cause of the failure being handled, when the log is written from its handler.
@@ -53,7 +84,7 @@ QString Causa_En_Curso()
 // What the database layer finds wrong as it opens a database goes to this log too. Set as the
 // program loads this file, which every part that writes the log links.
 [[maybe_unused]] const bool avisosAlLog = [] {
-    Escuchar_Avisos_Base([](const QString &aviso, const QString &rutina) { Anotar_Datos_Log(0, aviso, rutina); });
+    Escuchar_Avisos_Base([](const QString &aviso, const QString &rutina) { Escribir_Datos_Log(0, aviso, rutina, {}); });
     return true;
 }();
 
@@ -61,7 +92,16 @@ QString Causa_En_Curso()
 
 void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
 {
-    Anotar_Datos_Log(0, SIN_CONEXION + QStringLiteral(": ") + causa, rutina);
+    const QString mensaje = SIN_CONEXION + QStringLiteral(": ") + causa;
+    // The same failure again within the action is the same block.
+    if (aperturaRetenida && aperturaRetenida->causa == causa)
+        return;
+    Escribir_Retenida();
+    if (!Al_Fin_De_Accion(Escribir_Retenida)) {
+        Escribir_Datos_Log(0, mensaje, rutina, {});
+        return;
+    }
+    aperturaRetenida = Apertura_Fallida{mensaje, rutina, causa};
 }
 
 void Avisar_Fallo(const QString &rutina, const QObject *ventana, const QString &mensaje, int estilo,

@@ -37,5 +37,7 @@ void Referencia_Incorrecta(const QString &rutina, const QObject *ventana);
 
 // Appends to "Datos.log" why a connection to the database failed, in the engine's own words
 // (authentication, host, socket, certificate): the operator's message names no cause, and
-// whoever sets the workstation up needs it.
+// whoever sets the workstation up needs it. During the operator's action (Al_Fin_De_Accion) the
+// block is held back: the next block the action logs gives that cause as its own, unless it has
+// another, and stands for both; a block still held when the action ends is written then.
 void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina);

@@ -235,6 +235,12 @@ private:
     QString motivoCierre_; // why the last opening failed
 };
 
+// Runs `fin` on the calling thread once the operator's action under way there has ended: when
+// control is back in the event loop that dispatched it (a box the action shows runs a loop of
+// its own, and the operator's answer there is still the action). False, with nothing run, when
+// no action is under way: no event loop runs on the thread.
+bool Al_Fin_De_Accion(std::function<void()> fin);
+
 // While one lives on a thread (the outermost, when several do), a database whose connection
 // could not be opened is not tried again: each later opening of it fails at once with the
 // failure the first one had. So an operator's action that reaches the database in several

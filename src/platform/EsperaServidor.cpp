@@ -1,7 +1,7 @@
 // The watch on a silent server: the thread that cuts a PostgreSQL connection whose server keeps a
 // statement waiting past its limit (Espera_Servidor), the servers the operator's action under way
-// found silent, and the databases an action does not try again (Sin_Reintentos). Declared in
-// Conexion.h.
+// found silent, the databases an action does not try again (Sin_Reintentos), and what waits for
+// the action's end (Al_Fin_De_Accion). Declared in Conexion.h.
 
 #include "platform/Enlace.h"
 
@@ -143,6 +143,16 @@ void Conexiones::notarSilencioso(const QString &servidor, const QString &corte)
         QObject::connect(silenciosos.finDeAccion, &QObject::destroyed, [] { silenciosos.servidores.clear(); });
         silenciosos.finDeAccion->deleteLater();
     }
+}
+
+bool Al_Fin_De_Accion(std::function<void()> fin)
+{
+    if (!enBucle())
+        return false;
+    auto *marca = new QObject;
+    QObject::connect(marca, &QObject::destroyed, std::move(fin));
+    marca->deleteLater();
+    return true;
 }
 
 QString Conexiones::corteDelServidor(const QString &servidor)

@@ -1,6 +1,8 @@
 #include "common/ServidorCaido.h"
 
 #include <QDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <QFile>
 #include <cstring>
 #include <poll.h>
@@ -60,4 +62,19 @@ void ServidorCaido::atender()
             ::close(conexion);
         }
     }
+}
+
+QString Cadena_Rehusada()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in direccion{};
+    direccion.sin_family = AF_INET;
+    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof direccion;
+    const bool dada = s >= 0 && ::bind(s, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion) == 0
+                      && ::getsockname(s, reinterpret_cast<sockaddr *>(&direccion), &largo) == 0;
+    if (s >= 0)
+        ::close(s);
+    return QStringLiteral("Provider=PostgreSQL;Server=127.0.0.1;Port=%1;Database=vorta;User Id=balanza")
+        .arg(dada ? ntohs(direccion.sin_port) : kPuerto);
 }

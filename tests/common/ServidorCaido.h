@@ -32,3 +32,8 @@ private:
     std::atomic<int> intentos_{0};
     std::thread hilo_;
 };
+
+// The connection string of a database on a server that is down: a local TCP port nothing listens
+// on (one the system gave a socket closed again), so that every connection is refused at once,
+// in the engine's words for a server that is not running.
+QString Cadena_Rehusada();

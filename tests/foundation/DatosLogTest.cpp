@@ -1,7 +1,9 @@
+#include "common/ComoAccion.h"
 #include "common/EngineDatabase.h"
 #include "common/OtraHerramienta.h"
 #include "common/ProgramFolder.h"
 #include "common/ScriptedDialogs.h"
+#include "common/ServidorCaido.h"
 #include "foundation/CDatos.h"
 #include "foundation/DatosLog.h"
 #include "platform/Clock.h"
@@ -40,6 +42,64 @@ TEST_F(DatosLogTest, EachFailureAppendsItsBlockAndTheOperatorSeesItsStepAndMessa
     log.Mostrar_Error(Msg::Exclamation);
     expectLastMessage(QStringLiteral("Error de validacion Nº 7.\r"), Msg::OKOnly | Msg::Exclamation,
                       QStringLiteral("Error!!!"));
+}
+
+// A database object that cannot connect during the operator's action, to a server that refuses
+// connections, is one failure with what the action then tells: the block the action logs gives
+// the engine's reason, and no block of the opening's stands beside it. An action that logs
+// nothing of it leaves the opening's block once it ends; one that fails for another reason
+// leaves both.
+TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesReason)
+{
+    const QString cadena = Cadena_Rehusada();
+    const QString apertura = QStringLiteral("No hay conexión con la bases de datos: ");
+    struct Case {
+        const char *name;
+        std::function<void(CDatos &)> despues; // what the action does after the opening failed
+        QStringList rutinas;                   // of the blocks, in order
+    };
+    const Case cases[] = {
+        {"the action logs its failure with no cause of its own",
+         [](CDatos &) { DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error(); },
+         {QStringLiteral("Rutina: Leer")}},
+        {"the action logs the failure of the closed connection",
+         [](CDatos &datos) {
+             try {
+                 datos.conexion.Execute(QStringLiteral("SELECT 1"));
+             } catch (const std::exception &) {
+                 DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error();
+             }
+         },
+         {QStringLiteral("Rutina: Leer")}},
+        {"the action logs nothing", [](CDatos &) {}, {QStringLiteral("Rutina: AbrirBase")}},
+        {"the action fails for another reason",
+         [](CDatos &) {
+             try {
+                 throw RuntimeError(QStringLiteral("No queda espacio en el disco."));
+             } catch (const std::exception &) {
+                 DatosLog{QStringLiteral("No se pudo escribir."), QStringLiteral("Rutina: Escribir")}.Anotar_Error();
+             }
+         },
+         {QStringLiteral("Rutina: Escribir"), QStringLiteral("Rutina: AbrirBase")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(QStringLiteral("Datos.log")));
+        comoAccion([&] {
+            CDatos datos;
+            datos.AbrirBase(cadena);
+            ASSERT_FALSE(datos.conexion.IsOpen());
+            c.despues(datos);
+        });
+        const QString log = QString::fromLatin1(readFile(QStringLiteral("Datos.log")));
+        QStringList rutinas;
+        for (const QString &linea : log.split(QStringLiteral("\r\n")))
+            if (linea.startsWith(QStringLiteral("Rutina: ")))
+                rutinas << linea;
+        EXPECT_EQ(rutinas, c.rutinas) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("Connection refused")), 1) << "the engine's reason, once: " << log.toStdString();
+        EXPECT_EQ(log.count(apertura), c.rutinas.contains(QStringLiteral("Rutina: AbrirBase")) ? 1 : 0) << log.toStdString();
+    }
 }
 
 using AvisosBaseTest = OnBothEngines<EngineDatabaseTest>;
