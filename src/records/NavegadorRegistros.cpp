@@ -310,7 +310,8 @@ void NavegadorRegistros::Leer(const QString &condicion, const QVariantList &valo
 
 void NavegadorRegistros::Renovar()
 {
-    if (!Data1->Renovar(QStringLiteral("ID")))
+    // A plate has one pending row and one controlled row.
+    if (!Data1->Renovar(QStringLiteral("PATENTE")))
         Fallar_Registro_Ausente();
 }
 

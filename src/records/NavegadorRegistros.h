@@ -141,7 +141,8 @@ protected:
     void Leer(const QString &condicion, const QVariantList &valores, const QString &orden);
     // Before a write on the current row: when the database file was replaced under the window (a
     // restored copy), its rows are read again from the file its name gives now, on the row of the
-    // same ID, so that the write lands there. Throws when that file does not hold the row.
+    // same plate (the copy may have given the row's ID to another row), so that the write lands
+    // there. Throws when that file does not hold the row.
     void Renovar();
     // Widens the window to `ancho` pixels (never narrows it): the rules, the remarks and the data
     // control along the bottom grow with it, the anchored controls keep to its right edge.

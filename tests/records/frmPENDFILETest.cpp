@@ -915,4 +915,57 @@ TEST_F(PendientesTest, AfterARestoreUnderTheWindowItsWritesGoIntoTheRestoredFile
     EXPECT_EQ(base->valor("SELECT COUNT(*) FROM Pendientes WHERE AUX6 = '45.6'").toInt(), 0);
 }
 
+// A copy restored under the window may give the ID of the pending row shown to another row stored
+// in it since: a write on the row shown never lands on that other row.
+TEST_F(PendientesTest, AfterARestoreAWriteNeverLandsOnAnotherRowOfTheSameID)
+{
+    Nivel_Usuario = "Superior";
+    Guardar_Config("Ticket1", "27_T", "Humedad:");
+    const auto cuenta = [this](const char *condicion) {
+        return base->valor(QStringLiteral("SELECT COUNT(*) FROM Pendientes WHERE ") + QLatin1String(condicion)).toInt();
+    };
+    struct Case {
+        const char *name;
+        std::function<void(frmPENDFILE &)> escribir;
+        QStringList textos;
+    };
+    const Case cases[] = {
+        {"the sixth value",
+         [](frmPENDFILE &w) {
+             scripted().type(QStringLiteral("45.6"));
+             scripted().answer(Msg::OK);
+             w.Lbl_Dato_DblClick(28);
+         },
+         {"Ingrese Humedad:", "No se pudo guardar el valor en el pendiente."}},
+        {"the deletion",
+         [](frmPENDFILE &w) {
+             scripted().answer(Msg::OK);
+             scripted().answer(Msg::OK);
+             w.cmdDelete->click();
+         },
+         {"Desea eliminar el pendiente PAT3 ? ", "No se pudo eliminar el pendiente."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        base->ejecutar("DELETE FROM Pendientes");
+        for (int t = 1; t <= 2; ++t)
+            Pendiente(*base, t, QStringLiteral("PAT%1").arg(t), HOY, QTime(8, t));
+        Copiar_Base(*base, path("copia.db"));
+        Pendiente(*base, 3, "PAT3", HOY, QTime(8, 3));
+        auto w = abrir();
+        w->Data1->cmdUltimo->click();
+        ASSERT_EQ(Patente(*w), "PAT3");
+        Poner_Copia(path("copia.db"), path("data.db"));
+        Pendiente(*base, 4, "PAT4", HOY, QTime(8, 4));
+        ASSERT_EQ(cuenta("PATENTE = 'PAT4' AND ID = (SELECT MAX(ID) FROM Pendientes)"), 1);
+
+        scripted().clear();
+        c.escribir(*w);
+        EXPECT_EQ(scripted().texts(), c.textos);
+        EXPECT_EQ(cuenta("PATENTE = 'PAT4' AND AUX6 IS NULL"), 1) << "the other row is as it was";
+        EXPECT_EQ(cuenta("1 = 1"), 3);
+        EXPECT_EQ(scripted().pending(), 0);
+    }
+}
+
 } // namespace
