@@ -4,8 +4,12 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 // What runs on the thread: its connection, made and closed there, as Qt's connections must be.
 class LectorPaginas::Obrero : public QObject
@@ -53,8 +57,31 @@ private:
     Conexion conexion_;
 };
 
+// What the two threads hand each other: the page asked for and the page read. A call queued to
+// another thread reaches it through Qt's event queue, under a lock inside Qt that the thread
+// checks do not see; what the call finds here was put here under a lock of this program's, which
+// they do see, so that a list copied or rows read on one thread and used on the other are seen
+// to come before their use.
+struct LectorPaginas::Buzon {
+    // The number of the page asked for last: the thread skips or stops the others.
+    std::atomic<quint64> ultima{0};
+    std::mutex mutex;
+    struct Pedido {
+        quint64 numero;
+        std::shared_ptr<const ListaPaginada> lista; // a copy, which only the thread reads
+        int inicio;
+        int fin;
+    };
+    std::optional<Pedido> pedido; // the page asked for last, not begun yet
+    struct Leida {
+        quint64 numero;
+        Pagina pagina;
+    };
+    std::optional<Leida> leida; // the page read last, not handed over yet
+};
+
 LectorPaginas::LectorPaginas(const QString &cadena, QObject *parent)
-    : QObject(parent), hilo_(new QThread(this)), obrero_(new Obrero(cadena))
+    : QObject(parent), hilo_(new QThread(this)), obrero_(new Obrero(cadena)), buzon_(std::make_shared<Buzon>())
 {
     hilo_->setObjectName(QStringLiteral("lectorPaginas"));
     obrero_->moveToThread(hilo_);
@@ -67,7 +94,7 @@ LectorPaginas::~LectorPaginas()
 {
     // No page waiting is read, and SQLite stops the one under way; the connection closes on its
     // own thread, once that one is over.
-    ++*ultima_;
+    ++buzon_->ultima;
     QMetaObject::invokeMethod(
         obrero_, [obrero = obrero_] { obrero->cerrar(); }, Qt::BlockingQueuedConnection);
     hilo_->quit();
@@ -90,25 +117,50 @@ void LectorPaginas::Preparar()
 
 void LectorPaginas::Leer(const ListaPaginada &lista, int inicio, int fin, std::function<void(const Pagina &)> leida)
 {
-    const quint64 numero = ++*ultima_;
     // Copied here, where the list is used: the thread reads the copy alone.
     auto copia = std::make_shared<ListaPaginada>();
     copia->Abrir(lista);
+    leida_ = std::move(leida);
+    {
+        const std::lock_guard<std::mutex> guard(buzon_->mutex);
+        buzon_->pedido = Buzon::Pedido{++buzon_->ultima, std::move(copia), inicio, fin};
+    }
     QMetaObject::invokeMethod(
         obrero_,
-        [this, obrero = obrero_, ultima = ultima_, numero, copia, inicio, fin, leida = std::move(leida)] {
-            const auto querida = [&ultima, numero] { return *ultima == numero; };
+        [this, obrero = obrero_, buzon = buzon_] {
+            std::optional<Buzon::Pedido> pedido;
+            {
+                const std::lock_guard<std::mutex> guard(buzon->mutex);
+                pedido = std::exchange(buzon->pedido, std::nullopt);
+            }
+            // None when a call queued before this one read the page asked for since.
+            if (!pedido)
+                return;
+            const auto querida = [&buzon, numero = pedido->numero] { return buzon->ultima == numero; };
             if (!querida())
                 return;
-            const Pagina pagina = obrero->leer(*copia, inicio, fin, querida);
+            Pagina pagina = obrero->leer(*pedido->lista, pedido->inicio, pedido->fin, querida);
+            {
+                const std::lock_guard<std::mutex> guard(buzon->mutex);
+                buzon->leida = Buzon::Leida{pedido->numero, std::move(pagina)};
+            }
             // This object outlives the thread's work, and what is posted to it goes with it.
-            QMetaObject::invokeMethod(
-                this,
-                [ultima, numero, pagina, leida] {
-                    if (*ultima == numero)
-                        leida(pagina);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { entregar(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void LectorPaginas::entregar()
+{
+    std::optional<Buzon::Leida> leida;
+    {
+        const std::lock_guard<std::mutex> guard(buzon_->mutex);
+        leida = std::exchange(buzon_->leida, std::nullopt);
+    }
+    // None when the call posted before this one handed it over; a copy of where it goes, which
+    // may ask for the next page on its way.
+    if (leida && leida->numero == buzon_->ultima) {
+        const auto entrega = leida_;
+        entrega(leida->pagina);
+    }
 }

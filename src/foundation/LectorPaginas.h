@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -51,8 +50,14 @@ public:
 
 private:
     class Obrero;
+    struct Buzon;
+    // Hands the page read last to `leida_`, unless another page was asked for since.
+    void entregar();
+
     QThread *hilo_;
     Obrero *obrero_;
-    // The number of the page asked for last, shared with the thread, which skips the others.
-    std::shared_ptr<std::atomic<quint64>> ultima_ = std::make_shared<std::atomic<quint64>>(0);
+    // What this object and the thread hand each other, shared with the thread.
+    std::shared_ptr<Buzon> buzon_;
+    // What the page asked for last is handed to.
+    std::function<void(const Pagina &)> leida_;
 };
