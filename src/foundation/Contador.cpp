@@ -42,6 +42,14 @@ QString Sql_Cuenta(const QString &seleccion)
 class Contador::Obrero : public QObject
 {
 public:
+    explicit Obrero(Llamadas_Aparte &llamadas) : llamadas_(llamadas) { }
+
+    bool event(QEvent *evento) override
+    {
+        llamadas_.Recibir(evento);
+        return QObject::event(evento);
+    }
+
     // The connection to `cadena`, opened when it is not yet; a failure reaches the caller.
     Conexion &conexion(const QString &cadena)
     {
@@ -84,11 +92,12 @@ public:
     }
 
 private:
+    Llamadas_Aparte &llamadas_; // of the Contador, which outlives the thread
     std::unique_ptr<Conexion> conexion_;
     QString cadena_;
 };
 
-Contador::Contador(QObject *parent) : QObject(parent), hilo_(new QThread(this)), obrero_(new Obrero)
+Contador::Contador(QObject *parent) : QObject(parent), hilo_(new QThread(this)), obrero_(new Obrero(llamadas_))
 {
     hilo_->setObjectName(QStringLiteral("contador"));
     obrero_->moveToThread(hilo_);
@@ -100,10 +109,19 @@ Contador::Contador(QObject *parent) : QObject(parent), hilo_(new QThread(this)),
 Contador::~Contador()
 {
     // The connection closes on its own thread, after the count under way.
-    QMetaObject::invokeMethod(
-        obrero_, [obrero = obrero_] { obrero->cerrar(); }, Qt::BlockingQueuedConnection);
-    hilo_->quit();
+    llamadas_.Enviar(obrero_, [obrero = obrero_] {
+        obrero->cerrar();
+        QThread::currentThread()->quit();
+    });
     hilo_->wait();
+    // A count's end told meanwhile goes unrun with this object.
+    llamadas_.Recibir();
+}
+
+bool Contador::event(QEvent *evento)
+{
+    llamadas_.Recibir(evento);
+    return QObject::event(evento);
 }
 
 void Contador::Preparar(const QString &cadena, const QString &seleccion, const QVariantList &valores)
@@ -111,23 +129,20 @@ void Contador::Preparar(const QString &cadena, const QString &seleccion, const Q
     // With LIMIT 0 both engines plan the count, reading what it needs of the table, and stop
     // before its first row.
     const QString sql = Sql_Cuenta(seleccion) + QStringLiteral(" LIMIT 0");
-    QMetaObject::invokeMethod(
-        obrero_,
-        [obrero = obrero_, cadena, sql, valores] {
-            try {
-                obrero->leer(cadena, sql, valores);
-            } catch (const std::exception &) {
-                // The first count opens it again, and fails as a count does.
-            }
-        },
-        Qt::QueuedConnection);
+    llamadas_.Enviar(obrero_, [obrero = obrero_, cadena, sql, valores] {
+        try {
+            obrero->leer(cadena, sql, valores);
+        } catch (const std::exception &) {
+            // The first count opens it again, and fails as a count does.
+        }
+    });
 }
 
 std::shared_ptr<const Cuenta_Aparte> Contador::Contar(const QString &cadena, const QString &seleccion,
                                                       const QVariantList &valores, std::function<void()> contada)
 {
     auto cuenta = std::make_shared<Cuenta_Aparte>();
-    QMetaObject::invokeMethod(
+    llamadas_.Enviar(
         obrero_,
         [this, obrero = obrero_, cuenta, cadena, sql = Sql_Cuenta(seleccion), valores, contada = std::move(contada)]() mutable {
             int cantidad = 0;
@@ -140,14 +155,13 @@ std::shared_ptr<const Cuenta_Aparte> Contador::Contar(const QString &cadena, con
             // Posted first, so that whoever waited for the count finds its end posted: this
             // object outlives the thread's work, and what is posted to it goes with it.
             if (contada)
-                QMetaObject::invokeMethod(this, contada, Qt::QueuedConnection);
+                llamadas_.Enviar(this, contada);
             cuenta->terminar(cantidad, fallo);
             // Let go of here, on the thread that ended it: Qt destroys this call on the thread
             // done with it last, often the one that queued it, through a reference count of its
             // own that the thread checks cannot see; the list that drops the count last is then
             // seen to come after its end.
             cuenta.reset();
-        },
-        Qt::QueuedConnection);
+        });
     return cuenta;
 }

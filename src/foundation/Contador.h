@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LlamadasAparte.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -56,8 +58,12 @@ public:
     std::shared_ptr<const Cuenta_Aparte> Contar(const QString &cadena, const QString &seleccion, const QVariantList &valores,
                                                 std::function<void()> contada);
 
+protected:
+    bool event(QEvent *evento) override;
+
 private:
     class Obrero;
+    Llamadas_Aparte llamadas_;
     QThread *hilo_;
     Obrero *obrero_;
 };

@@ -11,11 +11,37 @@
 #include <optional>
 #include <utility>
 
+// What the two threads hand each other, under its lock: the page asked for and the page read
+// (the calls queued between them, Llamadas_Aparte, only say that something is there).
+struct LectorPaginas::Buzon {
+    // The number of the page asked for last: the thread skips or stops the others.
+    std::atomic<quint64> ultima{0};
+    std::mutex mutex;
+    struct Pedido {
+        quint64 numero;
+        std::shared_ptr<const ListaPaginada> lista; // a copy, which only the thread reads
+        int inicio;
+        int fin;
+    };
+    std::optional<Pedido> pedido; // the page asked for last, not begun yet
+    struct Leida {
+        quint64 numero;
+        Pagina pagina;
+    };
+    std::optional<Leida> leida; // the page read last, not handed over yet
+};
+
 // What runs on the thread: its connection, made and closed there, as Qt's connections must be.
 class LectorPaginas::Obrero : public QObject
 {
 public:
-    explicit Obrero(const QString &cadena) : cadena_(cadena) { }
+    Obrero(const QString &cadena, Llamadas_Aparte &llamadas) : cadena_(cadena), llamadas_(llamadas) { }
+
+    bool event(QEvent *evento) override
+    {
+        llamadas_.Recibir(evento);
+        return QObject::event(evento);
+    }
 
     // The connection, opened when it is not yet; a failure reaches the caller.
     const Conexion &conexion()
@@ -54,34 +80,12 @@ public:
 
 private:
     QString cadena_;
+    Llamadas_Aparte &llamadas_; // of the LectorPaginas, which outlives the thread
     Conexion conexion_;
 };
 
-// What the two threads hand each other: the page asked for and the page read. A call queued to
-// another thread reaches it through Qt's event queue, under a lock inside Qt that the thread
-// checks do not see; what the call finds here was put here under a lock of this program's, which
-// they do see, so that a list copied or rows read on one thread and used on the other are seen
-// to come before their use.
-struct LectorPaginas::Buzon {
-    // The number of the page asked for last: the thread skips or stops the others.
-    std::atomic<quint64> ultima{0};
-    std::mutex mutex;
-    struct Pedido {
-        quint64 numero;
-        std::shared_ptr<const ListaPaginada> lista; // a copy, which only the thread reads
-        int inicio;
-        int fin;
-    };
-    std::optional<Pedido> pedido; // the page asked for last, not begun yet
-    struct Leida {
-        quint64 numero;
-        Pagina pagina;
-    };
-    std::optional<Leida> leida; // the page read last, not handed over yet
-};
-
 LectorPaginas::LectorPaginas(const QString &cadena, QObject *parent)
-    : QObject(parent), hilo_(new QThread(this)), obrero_(new Obrero(cadena)), buzon_(std::make_shared<Buzon>())
+    : QObject(parent), hilo_(new QThread(this)), buzon_(std::make_shared<Buzon>()), obrero_(new Obrero(cadena, llamadas_))
 {
     hilo_->setObjectName(QStringLiteral("lectorPaginas"));
     obrero_->moveToThread(hilo_);
@@ -95,24 +99,30 @@ LectorPaginas::~LectorPaginas()
     // No page waiting is read, and SQLite stops the one under way; the connection closes on its
     // own thread, once that one is over.
     ++buzon_->ultima;
-    QMetaObject::invokeMethod(
-        obrero_, [obrero = obrero_] { obrero->cerrar(); }, Qt::BlockingQueuedConnection);
-    hilo_->quit();
+    llamadas_.Enviar(obrero_, [obrero = obrero_] {
+        obrero->cerrar();
+        QThread::currentThread()->quit();
+    });
     hilo_->wait();
+    // A page handed back meanwhile goes unrun with this object.
+    llamadas_.Recibir();
+}
+
+bool LectorPaginas::event(QEvent *evento)
+{
+    llamadas_.Recibir(evento);
+    return QObject::event(evento);
 }
 
 void LectorPaginas::Preparar()
 {
-    QMetaObject::invokeMethod(
-        obrero_,
-        [obrero = obrero_] {
-            try {
-                obrero->conexion();
-            } catch (const std::exception &) {
-                // The first page opens it again, and fails as a read does.
-            }
-        },
-        Qt::QueuedConnection);
+    llamadas_.Enviar(obrero_, [obrero = obrero_] {
+        try {
+            obrero->conexion();
+        } catch (const std::exception &) {
+            // The first page opens it again, and fails as a read does.
+        }
+    });
 }
 
 void LectorPaginas::Leer(const ListaPaginada &lista, int inicio, int fin, std::function<void(const Pagina &)> leida)
@@ -125,29 +135,26 @@ void LectorPaginas::Leer(const ListaPaginada &lista, int inicio, int fin, std::f
         const std::lock_guard<std::mutex> guard(buzon_->mutex);
         buzon_->pedido = Buzon::Pedido{++buzon_->ultima, std::move(copia), inicio, fin};
     }
-    QMetaObject::invokeMethod(
-        obrero_,
-        [this, obrero = obrero_, buzon = buzon_] {
-            std::optional<Buzon::Pedido> pedido;
-            {
-                const std::lock_guard<std::mutex> guard(buzon->mutex);
-                pedido = std::exchange(buzon->pedido, std::nullopt);
-            }
-            // None when a call queued before this one read the page asked for since.
-            if (!pedido)
-                return;
-            const auto querida = [&buzon, numero = pedido->numero] { return buzon->ultima == numero; };
-            if (!querida())
-                return;
-            Pagina pagina = obrero->leer(*pedido->lista, pedido->inicio, pedido->fin, querida);
-            {
-                const std::lock_guard<std::mutex> guard(buzon->mutex);
-                buzon->leida = Buzon::Leida{pedido->numero, std::move(pagina)};
-            }
-            // This object outlives the thread's work, and what is posted to it goes with it.
-            QMetaObject::invokeMethod(this, [this] { entregar(); }, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    llamadas_.Enviar(obrero_, [this, obrero = obrero_, buzon = buzon_] {
+        std::optional<Buzon::Pedido> pedido;
+        {
+            const std::lock_guard<std::mutex> guard(buzon->mutex);
+            pedido = std::exchange(buzon->pedido, std::nullopt);
+        }
+        // None when a call queued before this one read the page asked for since.
+        if (!pedido)
+            return;
+        const auto querida = [&buzon, numero = pedido->numero] { return buzon->ultima == numero; };
+        if (!querida())
+            return;
+        Pagina pagina = obrero->leer(*pedido->lista, pedido->inicio, pedido->fin, querida);
+        {
+            const std::lock_guard<std::mutex> guard(buzon->mutex);
+            buzon->leida = Buzon::Leida{pedido->numero, std::move(pagina)};
+        }
+        // This object outlives the thread's work, and what is posted to it goes with it.
+        llamadas_.Enviar(this, [this] { entregar(); });
+    });
 }
 
 void LectorPaginas::entregar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ListaPaginada.h"
+#include "foundation/LlamadasAparte.h"
 
 #include <QList>
 #include <QObject>
@@ -48,16 +49,20 @@ public:
     // unless another page was asked for since.
     void Leer(const ListaPaginada &lista, int inicio, int fin, std::function<void(const Pagina &)> leida);
 
+protected:
+    bool event(QEvent *evento) override;
+
 private:
     class Obrero;
     struct Buzon;
     // Hands the page read last to `leida_`, unless another page was asked for since.
     void entregar();
 
+    Llamadas_Aparte llamadas_;
     QThread *hilo_;
-    Obrero *obrero_;
     // What this object and the thread hand each other, shared with the thread.
     std::shared_ptr<Buzon> buzon_;
+    Obrero *obrero_;
     // What the page asked for last is handed to.
     std::function<void(const Pagina &)> leida_;
 };

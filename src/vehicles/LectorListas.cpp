@@ -49,6 +49,14 @@ Lector_Listas::~Lector_Listas()
         hilo->wait();
         delete hilo;
     }
+    // A list's arrival told meanwhile goes unrun with this object.
+    llamadas_.Recibir();
+}
+
+bool Lector_Listas::event(QEvent *evento)
+{
+    llamadas_.Recibir(evento);
+    return QObject::event(evento);
 }
 
 void Lector_Listas::leer(const QList<Pedido_Lista> &pedidos)
@@ -94,8 +102,7 @@ bool Lector_Listas::Entregadas() const
 void Lector_Listas::avisarLlegada()
 {
     // Posted to this object: gone with it, should it go first.
-    QMetaObject::invokeMethod(
-        this, [this] { entregar(false); }, Qt::QueuedConnection);
+    llamadas_.Enviar(this, [this] { entregar(false); });
 }
 
 bool Lector_Listas::siguienteLeida() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LlamadasAparte.h"
 #include "platform/Textos.h"
 
 #include <QList>
@@ -68,6 +69,9 @@ public:
     // Whether every list has been handed over.
     bool Entregadas() const;
 
+protected:
+    bool event(QEvent *evento) override;
+
 private:
     struct Llegada {
         int pedido;
@@ -95,4 +99,5 @@ private:
     std::atomic<int> siguiente_{0};                // the next list a thread takes
     std::atomic<bool> parar_{false};
     std::vector<QThread *> hilos_;
+    Llamadas_Aparte llamadas_;
 };
