@@ -61,3 +61,12 @@ QStringList ProgramFolderTest::avisosLog() const
     }
     return avisos;
 }
+
+QStringList ProgramFolderTest::rutinasLog() const
+{
+    QStringList rutinas;
+    for (const QString &linea : QString::fromLatin1(readFile(QStringLiteral("Datos.log"))).split(QStringLiteral("\r\n")))
+        if (linea.startsWith(QStringLiteral("Rutina: ")))
+            rutinas << linea;
+    return rutinas;
+}

@@ -19,6 +19,8 @@ protected:
     // Of each block of "Datos.log", in order: its message and its routine's head line, joined
     // by a CR LF as the block writes them.
     QStringList avisosLog() const;
+    // The "Rutina: " lines of "Datos.log", in order: the routine of each block.
+    QStringList rutinasLog() const;
 
     QTemporaryDir folder;
 

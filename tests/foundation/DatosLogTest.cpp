@@ -92,11 +92,7 @@ TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesR
             c.despues(datos);
         });
         const QString log = QString::fromLatin1(readFile(QStringLiteral("Datos.log")));
-        QStringList rutinas;
-        for (const QString &linea : log.split(QStringLiteral("\r\n")))
-            if (linea.startsWith(QStringLiteral("Rutina: ")))
-                rutinas << linea;
-        EXPECT_EQ(rutinas, c.rutinas) << log.toStdString();
+        EXPECT_EQ(rutinasLog(), c.rutinas) << log.toStdString();
         EXPECT_EQ(log.count(QStringLiteral("Connection refused")), 1) << "the engine's reason, once: " << log.toStdString();
         EXPECT_EQ(log.count(apertura), c.rutinas.contains(QStringLiteral("Rutina: AbrirBase")) ? 1 : 0) << log.toStdString();
     }

@@ -9,7 +9,9 @@
 #include "platform/Clock.h"
 #include "platform/Conexion.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -54,6 +56,18 @@ protected:
         ajuste(QStringLiteral("BalCam1"), QStringLiteral("BALANZA A"));
         // Training weights, so that no serial port is needed unless a test asks for one.
         ajuste(QStringLiteral("indicador_1"), 3);
+    }
+    // A new plate typed into the second-pass box, as the operator clicks into it and types.
+    void teclearPatente(const QString &patente)
+    {
+        w->tbsOptions->setCurrentIndex(1);
+        w->activateWindow();
+        w->DBCombo_Patente_2->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : patente)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
     }
     void TearDown() override
     {

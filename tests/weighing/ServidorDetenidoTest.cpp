@@ -75,18 +75,6 @@ protected:
                  .arg(patente)
                  .arg(ticket));
     }
-    // A new plate typed into the second-pass box, as the operator clicks into it and types.
-    void teclearPatente(const QString &patente)
-    {
-        w->tbsOptions->setCurrentIndex(1);
-        w->activateWindow();
-        w->DBCombo_Patente_2->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : patente)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    }
     // The messages `accion` showed with the server stopped, after it ended within the limit.
     QStringList detenido(const std::function<void()> &accion)
     {

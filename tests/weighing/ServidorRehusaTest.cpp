@@ -32,18 +32,6 @@ protected:
         for (const QString &palabra : Palabras_Tabla())
             Fijar_Tabla(palabra, cadena, TestDatabase::tablaDe(palabra));
     }
-    // A plate typed into the second-pass box, as the operator clicks into it and types.
-    void teclear(const QString &patente)
-    {
-        w->tbsOptions->setCurrentIndex(1);
-        w->activateWindow();
-        w->DBCombo_Patente_2->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), w->DBCombo_Patente_2);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : patente)
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    }
 };
 
 TEST_F(ServidorRehusaTest, EachActionIsOneBoxAndItsBlockGivesTheEnginesReason)
@@ -60,7 +48,7 @@ TEST_F(ServidorRehusaTest, EachActionIsOneBoxAndItsBlockGivesTheEnginesReason)
         QStringList rutinas; // of the blocks, in order
     };
     const Case cases[] = {
-        {"a key of the second pass's plate", [&] { teclear(QStringLiteral("ABC12")); },
+        {"a key of the second pass's plate", [&] { teclearPatente(QStringLiteral("ABC12")); },
          [] { QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3")); }, {Msg::OK}, {patente2},
          {QStringLiteral("Rutina: Cambia_Patente_2")}},
         {"Actualizar of the second pass",
@@ -68,7 +56,7 @@ TEST_F(ServidorRehusaTest, EachActionIsOneBoxAndItsBlockGivesTheEnginesReason)
              sql(QStringLiteral("INSERT INTO Pendientes (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, "
                                 "BALPAS1, CONTROLV) VALUES ('XYZ789', 'TRANSPORTES SUR', 'MAIZ', 15000.3, '2026-12-13', "
                                 "'08:00:01', 42, 'BALANZA A', 1)"));
-             teclear(QStringLiteral("XYZ789"));
+             teclearPatente(QStringLiteral("XYZ789"));
              leer(42000.6);
          },
          [&] { w->cmdActualizar2->click(); }, {Msg::Yes, Msg::OK},
@@ -102,11 +90,7 @@ TEST_F(ServidorRehusaTest, EachActionIsOneBoxAndItsBlockGivesTheEnginesReason)
         EXPECT_EQ(dialogos.texts(), c.textos);
         EXPECT_EQ(dialogos.pending(), 0);
         const QString log = QString::fromLatin1(readFile(QStringLiteral("Datos.log")));
-        QStringList rutinas;
-        for (const QString &linea : log.split(QStringLiteral("\r\n")))
-            if (linea.startsWith(QStringLiteral("Rutina: ")))
-                rutinas << linea;
-        EXPECT_EQ(rutinas, c.rutinas) << log.toStdString();
+        EXPECT_EQ(rutinasLog(), c.rutinas) << log.toStdString();
         EXPECT_EQ(log.count(QStringLiteral("Causa: connection to server at \"127.0.0.1\"")), c.rutinas.size())
             << "each block gives the engine's reason: " << log.toStdString();
     }
