@@ -1,5 +1,6 @@
 #include "master/frmOperarios.h"
 
+#include "common/CopiaBase.h"
 #include "common/ModalDialogs.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Teclado.h"
@@ -13,14 +14,11 @@
 #include "foundation/frmLogin1.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <cstdio>
 
 namespace {
 
@@ -288,12 +286,8 @@ TEST_F(OperariosTest, AWindowOpenWhenTheDatabaseWasRestoredWritesIntoTheRestored
     cuenta("LUIS", "A", "Operador");
     cuenta("EVA", "B", "Operador");
     // A copy of the database as it stands, put in the place of the file later.
-    auto copia = [this] { base->ejecutar(QStringLiteral("VACUUM INTO ?"), {path("copia.db")}); };
-    auto restaurar = [this] {
-        ASSERT_EQ(std::rename(QFile::encodeName(path("copia.db")).constData(),
-                              QFile::encodeName(path("data.db")).constData()),
-                  0);
-    };
+    auto copia = [this] { Copiar_Base(*base, path("copia.db")); };
+    auto restaurar = [this] { Poner_Copia(path("copia.db"), path("data.db")); };
     auto nivel = [this](const char *nombre) { return guardado("JERARQUIA", nombre).toString(); };
     copia();
     cuenta("PEDRO", "C", "Operador");
