@@ -82,7 +82,9 @@ std::map<QString, Enlace::EnCache>::iterator guardadaEn(Enlace &e, const QString
         // no copy of the rows read.
         q->setForwardOnly(e.motor != Motor::PostgreSQL);
         Preparar(*q, sql);
-        it = e.consultas.emplace(sql, Enlace::EnCache{std::move(q), 0, {}}).first;
+        Enlace::EnCache nueva;
+        nueva.q = std::move(q);
+        it = e.consultas.emplace(sql, std::move(nueva)).first;
     }
     if (it->second.uso <= e.usosAlDevolver)
         e.usadas.push_back(sql);

@@ -35,13 +35,21 @@ void PrintTo(const QJsonValue &value, std::ostream *out);
 
 // What a cell should read as; an empty `format` is not checked.
 struct PyxlExpected {
+    // A constructor rather than an aggregate, so that a table row leaves out what it does not check.
+    PyxlExpected(const char *cell, const char *type, QJsonValue value, bool bold = false, QString fill = {},
+                 QString format = {}, bool italic = false)
+        : cell(cell), type(type), value(std::move(value)), bold(bold), fill(std::move(fill)), format(std::move(format)),
+          italic(italic)
+    {
+    }
+
     const char *cell;
     const char *type;
     QJsonValue value;
-    bool bold = false;
+    bool bold;
     QString fill;
     QString format;
-    bool italic = false;
+    bool italic;
 };
 
 // Checks each cell of `book` against its expectation (as test failures).

@@ -237,8 +237,11 @@ TEST_F(RegistroTest, TheDetailOfTheShownTicketAndTheGridOfTheList)
 
     // A filtered list sorted by plate: its rows in its order.
     base->ejecutar(QStringLiteral("UPDATE Reporte SET PATENTE = 'ZZ' WHERE TICKET = 21"));
-    w->Lista.Filtrar({QStringLiteral("(TICKET BETWEEN ? AND ?)"), {21, 22}, QStringLiteral(" entre 21 y 22")}, 3,
-                     QStringLiteral("Ticket:"), false);
+    Condicion tickets;
+    tickets.sql = QStringLiteral("(TICKET BETWEEN ? AND ?)");
+    tickets.valores = {21, 22};
+    tickets.texto = QStringLiteral(" entre 21 y 22");
+    w->Lista.Filtrar(tickets, 3, QStringLiteral("Ticket:"), false);
     w->Lista.Campo_Orden = QStringLiteral("PATENTE");
     w->setWindowTitle(QStringLiteral("Reporte Parcial de Pesadas realizadas"));
     const QStringList grid = filasDelGrid([&] { w->cmdGrid->click(); });

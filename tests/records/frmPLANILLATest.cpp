@@ -122,8 +122,9 @@ TEST_F(ReporteTest, TheLastRowsButtonsShowTheirCaptionsWholeInTheWindowsFont)
     for (qsizetype i = 0; i < fila.size(); ++i) {
         EXPECT_TRUE(fila[i]->font() == w->font()) << fila[i]->text().toStdString();
         EXPECT_LE(Ancho_Necesario(fila[i]), fila[i]->width()) << fila[i]->text().toStdString();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(fila[i]->x(), fila[i - 1]->geometry().right() + 1) << fila[i]->text().toStdString();
+        }
     }
     EXPECT_LE(fila.last()->geometry().right(), w->width());
 }

@@ -95,8 +95,9 @@ TEST_F(frmTicketTest, TheRulersMarkTheColumnsAFieldSnapsTo)
         w->picture_hoja_DragDrop(w->Label_texto[3], (columna - 1) * w->PasoX + 60, 400);
         const int campo = w->picture_hoja->mapTo(w.get(), w->Label_texto[3]->pos()).x();
         EXPECT_NEAR(enRegla(w->Label3, columna - 1), campo, 0.5) << columna;
-        if (columna % 10 == 0)
+        if (columna % 10 == 0) {
             EXPECT_NEAR(enRegla(w->Label4, columna - 1), campo, 0.5) << columna;
+        }
     }
 }
 
