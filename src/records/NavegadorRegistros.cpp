@@ -103,6 +103,11 @@ QString Texto_Direccion(const QString &ingEgr, const QString &ninguna)
     return ninguna;
 }
 
+void Avisar_Registro_Ausente(const QString &rutina, const QObject *ventana)
+{
+    Avisar_Fallo(rutina, ventana, REGISTRO_AUSENTE, Msg::Exclamation, QStringLiteral("Atencion"));
+}
+
 const QList<Dato_Lista> &Datos_Comunes()
 {
     static const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
@@ -310,9 +315,37 @@ void NavegadorRegistros::Leer(const QString &condicion, const QVariantList &valo
 
 void NavegadorRegistros::Renovar()
 {
+    if (!Data1->Reemplazada())
+        return;
+    if (!Data1->Hay_Registro()) {
+        Data1->Releer();
+        Recordset &filas = Data1->Registros();
+        if (filas.RecordCount() > 0) {
+            filas.MoveLast();
+            filas.MoveNext();
+        }
+        return;
+    }
     // A plate has one pending row and one controlled row.
     if (!Data1->Renovar(QStringLiteral("PATENTE")))
         Fallar_Registro_Ausente();
+}
+
+bool NavegadorRegistros::Renovar_Para(const QString &rutina)
+{
+    if (!Data1->Reemplazada())
+        return true;
+    try {
+        Renovar();
+    } catch (const std::exception &e) {
+        Data1->Movido();
+        if (!Es_Registro_Ausente(e))
+            throw;
+        Avisar_Registro_Ausente(rutina, this);
+        return false;
+    }
+    Data1->Movido();
+    return true;
 }
 
 void NavegadorRegistros::cargar_labels()
@@ -448,6 +481,9 @@ void NavegadorRegistros::cmdDelete_Click()
 void NavegadorRegistros::cmdGrid_Click()
 {
     try {
+        // A copy restored under the window: the grid shows its rows.
+        if (!Renovar_Para(QStringLiteral("cmdGrid_Click")))
+            return;
         frmDataGrid grid(this);
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
         grid.Asignar_Registros(Data1->Registros());

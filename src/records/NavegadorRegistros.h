@@ -53,6 +53,9 @@ QLabel *Titulo_Lista(QWidget *ventana, int indice, const char *titulo, QPoint tw
 // The direction text of an ING_EGR value: "I" entry, "E" exit; anything else, the "-" of
 // neither included, shows `ninguna`.
 QString Texto_Direccion(const QString &ingEgr, const QString &ninguna);
+// Tells the operator, and logs under `rutina` of `ventana`, that the action found the row it
+// acts on gone from the database (Es_Registro_Ausente).
+void Avisar_Registro_Ausente(const QString &rutina, const QObject *ventana);
 // Hands a double-click on a value or caption label, or a mouse move over a value label, to the
 // window's handler for the label's index; true when the event was one of those.
 template <typename Ventana>
@@ -142,8 +145,13 @@ protected:
     // Before a write on the current row: when the database file was replaced under the window (a
     // restored copy), its rows are read again from the file its name gives now, on the row of the
     // same plate (the copy may have given the row's ID to another row), so that the write lands
-    // there. Throws when that file does not hold the row.
+    // there; with no row shown, on none either. Throws when that file does not hold the row.
     void Renovar();
+    // Renovar before the action `rutina` reads the rows held (a reprint, the printed list, the
+    // grid), and the row the window then stands on shown. False, after telling the operator and
+    // logging it, when the file restored does not hold the row shown; other failures reach the
+    // caller.
+    bool Renovar_Para(const QString &rutina);
     // Widens the window to `ancho` pixels (never narrows it): the rules, the remarks and the data
     // control along the bottom grow with it, the anchored controls keep to its right edge.
     void Ensanchar_A(int ancho);

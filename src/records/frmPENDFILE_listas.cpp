@@ -31,6 +31,9 @@ void frmPENDFILE::cmd_Imprimir_Click()
         return;
     Listado listado;
     try {
+        // A copy restored under the window: the list is its rows.
+        if (!Renovar_Para(QStringLiteral("cmd_Imprimir_Click")))
+            return;
         listado = Armar_Listado_Pendientes(Data1->Registros());
     } catch (const std::exception &) {
         // A list that cannot be read is told as the printer's failure, before any printer is asked.

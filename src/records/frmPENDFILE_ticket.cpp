@@ -47,6 +47,9 @@ void frmPENDFILE::Cmd_Ticket_Click()
     ValoresTicket valores;
     int modo = 0;
     try {
+        // A copy restored under the window: the ticket is its row's.
+        if (!Renovar_Para(QStringLiteral("Cmd_Ticket_Click")))
+            return;
         valores = Valores_Reimpresion();
         // A text that is no number prints nothing, as at the weighing window.
         const std::optional<double> leido =

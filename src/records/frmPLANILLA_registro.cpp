@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RuntimeError.h"
 #include "records/BorradoReportes.h"
+#include "records/NavegadorRegistros.h"
 #include "records/ReimpresionTicket.h"
 #include "tickets/Etiquetadora.h"
 #include "tickets/ImprimeTicket.h"
@@ -62,7 +63,7 @@ bool frmPLANILLA::Leer_Mostrado(Recordset &reporte, const QString &rutina)
         reporte = Reporte_Mostrado();
     } catch (const std::exception &e) {
         if (Es_Registro_Ausente(e))
-            Avisar_Fallo(rutina, this, QString::fromStdString(e.what()), Msg::Exclamation, QStringLiteral("Atencion"));
+            Avisar_Registro_Ausente(rutina, this);
         else
             Referencia_Incorrecta(rutina, this);
         return false;

@@ -1,6 +1,7 @@
 #include "records/frmControlados.h"
 
 #include "PatentesLista.h"
+#include "common/CopiaBase.h"
 #include "common/ModalDialogs.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestDatabase.h"
@@ -12,6 +13,7 @@
 #include "foundation/frmDataGrid.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
@@ -199,6 +201,56 @@ TEST_F(ControladosVentanaTest, TheGridShowsTheSameRowsUnderItsTitle)
     w.cmdGrid->click();
     EXPECT_EQ(titulo, "Tabla de Controlados");
     EXPECT_TRUE(enPrimera);
+}
+
+// The database file is replaced under the open list by a copy made before PAT3 was registered;
+// PAT4 is registered in the copy since, under the ID PAT3 had. The grid shows the copy's rows,
+// standing on the row shown, found by its plate; a row the copy does not hold is said to be
+// gone, logged, and no grid is shown.
+TEST_F(ControladosVentanaTest, AfterARestoreTheGridShowsTheRestoredFile)
+{
+    const QString ausente = QStringLiteral("El registro ya no está en la base de datos.");
+    struct Case {
+        const char *name;
+        int posicion; // in the list read from the file the list opened: PAT1, PAT2, PAT3
+        QStringList grilla;
+        QStringList textos;
+        QString log; // the last block's message and routine
+        QString mostrada;
+    };
+    const Case cases[] = {
+        {"a row the copy holds", 2, {"PAT1", "*PAT2", "PAT4"}, {}, {}, "PAT2"},
+        {"a row the copy lacks", 3, {}, {ausente}, ausente + "\r\nRutina: cmdGrid_Click (Formulario frmControlados)", ""},
+    };
+    const auto registrar = [this](int ticket) {
+        base->ejecutar("INSERT INTO Controlados (TICKET, PATENTE, CONTROLV) VALUES (?, ?, 0)",
+                       {ticket, QStringLiteral("PAT%1").arg(ticket)});
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        base->ejecutar("DELETE FROM Controlados");
+        QFile::remove(path("Datos.log"));
+        registrar(1);
+        registrar(2);
+        Copiar_Base(*base, path("copia.db"));
+        registrar(3);
+        frmControlados w;
+        ASSERT_TRUE(w.Form_Load());
+        for (int i = 1; i < c.posicion; ++i)
+            w.Data1->cmdSiguiente->click();
+        ASSERT_EQ(Patente(w), QStringLiteral("PAT%1").arg(c.posicion));
+        Poner_Copia(path("copia.db"), path("data.db"));
+        registrar(4);
+        scripted().clear();
+        if (!c.textos.isEmpty())
+            scripted().answer(Msg::OK);
+
+        EXPECT_EQ(Patentes_Grilla(w), c.grilla);
+        EXPECT_EQ(scripted().texts(), c.textos);
+        EXPECT_EQ(avisosLog().value(avisosLog().size() - 1), c.log);
+        EXPECT_EQ(Patente(w), c.mostrada);
+        EXPECT_EQ(scripted().pending(), 0);
+    }
 }
 
 } // namespace

@@ -81,6 +81,14 @@ protected:
         EXPECT_TRUE(w->Form_Load());
         return w;
     }
+    // Tickets go to the label printer at `pty`, printed from `plantilla`.
+    void etiquetadora(const Pty &pty, const char *plantilla)
+    {
+        Guardar_Config("Puertos", "Com7", pty.device());
+        Guardar_Config("Global", "PuertoImp", 7);
+        Guardar_Config("Global", "ModoIDAP", 3);
+        writeFile("Ticket.txt", plantilla);
+    }
     void Buscar(frmPENDFILE &w, const QString &texto)
     {
         whenModal<frmBusqueda>([texto](frmBusqueda &d) {
@@ -408,10 +416,7 @@ TEST_F(ReimpresionTest, PrintsOnThePrinterOrTheLabelPrinterAfterYes)
 
     Pty pty;
     ASSERT_TRUE(pty.ok());
-    Guardar_Config("Puertos", "Com7", pty.device());
-    Guardar_Config("Global", "PuertoImp", 7);
-    Guardar_Config("Global", "ModoIDAP", 3);
-    writeFile("Ticket.txt", "I[I 080]B[B 080]N[N 080]{final}\r\n[L103][L203][L303]");
+    etiquetadora(pty, "I[I 080]B[B 080]N[N 080]{final}\r\n[L103][L203][L303]");
     scripted().answer(Msg::Yes);
     w->Cmd_Ticket->click();
     EXPECT_EQ(pty.read(), QByteArray("I   12345B   14520N   14520\r\nl1 l2\nl3 "));
@@ -964,6 +969,84 @@ TEST_F(PendientesTest, AfterARestoreAWriteNeverLandsOnAnotherRowOfTheSameID)
         EXPECT_EQ(scripted().texts(), c.textos);
         EXPECT_EQ(cuenta("PATENTE = 'PAT4' AND AUX6 IS NULL"), 1) << "the other row is as it was";
         EXPECT_EQ(cuenta("1 = 1"), 3);
+        EXPECT_EQ(scripted().pending(), 0);
+    }
+}
+
+// The database file is replaced under the open browser by a copy made before PAT3 was stored and
+// before PAT2's weight was corrected; PAT4 is stored in the copy since, under the ID PAT3 had.
+// The reprint, the printed list and the grid read the copy, standing on the row shown, found by
+// its plate; a row the copy does not hold is said to be gone, logged, and nothing is printed or
+// shown.
+TEST_F(ListaPendientesTest, AfterARestoreTheReprintTheListAndTheGridReadTheRestoredFile)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    etiquetadora(pty, "[I 080]|[B 080]");
+    RecordingDevice dispositivo(17000, 11000);
+    dispositivo.instalar();
+    const QString ausente = QStringLiteral("El registro ya no está en la base de datos.");
+    const QString aviso = ausente + QStringLiteral("\r\nRutina: %1 (Formulario frmPENDFILE)");
+    const auto reimprimir = [&](frmPENDFILE &w) {
+        w.Cmd_Ticket->click();
+        return QString::fromLatin1(pty.read(200));
+    };
+    const auto listar = [&](frmPENDFILE &w) {
+        dispositivo.textos.clear();
+        w.cmd_Imprimir->click();
+        QStringList patentes;
+        for (const QString &linea : Textos(dispositivo).mid(3))
+            patentes << linea.mid(10, 8).trimmed();
+        return patentes.join(' ');
+    };
+    const auto grilla = [](frmPENDFILE &w) { return Patentes_Grilla(w).join(' '); };
+    const QString pregunta = QStringLiteral("Desea imprimir Ticket? ");
+    const QString preguntaLista = QStringLiteral("¿Desea imprimir la lista de pendientes? ");
+    struct Case {
+        const char *name;
+        int posicion; // in the list read from the file the browser opened: PAT1, PAT2, PAT3; 0 none
+        std::function<QString(frmPENDFILE &)> accion; // what the action printed or showed
+        QList<int> respuestas;
+        QString visto;
+        QStringList textos;
+        QString log;      // the last block's message and routine
+        QString mostrado; // the plate and the weight the browser shows afterwards
+    };
+    const Case cases[] = {
+        {"reprint of a row the copy holds", 2, reimprimir, {Msg::Yes}, "       2| 14520.3", {pregunta}, {}, "PAT2|14520.3"},
+        {"printed list", 2, listar, {Msg::OK}, "PAT1 PAT2 PAT4", {preguntaLista}, {}, "PAT2|14520.3"},
+        {"grid", 2, grilla, {}, "PAT1 *PAT2 PAT4", {}, {}, "PAT2|14520.3"},
+        {"printed list with no row shown", 0, listar, {Msg::OK}, "PAT1 PAT2 PAT4", {preguntaLista}, {}, "|"},
+        {"reprint of a row the copy lacks", 3, reimprimir, {Msg::OK}, {}, {ausente}, aviso.arg("Cmd_Ticket_Click"), "|"},
+        {"printed list on a row the copy lacks", 3, listar, {Msg::OK, Msg::OK}, {}, {preguntaLista, ausente},
+         aviso.arg("cmd_Imprimir_Click"), "|"},
+        {"grid on a row the copy lacks", 3, grilla, {Msg::OK}, {}, {ausente}, aviso.arg("cmdGrid_Click"), "|"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        base->ejecutar("DELETE FROM Pendientes");
+        QFile::remove(path("Datos.log"));
+        Pendiente(*base, 1, "PAT1", HOY, QTime(8, 1));
+        Pendiente(*base, 2, "PAT2", HOY, QTime(8, 2), {{"PESO", 14520.3}});
+        Copiar_Base(*base, path("copia.db"));
+        Pendiente(*base, 3, "PAT3", HOY, QTime(8, 3));
+        base->ejecutar("UPDATE Pendientes SET PESO = 99999.6 WHERE PATENTE = 'PAT2'");
+        auto w = abrir();
+        for (int i = 1; i < c.posicion; ++i)
+            w->Data1->cmdSiguiente->click();
+        if (c.posicion == 0)
+            Buscar(*w, "ZZZ"); // finds no plate
+        ASSERT_EQ(Patente(*w), c.posicion == 0 ? QString() : QStringLiteral("PAT%1").arg(c.posicion));
+        Poner_Copia(path("copia.db"), path("data.db"));
+        Pendiente(*base, 4, "PAT4", HOY, QTime(8, 4));
+        scripted().clear();
+        for (int respuesta : c.respuestas)
+            scripted().answer(respuesta);
+
+        EXPECT_EQ(c.accion(*w), c.visto);
+        EXPECT_EQ(scripted().texts(), c.textos);
+        EXPECT_EQ(avisosLog().value(avisosLog().size() - 1), c.log);
+        EXPECT_EQ(Patente(*w) + '|' + w->Lbl_Dato.value(17)->text(), c.mostrado);
         EXPECT_EQ(scripted().pending(), 0);
     }
 }
