@@ -8,8 +8,9 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <functional>
-#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,87 +228,152 @@ bool Antes_Espaniol(const QString &a, const QString &b)
 
 namespace {
 
-// A sort of positions by their keys, a character at a time (three-way radix quicksort): the
-// positions are split by their key's character at one depth into those below, at and above a
-// pivot's, and only those at it go on to the next character. Names of a list share long starts
-// ("TRANSPORTE ", "CHOFER "), which a sort comparing whole keys reads again at every comparison.
+// A sort of positions by their keys, four characters at a time (a radix sort from the first
+// characters): each position is paired with the next four characters of its key packed in one
+// number, the pairs are sorted by that number a byte at a time, and only positions alike in those
+// four characters go on to the next four. Names of a list share long starts ("TRANSPORTE ",
+// "CHOFER "), which a sort comparing whole keys reads again at every comparison; and a look at a
+// key is a read from anywhere in the list's memory, made here once for four characters.
 template <typename Texto>
 class Orden_Por_Claves
 {
 public:
     Orden_Por_Claves(const Textos &claves, Texto texto) : claves_(claves), texto_(texto)
     {
-        inicios_.reserve(size_t(claves.size()));
-        largos_.reserve(size_t(claves.size()));
-        for (qsizetype i = 0; i < claves.size(); ++i) {
-            const QStringView clave = claves.at(i);
-            inicios_.push_back(clave.utf16());
-            largos_.push_back(int(clave.size()));
+        const size_t n = size_t(claves.size());
+        lugares_.reserve(n);
+        pares_.resize(n);
+        otros_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QStringView clave = claves.at(qsizetype(i));
+            lugares_.push_back({clave.utf16(), int(clave.size())});
+            pares_[i].pos = int(i);
         }
     }
 
-    void ordenar(int *a, int n, int d)
+    // The positions from first to last.
+    std::vector<int> ordenar()
     {
-        while (n > 1) {
-            if (n < 12) {
-                insercion(a, n, d);
-                return;
-            }
-            const char32_t v = mediana(caracter(a[0], d), caracter(a[n / 2], d), caracter(a[n - 1], d));
-            // [0, lt) below the pivot, [lt, i) at it, [gt, n) above it.
-            int lt = 0, i = 0, gt = n;
-            while (i < gt) {
-                const char32_t c = caracter(a[i], d);
-                if (c < v)
-                    std::swap(a[lt++], a[i++]);
-                else if (c > v)
-                    std::swap(a[i], a[--gt]);
-                else
-                    ++i;
-            }
-            ordenar(a, lt, d);
-            ordenar(a + gt, n - gt, d);
-            if (v == 0) {
-                // Whole keys alike: by the texts, then by position.
-                std::sort(a + lt, a + gt, [this](int x, int y) { return desempate(x, y); });
-                return;
-            }
-            a += lt;
-            n = gt - lt;
-            ++d;
-        }
+        ordenar(0, int(pares_.size()), 0);
+        std::vector<int> orden;
+        orden.reserve(pares_.size());
+        for (const Par &par : pares_)
+            orden.push_back(par.pos);
+        return orden;
     }
 
 private:
-    // The key's character at depth `d`, one up, and 0 past its end: a key before every longer
-    // key that starts with it.
-    char32_t caracter(int i, int d) const { return d < largos_[size_t(i)] ? char32_t(inicios_[size_t(i)][d]) + 1 : 0; }
-    static char32_t mediana(char32_t a, char32_t b, char32_t c)
+    static constexpr int kPorTrozo = 4;
+    // Fewer positions than this are sorted comparing their keys: a pass of the radix sort costs
+    // its table of counts whatever their number.
+    static constexpr int kPocas = 64;
+
+    struct Par {
+        quint64 trozo; // the key's characters at the depth sorted, 16 bits each, first on top
+        int pos;
+    };
+    struct Lugar {
+        const char16_t *inicio;
+        int largo;
+    };
+
+    // The characters `d` to `d` + 3 of the key at `pos`, each past its end 0: a key before every
+    // longer key that starts with it.
+    quint64 trozo(int pos, int d) const
     {
-        return std::max(std::min(a, b), std::min(std::max(a, b), c));
+        const Lugar &l = lugares_[size_t(pos)];
+        quint64 t = 0;
+        for (int k = d; k < d + kPorTrozo; ++k)
+            t = (t << 16) | (k < l.largo ? quint64(l.inicio[k]) : 0);
+        return t;
     }
-    bool desempate(int x, int y) const
+    // Whether keys whose characters at the depth sorted are `trozo` may end in them: its last
+    // character is 0, past their end or the character U+0000, which the number does not tell
+    // apart. Keys with any other last character go on past it, and a 0 before it is a U+0000.
+    static bool puedeTerminar(quint64 trozo) { return (trozo & 0xFFFF) == 0; }
+
+    // Sorts the `n` pairs from `desde` on, their keys alike up to depth `d`.
+    void ordenar(int desde, int n, int d)
     {
-        const int c = texto_(x).compare(texto_(y));
-        return c != 0 ? c < 0 : x < y;
+        while (n > 1) {
+            Par *a = pares_.data() + desde;
+            if (n < kPocas) {
+                comparando(a, n, d);
+                return;
+            }
+            for (int i = 0; i < n; ++i)
+                a[i].trozo = trozo(a[i].pos, d);
+            porBytes(a, n, otros_.data() + desde);
+            // Each run alike in these characters goes on to the next ones: a run that is all of
+            // them without a call of its own.
+            int siguiente = -1;
+            for (int inicio = 0, i = 1; i <= n; ++i) {
+                if (i < n && a[i].trozo == a[inicio].trozo)
+                    continue;
+                const int m = i - inicio;
+                if (m > 1 && puedeTerminar(a[inicio].trozo))
+                    comparando(a + inicio, m, d);
+                else if (m == n)
+                    siguiente = desde;
+                else if (m > 1)
+                    ordenar(desde + inicio, m, d + kPorTrozo);
+                inicio = i;
+            }
+            if (siguiente < 0)
+                return;
+            d += kPorTrozo;
+        }
     }
-    // Keys alike up to depth `d`.
+
+    // The pairs by their number, a byte at a time from the lowest, a byte alike in all of them
+    // skipped (`otros`: room for as many pairs).
+    void porBytes(Par *a, int n, Par *otros)
+    {
+        for (std::array<int, 256> &cuenta : cuentas_)
+            cuenta.fill(0);
+        for (int i = 0; i < n; ++i) {
+            const quint64 t = a[i].trozo;
+            for (int b = 0; b < 8; ++b)
+                ++cuentas_[size_t(b)][(t >> (8 * b)) & 0xFF];
+        }
+        Par *de = a, *a_ = otros;
+        for (int b = 0; b < 8; ++b) {
+            std::array<int, 256> &cuenta = cuentas_[size_t(b)];
+            if (cuenta[(de[0].trozo >> (8 * b)) & 0xFF] == n)
+                continue;
+            int antes = 0;
+            for (int &c : cuenta)
+                antes += std::exchange(c, antes);
+            for (int i = 0; i < n; ++i)
+                a_[cuenta[(de[i].trozo >> (8 * b)) & 0xFF]++] = de[i];
+            std::swap(de, a_);
+        }
+        if (de != a)
+            std::copy(de, de + n, a);
+    }
+
+    void comparando(Par *a, int n, int d) const
+    {
+        std::sort(a, a + n, [this, d](const Par &x, const Par &y) { return antes(x.pos, y.pos, d); });
+    }
+    // Keys alike up to depth `d`: by the rest of the key, then by the texts, then by position.
     bool antes(int x, int y, int d) const
     {
         const int c = claves_.at(x).sliced(d).compare(claves_.at(y).sliced(d));
-        return c != 0 ? c < 0 : desempate(x, y);
-    }
-    void insercion(int *a, int n, int d) const
-    {
-        for (int i = 1; i < n; ++i)
-            for (int j = i; j > 0 && antes(a[j], a[j - 1], d); --j)
-                std::swap(a[j], a[j - 1]);
+        if (c != 0)
+            return c < 0;
+        const int t = texto_(x).compare(texto_(y));
+        return t != 0 ? t < 0 : x < y;
     }
 
     const Textos &claves_;
     Texto texto_;
-    std::vector<const char16_t *> inicios_;
-    std::vector<int> largos_;
+    std::vector<Lugar> lugares_;
+    std::vector<Par> pares_;
+    std::vector<Par> otros_;
+    // The counts of each byte's values in one sort's pairs: one table for all, each sort done
+    // before the runs it leaves are sorted.
+    std::array<std::array<int, 256>, 8> cuentas_{};
 };
 
 // The Spanish order of the `n` texts that `texto` gives by their position: the positions from
@@ -332,10 +398,7 @@ std::vector<int> ordenEspaniol(qsizetype n, Texto texto)
             claves.Agregar(Clave_Espaniol(t.toString()));
         }
     }
-    std::vector<int> orden(static_cast<size_t>(n));
-    std::iota(orden.begin(), orden.end(), 0);
-    Orden_Por_Claves<Texto>(claves, texto).ordenar(orden.data(), int(n), 0);
-    return orden;
+    return Orden_Por_Claves<Texto>(claves, texto).ordenar();
 }
 
 } // namespace

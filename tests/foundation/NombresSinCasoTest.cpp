@@ -375,14 +375,16 @@ TEST(OrdenEspaniol, PositionsOfTextsHeldInOneBuffer)
 }
 
 // A list of thousands of names, many of them sharing long starts, some alike but for case or an
-// accent, some equal, some empty, some with characters outside the basic plane: the order of
+// accent, some equal, some empty, some with characters outside the basic plane or a NUL another
+// tool stored, which must not pass for the end of a text: the order of
 // their positions is the one that compares whole keys, then the texts, then the positions.
 TEST(OrdenEspaniol, LongListsSortAsWholeKeysCompare)
 {
     const QStringList piezas = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("á"), QStringLiteral("Á"),
                                 QStringLiteral("n"), QStringLiteral("ñ"), QStringLiteral("Ñ"), QStringLiteral("o"),
                                 QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("ç"), QStringLiteral("\U0001F69A"),
-                                QStringLiteral("\uFF21"), QStringLiteral("TRANSPORTE "), QStringLiteral("z")};
+                                QStringLiteral("\uFF21"), QStringLiteral("TRANSPORTE "), QStringLiteral("z"),
+                                QString(1, QChar(0))};
     std::mt19937 azar(20261217);
     Textos textos;
     QStringList leidas;
