@@ -175,7 +175,7 @@ void Entrada_Vehiculo::Llena_Listas_Aparte(std::function<void()> fallida, QList<
     // The plates first, as the operator's first box; then the window's own lists and the
     // master lists.
     propias.prepend({Pedido_Patentes(), [this](const Lista_Leida &leida) {
-                         Poner_Patentes(leida.columnas.value(0), leida.ordenes.value(0));
+                         Poner_Patentes(leida.columnas.value(0), leida.ordenes.value(0), leida.cadenas);
                      }});
     for (Lista lista : {Lista::Clientes, Lista::Transportes, Lista::Acoplados, Lista::Choferes, Lista::Productos})
         propias.append({Pedido_De(lista), [this, lista](const Lista_Leida &leida) { Poner_Lista(lista, leida); }});
@@ -246,7 +246,7 @@ Pedido_Lista Entrada_Vehiculo::Pedido_Patentes() const
 {
     QString word;
     const QString sql = Consulta_Patentes(word);
-    return Pedido_Lista{DataCS(word), sql, 1, reglas_.Limite, {true}};
+    return Pedido_Lista{DataCS(word), sql, 1, reglas_.Limite, {true}, true};
 }
 
 void Entrada_Vehiculo::Llena_Lista(Lista lista)
@@ -296,12 +296,13 @@ void Entrada_Vehiculo::Llenar_Listas(const QString &word, const QString &columna
     }
 }
 
-void Entrada_Vehiculo::Rellenar_Lista(QComboBox *box, const Textos &leidas, const std::vector<int> &orden)
+void Entrada_Vehiculo::Rellenar_Lista(QComboBox *box, const Textos &leidas, const std::vector<int> &orden,
+                                      const QStringList &ordenadas)
 {
     std::unique_ptr<Lista_Ordenada> &lista = listas_[box];
     if (!lista)
         lista = std::make_unique<Lista_Ordenada>(box);
-    lista->Llenar(leidas, orden);
+    lista->Llenar(leidas, orden, ordenadas);
 }
 
 std::optional<Limites_Vehiculo> Entrada_Vehiculo::Combinaciones_Patente(
@@ -344,14 +345,14 @@ QString Entrada_Vehiculo::Consulta_Patentes(QString &word) const
            + Tabla_SQL(word);
 }
 
-void Entrada_Vehiculo::Poner_Patentes(const Textos &leidas, const std::vector<int> &orden)
+void Entrada_Vehiculo::Poner_Patentes(const Textos &leidas, const std::vector<int> &orden, const QStringList &ordenadas)
 {
     // The plate box keeps its text through the refill: the truck is the same, and neither its
     // controlled state nor its limits go.
     QComboBox *patente = pestanias_.first().Patente;
     const QSignalBlocker mismaPatente(patente);
     const QString kept = patente->currentText();
-    Rellenar_Lista(patente, leidas, orden);
+    Rellenar_Lista(patente, leidas, orden, ordenadas);
     patente->setEditText(kept);
 }
 

@@ -145,15 +145,16 @@ protected:
     virtual ~Entrada_Vehiculo();
 
     // The plate list's query (on the table of `word`, which it sets), and the list put in the
-    // plate box from the rows it read (`orden`: their Spanish order, when it was put where they
-    // were read), the box's text kept.
+    // plate box from the rows it read (`orden`: their Spanish order, and `ordenadas` the rows as
+    // strings in it, when they were made where the rows were read), the box's text kept.
     QString Consulta_Patentes(QString &word) const;
-    void Poner_Patentes(const Textos &leidas, const std::vector<int> &orden = {});
+    void Poner_Patentes(const Textos &leidas, const std::vector<int> &orden = {}, const QStringList &ordenadas = {});
     int Limite_Listas() const { return reglas_.Limite; }
 
     // Refills a list that is refilled after every pass with the rows read (see Lista_Ordenada):
     // in Spanish order, its text emptied, the entries that did not change left in place.
-    void Rellenar_Lista(QComboBox *box, const Textos &leidas, const std::vector<int> &orden = {});
+    void Rellenar_Lista(QComboBox *box, const Textos &leidas, const std::vector<int> &orden = {},
+                        const QStringList &ordenadas = {});
 
     // The fields of each tab, the first tab's first; the plate list is the first tab's alone.
     void Fijar_Campos(const QList<Campos_Entrada> &pestanias) { pestanias_ = pestanias; }

@@ -8,6 +8,20 @@
 #include <algorithm>
 #include <chrono>
 
+QStringList Cadenas_En_Orden(const Textos &textos, const std::vector<int> &orden)
+{
+    QStringList cadenas;
+    cadenas.reserve(textos.size());
+    if (qsizetype(orden.size()) == textos.size()) {
+        for (const int i : orden)
+            cadenas << textos.at(i).toString();
+    } else {
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            cadenas << textos.at(i).toString();
+    }
+    return cadenas;
+}
+
 Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar)
 {
     Conexion conexion;
@@ -21,6 +35,8 @@ Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar)
     if (ordenar) {
         for (int c = 0; c < lista.columnas.size(); ++c)
             lista.ordenes << (pedido.ordenar.value(c) ? Orden_Espaniol(lista.columnas[c]) : std::vector<int>());
+        if (pedido.cadenas && !lista.columnas.isEmpty())
+            lista.cadenas = Cadenas_En_Orden(lista.columnas.first(), lista.ordenes.first());
     }
     return lista;
 }

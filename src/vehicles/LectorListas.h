@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -26,6 +27,10 @@ struct Pedido_Lista {
     // this many rows; 0: every row.
     int limite = 0;
     QList<bool> ordenar; // by column: whether it is shown in Spanish order
+    // The first column's texts are also made strings in their order where they are read: a box
+    // that keeps its list as strings takes 100,000 of them at once, where making them would hold
+    // the window.
+    bool cadenas = false;
 };
 
 // The rows of one master list: each column's texts and, for a column shown in Spanish order, the
@@ -34,11 +39,14 @@ struct Pedido_Lista {
 struct Lista_Leida {
     QList<Textos> columnas;
     QList<std::vector<int>> ordenes;
+    QStringList cadenas; // the first column as strings in its order, when asked (and read apart)
 };
 
 // Reads the list of `pedido` on a connection of the calling thread, its columns put in order
-// when `ordenar` (as it says which). Failures reach the caller.
+// and its strings made when `ordenar` (as it says which). Failures reach the caller.
 Lista_Leida Leer_Lista(const Pedido_Lista &pedido, bool ordenar);
+// `textos` as strings, in `orden` (their positions, first to last) or, without it, as they are.
+QStringList Cadenas_En_Orden(const Textos &textos, const std::vector<int> &orden);
 
 // Reads master lists on threads of their own, on connections of those threads, and puts them in
 // order there: a list of 100,000 names takes longer to read and to sort than the window that

@@ -1,6 +1,7 @@
 #include "vehicles/ListaOrdenada.h"
 
 #include "platform/TextoSql.h"
+#include "vehicles/LectorListas.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -34,12 +35,12 @@ void Lista_Ordenada::Propia()
     box_->setModel(propia_);
 }
 
-void Lista_Ordenada::Llenar(const Textos &leidas, const std::vector<int> &orden)
+void Lista_Ordenada::Llenar(const Textos &leidas, const std::vector<int> &orden, const QStringList &ordenadas)
 {
     if (!Vigente())
-        Reconstruir(leidas, orden);
+        Reconstruir(leidas, orden, ordenadas);
     else if (leidas != leidas_ && !Cambiar(leidas))
-        Reconstruir(leidas, orden);
+        Reconstruir(leidas, orden, ordenadas);
     leidas_ = leidas;
     Dejar_Primera();
 }
@@ -56,19 +57,16 @@ void Lista_Ordenada::Dejar_Primera()
     box_->setEditText(QString());
 }
 
-void Lista_Ordenada::Reconstruir(const Textos &leidas, const std::vector<int> &orden)
+void Lista_Ordenada::Reconstruir(const Textos &leidas, const std::vector<int> &orden, const QStringList &ordenadas)
 {
     Propia();
     Vigilar();
-    ordenadas_.clear();
-    ordenadas_.reserve(leidas.size());
-    if (qsizetype(orden.size()) == leidas.size()) {
-        for (const int i : orden)
-            ordenadas_ << leidas.at(i).toString();
+    if (ordenadas.size() == leidas.size() && qsizetype(orden.size()) == leidas.size()) {
+        ordenadas_ = ordenadas;
     } else {
-        for (qsizetype i = 0; i < leidas.size(); ++i)
-            ordenadas_ << leidas.at(i).toString();
-        Ordenar_Espaniol(ordenadas_);
+        ordenadas_ = Cadenas_En_Orden(leidas, orden);
+        if (qsizetype(orden.size()) != leidas.size())
+            Ordenar_Espaniol(ordenadas_);
     }
     propio_ = true;
     // Every entry gone is told as rows taken out, as a box emptied tells it.

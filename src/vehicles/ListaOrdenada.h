@@ -27,13 +27,14 @@ public:
     explicit Lista_Ordenada(QComboBox *box);
     // The rows as the engine gave them: rows that stay make no text of their own. `orden`, when
     // not empty, gives their positions in Spanish order (Orden_Espaniol), put in order where they
-    // were read: a rebuild then sorts nothing.
-    void Llenar(const Textos &leidas, const std::vector<int> &orden = {});
+    // were read: a rebuild then sorts nothing; and `ordenadas`, when not empty, the rows as
+    // strings in that order, made there too: a rebuild then makes none.
+    void Llenar(const Textos &leidas, const std::vector<int> &orden = {}, const QStringList &ordenadas = {});
 
 private:
     bool Vigente() const;
     void Dejar_Primera();
-    void Reconstruir(const Textos &leidas, const std::vector<int> &orden);
+    void Reconstruir(const Textos &leidas, const std::vector<int> &orden, const QStringList &ordenadas);
     bool Cambiar(const Textos &leidas);
     void Vigilar();
     // The box on this list's texts, given back to it if anything else gave it others.

@@ -151,6 +151,23 @@ TEST_P(ListasAparteTest, ARefillShowsThePendingPlatesAsTheyAreThen)
     EXPECT_EQ(entradas(w->DBCombo_Patente_2), (QStringList{"BBB444", "CCC555", "ÑOR333"}));
 }
 
+// The same for the plates the control station registered, whose list was made where it was
+// read: one added, one taken out and one renamed by another workstation come in at their places
+// at the next refill, and the plate the box shows stays.
+TEST_P(ListasAparteTest, ARefillShowsTheControlledPlatesAsTheyAreThen)
+{
+    cargar();
+    w->Esperar_Listas();
+    ASSERT_EQ(entradas(w->DBCombo_Patente), (QStringList{"MAZ789", "NAB456", "ñan123"}));
+    w->Poner(w->DBCombo_Patente, QStringLiteral("ñan123"));
+    otra("INSERT INTO " + tabla("Controlados") + " (PATENTE, TICKET, CONTROLV) VALUES ('ÑAA001', 4, TRUE)");
+    otra("DELETE FROM " + tabla("Controlados") + " WHERE PATENTE = 'NAB456'");
+    otra("UPDATE " + tabla("Controlados") + " SET PATENTE = 'AAA000' WHERE PATENTE = 'MAZ789'");
+    w->Llena_Lista_Patentes();
+    EXPECT_EQ(entradas(w->DBCombo_Patente), (QStringList{"AAA000", "ÑAA001", "ñan123"}));
+    EXPECT_EQ(w->DBCombo_Patente->currentText(), QStringLiteral("ñan123"));
+}
+
 TEST_P(ListasAparteTest, AListThatCannotBeReadFailsTheLoadWhenItComes)
 {
     otra("DROP TABLE " + tabla("Clientes"));
