@@ -4,8 +4,45 @@
 
 #include <QSqlQuery>
 #include <QThread>
+#include <QThreadPool>
 
 #include <chrono>
+#include <optional>
+
+// The count the thread runs now and what stops it, for Cuenta_Aparte::Dejar on another thread.
+struct Marcha_Cuentas {
+    std::mutex mutex;
+    const Cuenta_Aparte *enCurso = nullptr;
+    const Parada_Sentencias *parada = nullptr;
+};
+
+namespace {
+
+// Holds `cuenta` as the count under way, stopped by `parada`, for as long as it lives.
+class EnCurso
+{
+public:
+    EnCurso(Marcha_Cuentas &marcha, const Cuenta_Aparte *cuenta, const Parada_Sentencias *parada) : marcha_(marcha)
+    {
+        const std::lock_guard<std::mutex> guard(marcha_.mutex);
+        marcha_.enCurso = cuenta;
+        marcha_.parada = parada;
+    }
+    ~EnCurso()
+    {
+        // Waits for a stop being asked for: the server takes it before the next statement goes.
+        const std::lock_guard<std::mutex> guard(marcha_.mutex);
+        marcha_.enCurso = nullptr;
+        marcha_.parada = nullptr;
+    }
+    EnCurso(const EnCurso &) = delete;
+    EnCurso &operator=(const EnCurso &) = delete;
+
+private:
+    Marcha_Cuentas &marcha_;
+};
+
+} // namespace
 
 bool Cuenta_Aparte::Terminada() const
 {
@@ -20,6 +57,19 @@ int Cuenta_Aparte::Esperar() const
     if (fallo_)
         std::rethrow_exception(fallo_);
     return cantidad_;
+}
+
+void Cuenta_Aparte::Dejar() const
+{
+    if (dejada_.exchange(true) || Terminada() || !marcha_)
+        return;
+    // Asked on a thread of the pool: a PostgreSQL server is asked over a connection of its own,
+    // which the window's thread is not to wait for.
+    QThreadPool::globalInstance()->start([marcha = marcha_, cuenta = shared_from_this()] {
+        const std::lock_guard<std::mutex> guard(marcha->mutex);
+        if (marcha->enCurso == cuenta.get() && marcha->parada)
+            marcha->parada->Parar();
+    });
 }
 
 void Cuenta_Aparte::terminar(int cantidad, std::exception_ptr fallo)
@@ -42,7 +92,10 @@ QString Sql_Cuenta(const QString &seleccion)
 class Contador::Obrero : public QObject
 {
 public:
-    explicit Obrero(Llamadas_Aparte &llamadas) : llamadas_(llamadas) { }
+    Obrero(Llamadas_Aparte &llamadas, std::shared_ptr<Marcha_Cuentas> marcha)
+        : llamadas_(llamadas), marcha_(std::move(marcha))
+    {
+    }
 
     bool event(QEvent *evento) override
     {
@@ -71,17 +124,29 @@ public:
         }
         return *conexion_;
     }
-    // The first column of the first row of `sql`, read to its end.
-    int leer(const QString &cadena, const QString &sql, const QVariantList &valores)
+    // The first column of the first row of `sql`, read to its end; with `cuenta`, not begun or
+    // stopped once that is left.
+    int leer(const QString &cadena, const QString &sql, const QVariantList &valores,
+             const Cuenta_Aparte *cuenta = nullptr)
     {
         try {
-            QSqlQuery &q = conexion(cadena).Consultar(sql, valores);
+            Conexion &c = conexion(cadena);
+            std::optional<Parada_Sentencias> parada;
+            if (cuenta)
+                parada.emplace(c, [cuenta] { return cuenta->Dejada(); });
+            const EnCurso enCurso(*marcha_, cuenta, parada ? &*parada : nullptr);
+            // Looked at once the count is seen under way: left before, it is stopped by now.
+            if (cuenta && cuenta->Dejada())
+                throw RuntimeError(QStringLiteral("La cuenta ya no se espera."));
+            QSqlQuery &q = c.Consultar(sql, valores);
             const int valor = q.next() ? q.value(0).toInt() : 0;
             q.finish();
             return valor;
         } catch (...) {
-            // A connection that failed is opened anew for the next count.
-            cerrar();
+            // A connection that failed is opened anew for the next count; one whose count was
+            // stopped is as good as before, and warm.
+            if (!cuenta || !cuenta->Dejada())
+                cerrar();
             throw;
         }
     }
@@ -93,11 +158,14 @@ public:
 
 private:
     Llamadas_Aparte &llamadas_; // of the Contador, which outlives the thread
+    std::shared_ptr<Marcha_Cuentas> marcha_;
     std::unique_ptr<Conexion> conexion_;
     QString cadena_;
 };
 
-Contador::Contador(QObject *parent) : QObject(parent), hilo_(new QThread(this)), obrero_(new Obrero(llamadas_))
+Contador::Contador(QObject *parent)
+    : QObject(parent), marcha_(std::make_shared<Marcha_Cuentas>()), hilo_(new QThread(this)),
+      obrero_(new Obrero(llamadas_, marcha_))
 {
     hilo_->setObjectName(QStringLiteral("contador"));
     obrero_->moveToThread(hilo_);
@@ -142,19 +210,20 @@ std::shared_ptr<const Cuenta_Aparte> Contador::Contar(const QString &cadena, con
                                                       const QVariantList &valores, std::function<void()> contada)
 {
     auto cuenta = std::make_shared<Cuenta_Aparte>();
+    cuenta->marcha_ = marcha_;
     llamadas_.Enviar(
         obrero_,
         [this, obrero = obrero_, cuenta, cadena, sql = Sql_Cuenta(seleccion), valores, contada = std::move(contada)]() mutable {
             int cantidad = 0;
             std::exception_ptr fallo;
             try {
-                cantidad = obrero->leer(cadena, sql, valores);
+                cantidad = obrero->leer(cadena, sql, valores, cuenta.get());
             } catch (...) {
                 fallo = std::current_exception();
             }
             // Posted first, so that whoever waited for the count finds its end posted: this
             // object outlives the thread's work, and what is posted to it goes with it.
-            if (contada)
+            if (contada && !cuenta->Dejada())
                 llamadas_.Enviar(this, contada);
             cuenta->terminar(cantidad, fallo);
             // Let go of here, on the thread that ended it: Qt destroys this call on the thread

@@ -374,6 +374,7 @@ void ListaPaginada::leerFinal()
     mostrada_.reset();
     if (leidas < kTamanioPagina) {
         // Rows deleted since the opening left fewer than a page: they are all the list holds.
+        pendiente_->Dejar();
         pendiente_.reset();
         avisar_ = false;
         cantidad_ = leidas;
@@ -430,9 +431,15 @@ void ListaPaginada::Abrir(const Conexion &conexion, const QString &seleccion, co
                 contada();
         });
     pos_ = 1;
-    leer(0, kTamanioPagina);
+    try {
+        leer(0, kTamanioPagina);
+    } catch (...) {
+        cuenta->Dejar();
+        throw;
+    }
     const int leidas = pagina_.RecordCount();
     if (leidas < kTamanioPagina) {
+        cuenta->Dejar();
         cantidad_ = leidas;
         cuenta_ = {conexion.db().connectionName(), seleccion, valores, estado, leidas};
         pos_ = leidas > 0 ? 1 : 0;
@@ -493,6 +500,9 @@ void ListaPaginada::Close()
     cantidad_ = 0;
     pos_ = 0;
     paginaInicio_ = -1;
+    // A count of rows no longer shown would hold up the next list's.
+    if (pendiente_)
+        pendiente_->Dejar();
     pendiente_.reset();
     alFinal_ = false;
     avisar_ = false;

@@ -59,7 +59,8 @@ public:
     // thread, from its event loop) once it is. Until then Contada is false, and whatever needs
     // the count (RecordCount, a move past the first row) waits for it. MoveLast meanwhile reads
     // the last page and stands on its last row without the count, and the arrows walk that page
-    // back (AbsolutePosition waits for the count there). Not within a transaction
+    // back (AbsolutePosition waits for the count there). The count of a list closed or opened
+    // anew before it ends is left (Cuenta_Aparte::Dejar). Not within a transaction
     // of the list's connection, whose rows another connection would not count, nor for a count
     // kept (see Abrir). None (the default): counted at Abrir.
     void Contar_Aparte(Contador *contador, const QString &cadena, std::function<void()> contada);

@@ -46,6 +46,7 @@ struct CadenaConexion {
 bool Misma_Base(const QString &cadena1, const QString &cadena2);
 
 class Enlace;
+struct pg_cancel;
 
 // A connection to the database of a connection string, taken from the pool of open connections
 // of the calling thread: opening takes an idle connection of that string when there is one
@@ -329,8 +330,9 @@ private:
 // (asked on the connection's thread every thousand steps of the engine, a few microseconds
 // apart), throwing RuntimeError; the connection goes on as before. For a read on a thread of its
 // own that may stop being wanted while it runs (a far page of a grid the operator has since
-// scrolled away from, or closed). Nothing on PostgreSQL, whose statement could only be stopped
-// through a connection of its own to the server. Not with a Plazo_Sentencias on the same connection.
+// scrolled away from, or closed). Nothing on PostgreSQL for `parar`, whose statement can only be
+// stopped through a connection of its own to the server: Parar does that. Not with a
+// Plazo_Sentencias on the same connection. Made on the connection's thread.
 class Parada_Sentencias
 {
 public:
@@ -339,9 +341,20 @@ public:
     Parada_Sentencias(const Parada_Sentencias &) = delete;
     Parada_Sentencias &operator=(const Parada_Sentencias &) = delete;
 
+    // Stops the statement the connection runs now, on either engine, from another thread while
+    // this object lives (its caller sees to that): it fails on the connection's thread as above.
+    // A step of SQLite that walks a whole index (a count of a whole table) stops too, which
+    // `parar` alone would not. On PostgreSQL it opens a connection to the server to ask, and waits
+    // for the server to have taken the request: not for the window's thread. A statement that
+    // has not begun yet, or has already ended, goes on as if nothing had been asked.
+    void Parar() const;
+
 private:
     std::shared_ptr<Enlace> enlace_;
     std::function<bool()> parar_;
+    // PostgreSQL: what a request to stop the connection's statement needs (libpq's PGcancel),
+    // taken on its thread.
+    std::unique_ptr<pg_cancel, void (*)(pg_cancel *)> cancelacion_;
 };
 
 // The statement with which BeginTransEscritura keeps other PostgreSQL connections from writing

@@ -34,10 +34,26 @@ int pedidaLaParada(void *parar)
 } // namespace
 
 Parada_Sentencias::Parada_Sentencias(const Conexion &conexion, std::function<bool()> parar)
-    : enlace_(conexion.IsOpen() ? conexion.enlace_ : nullptr), parar_(std::move(parar))
+    : enlace_(conexion.IsOpen() ? conexion.enlace_ : nullptr), parar_(std::move(parar)), cancelacion_(nullptr, PQfreeCancel)
 {
     if (enlace_ && enlace_->lite)
         sqlite3_progress_handler(enlace_->lite, 1000, pedidaLaParada, &parar_);
+    if (enlace_ && enlace_->pg)
+        cancelacion_.reset(PQgetCancel(enlace_->pg));
+}
+
+void Parada_Sentencias::Parar() const
+{
+    if (!enlace_)
+        return;
+    // Both are safe from another thread while the connection is open, which this object's
+    // caller guarantees while it lives.
+    if (enlace_->lite) {
+        sqlite3_interrupt(enlace_->lite);
+    } else if (cancelacion_) {
+        char error[256];
+        PQcancel(cancelacion_.get(), error, int(sizeof error));
+    }
 }
 
 Parada_Sentencias::~Parada_Sentencias()

@@ -10,11 +10,15 @@
 #include "platform/TextoSql.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace {
 
@@ -240,6 +244,133 @@ TEST_P(ListaPaginadaTest, AListCountedApartStandsOnItsLastRowAndWalksBackBeforeI
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(avisos, 1);
     }
+}
+
+// Where a count has got to, seen from the test: how many times each name went through marca(name)
+// in a statement of either engine's. On SQLite the function is the process's own, on every
+// connection opened from Registrar on; on PostgreSQL a sequence of the server's for each name.
+class Marcas
+{
+public:
+    Marcas(const TestDatabase &base, Motor motor, const QStringList &nombres) : base_(base), motor_(motor)
+    {
+        if (motor_ == Motor::SQLite) {
+            const std::lock_guard<std::mutex> guard(mutex());
+            vistas().clear();
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Marcas::registrar));
+            return;
+        }
+        for (const QString &n : nombres)
+            base_.ejecutar(QStringLiteral("CREATE SEQUENCE marca_%1").arg(n));
+        base_.ejecutar(QStringLiteral("CREATE FUNCTION marca(n text) RETURNS boolean VOLATILE LANGUAGE sql "
+                                      "AS $$ SELECT nextval(('marca_' || n)::regclass) > 0 $$"));
+    }
+    ~Marcas()
+    {
+        if (motor_ == Motor::SQLite)
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Marcas::registrar));
+    }
+    Marcas(const Marcas &) = delete;
+    Marcas &operator=(const Marcas &) = delete;
+
+    int de(const QString &nombre) const
+    {
+        if (motor_ == Motor::SQLite) {
+            const std::lock_guard<std::mutex> guard(mutex());
+            return vistas().value(nombre);
+        }
+        Conexion c;
+        c.Open(base_.cadena());
+        QSqlQuery q(c.db());
+        Consultar(q, QStringLiteral("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM marca_%1").arg(nombre), {});
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static QHash<QString, int> &vistas()
+    {
+        static QHash<QString, int> v;
+        return v;
+    }
+    static void marca(sqlite3_context *ctx, int, sqlite3_value **argv)
+    {
+        const QString nombre = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])));
+        {
+            const std::lock_guard<std::mutex> guard(mutex());
+            ++vistas()[nombre];
+        }
+        sqlite3_result_int(ctx, 1);
+    }
+    static int registrar(sqlite3 *db, const char **, const void *)
+    {
+        return sqlite3_create_function_v2(db, "marca", 1, SQLITE_UTF8, nullptr, &Marcas::marca, nullptr, nullptr, nullptr);
+    }
+
+    const TestDatabase &base_;
+    Motor motor_;
+};
+
+// Lists opened anew while their counts wait behind a long one get their counts without waiting
+// for it: a count queued for rows no list shows any more is not run, and the long one, once its
+// list shows other rows, stops where it is. Another workstation adds rows meanwhile.
+TEST_P(ListaPaginadaTest, ACountOfRowsNoLongerShownIsLeftAndTheCountsAfterItComeAtOnce)
+{
+    constexpr int n = 3000;
+    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < %1) "
+                                           "INSERT INTO Reporte (TICKET, PATENTE) SELECT i, 'P' || (i % 7) FROM g")
+                                .arg(n));
+    // As many rows as the server knows of: the first page is read by the order's index.
+    if (GetParam() == Motor::PostgreSQL)
+        base->ejecutar(QStringLiteral("ANALYZE Reporte"));
+    const Marcas marcas(*base, GetParam(), {QStringLiteral("entra"), QStringLiteral("sale"), QStringLiteral("dejada")});
+    // The connections from here on know marca().
+    Conexion::CerrarInactivas(std::chrono::milliseconds(0));
+    Conexion conexion;
+    conexion.Open(base->cadena());
+    // One row far past the first page holds its count for seconds (a PostgreSQL statement within
+    // the connection's limit of 10 s without an answer); the first page is read without it.
+    const QString largo = GetParam() == Motor::PostgreSQL
+                              ? QStringLiteral("(SELECT true FROM pg_sleep(8))")
+                              : QStringLiteral("(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                               "WHERE i < 200000000) SELECT COUNT(*) > 0 FROM n)");
+    const QString lenta = QStringLiteral("SELECT * FROM reporte WHERE (TICKET <> %1 OR (marca('entra') AND %2 AND marca('sale')))")
+                              .arg(n - 100)
+                              .arg(largo);
+    Contador contador;
+    ListaPaginada primera;
+    ListaPaginada segunda;
+    primera.Contar_Aparte(&contador, base->cadena(), {});
+    segunda.Contar_Aparte(&contador, base->cadena(), {});
+    primera.Abrir(conexion, lenta, {QStringLiteral("TICKET")});
+    ASSERT_FALSE(primera.Contada());
+    // Its count has reached that row.
+    const QDeadlineTimer tope(std::chrono::seconds(60));
+    while (marcas.de(QStringLiteral("entra")) == 0 && !tope.hasExpired())
+        QThread::msleep(1);
+    ASSERT_EQ(marcas.de(QStringLiteral("entra")), 1);
+
+    // Queued behind it, and left before it begins.
+    segunda.Abrir(conexion, QStringLiteral("SELECT * FROM reporte WHERE (marca('dejada'))"), {QStringLiteral("TICKET")});
+    const int leidas = marcas.de(QStringLiteral("dejada")); // by its first page, here
+    segunda.Abrir(conexion, QStringLiteral("SELECT * FROM reporte WHERE (TICKET BETWEEN ? AND ?)"), {QStringLiteral("TICKET")},
+                  {1, 2000});
+    // The long count left under way.
+    primera.Abrir(conexion, QStringLiteral("SELECT * FROM reporte WHERE (TICKET > ?)"), {QStringLiteral("PATENTE")}, {100});
+    EXPECT_EQ(segunda.RecordCount(), 2000);
+    EXPECT_EQ(primera.RecordCount(), n - 100);
+    EXPECT_EQ(marcas.de(QStringLiteral("dejada")), leidas) << "a count no list waited for any more was run";
+    EXPECT_EQ(marcas.de(QStringLiteral("sale")), 0) << "a count no list waited for any more ran on";
+
+    // Another workstation adds rows, which nothing holds up any more; the counting connection,
+    // whose count was stopped, counts them.
+    Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (%1, 'P1'), (%2, 'P2')").arg(n + 1).arg(n + 2));
+    primera.Abrir(conexion, QStringLiteral("SELECT * FROM reporte WHERE (TICKET > ?)"), {QStringLiteral("TICKET")}, {100});
+    EXPECT_EQ(primera.RecordCount(), n + 2 - 100);
 }
 
 // The browser read again in another order (a double click on a caption) counts its rows again
