@@ -248,7 +248,7 @@ TEST_P(ListaPaginadaTest, AListCountedApartStandsOnItsLastRowAndWalksBackBeforeI
 
 // Where a count has got to, seen from the test: how many times each name went through marca(name)
 // in a statement of either engine's. On SQLite the function is the process's own, on every
-// connection opened from Registrar on; on PostgreSQL a sequence of the server's for each name.
+// connection opened while this object lives; on PostgreSQL a sequence of the server's for each name.
 class Marcas
 {
 public:
