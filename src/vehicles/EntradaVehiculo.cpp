@@ -81,7 +81,7 @@ int Ancho_Nombre(const QComboBox *box)
 
 int Ancho_CUIT(const QLineEdit *box)
 {
-    return std::max(box->width(), Ancho_Para(box, QString(LARGO_CUIT, QLatin1Char('9'))));
+    return std::max(box->width(), Ancho_Para(box, QString(LARGO_CUIT, QLatin1Char('W'))));
 }
 
 void Entrada_Vehiculo::Abrir_Maestro_De(int tab, int index,

@@ -58,8 +58,9 @@ int Filas_De_Patentes(QWidget *panel, QLabel *rotuloPatente, QComboBox *patente,
 // name the records keep, all of it of the widest letter, in the box's font; its own width when
 // that is more.
 int Ancho_Nombre(const QComboBox *box);
-// The width a tax number box needs to show whole the longest tax number the records keep, all of
-// it digits, in the box's font; its own width when that is more.
+// The width a tax number box needs to show whole the longest tax number its column keeps, all of
+// it of the widest letter (the column takes any text, and another tool may have written one), in
+// the box's font; its own width when that is more.
 int Ancho_CUIT(const QLineEdit *box);
 
 // What differs between the windows that show the fields.

@@ -568,23 +568,26 @@ int frmPeso::crearPestania(int tab, QWidget *p, QWidget *fila)
     Correr_A_La_Derecha(columnas, creceNombre);
     // An aux value shows the 30 characters its box takes whole: the boxes take the room the
     // longest needs, and the right column of them moves right as far as the left boxes grew, or
-    // as far as the names and tax numbers pushed it; its boxes then stand closer to its captions,
-    // which keep room for twelve letters, so that the window stays within a screen of 1024
-    // pixels. What stands at the right edge moves with the right boxes' end.
+    // as far as the names pushed the columns above it; its boxes then stand closer to its
+    // captions, which keep room for twelve letters, so that the window stays within a screen of
+    // 1024 pixels. What stands at the right edge moves with the right boxes' end, or with the tax
+    // numbers' where those reach further: they stand in the rows above, clear of the aux values.
     QList<QWidget *> cajasAux(aux.begin() + 1, aux.end());
     const int creceAux = std::max(0, Ancho_Para(aux[1], QString(30, QLatin1Char('W'))) - aux[1]->width());
     Ensanchar(cajasAux, creceAux);
-    const int correAux = std::max(creceNombre + creceCuit, creceAux);
+    const int correAux = std::max(creceNombre, creceAux);
     const int acerca = creceAux > 0 ? px(kAuxRight - kAuxCaptionRight - kAuxCaptionRoom) : 0;
     QList<QWidget *> titulosDerecha, cajasDerecha;
     for (qsizetype i = 0; i < auxDerecha.size(); ++i)
         (i % 2 == 0 ? titulosDerecha : cajasDerecha) << auxDerecha[i];
     Correr_A_La_Derecha(titulosDerecha, correAux);
     Correr_A_La_Derecha(cajasDerecha, correAux - acerca);
-    Correr_A_La_Derecha(alBorde, correAux - acerca + creceAux);
+    const int masCuit = std::max(0, tCuit->geometry().right() - cajasDerecha.first()->geometry().right());
+    const int borde = correAux - acerca + creceAux + masCuit;
+    Correr_A_La_Derecha(alBorde, borde);
     // The remarks reach as far right as the design has them reach, short of the weights' frames.
     memo->resize(primerMarco->x() - px(5160 - 5054) - memo->x(), memo->height());
-    return correAux - acerca + creceAux;
+    return borde;
 }
 
 QLineEdit *frmPeso::Text_Aux(int n) const

@@ -375,11 +375,28 @@ public:
     {
         return base->valor(QStringLiteral("SELECT %1 FROM %2 WHERE ID <= 2 ORDER BY ID LIMIT 1 OFFSET %3").arg(columna, tabla).arg(fila));
     }
-    // Adds a setting to the program's settings file, before the window that reads it opens.
+    // Adds a setting to the program's settings file, before the window that reads it opens: under
+    // its section's heading, since the program reads a section only where it first stands.
     void Ajustar(const char *seccion, const char *clave, const char *valor) const
     {
-        writeFile(QStringLiteral("Vorta.ini"), readFile(QStringLiteral("Vorta.ini")) + "\r\n[" + seccion + "]\r\n" + clave
-                                                   + '=' + valor + ".\r\n");
+        QByteArray texto = readFile(QStringLiteral("Vorta.ini"));
+        const QByteArray titulo = QByteArray("[") + seccion + "]\r\n";
+        const QByteArray linea = QByteArray(clave) + '=' + valor + ".\r\n";
+        const qsizetype donde = texto.indexOf(titulo);
+        if (donde < 0)
+            texto += "\r\n" + titulo + linea;
+        else
+            texto.insert(donde + titulo.size(), linea);
+        writeFile(QStringLiteral("Vorta.ini"), texto);
+    }
+    // Every box the options can show in the weighing window and at the control station: the
+    // codes, the tax numbers and the aux values 7 to 9.
+    void Mostrar_Todo() const
+    {
+        for (const char *clave : {"MCUIT", "MCODIGOS"})
+            Ajustar("Global", clave, "1");
+        for (const char *clave : {"A_AUX7", "A_AUX8", "A_AUX9"})
+            Ajustar("Global", clave, "10");
     }
     // Rows of everyday width beside the widest, more than a grid's screen holds: a grid opens on
     // them and finds the widest at the end of its order.
@@ -525,6 +542,41 @@ const Encimado_Permitido ASIDERO = {"grdDataGrid", "QSizeGrip",
                                     "a window the user sizes keeps its grip in the corner, over the grid"};
 const Encimado_Permitido ACOPLADO_SOBRE_CHASIS = {"ImgAcoplado", "ImgChasis",
                                                   "the trailer's picture stands over the back of the chassis's"};
+const QList<Encimado_Permitido> MARCAS_PESO = {
+    {"ImageControl", "ImgChasis", "the pass or fail mark stands at the left of the truck's picture"},
+    {"ImageControl_2", "ImgChasis_2", "the pass or fail mark stands at the left of the truck's picture"}};
+
+// The weighing window on a truck entered on the first pass and the pending one on the second, a
+// reading on the scale giving its net.
+QWidget *Peso_En_Segunda(DisenioBase &f)
+{
+    f.Imagenes_Tipo();
+    auto *w = f.mostrar(new frmPeso);
+    EXPECT_TRUE(w->Form_Load());
+    w->tbsOptions->setCurrentIndex(0);
+    Teclear(w->DBCombo_Patente, f.texto(QStringLiteral("Vehiculos"), QStringLiteral("PATENTE")));
+    Pulsar_Foco(Qt::Key_Return);
+    w->tbsOptions->setCurrentIndex(1);
+    w->Llena_Lista_Pendientes();
+    // The pending row counts re-weighings: loading it says so.
+    scripted().answer(Msg::OK);
+    w->DBCombo_Patente_2->setEditText(f.texto(QStringLiteral("Pendientes"), QStringLiteral("PATENTE")));
+    w->Peso_Visor[1] = PESO;
+    w->Shape_led_1->show();
+    w->Label_Neto_Change();
+    return w;
+}
+
+// The control station on the truck of the widest plate.
+QWidget *Control_Con_Camion(DisenioBase &f)
+{
+    f.Imagenes_Tipo();
+    auto *w = f.mostrar(new frmControl);
+    EXPECT_TRUE(w->Form_Load());
+    Teclear(w->DBCombo_Patente, f.texto(QStringLiteral("Vehiculos"), QStringLiteral("PATENTE")));
+    Pulsar_Foco(Qt::Key_Return);
+    return w;
+}
 
 const CasoVentana CASOS[] = {
     {"frmMain",
@@ -684,40 +736,21 @@ const CasoVentana CASOS[] = {
          return w;
      },
      Centro::Duenio},
-    {"frmPeso",
+    {"frmPeso", [](DisenioBase &f) -> QWidget * { return Peso_En_Segunda(f); }, Centro::Pantalla, MARCAS_PESO},
+    {"frmPeso_Todo",
      [](DisenioBase &f) -> QWidget * {
-         f.Imagenes_Tipo();
-         auto *w = f.mostrar(new frmPeso);
-         EXPECT_TRUE(w->Form_Load());
-         // A truck entered on the first pass, and the pending one on the second, a reading on
-         // the scale giving its net.
-         w->tbsOptions->setCurrentIndex(0);
-         Teclear(w->DBCombo_Patente, f.texto(QStringLiteral("Vehiculos"), QStringLiteral("PATENTE")));
-         Pulsar_Foco(Qt::Key_Return);
-         w->tbsOptions->setCurrentIndex(1);
-         w->Llena_Lista_Pendientes();
-         // The pending row counts re-weighings: loading it says so.
-         scripted().answer(Msg::OK);
-         w->DBCombo_Patente_2->setEditText(f.texto(QStringLiteral("Pendientes"), QStringLiteral("PATENTE")));
-         w->Peso_Visor[1] = PESO;
-         w->Shape_led_1->show();
-         w->Label_Neto_Change();
-         return w;
+         f.Mostrar_Todo();
+         return Peso_En_Segunda(f);
      },
-     Centro::Pantalla,
-     {{"ImageControl", "ImgChasis", "the pass or fail mark stands at the left of the truck's picture"},
-      {"ImageControl_2", "ImgChasis_2", "the pass or fail mark stands at the left of the truck's picture"}}},
-    {"frmControl",
-     [](DisenioBase &f) -> QWidget * {
-         f.Imagenes_Tipo();
-         auto *w = f.mostrar(new frmControl);
-         EXPECT_TRUE(w->Form_Load());
-         Teclear(w->DBCombo_Patente, f.texto(QStringLiteral("Vehiculos"), QStringLiteral("PATENTE")));
-         Pulsar_Foco(Qt::Key_Return);
-         return w;
-     },
-     Centro::Pantalla,
+     Centro::Pantalla, MARCAS_PESO},
+    {"frmControl", [](DisenioBase &f) -> QWidget * { return Control_Con_Camion(f); }, Centro::Pantalla,
      {ACOPLADO_SOBRE_CHASIS}},
+    {"frmControl_Todo",
+     [](DisenioBase &f) -> QWidget * {
+         f.Mostrar_Todo();
+         return Control_Con_Camion(f);
+     },
+     Centro::Pantalla, {ACOPLADO_SOBRE_CHASIS}},
     {"frmControl_Datos",
      [](DisenioBase &f) -> QWidget * {
          // Every row shown, each aux box holding as many characters as it takes.
