@@ -967,18 +967,24 @@ void Filtrar(Corrida &corrida, frmPLANILLA &nav, const QString &patron)
                             });
     if (fila.cuando)
         corrida.Linea(que + QStringLiteral(": Return to the first row painted"), Ms(retorno, *fila.cuando));
-    corrida.Linea(que + QStringLiteral(": Return to the rows shown (%1 rows)").arg(nav.Data1->Cantidad()),
-                  Ms(retorno, t.asentada));
-    // The counter as the operator reads it: the loop runs on, as the desktop's does, until it
-    // is painted with the whole count.
-    const QString cuenta = QStringLiteral("/%1 ").arg(nav.Data1->Cantidad());
+    corrida.Linea(que + QStringLiteral(": Return to the rows shown"), Ms(retorno, t.asentada));
+    // The counter as the operator reads it: the loop runs on, as the desktop's does, until the
+    // count comes from its connection and is painted. Asking the list its count before that would
+    // hold the window's thread until the count ends, which no operator's click does.
     const auto limite = Reloj::now() + 120s;
+    while (!nav.Data1->Contada() && Reloj::now() < limite) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(1ms);
+    }
+    const QString cuenta = QStringLiteral("/%1 ").arg(nav.Data1->Cantidad());
     while (!contador.cuando(cuenta) && Reloj::now() < limite) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         std::this_thread::sleep_for(1ms);
     }
     if (const auto pintado = contador.cuando(cuenta))
-        corrida.Linea(que + QStringLiteral(": Return to the counter painted with the count"), Ms(retorno, *pintado));
+        corrida.Linea(que + QStringLiteral(": Return to the counter painted with the count (%1 rows)")
+                                .arg(nav.Data1->Cantidad()),
+                      Ms(retorno, *pintado));
     else
         corrida.Fallo(que + QStringLiteral(": the counter was never painted with its count"));
 }
