@@ -42,6 +42,23 @@ public:
     }
 };
 
+// A grid whose one highlighted row is the current one, whatever key brought it there: a view
+// takes the highlight off a row that Ctrl with a key (Ctrl+End, Ctrl+Home) lands on when that
+// row was current already, as Ctrl with a click toggles a row.
+class Rejilla : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
+    {
+        if (event && event->type() == QEvent::KeyPress)
+            return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+        return QTableView::selectionCommand(index, event);
+    }
+};
+
 } // namespace
 
 frmDataGrid::frmDataGrid(QWidget *parent) : Centrado_En_Duenio(parent)
@@ -51,7 +68,7 @@ frmDataGrid::frmDataGrid(QWidget *parent) : Centrado_En_Duenio(parent)
     Data1 = new QLabel(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->hide();
-    grdDataGrid = new QTableView(this);
+    grdDataGrid = new Rejilla(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,6 +2,7 @@
 
 #include "common/ModalDialogs.h"
 #include "common/ProgramFolder.h"
+#include "common/Teclado.h"
 
 #include <QDate>
 #include <QHeaderView>
@@ -49,6 +50,31 @@ TEST_F(DataGrid, ShowsTheCallersRowsFromItsCurrentRowAndGivesBackTheLast)
     EXPECT_EQ(grid.windowTitle(), QStringLiteral("Tabla de Productos"));
     EXPECT_EQ(grid.Fila(), 0);
     EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("N1"));
+}
+
+// The row current in the grid stays highlighted whatever key brought the grid to it: Ctrl with
+// End or Home moves to the last or first row, never takes the highlight off the row it lands on,
+// also when that row was current already.
+TEST_F(DataGrid, TheRowCtrlEndOrHomeLandsOnStaysHighlighted)
+{
+    const struct {
+        int abre;
+        Qt::Key tecla;
+        int fila;
+    } casos[] = {{3, Qt::Key_End, 3}, {0, Qt::Key_Home, 0}, {1, Qt::Key_End, 3}, {2, Qt::Key_Home, 0}};
+    for (const auto &caso : casos) {
+        frmDataGrid grid;
+        grid.Asignar_Registros(&model, caso.abre);
+        whenModal<frmDataGrid>([&caso](frmDataGrid &g) {
+            Enfocar(g.grdDataGrid);
+            Pulsar_Foco(caso.tecla, Qt::ControlModifier);
+            EXPECT_EQ(g.Fila(), caso.fila) << caso.abre;
+            EXPECT_TRUE(g.grdDataGrid->selectionModel()->isRowSelected(caso.fila)) << caso.abre;
+            EXPECT_EQ(g.grdDataGrid->selectionModel()->selectedRows().size(), 1) << caso.abre;
+            g.close();
+        });
+        grid.exec();
+    }
 }
 
 // A model of `columnas` columns and `filas` rows.
