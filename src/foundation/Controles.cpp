@@ -1,6 +1,7 @@
 #include "foundation/Controles.h"
 
 #include "foundation/TextHelpers.h"
+#include "platform/AnchoCaja.h"
 #include "platform/Clock.h"
 #include "platform/Textos.h"
 
@@ -992,12 +993,7 @@ int Ancho_Para(const QComboBox *box, const QString &texto)
 
 int Ancho_Para(const QLineEdit *box, const QString &texto)
 {
-    QStyleOptionFrame opcion;
-    opcion.initFrom(box);
-    opcion.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, box);
-    // The box keeps two pixels either side of its text, and its cursor takes one.
-    const QSize contenido(box->fontMetrics().horizontalAdvance(texto) + 2 * 2 + 1, box->height());
-    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, contenido, box).width();
+    return Ancho_Caja_Para(box, texto);
 }
 
 int Ancho_Celda(const QTableView *tabla, const QString &texto)

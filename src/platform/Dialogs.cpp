@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/AnchoCaja.h"
 #include "platform/Centrado.h"
 
 #include <QApplication>
@@ -8,13 +9,17 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +130,13 @@ std::optional<QString> ScreenDialogs::inputBox(const QString &prompt, const QStr
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
+    // The text offered to edit shows whole, as far as the screen holds it beside the dialog's
+    // margins and frame: the box grows for it, and the dialog with the box, before it shows.
+    if (auto *caja = dialog.findChild<QLineEdit *>()) {
+        const QScreen *pantalla = dialog.screen();
+        const int maximo = pantalla ? pantalla->availableGeometry().width() - 64 : QWIDGETSIZE_MAX;
+        caja->setMinimumWidth(std::min(Ancho_Caja_Para(caja, defaultText), maximo));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -6,9 +6,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <functional>
 #include <optional>
@@ -35,6 +38,38 @@ TEST(ScreenDialogsTest, AMessageBoxIsWideEnoughForItsTitle)
               Msg::No);
     EXPECT_GE(ancho, necesario);
     EXPECT_GT(necesario, 0);
+}
+
+// An input box offers a text to edit whole, as the ticket designer offers the text of an item:
+// a title of the shipped model, the longest title it takes (79 of the widest letter) and the
+// longest other item (11).
+TEST(ScreenDialogsTest, AnInputBoxShowsTheTextItOffersWhole)
+{
+    const QString textos[] = {QStringLiteral("Acceso principal - Control de cargas"), QString(79, QLatin1Char('W')),
+                              QString(11, QLatin1Char('M'))};
+    for (const QString &texto : textos) {
+        int tiene = 0;
+        int necesita = 0;
+        whenModal<QInputDialog>([&](QInputDialog &dialogo) {
+            const QLineEdit *caja = dialogo.findChild<QLineEdit *>();
+            ASSERT_TRUE(caja);
+            // The room the style leaves the text inside the box's frame and margins, less the two
+            // pixels the box keeps clear either side; the text needs its advance and a pixel for
+            // the cursor after it, or the box scrolls it.
+            QStyleOptionFrame opcion;
+            opcion.initFrom(caja);
+            opcion.rect = caja->rect();
+            opcion.lineWidth = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, caja);
+            tiene = caja->style()->subElementRect(QStyle::SE_LineEditContents, &opcion, caja).marginsRemoved(caja->textMargins()).width() - 2 * 2;
+            necesita = caja->fontMetrics().horizontalAdvance(caja->text()) + 1;
+            EXPECT_EQ(caja->text(), texto);
+            dialogo.reject();
+        });
+        ScreenDialogs pantalla;
+        pantalla.inputBox(QStringLiteral("Ingrese el texto."), QStringLiteral("Titulo"), texto);
+        EXPECT_GT(necesita, 1) << texto.toStdString();
+        EXPECT_GE(tiene, necesita) << texto.toStdString();
+    }
 }
 
 // A message or input box stands with its frame, title bar included, centred on the window the
