@@ -8,6 +8,7 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,19 +143,46 @@ std::optional<QString> ScreenDialogs::inputBox(const QString &prompt, const QStr
     return dialog.textValue();
 }
 
+namespace {
+
+// Qt's own file dialog, standing as the program's dialogs do (centred on the window the user
+// works in), and wide enough for its list's size, type and date to show whole beside the name:
+// at its own size it cuts them ("376…KiB", "17 Dec…").
+QString Pedir_Archivo(QFileDialog::AcceptMode modo, QFileDialog::FileMode archivos, const QString &title,
+                      const QString &folder, const QString &filter)
+{
+    Centrado_En_Duenio<QFileDialog> dialog(QApplication::activeWindow(), title, folder, filter);
+    dialog.setAcceptMode(modo);
+    dialog.setFileMode(archivos);
+    if (archivos == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    for (QHeaderView *columnas : dialog.findChildren<QHeaderView *>()) {
+        columnas->setSectionResizeMode(QHeaderView::ResizeToContents);
+        columnas->setStretchLastSection(false);
+    }
+    const QScreen *pantalla = dialog.screen();
+    const QSize libre = pantalla ? pantalla->availableGeometry().size() - QSize(64, 64) : QSize(800, 560);
+    dialog.resize(std::min(800, libre.width()), std::min(520, libre.height()));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
 QString ScreenDialogs::openFileName(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+    return Pedir_Archivo(QFileDialog::AcceptOpen, QFileDialog::ExistingFile, title, folder, filter);
 }
 
 QString ScreenDialogs::saveFileName(const QString &title, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder, filter);
+    return Pedir_Archivo(QFileDialog::AcceptSave, QFileDialog::AnyFile, title, folder, filter);
 }
 
 QString ScreenDialogs::existingFolder(const QString &title, const QString &folder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+    return Pedir_Archivo(QFileDialog::AcceptOpen, QFileDialog::Directory, title, folder, QString());
 }
 
 bool ScreenDialogs::printerSetup(QPrinter &printer)

@@ -5,14 +5,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeView>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -72,6 +80,52 @@ TEST(ScreenDialogsTest, AnInputBoxShowsTheTextItOffersWhole)
     }
 }
 
+// The file dialog lists a folder's files with their size, type and date whole beside their names,
+// as it opens, for the file offered and for a name of 60 letters.
+TEST(ScreenDialogsTest, TheFileDialogShowsEveryColumnOfItsListWhole)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString largo = QString(60, QLatin1Char('W')) + QStringLiteral(".db");
+    for (const QString &nombre : {QStringLiteral("data.db"), largo}) {
+        QFile archivo(carpeta.filePath(nombre));
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(QByteArray(385'024, '\0'));
+    }
+    QStringList cortadas;
+    int filas = 0;
+    whenModal<QFileDialog>([&](QFileDialog &dialogo) {
+        const QTreeView *lista = dialogo.findChild<QTreeView *>();
+        ASSERT_TRUE(lista);
+        // The folder is read on a thread of the dialog's own; the columns follow its rows.
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (lista->model()->rowCount(lista->rootIndex()) < 2 && std::chrono::steady_clock::now() < limite) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+        QCoreApplication::processEvents();
+        filas = lista->model()->rowCount(lista->rootIndex());
+        const QHeaderView *columnas = lista->header();
+        const QAbstractItemView *vista = lista; // where the width a column's cells take is public
+        for (int c = 0; c < columnas->count(); ++c) {
+            if (columnas->isSectionHidden(c))
+                continue;
+            const int necesita = std::max(vista->sizeHintForColumn(c), columnas->sectionSizeHint(c));
+            if (columnas->sectionSize(c) < necesita)
+                cortadas << QStringLiteral("%1: %2 px of %3")
+                                .arg(lista->model()->headerData(c, Qt::Horizontal).toString())
+                                .arg(columnas->sectionSize(c))
+                                .arg(necesita);
+        }
+        dialogo.reject();
+    });
+    ScreenDialogs pantalla;
+    pantalla.saveFileName(QStringLiteral("Copiar Base de Datos"), carpeta.filePath(QStringLiteral("data.db")),
+                          QStringLiteral("Base de datos (*.db)"));
+    EXPECT_EQ(filas, 2);
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString();
+}
+
 // A message or input box stands with its frame, title bar included, centred on the window the
 // user works in, or on the screen when no window is up, and wholly on the screen when that
 // window stands partly off it. The offscreen screen frames its windows too (2 px all round):
@@ -90,7 +144,11 @@ TEST(ScreenDialogsTest, ABoxStandsCentredByItsFrameOnTheWindowTheUserWorksIn)
         std::function<void(Dialogs &)> abrir;
     } cajas[] = {{"message box",
                   [](Dialogs &d) { d.msgBox(QStringLiteral("No se pudo guardar el registro."), Msg::OKOnly, QStringLiteral("Atencion")); }},
-                 {"input box", [](Dialogs &d) { d.inputBox(QStringLiteral("Número de plan:"), QStringLiteral("PLAN DE CARGA"), {}); }}};
+                 {"input box", [](Dialogs &d) { d.inputBox(QStringLiteral("Número de plan:"), QStringLiteral("PLAN DE CARGA"), {}); }},
+                 {"file dialog", [](Dialogs &d) {
+                      d.saveFileName(QStringLiteral("Copiar Base de Datos"), QDir::temp().filePath(QStringLiteral("data.db")),
+                                     QStringLiteral("Base de datos (*.db)"));
+                  }}};
     for (const auto &lugar : lugares) {
         for (const auto &caja : cajas) {
             SCOPED_TRACE(std::string(caja.caso) + " with " + lugar.caso);
