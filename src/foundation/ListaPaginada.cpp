@@ -597,12 +597,18 @@ void ListaPaginada::SetAbsolutePosition(int posicion)
 bool ListaPaginada::Situar(int posicion, const QVariantList &ancla)
 {
     SetAbsolutePosition(posicion);
-    const qsizetype clave = ancla_.nombres.indexOf(Identificador(QStringLiteral("ID")));
-    if (clave < 0 || ancla.size() != ancla_.nombres.size() || tablaDeFilas().isEmpty())
+    const QVariant clave = Clave(ancla);
+    if (clave.isNull() || tablaDeFilas().isEmpty())
         return false;
     // No page read holds it as it was read: Fila reads it by its key.
-    mostrada_ = Mostrada{posicion - 1, ancla, ancla[clave], kSinLectura};
+    mostrada_ = Mostrada{posicion - 1, ancla, clave, kSinLectura};
     return true;
+}
+
+QVariant ListaPaginada::Clave(const QVariantList &ancla) const
+{
+    const qsizetype clave = ancla_.nombres.indexOf(Identificador(QStringLiteral("ID")));
+    return clave < 0 || ancla.size() != ancla_.nombres.size() ? QVariant() : ancla[clave];
 }
 
 QVariantList ListaPaginada::Ancla_Mostrada() const

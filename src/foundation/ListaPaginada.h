@@ -93,6 +93,9 @@ public:
     // The anchor values of the row the list stands on, as the list read it, for Situar on another
     // list of the same rows; empty when it has read none for that place yet.
     QVariantList Ancla_Mostrada() const;
+    // The row key among anchor values `ancla` (as Filas, Filas_Tras or Ancla_Mostrada gave them),
+    // which tells one row from another whatever its values became; null when they hold none.
+    QVariant Clave(const QVariantList &ancla) const;
     // Stands on the first row, in the list's order, that meets `condicion` (SQL on the columns of
     // the selection, its "?" bound to `valores`), reading that row alone; past the last row when
     // no row does. Gives whether a row was found. The row is found and placed by the database:

@@ -58,11 +58,99 @@ const QVariantList *ModeloPaginado::fila(int fila) const
 
 bool ModeloPaginado::Situar(int f)
 {
+    // The row stood on is the list's from now on, followed once the list stands on it by its values.
+    actual_.reset();
+    movida_ = false;
     if (f < 0 || f >= filas_ || f >= lista_.RecordCount())
         return true;
     const int tamanio = ListaPaginada::kTamanioPagina;
     const QVariantList ancla = fila(f) ? paginas_[f / tamanio].anclas.value(f % tamanio) : QVariantList();
-    return lista_.Situar(f + 1, ancla);
+    if (!lista_.Situar(f + 1, ancla))
+        return false;
+    actual_ = Actual{f, lista_.Clave(ancla)};
+    return true;
+}
+
+int ModeloPaginado::Leer_Fila_De_La_Lista(int f)
+{
+    const int tamanio = ListaPaginada::kTamanioPagina;
+    try {
+        if (f < 0 || !lista_.IsOpen() || lista_.Eof() || lista_.Bof())
+            return -1;
+        // The row as it is now, by its key; the rows around it as the list read it, so that they
+        // are the ones its arrows show next to it.
+        Recordset &registro = lista_.Fila();
+        QVariantList valores;
+        for (int c = 0; c < registro.FieldCount(); ++c)
+            valores << registro.Fields(c);
+        const QVariantList ancla = lista_.Ancla_Mostrada();
+        const QVariant clave = lista_.Clave(ancla);
+        if (clave.isNull())
+            return -1;
+        int numero = f / tamanio;
+        QList<QVariantList> filas;
+        QList<QVariantList> anclas;
+        if (const int antes = f - numero * tamanio; antes > 0) {
+            const std::optional<QList<QVariantList>> previas = lista_.Filas_Tras(ancla, f, false, antes, &anclas);
+            if (!previas)
+                return -1;
+            filas = *previas;
+            // Fewer: they are all the list holds before it.
+            if (filas.size() < antes) {
+                f = int(filas.size());
+                numero = 0;
+            }
+        }
+        filas << valores;
+        anclas << ancla;
+        QList<QVariantList> anclasTras;
+        const std::optional<QList<QVariantList>> siguientes =
+            lista_.Filas_Tras(ancla, f, true, (numero + 2) * tamanio - f - 1, &anclasTras);
+        if (!siguientes)
+            return -1;
+        filas << *siguientes;
+        anclas << anclasTras;
+        const int tras = guardar(numero, filas, anclas);
+        // Pages kept next to them were read apart.
+        soltar(numero - 1, -1);
+        soltar(tras, +1);
+        actual_ = Actual{f, clave};
+    } catch (const RuntimeError &) {
+        return -1;
+    }
+    if (lista_.RecordCount() != filas_)
+        avisar();
+    return f;
+}
+
+void ModeloPaginado::seguirActual() const
+{
+    if (!actual_)
+        return;
+    const int tamanio = ListaPaginada::kTamanioPagina;
+    const auto suya = paginas_.constFind(actual_->fila / tamanio);
+    if (suya == paginas_.cend())
+        return; // looked at once its page is read again
+    const int lugar = actual_->fila % tamanio;
+    if (lugar < suya->anclas.size() && lista_.Clave(suya->anclas.at(lugar)) == actual_->clave)
+        return;
+    for (auto pagina = paginas_.cbegin(); pagina != paginas_.cend(); ++pagina) {
+        for (qsizetype i = 0; i < pagina->anclas.size(); ++i) {
+            if (lista_.Clave(pagina->anclas.at(i)) == actual_->clave) {
+                actual_->fila = pagina.key() * tamanio + int(i);
+                movida_ = true;
+                avisar();
+                return;
+            }
+        }
+    }
+    // Farther than the pages kept: read where the view showed it, with the rows around it.
+    const int antes = actual_->fila;
+    const int ahora = const_cast<ModeloPaginado *>(this)->Leer_Fila_De_La_Lista(antes);
+    if (ahora >= 0 && ahora != antes) {
+        movida_ = true;
+        avisar();
+    }
 }
 
 bool ModeloPaginado::leer(int numero) const
@@ -97,6 +185,7 @@ bool ModeloPaginado::leer(int numero) const
     // workstation) corrected it.
     if (lista_.RecordCount() != filas_)
         avisar();
+    seguirActual();
     return paginas_.contains(numero);
 }
 
@@ -119,15 +208,36 @@ bool ModeloPaginado::leerJunto(int numero) const
         return false;
     const std::optional<QList<QVariantList>> filas =
         lista_.Filas_Tras(despues->primera(), (numero + 1) * tamanio, false, tamanio, &anclas);
-    if (!filas || filas->size() != tamanio) {
-        // Fewer rows before it than its place: the list's start lies elsewhere than the pages
-        // kept say. Those are read again on from the page read by its place.
+    if (!filas) {
         soltar(numero + 1, +1);
         return false;
+    }
+    if (filas->size() < tamanio) {
+        // Fewer rows before it than its place: another workstation deleted rows before it, and
+        // the rows read are all the list holds before it now.
+        correr(numero + 1, *filas, anclas);
+        return true;
     }
     guardar(numero, *filas, anclas);
     soltar(numero - 1, -1);
     return true;
+}
+
+void ModeloPaginado::correr(int numero, QList<QVariantList> antes, QList<QVariantList> anclas) const
+{
+    for (auto pagina = paginas_.constFind(numero); pagina != paginas_.cend(); pagina = paginas_.constFind(++numero)) {
+        antes << pagina->filas;
+        anclas << pagina->anclas;
+    }
+    // Every row kept shows elsewhere now, and the rows its places showed are read again.
+    for (auto pagina = paginas_.cbegin(); pagina != paginas_.cend(); ++pagina)
+        cambiadas_.insert(pagina.key());
+    paginas_.clear();
+    usadas_.clear();
+    const int tras = guardar(0, antes, anclas);
+    for (int pagina = 0; pagina < tras; ++pagina)
+        cambiadas_.insert(pagina);
+    avisar();
 }
 
 int ModeloPaginado::guardar(int numero, const QList<QVariantList> &filas, const QList<QVariantList> &anclas) const
@@ -181,6 +291,8 @@ void ModeloPaginado::avisados()
         if (numero * tamanio <= ultima)
             emit dataChanged(index(numero * tamanio, 0), index(ultima, columnCount() - 1));
     }
+    if (std::exchange(movida_, false) && actual_ && actual_->fila < filas_)
+        emit Fila_Movida(actual_->fila);
 }
 
 void ModeloPaginado::seguirCuenta()
@@ -218,6 +330,7 @@ void ModeloPaginado::pedir(int primera, int paginas) const
                       const int ultima = qMin(modelo->filas_, (primera + paginas) * tamanio) - 1;
                       emit modelo->dataChanged(modelo->index(primera * tamanio, 0),
                                                modelo->index(ultima, modelo->columnCount() - 1));
+                      modelo->seguirActual();
                   });
 }
 

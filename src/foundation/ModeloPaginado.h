@@ -45,6 +45,15 @@ public:
     // false when it stood the list at that place alone: the row is being read apart, or this
     // list's rows cannot be read on from a row. A row past the list's count moves nothing.
     bool Situar(int fila);
+    // Reads the row the list stands on, by its key, and the rows around it, read on from it as
+    // the list read it, as the pages of view row `fila` (the list's place) and the one after it:
+    // the list's row shows there whatever rows another workstation added or deleted before it
+    // since, or higher up when fewer rows than its place lie before it. Gives the view row it
+    // shows at; -1, reading nothing, for a list that stands on no row or whose rows cannot be
+    // read on from a row. From then on, the view row that shows the list's row (this one, or
+    // the one Situar stood the list on) follows that row whenever its page is read again:
+    // Fila_Movida tells where it went.
+    int Leer_Fila_De_La_Lista(int fila);
 
     // Pages kept at most: several screens of rows, whichever way the view scrolls.
     static constexpr int kPaginasGuardadas = 16;
@@ -54,6 +63,12 @@ public:
     // known one: every page then shows at once, as it always did.
     static constexpr int kLejos = Exploracion::kPaso;
 
+signals:
+    // The list's row, shown at the view's current row, shows at view row `fila` now: its page
+    // was read again at its place after rows before it were added or deleted. Told once the
+    // view is done painting.
+    void Fila_Movida(int fila);
+
 private:
     // Takes the list's count, which a read corrects when it finds the list shorter or longer.
     void seguirCuenta();
@@ -61,9 +76,18 @@ private:
     // Reads page `numero` (with the one after it); false when it cannot be read.
     bool leer(int numero) const;
     // Reads page `numero` on from the edge row of a kept page next to it (the page before: with
-    // the one after it): false when no kept page can be read on from, or the rows before the
-    // page after it are fewer than a page (they lie at other places now).
+    // the one after it): false when no kept page can be read on from. When fewer than a page of
+    // rows lie before the page after it, they are all the list holds before it: those rows and
+    // the kept pages from it on move to the list's start (correr).
     bool leerJunto(int numero) const;
+    // The kept pages from `numero` on, up to the first not kept, come after `antes` (whose
+    // anchors are `anclas`), the list's first rows: they are kept from the list's start on, in
+    // place of every page kept.
+    void correr(int numero, QList<QVariantList> antes, QList<QVariantList> anclas) const;
+    // After a read: when the page of the view row that shows the list's row (actual_) holds
+    // another row there now, that row is looked for among the pages kept, and read with the rows
+    // around it when none holds it (Leer_Fila_De_La_Lista), and the view told where it shows.
+    void seguirActual() const;
     // Keeps `filas` as the pages from `numero` on, with the anchors of their rows (ListaPaginada::
     // Filas), in place of any kept; gives the number of the page after the last one kept.
     int guardar(int numero, const QList<QVariantList> &filas, const QList<QVariantList> &anclas) const;
@@ -71,8 +95,8 @@ private:
     // pages read apart from the one next to them.
     void soltar(int numero, int paso) const;
     // Once the view is done painting: the view follows the list's count (a read found the list
-    // shorter or longer) and paints again the rows of the pages dropped or read anew
-    // (cambiadas_).
+    // shorter or longer), paints again the rows of the pages dropped or read anew (cambiadas_)
+    // and is told where the list's row moved (movida_).
     void avisar() const;
     void avisados();
     // Asks the reader for the `paginas` pages from page `primera` on, in place of the pages
@@ -94,7 +118,7 @@ private:
         QVariantList ultima() const { return anclas.value(anclas.size() - 1); }
     };
     mutable QHash<int, Pagina> paginas_; // by page number
-    mutable QList<int> usadas_;                       // page numbers, the one used last at the end
+    mutable QList<int> usadas_;          // page numbers, the one used last at the end
     // Once the view has shown its first rows, the model learns where the list's rows lie while
     // the view is idle, so that a jump of the scroll bar reads on from a row near it.
     Exploracion *exploracion_;
@@ -105,5 +129,13 @@ private:
     };
     mutable std::optional<Pedido> pedido_; // the pages being read apart
     mutable QSet<int> cambiadas_;          // pages whose rows the view is to paint again (avisar)
-    mutable bool avisando_ = false;        // avisados is to run
+    // The list's row (its key), which the view's current row shows: the one the list was stood
+    // on or opened on, once read with the rows around it.
+    struct Actual {
+        int fila;
+        QVariant clave;
+    };
+    mutable std::optional<Actual> actual_;
+    mutable bool movida_ = false;   // actual_ moved to another view row: Fila_Movida is to tell
+    mutable bool avisando_ = false; // avisados is to run
 };

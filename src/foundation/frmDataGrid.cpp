@@ -147,9 +147,21 @@ void frmDataGrid::Asignar_Registros(ListaPaginada &lista, const QString &cadena)
     // The caption counts the rows the list holds once it finds fewer, or more.
     connect(filas_, &QAbstractItemModel::rowsRemoved, this, &frmDataGrid::Mostrar_Dato);
     connect(filas_, &QAbstractItemModel::rowsInserted, this, &frmDataGrid::Mostrar_Dato);
+    // The list's row followed to where it shows when its page is read again; the rows in sight
+    // stay where the operator scrolled them.
+    connect(paginado, &ModeloPaginado::Fila_Movida, this, [this](int fila) {
+        const bool seguir = grdDataGrid->hasAutoScroll();
+        grdDataGrid->setAutoScroll(false);
+        grdDataGrid->selectRow(fila);
+        grdDataGrid->setAutoScroll(seguir);
+    });
     const int posicion = lista.AbsolutePosition();
-    // The grid opens at the list's place, and the list stays on its row until the grid moves.
-    Asignar_Registros(filas_, posicion > 0 ? posicion - 1 : -1);
+    // The grid opens on the list's row, at its place or where it lies after rows before it were
+    // added or deleted since; the list stays on it until the grid moves.
+    int fila = posicion > 0 ? posicion - 1 : -1;
+    if (const int leida = paginado->Leer_Fila_De_La_Lista(fila); leida >= 0)
+        fila = leida;
+    Asignar_Registros(filas_, fila);
     lista_ = &lista;
     paginado_ = paginado;
 }

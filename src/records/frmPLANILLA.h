@@ -117,9 +117,10 @@ private:
     void Crear_Controles();
     void Conectar_Botones_Registro();
     void Crear_Controles_Listas();
-    // After the grid of a copy of the browser's list, opened at place `posicion`, closes: the
-    // browser shows the row the grid stands on, unless the grid never moved.
-    void Seguir_Grilla(const ListaPaginada &grilla, int posicion);
+    // After the grid of a copy of the browser's list, opened at place `posicion` on the row
+    // whose anchor values are `abierta`, closes: the browser shows the row the grid stands on,
+    // unless the grid never moved.
+    void Seguir_Grilla(const ListaPaginada &grilla, int posicion, const QVariantList &abierta);
     // Reads the list again in its order and stands on its first row; false after the message
     // when it cannot be read.
     bool Leer_Lista();

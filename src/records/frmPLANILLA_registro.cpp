@@ -168,36 +168,41 @@ void frmPLANILLA::cmdGrid_Click()
         // own, and it outlives the grid that moves through it.
         ListaPaginada lista;
         const ListaReporte::Orden orden = Lista.Orden_En(Data1->Conexion_Datos());
-        if (Data1->Lista().Es(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion))
+        const bool copia =
+            Data1->Lista().Es(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion);
+        if (copia)
             lista.Abrir(Data1->Lista());
         else
             lista.Abrir(Data1->Conexion_Datos(), Lista.Seleccion(), orden.terminos, Lista.Valores(), orden.condicion,
                         orden.valoresEnOrden);
-        // The grid opens on the browser's row, and the browser shows the row chosen in it.
+        // The grid opens on the browser's row, as the browser read it, and the browser shows the
+        // row chosen in it.
         const int posicion = Data1->Posicion();
+        const QVariantList mostrada = copia ? Data1->Lista().Ancla_Mostrada() : QVariantList();
         if (posicion > 0 && posicion <= lista.RecordCount())
-            lista.SetAbsolutePosition(posicion);
+            lista.Situar(posicion, mostrada);
         frmDataGrid grid(this);
         grid.Asignar_Registros(lista, Data1->ConnectionString);
+        const QVariantList abierta = lista.Ancla_Mostrada();
         grid.setWindowTitle(QStringLiteral("Tabla de ") + windowTitle());
         // The grid goes on learning where the rows lie from what the browser knew; the two
         // would otherwise do the same steps at once.
         Data1->Detener_Exploracion();
         grid.exec();
         Data1->Seguir_Exploracion();
-        Seguir_Grilla(lista, posicion);
+        Seguir_Grilla(lista, posicion, abierta);
     } catch (const std::exception &) {
         // A grid that cannot be prepared is not shown.
         Data1->Seguir_Exploracion();
     }
 }
 
-void frmPLANILLA::Seguir_Grilla(const ListaPaginada &grilla, int posicion)
+void frmPLANILLA::Seguir_Grilla(const ListaPaginada &grilla, int posicion, const QVariantList &abierta)
 {
     // The row chosen in the grid, as the grid read it, whatever rows were added or deleted
     // since before it; a grid left where it opened moves nothing.
     const QVariantList ancla = grilla.Ancla_Mostrada();
-    if ((ancla.isEmpty() && grilla.AbsolutePosition() == posicion) || grilla.AbsolutePosition() < 1)
+    if ((ancla == abierta && grilla.AbsolutePosition() == posicion) || grilla.AbsolutePosition() < 1)
         return;
     if (Data1->Antes_De_Mover && !Data1->Antes_De_Mover())
         return;

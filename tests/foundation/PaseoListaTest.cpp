@@ -285,7 +285,7 @@ TEST_P(PaseoLista, TheArrowsShowTheRowNextToTheOneShownWhileAnotherWorkstationWr
 // above it, have between them none of the rows nobody changed, in the plain ORDER BY of the rows
 // as they stand: where two pages read at different times meet, as within a page. After a click
 // the list stands on the row clicked, and the arrows of a window that takes that row pass over
-// none of those rows either.
+// none of those rows either. The grid's current row, when shown, is the list's row.
 TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrites)
 {
     const int pasos = Pasos(300);
@@ -440,6 +440,15 @@ TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrit
         }
         const QList<Mostrada> ahora = mostradas();
         ASSERT_FALSE(ahora.isEmpty()) << "step " << paso << " " << hecho.toStdString();
+        // The grid stands on the list's row, wherever that row's page was read again since,
+        // unless that row was deleted.
+        const QVariant suya = lista.Clave(lista.Ancla_Mostrada());
+        const int actual = grid->grdDataGrid->currentIndex().row();
+        const int arriba = grid->grdDataGrid->rowAt(0);
+        if (suya.isValid() && actual >= arriba && actual < arriba + ahora.size()
+            && base->valor(QStringLiteral("SELECT COUNT(*) FROM reporte WHERE ID = ?"), {suya}).toInt() == 1)
+            ASSERT_EQ(enGrilla(actual).id, suya.toLongLong())
+                << "step " << paso << " " << hecho.toStdString() << ": the grid stands on another row than its list";
         const QList<QList<qlonglong>> saltadas = Saltadas({}, {}, ahora, true, cambiadas);
         for (int i = 0; i + 1 < ahora.size(); ++i) {
             ASSERT_NE(ahora[i].id, ahora[i + 1].id) << "step " << paso << " " << hecho.toStdString() << ": row "

@@ -333,7 +333,9 @@ QStringList Tickets_En_Celdas(const frmDataGrid &grid, int desde, int hasta)
 // The tickets the grid shows in its rows [desde, hasta), scrolled to show them from its top.
 QStringList Tickets_Mostrados(frmDataGrid &grid, int desde, int hasta)
 {
-    grid.grdDataGrid->scrollTo(grid.grdDataGrid->model()->index(desde, 0), QAbstractItemView::PositionAtTop);
+    // By a column the grid shows: a hidden one (the key) scrolls nothing.
+    const QAbstractItemModel *m = grid.grdDataGrid->model();
+    grid.grdDataGrid->scrollTo(m->index(desde, Columna(*m, "TICKET")), QAbstractItemView::PositionAtTop);
     grid.grab();
     return Tickets_En_Celdas(grid, desde, hasta);
 }
@@ -358,6 +360,73 @@ TEST_P(GrillaPaginada, ThePageScrolledToFollowsTheRowsShownWhateverAnotherWorkst
     EXPECT_EQ(Tickets_En_Celdas(grid, 2 * pagina - 2, 2 * pagina + 2), encuentro);
 }
 
+// What another workstation does before the rows a grid or a list read: the first rows in the
+// list's order deleted, or rows added before every other.
+struct CambioAntes {
+    const char *nombre;
+    int borradas;
+    int agregadas;
+};
+constexpr CambioAntes kCambiosAntes[] = {{"five rows before it deleted", 5, 0}, {"three rows added before it", 0, 3}};
+
+// Makes `cambio` in the order `orden`, the tickets of the rows added counted down from `nuevo`.
+void Cambiar_Antes(const TestDatabase &base, const QStringList &orden, const CambioAntes &cambio, int &nuevo)
+{
+    if (cambio.borradas > 0)
+        Otra_Herramienta(base, QStringLiteral("DELETE FROM Reporte WHERE ID IN (SELECT ID FROM (SELECT ID "
+                                              "FROM Reporte ORDER BY %1, ID LIMIT %2) primeras)")
+                                   .arg(orden.join(QStringLiteral(", ")))
+                                   .arg(cambio.borradas));
+    for (int i = 0; i < cambio.agregadas; ++i) {
+        --nuevo;
+        Otra_Herramienta(base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (%1, 'AA%2')").arg(nuevo).arg(-nuevo));
+    }
+}
+
+// The tickets of the rows around the grid's current row, up to `cuantas` before it and after
+// it, beside the rows around ticket `ticket` in the order `orden` as the engine sorts them now;
+// the tickets of the rows before the current row are as many on either side.
+void Esperar_Vecinas(const frmDataGrid &grid, const TestDatabase &base, const QStringList &orden, const QString &ticket,
+                     int cuantas)
+{
+    const QStringList ahora = Tickets_En_Orden(base, orden, 0, 100000);
+    const qsizetype suya = ahora.indexOf(ticket);
+    ASSERT_GE(suya, 0) << ticket.toStdString();
+    const int fila = grid.Fila();
+    const int antes = int(std::min<qsizetype>({cuantas, suya, fila}));
+    EXPECT_EQ(Tickets_En_Celdas(grid, fila, fila + 1), QStringList{ticket}) << "the grid stands on another row";
+    EXPECT_EQ(Tickets_En_Celdas(grid, fila - antes, fila + cuantas + 1), ahora.mid(suya - antes, antes + cuantas + 1));
+}
+
+// Another workstation adds or deletes rows before the row the list shows, then the grid opens
+// on the list: it stands on that row, not on the row that now stands at its place, with the
+// rows next to it around it, and the list stays on it. On a row within a page, on the first of a
+// page and on one all of whose rows before it are deleted; in ticket order and in plate order.
+TEST_P(GrillaPaginada, TheGridOpensOnTheListsRowWhateverAnotherWorkstationAddedOrDeletedBeforeIt)
+{
+    const QStringList ordenes[] = {{QStringLiteral("TICKET")},
+                                   Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"))};
+    int nuevo = 0;
+    for (const QStringList &orden : ordenes) {
+        for (const CambioAntes &cambio : kCambiosAntes) {
+            for (const int lugar : {100, 2 * ListaPaginada::kTamanioPagina, 5}) {
+                SCOPED_TRACE((&orden == ordenes ? "ticket order, " : "plate order, ") + std::string(cambio.nombre) + ", row "
+                             + std::to_string(lugar));
+                ListaPaginada lista;
+                lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
+                lista.SetAbsolutePosition(lugar + 1);
+                const QString elegido = lista.Fields(QStringLiteral("TICKET")).toString();
+                Cambiar_Antes(*base, orden, cambio, nuevo);
+                frmDataGrid grid;
+                Mostrar(grid, lista);
+                QCoreApplication::processEvents();
+                Esperar_Vecinas(grid, *base, orden, elegido, 3);
+                EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toString(), elegido);
+            }
+        }
+    }
+}
+
 // Another workstation adds or deletes rows before those the grid read; the operator then
 // chooses a row the grid shows, by a click or by the keys: the list stands on that row, not on
 // the row that now stands at its place, and its arrows show the rows next to it as the order
@@ -367,15 +436,14 @@ TEST_P(GrillaPaginada, TheRowChosenInTheGridIsTheListsAndItsArrowsShowItsNeighbo
 {
     const QStringList ordenes[] = {{QStringLiteral("TICKET")},
                                    Orden_Columna(conexion, QStringLiteral("Reporte"), QStringLiteral("PATENTE"))};
-    const char *cambios[] = {"five rows before it deleted", "three rows added before it"};
     const char *formas[] = {"a click", "a click on the row above it and the down arrow"};
     const int fila = 100;
     int nuevo = 0; // the tickets added, below every other
     for (const QStringList &orden : ordenes) {
-        for (const char *cambio : cambios) {
+        for (const CambioAntes &cambio : kCambiosAntes) {
             for (const char *forma : formas) {
                 for (const bool adelante : {true, false}) {
-                    SCOPED_TRACE(orden.first().toStdString() + ", " + cambio + ", " + forma + (adelante ? ", >" : ", <"));
+                    SCOPED_TRACE(orden.first().toStdString() + ", " + cambio.nombre + ", " + forma + (adelante ? ", >" : ", <"));
                     ListaPaginada lista;
                     lista.Abrir(conexion, QStringLiteral("SELECT * FROM Reporte"), orden);
                     frmDataGrid grid;
@@ -384,18 +452,7 @@ TEST_P(GrillaPaginada, TheRowChosenInTheGridIsTheListsAndItsArrowsShowItsNeighbo
                     // Scrolled on past the row and back: the list's last read is of other rows.
                     Tickets_Mostrados(grid, 2 * fila, 2 * fila + 1);
                     Tickets_Mostrados(grid, fila - 5, fila + 3);
-                    if (cambio == cambios[0]) {
-                        Otra_Herramienta(*base, QStringLiteral("DELETE FROM Reporte WHERE ID IN (SELECT ID FROM (SELECT ID "
-                                                               "FROM Reporte ORDER BY %1, ID LIMIT 5) primeras)")
-                                                    .arg(orden.join(QStringLiteral(", "))));
-                    } else {
-                        for (int i = 0; i < 3; ++i) {
-                            --nuevo;
-                            Otra_Herramienta(*base, QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) VALUES (%1, 'AA%2')")
-                                                        .arg(nuevo)
-                                                        .arg(-nuevo));
-                        }
-                    }
+                    Cambiar_Antes(*base, orden, cambio, nuevo);
                     const QString elegido = Tickets_En_Celdas(grid, fila, fila + 1).value(0);
                     const bool teclas = forma == formas[1];
                     const QModelIndex celda =
@@ -483,6 +540,40 @@ TEST_P(GrillaCambiadaPorOtro, ThePageAfterTheRowsReadFollowsTheLastOfThemWhateve
     EXPECT_EQ(grid.grdDataGrid->model()->rowCount(), kLeida + 1 + despues);
     const int hasta = int(kLeida + 1 + std::min<qsizetype>(despues, 13));
     EXPECT_EQ(Tickets_Mostrados(grid, kLeida - 2, hasta), ahora.mid(suya - 2, hasta - kLeida + 2));
+}
+
+// The operator chooses a row of the grid; another workstation adds or deletes rows before it;
+// the grid scrolls far, through more pages than it keeps, to the list's start and down again to
+// the rows just above it: the page of the row chosen, read again on from the start, holds other
+// rows there now, and the grid stands on the row chosen where it shows now, with the rows next
+// to it around it, while the rows in sight stay where they were scrolled to; the list stays on it.
+TEST_P(GrillaCambiadaPorOtro, TheRowChosenStaysChosenWhenItsPageIsReadAgain)
+{
+    int nuevo = 0;
+    const CambioAntes cambios[] = {kCambiosAntes[0], kCambiosAntes[1], {"150 rows before it deleted", 150, 0}};
+    for (const CambioAntes &cambio : cambios) {
+        SCOPED_TRACE(cambio.nombre);
+        Tickets_Mostrados(grid, 1000, 1010);
+        const QAbstractItemModel *m = grid.grdDataGrid->model();
+        const QModelIndex celda = m->index(1005, Columna(*m, "TICKET"));
+        const QString elegido = celda.data().toString();
+        QTest::mouseClick(grid.grdDataGrid->viewport(), Qt::LeftButton, {}, grid.grdDataGrid->visualRect(celda).center());
+        ASSERT_EQ(lista.Fields(QStringLiteral("TICKET")).toString(), elegido);
+        Cambiar_Antes(*base, orden, cambio, nuevo);
+        for (int lejos = 1200; lejos < 1200 + 2 * ModeloPaginado::kPaginasGuardadas * ListaPaginada::kTamanioPagina;
+             lejos += 2 * ListaPaginada::kTamanioPagina)
+            Tickets_Mostrados(grid, lejos, lejos + 10);
+        // From the list's start, read by its place, down to the screen above the row chosen.
+        for (int arriba = 0; arriba < 940; arriba += 2 * ListaPaginada::kTamanioPagina)
+            Tickets_Mostrados(grid, arriba, arriba + 10);
+        Tickets_Mostrados(grid, 940, 950);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.grdDataGrid->rowAt(0), 940) << "the rows in sight moved";
+        Tickets_Mostrados(grid, 990, 1010);
+        QCoreApplication::processEvents();
+        Esperar_Vecinas(grid, *base, orden, elegido, 3);
+        EXPECT_EQ(lista.Fields(QStringLiteral("TICKET")).toString(), elegido);
+    }
 }
 
 VORTA_ON_BOTH_ENGINES(GrillaCambiadaPorOtro);

@@ -575,17 +575,67 @@ TEST_P(ReimpresionMotor, TheActionsOnTheShownReportActOnItAfterARemarkIsSaved)
 
 VORTA_ON_BOTH_ENGINES(ReimpresionMotor);
 
+// The browser's grid on 300 reports written by another tool, on either engine.
+class CuadriculaMotor : public RegistroEn<BothEnginesTest>
+{
+protected:
+    void SetUp() override
+    {
+        RegistroEn<BothEnginesTest>::SetUp();
+        if (HasFatalFailure())
+            return;
+        Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 300) "
+                                               "INSERT INTO Reporte (TICKET, PATENTE, NETO) SELECT n, 'P' || n, 900.3 FROM t"));
+    }
+
+    // The cell of the ticket in the grid's row `fila`.
+    static QModelIndex Ticket(const frmDataGrid &grid, int fila)
+    {
+        const QAbstractItemModel *m = grid.grdDataGrid->model();
+        int ticket = 0;
+        while (ticket < m->columnCount()
+               && m->headerData(ticket, Qt::Horizontal).toString().compare(QLatin1String("TICKET"), Qt::CaseInsensitive) != 0)
+            ++ticket;
+        return m->index(fila, ticket);
+    }
+};
+
+// Another workstation deletes reports before the one the browser shows, or adds reports before
+// it; the operator opens the grid: it stands on that report, not on the one that now stands at
+// its place, and closed as it opened it leaves the browser on it.
+TEST_P(CuadriculaMotor, TheGridOpensOnTheReportTheBrowserShows)
+{
+    abrir();
+    const std::pair<const char *, QString> cambios[] = {
+        {"ten reports before it deleted", QStringLiteral("DELETE FROM Reporte WHERE TICKET BETWEEN %1 AND %2")},
+        {"five reports added before it", QStringLiteral("INSERT INTO Reporte (TICKET, PATENTE) SELECT -TICKET - %2, 'A' "
+                                                        "FROM Reporte WHERE TICKET BETWEEN %1 AND %1 + 4")},
+    };
+    for (const auto &[nombre, cambio] : cambios) {
+        SCOPED_TRACE(nombre);
+        w->Data1->SetAbsolutePosition(150);
+        const int mostrado = w->Lbl_Dato.value(3)->text().toInt();
+        Otra_Herramienta(*base, cambio.arg(mostrado - 140).arg(mostrado - 131));
+        int abierto = 0;
+        // Painted, then looked at once the grid has taken in what the painting read.
+        whenModal<frmDataGrid>([&abierto](frmDataGrid &grid) {
+            grid.grab();
+            whenModal<frmDataGrid>([&abierto](frmDataGrid &pintada) {
+                abierto = Ticket(pintada, pintada.Fila()).data().toInt();
+                pintada.reject();
+            });
+        });
+        w->cmdGrid->click();
+        EXPECT_EQ(abierto, mostrado);
+        EXPECT_EQ(w->Lbl_Dato.value(3)->text().toInt(), mostrado);
+    }
+}
+
 // Another workstation deletes ten reports before the one the browser shows; the operator opens
 // the grid, chooses a report it shows and closes it: the browser shows that report, not the one
 // that now stands at its place in the browser's rows, and its arrows go on from it.
-class CuadriculaMotor : public RegistroEn<BothEnginesTest>
-{
-};
-
 TEST_P(CuadriculaMotor, TheBrowserShowsTheReportChosenInTheGridAndItsArrowsGoOnFromIt)
 {
-    Otra_Herramienta(*base, QStringLiteral("WITH RECURSIVE t(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM t WHERE n < 300) "
-                                           "INSERT INTO Reporte (TICKET, PATENTE, NETO) SELECT n, 'P' || n, 900.3 FROM t"));
     abrir();
     for (const bool adelante : {true, false}) {
         SCOPED_TRACE(adelante ? ">" : "<");
@@ -598,12 +648,7 @@ TEST_P(CuadriculaMotor, TheBrowserShowsTheReportChosenInTheGridAndItsArrowsGoOnF
         whenModal<frmDataGrid>([&elegido](frmDataGrid &grid) {
             QTableView *vista = grid.grdDataGrid;
             grid.grab();
-            const QAbstractItemModel *m = vista->model();
-            int ticket = 0;
-            while (ticket < m->columnCount()
-                   && m->headerData(ticket, Qt::Horizontal).toString().compare(QLatin1String("TICKET"), Qt::CaseInsensitive) != 0)
-                ++ticket;
-            const QModelIndex celda = m->index(grid.Fila() - 2, ticket);
+            const QModelIndex celda = Ticket(grid, grid.Fila() - 2);
             elegido = celda.data().toInt();
             QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(celda).center());
             grid.accept();
