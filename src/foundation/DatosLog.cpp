@@ -1,5 +1,6 @@
 #include "foundation/DatosLog.h"
 
+#include "foundation/CDatos.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Conexion.h"
@@ -54,6 +55,25 @@ void Escribir_Retenida()
         Escribir_Datos_Log(0, a->mensaje, a->rutina, {});
 }
 
+// The causes of the database out of reach that blocks of the operator's action under way gave,
+// until the action ends: a later step of the same action that meets the same outage (a lookup the
+// failed step set off, an opening refused without trying) is that same failure, already logged.
+thread_local QStringList causasDeLaAccion;
+
+bool Ya_Anotada_En_Accion(const QString &causa)
+{
+    return !causa.isEmpty() && causasDeLaAccion.contains(causa);
+}
+
+void Recordar_En_Accion(const QString &causa)
+{
+    if (causa.isEmpty() || !Ultima_Conexion_Fallida())
+        return;
+    if (causasDeLaAccion.isEmpty() && !Al_Fin_De_Accion([] { causasDeLaAccion.clear(); }))
+        return;
+    causasDeLaAccion.append(causa);
+}
+
 void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina, QString causa = QString())
 {
     if (aperturaRetenida) {
@@ -63,7 +83,10 @@ void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina
         if (causa.contains(aperturaRetenida->causa))
             aperturaRetenida.reset();
     }
+    if (Ya_Anotada_En_Accion(causa))
+        return;
     Escribir_Datos_Log(paso, mensaje, rutina, causa);
+    Recordar_En_Accion(causa);
 }
 
 // The cause of the failure being handled, when the log is written from its handler.
@@ -94,7 +117,7 @@ void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
 {
     const QString mensaje = SIN_CONEXION + QStringLiteral(": ") + causa;
     // The same failure again within the action is the same block.
-    if (aperturaRetenida && aperturaRetenida->causa == causa)
+    if ((aperturaRetenida && aperturaRetenida->causa == causa) || Ya_Anotada_En_Accion(causa))
         return;
     Escribir_Retenida();
     if (!Al_Fin_De_Accion(Escribir_Retenida)) {

@@ -39,5 +39,8 @@ void Referencia_Incorrecta(const QString &rutina, const QObject *ventana);
 // (authentication, host, socket, certificate): the operator's message names no cause, and
 // whoever sets the workstation up needs it. During the operator's action (Al_Fin_De_Accion) the
 // block is held back: the next block the action logs gives that cause as its own, unless it has
-// another, and stands for both; a block still held when the action ends is written then.
+// another, and stands for both; a block still held when the action ends is written then. Once a
+// block of the action gave the cause of the database out of reach, the later steps of the same
+// action that meet that outage (a lookup the failed step set off, an opening refused without
+// trying) log nothing more: one action, one block.
 void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina);

@@ -48,7 +48,7 @@ TEST_F(DatosLogTest, EachFailureAppendsItsBlockAndTheOperatorSeesItsStepAndMessa
 // connections, is one failure with what the action then tells: the block the action logs gives
 // the engine's reason, and no block of the opening's stands beside it. An action that logs
 // nothing of it leaves the opening's block once it ends; one that fails for another reason
-// leaves both.
+// leaves both. The steps of the action that meet the same outage after its block add none.
 TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesReason)
 {
     const QString cadena = Cadena_Rehusada();
@@ -68,6 +68,19 @@ TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesR
                  datos.conexion.Execute(QStringLiteral("SELECT 1"));
              } catch (const std::exception &) {
                  DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error();
+             }
+         },
+         {QStringLiteral("Rutina: Leer")}},
+        {"later steps of the action meet the same outage",
+         [cadena](CDatos &datos) {
+             for (const char *rutina : {"Rutina: Leer", "Rutina: Buscar"}) {
+                 CDatos otra; // tried again: the action's steps each open their own
+                 otra.AbrirBase(cadena);
+                 try {
+                     datos.conexion.Execute(QStringLiteral("SELECT 1"));
+                 } catch (const std::exception &) {
+                     DatosLog{QStringLiteral("No se pudo leer."), QString::fromLatin1(rutina)}.Anotar_Error();
+                 }
              }
          },
          {QStringLiteral("Rutina: Leer")}},

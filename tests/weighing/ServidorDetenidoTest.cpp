@@ -116,12 +116,14 @@ TEST_F(ServidorDetenidoTest, EachActionWaitsOneConnectionTimeoutTellsItAndTheNex
     // A pending plate typed: the box within the limit, no truck shown.
     teclearPatente(QStringLiteral("XYZ78"));
     dialogos.answer(Msg::OK);
-    EXPECT_EQ(detenido([] { QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9")); }),
+    EXPECT_EQ(detenido([] { comoAccion([] { QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9")); }); }),
               QStringList{patente2});
     EXPECT_TRUE(w->Label_ticket_2->text().isEmpty());
     EXPECT_EQ(w->ID_Pendiente, 0);
-    EXPECT_TRUE(QString::fromLatin1(readFile("Datos.log"))
-                    .contains(QStringLiteral("Causa: El servidor de la base de datos no respondió en 1 s")));
+    // The lookups of the truck's boxes, emptied as the key fails, meet the same outage: one block.
+    const QStringList clave = bloques();
+    ASSERT_EQ(clave.size(), 1) << clave.join('\n').toStdString();
+    EXPECT_TRUE(clave.first().contains(QStringLiteral("Rutina: Cambia_Patente_2\r\n") + corte)) << clave.first().toStdString();
     // The server back, "Actualizar" looks the plate up again, as after an outage.
     leer(12000.6);
     w->cmdActualizar2->click();

@@ -51,6 +51,18 @@ TEST_F(ServidorRehusaTest, EachActionIsOneBoxAndItsBlockGivesTheEnginesReason)
         {"a key of the second pass's plate", [&] { teclearPatente(QStringLiteral("ABC12")); },
          [] { QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3")); }, {Msg::OK}, {patente2},
          {QStringLiteral("Rutina: Cambia_Patente_2")}},
+        // The tab empties the truck it showed: the lookups its boxes run as they empty meet the
+        // same outage within the same key, and add no block of their own.
+        {"a key of the second pass's plate with a truck shown",
+         [&] {
+             sql(QStringLiteral("INSERT INTO Pendientes (PATENTE, T_NOMBRE, R_NOMBRE, D_NOMBRE, P_NOMBRE, PESO, FECHA_1, "
+                                "HORA_1, TICKET, BALPAS1, CONTROLV) VALUES ('LMN456', 'TRANSPORTES SUR', 'ACME', "
+                                "'ACME', 'MAIZ', 15000.3, '2026-12-13', '08:00:01', 43, 'BALANZA A', 1)"));
+             teclearPatente(QStringLiteral("LMN456"));
+             ASSERT_EQ(w->Label_ticket_2->text(), QStringLiteral("43"));
+         },
+         [] { QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7")); }, {Msg::OK}, {patente2},
+         {QStringLiteral("Rutina: Cambia_Patente_2")}},
         {"Actualizar of the second pass",
          [&] {
              sql(QStringLiteral("INSERT INTO Pendientes (PATENTE, T_NOMBRE, P_NOMBRE, PESO, FECHA_1, HORA_1, TICKET, "
