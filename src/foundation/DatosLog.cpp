@@ -130,10 +130,10 @@ void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
 void Avisar_Fallo(const QString &rutina, const QObject *ventana, const QString &mensaje, int estilo,
                   const QString &titulo)
 {
-    Anotar_Datos_Log(0, mensaje,
-                     QStringLiteral("Rutina: ") + rutina + QStringLiteral(" (Formulario ") + ventana->objectName()
-                         + QLatin1Char(')'),
-                     Causa_En_Curso());
+    QString traza = QStringLiteral("Rutina: ") + rutina;
+    if (ventana)
+        traza += QStringLiteral(" (Formulario ") + ventana->objectName() + QLatin1Char(')');
+    Anotar_Datos_Log(0, mensaje, traza, Causa_En_Curso());
     MsgBox(mensaje, estilo, titulo);
 }
 

@@ -27,8 +27,9 @@ inline const QString SIN_CONEXION = QStringLiteral("No hay conexión con la base
 
 // The failure being handled of the routine `rutina` of `ventana`, a window that tells the operator
 // in a box of its own (a browser, a master window): appended to "Datos.log" with the box's message,
-// "Rutina: <rutina> (Formulario <the window's name>)" and the cause in the engine's words, then
-// shown as MsgBox(mensaje, estilo, titulo) shows it.
+// "Rutina: <rutina> (Formulario <the window's name>)" ("Rutina: <rutina>" for a routine of no
+// window) and the cause in the engine's words, then shown as MsgBox(mensaje, estilo, titulo)
+// shows it.
 void Avisar_Fallo(const QString &rutina, const QObject *ventana, const QString &mensaje, int estilo,
                   const QString &titulo);
 // The same for a routine that could not read the window's data: "La referencia de datos es

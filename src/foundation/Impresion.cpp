@@ -1,11 +1,12 @@
 #include "foundation/Impresion.h"
 
+#include "foundation/DatosLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
 
 #include <memory>
 
-void Imprimir_O_Avisar(const std::function<void(Printer &)> &imprimir)
+void Imprimir_O_Avisar(const QString &rutina, const QObject *ventana, const std::function<void(Printer &)> &imprimir)
 {
     std::unique_ptr<Printer> impresora;
     try {
@@ -17,12 +18,12 @@ void Imprimir_O_Avisar(const std::function<void(Printer &)> &imprimir)
                 impresora->KillDoc();
         } catch (const std::exception &) {
         }
-        Mensaje_Impresora();
+        Mensaje_Impresora(rutina, ventana);
     }
 }
 
-void Mensaje_Impresora()
+void Mensaje_Impresora(const QString &rutina, const QObject *ventana)
 {
-    MsgBox(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
-           Msg::OKOnly | Msg::Exclamation, QStringLiteral("Error!!!"));
+    Avisar_Fallo(rutina, ventana, QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
+                 Msg::OKOnly | Msg::Exclamation, QStringLiteral("Error!!!"));
 }

@@ -926,7 +926,7 @@ void VentanaRegistros::cmdImprimir_Click()
         std::unique_ptr<Printer> impresora = Printer::Predeterminada();
         Imprimir_Listado(Armar_Listado(), *impresora);
     } catch (const std::exception &) {
-        Mensaje_Impresora();
+        Mensaje_Impresora(QStringLiteral("cmdImprimir_Click"), this);
     }
 }
 

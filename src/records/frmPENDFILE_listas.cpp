@@ -37,11 +37,11 @@ void frmPENDFILE::cmd_Imprimir_Click()
         listado = Armar_Listado_Pendientes(Data1->Registros());
     } catch (const std::exception &) {
         // A list that cannot be read is told as the printer's failure, before any printer is asked.
-        Mensaje_Impresora();
+        Mensaje_Impresora(QStringLiteral("cmd_Imprimir_Click"), this);
         Data1->Movido();
         return;
     }
-    Imprimir_O_Avisar([&](Printer &impresora) {
+    Imprimir_O_Avisar(QStringLiteral("cmd_Imprimir_Click"), this, [&](Printer &impresora) {
         impresora.setOrientation(2);
         FormatoListado formato;
         formato.puntos = 10;

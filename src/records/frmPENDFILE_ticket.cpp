@@ -65,7 +65,7 @@ void frmPENDFILE::Cmd_Ticket_Click()
         != Msg::Yes)
         return;
     if (modo == 0) {
-        Imprime_Ticket(1, 1, valores);
+        Imprime_Ticket(1, 1, valores, 1, this);
         return;
     }
     try {
@@ -75,6 +75,6 @@ void frmPENDFILE::Cmd_Ticket_Click()
             Comm3->setPortOpen(false);
         } catch (const std::exception &) {
         }
-        Mensaje_Impresora();
+        Mensaje_Impresora(QStringLiteral("Cmd_Ticket_Click"), this);
     }
 }

@@ -42,7 +42,7 @@ void frmPLANILLA::cmd_Imprimir_Click()
         Referencia_Incorrecta(QStringLiteral("cmd_Imprimir_Click"), this);
         return;
     }
-    Imprimir_O_Avisar([&](Printer &impresora) {
+    Imprimir_O_Avisar(QStringLiteral("cmd_Imprimir_Click"), this, [&](Printer &impresora) {
         impresora.setOrientation(formato.orientacion);
         Imprimir_Listado(listado, impresora, formato.listado);
     });

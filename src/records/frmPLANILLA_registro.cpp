@@ -93,7 +93,7 @@ void frmPLANILLA::Cmd_Ticket_Click()
         DatosEtiqueta = Datos_De_Ticket(valores);
         const int pasada = Label16->isHidden() ? 2 : 0;
         if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)
-            Imprime_Ticket(pasada, 1, valores);
+            Imprime_Ticket(pasada, 1, valores, 1, this);
         else
             ImpEltron(*Comm3, DatosEtiqueta, pasada, 1);
     } catch (const std::exception &) {
@@ -101,7 +101,7 @@ void frmPLANILLA::Cmd_Ticket_Click()
             Comm3->setPortOpen(false);
         } catch (const std::exception &) {
         }
-        Mensaje_Impresora();
+        Mensaje_Impresora(QStringLiteral("Cmd_Ticket_Click"), this);
     }
 }
 

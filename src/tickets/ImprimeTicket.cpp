@@ -233,9 +233,10 @@ void Imprime_Texto(Printer &printer, double X, double Y, const QString &texto, c
     printer.Print(texto);
 }
 
-void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nbalanza)
+void Imprime_Ticket(int pasada, int copias, const ValoresTicket &valores, int nbalanza, const QObject *ventana)
 {
     if (copias <= 0)
         return;
-    Imprimir_O_Avisar([&](Printer &printer) { imprimirCopias(printer, pasada, copias, valores, nbalanza); });
+    Imprimir_O_Avisar(QStringLiteral("Imprime_Ticket"), ventana,
+                      [&](Printer &printer) { imprimirCopias(printer, pasada, copias, valores, nbalanza); });
 }

@@ -473,7 +473,7 @@ void frmTicket::Command1_Click()
         return;
     const QVariant activo = Leer_Config(kGlobal, QStringLiteral("ModTicket"), QStringLiteral("1"));
     Guardar_Config(kGlobal, QStringLiteral("ModTicket"), numero_);
-    Imprime_Ticket(0, 1, muestra);
+    Imprime_Ticket(0, 1, muestra, 1, this);
     Guardar_Config(kGlobal, QStringLiteral("ModTicket"), activo);
 }
 

@@ -101,7 +101,7 @@ void frmPeso::Imprime(int pasada, int copias, int nbalanza)
                    != Msg::Yes)
             return;
         if (CDbl(Leer_Config(QStringLiteral("Global"), QStringLiteral("ModoIDAP"), 0)) == 0)
-            Imprime_Ticket(pasada, copias, Valores_Ticket, nbalanza);
+            Imprime_Ticket(pasada, copias, Valores_Ticket, nbalanza, this);
         else
             ImpEltron(pasada, copias);
     } catch (const std::exception &) {
@@ -111,7 +111,7 @@ void frmPeso::Imprime(int pasada, int copias, int nbalanza)
             Comm3->setPortOpen(false);
         } catch (const std::exception &) {
         }
-        Mensaje_Impresora();
+        Mensaje_Impresora(QStringLiteral("Imprime"), this);
     }
 }
 

@@ -713,6 +713,8 @@ TEST_F(ListadoProductos, CancelPrintsNothingAndAFailingPrinterSaysSo)
     w->cmdImprimir_Click();
     esperarMensaje(QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora."),
                    Msg::Exclamation, QStringLiteral("Error!!!"));
+    EXPECT_EQ(avisosLog(), QStringList{QStringLiteral("No es posible imprimir!\nVerifique el correcto funcionamiento de la "
+                                                      "impresora.\r\nRutina: cmdImprimir_Click (Formulario frmPRODUCTO)")});
     EXPECT_EQ(w->Data1->Caption(), QStringLiteral("Producto: 2/2"));
 }
 

@@ -217,6 +217,8 @@ TEST_F(ListadoReporteTest, CancelPrintsNothingAndNoPrinterSaysSo)
     w->cmd_Imprimir->click();
     EXPECT_EQ(scripted().texts().last(), "No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.");
     EXPECT_EQ(scripted().messages().last().title, "Error!!!");
+    EXPECT_EQ(avisosLog(), QStringList{"No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.\r\n"
+                                       "Rutina: cmd_Imprimir_Click (Formulario frmPLANILLA)"});
     dispositivo.instalar();
 }
 

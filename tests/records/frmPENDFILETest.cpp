@@ -467,6 +467,8 @@ TEST_F(ReimpresionTest, ALabelPrinterThatCannotBeOpenedIsReported)
     scripted().answer(Msg::OK);
     w->Cmd_Ticket->click();
     EXPECT_EQ(scripted().texts().last(), "No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.");
+    EXPECT_EQ(avisosLog(), QStringList{"No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.\r\n"
+                                       "Rutina: Cmd_Ticket_Click (Formulario frmPENDFILE)"});
 }
 
 } // namespace
@@ -612,6 +614,8 @@ TEST_F(ListaPendientesTest, LongListsGoOnOnTheNextPageWithoutAHeadingAndAFailure
     scripted().answer(Msg::OK);
     w->cmd_Imprimir->click();
     EXPECT_EQ(scripted().texts().last(), "No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.");
+    EXPECT_EQ(avisosLog(), QStringList{"No es posible imprimir!\nVerifique el correcto funcionamiento de la impresora.\r\n"
+                                       "Rutina: cmd_Imprimir_Click (Formulario frmPENDFILE)"});
     EXPECT_EQ(Patente(*w), "P40");
     dispositivo.instalar();
 }

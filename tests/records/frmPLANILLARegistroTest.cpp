@@ -387,6 +387,7 @@ TEST_F(RegistroTest, TheReprintOnTheLabelPrinter)
     w->Cmd_Ticket->click();
     EXPECT_EQ(dialogos.texts().value(2), kImpresora);
     EXPECT_EQ(dialogos.messages().value(2).title, QStringLiteral("Error!!!"));
+    EXPECT_EQ(avisosLog(), QStringList{kImpresora + QStringLiteral("\r\nRutina: Cmd_Ticket_Click (Formulario frmPLANILLA)")});
     EXPECT_FALSE(w->Comm3->PortOpen());
     EXPECT_TRUE(pty.read(50).isEmpty());
 }
@@ -428,6 +429,7 @@ TEST_F(RegistroTest, AReprintThatCannotBeBuiltIsToldAfterTheOperatorAsked)
     dialogos.answer(Msg::OK);
     w->Cmd_Ticket->click();
     EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Desea imprimir Ticket? "), kImpresora}));
+    EXPECT_EQ(avisosLog(), QStringList{kImpresora + QStringLiteral("\r\nRutina: Cmd_Ticket_Click (Formulario frmPLANILLA)")});
     EXPECT_EQ(w->Lbl_Dato.value(3)->text(), QStringLiteral("6")) << "the browser stays as it was";
 }
 

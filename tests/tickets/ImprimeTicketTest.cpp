@@ -42,6 +42,7 @@ protected:
         writeFile(QStringLiteral("Vorta.ini"), text);
         nuevaImpresora();
         scripted().clear();
+        QFile::remove(path(QStringLiteral("Datos.log")));
     }
 
     void TearDown() override
@@ -118,6 +119,7 @@ protected:
         EXPECT_EQ(scripted().messages()[0].text, kPrinterMessage);
         EXPECT_EQ(scripted().messages()[0].title, QStringLiteral("Error!!!"));
         EXPECT_EQ(scripted().messages()[0].style, Msg::OKOnly | Msg::Exclamation);
+        EXPECT_EQ(avisosLog(), QStringList{kPrinterMessage + QStringLiteral("\r\nRutina: Imprime_Ticket")});
         EXPECT_TRUE(printer->abortado);
     }
 

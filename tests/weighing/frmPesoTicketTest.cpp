@@ -402,9 +402,11 @@ TEST_F(EtiquetaTest, APrintThatCannotBeDoneSaysSoAndLeavesNothingOpen)
         SCOPED_TRACE(c.name);
         c.prepare();
         dialogos.clear();
+        QFile::remove(path(QStringLiteral("Datos.log")));
         dialogos.answer(Msg::OK);
         w->Imprime(1, 2, 1);
         EXPECT_EQ(dialogos.texts(), QStringList{kImpresora});
+        EXPECT_EQ(avisosLog(), QStringList{kImpresora + QStringLiteral("\r\nRutina: Imprime (Formulario frmPeso)")});
         EXPECT_EQ(dialogos.messages().value(0).title, QStringLiteral("Error!!!"));
         EXPECT_FALSE(w->Comm3->PortOpen());
         EXPECT_TRUE(pty.read(50).isEmpty());
