@@ -544,6 +544,7 @@ void frmControl::Controlado(bool Activar)
 
 void frmControl::Error_Manager()
 {
-    Anotar_Error();
-    Mostrar_Error(Msg::Critical);
+    // A failure the action told already (the database out of reach again) is not told twice.
+    if (Anotar_Error())
+        Mostrar_Error(Msg::Critical);
 }

@@ -1,11 +1,11 @@
 #include "foundation/DatosLog.h"
 
-#include "foundation/CDatos.h"
 #include "foundation/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Conexion.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/RuntimeError.h"
 
 #include <QFile>
 #include <QObject>
@@ -38,59 +38,64 @@ void Escribir_Datos_Log(qint32 paso, const QString &mensaje, const QString &ruti
     log.write(block.toLatin1());
 }
 
-// A connection that could not be opened during the operator's action under way, its block held
-// back: the action tells the operator and logs the failure it ends in, whose block then gives
-// the opening's cause, so that one failure is one block. Should the action log nothing of it,
-// the opening's own block is written as the action ends.
+// What the log knows of the operator's action under way on this thread, until it ends (where
+// the event loop that dispatched it gets control back):
+// - a connection that could not be opened, its block held back: the action tells the operator
+//   and logs the failure it ends in, whose block then gives the opening's cause, so that one
+//   failure is one block; should the action log nothing of it, the opening's own block is
+//   written as the action ends;
+// - whether the action has told a failure of the database (a block of it was written): once it
+//   has, a later step that finds the database out of reach (a lookup the failed step set off, a
+//   list read again after it, an opening refused without trying) is the same failure, and
+//   neither logged nor shown again.
 struct Apertura_Fallida {
     QString mensaje;
     QString rutina;
     QString causa;
 };
-thread_local std::optional<Apertura_Fallida> aperturaRetenida;
+struct Accion_En_Curso {
+    std::optional<Apertura_Fallida> retenida;
+    bool avisada = false;
+};
+thread_local std::optional<Accion_En_Curso> accion;
 
-void Escribir_Retenida()
+void Escribir_Retenida(Accion_En_Curso &a)
 {
-    if (const std::optional<Apertura_Fallida> a = std::exchange(aperturaRetenida, std::nullopt))
-        Escribir_Datos_Log(0, a->mensaje, a->rutina, {});
+    if (const std::optional<Apertura_Fallida> r = std::exchange(a.retenida, std::nullopt))
+        Escribir_Datos_Log(0, r->mensaje, r->rutina, {});
 }
 
-// The causes of the database out of reach that blocks of the operator's action under way gave,
-// until the action ends: a later step of the same action that meets the same outage (a lookup the
-// failed step set off, an opening refused without trying) is that same failure, already logged.
-thread_local QStringList causasDeLaAccion;
-
-bool Ya_Anotada_En_Accion(const QString &causa)
+// The action under way, known from here on; none outside an action (no event loop runs).
+Accion_En_Curso *Accion()
 {
-    return !causa.isEmpty() && causasDeLaAccion.contains(causa);
-}
-
-void Recordar_En_Accion(const QString &causa)
-{
-    if (causa.isEmpty() || !Ultima_Conexion_Fallida())
-        return;
-    if (causasDeLaAccion.isEmpty() && !Al_Fin_De_Accion([] { causasDeLaAccion.clear(); }))
-        return;
-    causasDeLaAccion.append(causa);
-}
-
-void Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina, QString causa = QString())
-{
-    if (aperturaRetenida) {
-        if (causa.isEmpty())
-            causa = aperturaRetenida->causa;
-        // Another failure than the opening's keeps its block apart.
-        if (causa.contains(aperturaRetenida->causa))
-            aperturaRetenida.reset();
+    if (!accion) {
+        const bool enAccion = Al_Fin_De_Accion([] {
+            if (accion)
+                Escribir_Retenida(*accion);
+            accion.reset();
+        });
+        if (!enAccion)
+            return nullptr;
+        accion.emplace();
     }
-    if (Ya_Anotada_En_Accion(causa))
-        return;
-    Escribir_Datos_Log(paso, mensaje, rutina, causa);
-    Recordar_En_Accion(causa);
+    return &*accion;
 }
 
-// The cause of the failure being handled, when the log is written from its handler.
-QString Causa_En_Curso()
+// Whether `causa` is the database out of reach: why an opening failed on this thread (refused
+// by the server, or refused without trying once a statement was cut for a silent server).
+bool Fuera_De_Alcance(const QString &causa)
+{
+    const QString apertura = Conexion::Apertura_Fallida_Del_Hilo();
+    return !causa.isEmpty() && !apertura.isEmpty() && causa.contains(apertura);
+}
+
+// The failure being handled, when the log is written from its handler: its cause, and whether
+// the database met it (a statement it refused or that could not run, a connection closed).
+struct Fallo_En_Curso {
+    QString causa;
+    bool deBase = false;
+};
+Fallo_En_Curso Fallo_Manejado()
 {
     const std::exception_ptr actual = std::current_exception();
     if (!actual)
@@ -98,10 +103,29 @@ QString Causa_En_Curso()
     try {
         std::rethrow_exception(actual);
     } catch (const std::exception &e) {
-        return Causa_Fallo(e);
+        const auto *r = dynamic_cast<const RuntimeError *>(&e);
+        return {Causa_Fallo(e), r && (r->number() == ErrorDatos::Operacion || r->number() == ErrorDatos::Cerrado)};
     } catch (...) {
     }
     return {};
+}
+
+// Gives false, writing nothing, for a failure the action under way has told already.
+bool Anotar_Datos_Log(qint32 paso, const QString &mensaje, const QString &rutina, Fallo_En_Curso fallo = {})
+{
+    QString &causa = fallo.causa;
+    Accion_En_Curso *a = accion ? &*accion : nullptr;
+    if (a && a->retenida && causa.isEmpty())
+        causa = a->retenida->causa;
+    if (a && a->avisada && Fuera_De_Alcance(causa))
+        return false;
+    // Another failure than the opening's keeps its block apart.
+    if (a && a->retenida && causa.contains(a->retenida->causa))
+        a->retenida.reset();
+    Escribir_Datos_Log(paso, mensaje, rutina, causa);
+    if ((fallo.deBase || Fuera_De_Alcance(causa)) && (a = Accion()))
+        a->avisada = true;
+    return true;
 }
 
 // What the database layer finds wrong as it opens a database goes to this log too. Set as the
@@ -116,15 +140,16 @@ QString Causa_En_Curso()
 void Anotar_Fallo_Conexion(const QString &causa, const QString &rutina)
 {
     const QString mensaje = SIN_CONEXION + QStringLiteral(": ") + causa;
-    // The same failure again within the action is the same block.
-    if ((aperturaRetenida && aperturaRetenida->causa == causa) || Ya_Anotada_En_Accion(causa))
-        return;
-    Escribir_Retenida();
-    if (!Al_Fin_De_Accion(Escribir_Retenida)) {
+    Accion_En_Curso *a = Accion();
+    if (!a) {
         Escribir_Datos_Log(0, mensaje, rutina, {});
         return;
     }
-    aperturaRetenida = Apertura_Fallida{mensaje, rutina, causa};
+    // The failure the action told, or the same one held already.
+    if (a->avisada || (a->retenida && a->retenida->causa == causa))
+        return;
+    Escribir_Retenida(*a);
+    a->retenida = Apertura_Fallida{mensaje, rutina, causa};
 }
 
 void Avisar_Fallo(const QString &rutina, const QObject *ventana, const QString &mensaje, int estilo,
@@ -133,8 +158,8 @@ void Avisar_Fallo(const QString &rutina, const QObject *ventana, const QString &
     QString traza = QStringLiteral("Rutina: ") + rutina;
     if (ventana)
         traza += QStringLiteral(" (Formulario ") + ventana->objectName() + QLatin1Char(')');
-    Anotar_Datos_Log(0, mensaje, traza, Causa_En_Curso());
-    MsgBox(mensaje, estilo, titulo);
+    if (Anotar_Datos_Log(0, mensaje, traza, Fallo_Manejado()))
+        MsgBox(mensaje, estilo, titulo);
 }
 
 void Referencia_Incorrecta(const QString &rutina, const QObject *ventana)
@@ -143,9 +168,9 @@ void Referencia_Incorrecta(const QString &rutina, const QObject *ventana)
                  QStringLiteral("Error"));
 }
 
-void DatosLog::Anotar_Error() const
+bool DatosLog::Anotar_Error() const
 {
-    Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error, Causa_En_Curso());
+    return Anotar_Datos_Log(Paso_Error, Msg_Error, Rutina_Error, Fallo_Manejado());
 }
 
 void DatosLog::Mostrar_Error(int icono) const

@@ -52,6 +52,15 @@ bool Conexion::AbrirParaAlinear(const QString &cadena)
     return abrir(cadena, false);
 }
 
+namespace {
+thread_local QString aperturaFallidaDelHilo;
+} // namespace
+
+QString Conexion::Apertura_Fallida_Del_Hilo()
+{
+    return aperturaFallidaDelHilo;
+}
+
 bool Conexion::abrir(const QString &cadena, bool alinear)
 {
     devolver();
@@ -60,6 +69,7 @@ bool Conexion::abrir(const QString &cadena, bool alinear)
         return tomarEnlace(cadena, alinear);
     } catch (const std::exception &e) {
         motivoCierre_ = Causa_Fallo(e);
+        aperturaFallidaDelHilo = motivoCierre_;
         throw;
     }
 }

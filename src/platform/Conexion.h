@@ -172,6 +172,10 @@ public:
     // Statements of the calling thread cut because their server did not answer in time
     // (Espera_Servidor): the database was out of reach then, as when an opening fails.
     static quint64 Cortadas_Del_Hilo();
+    // Why the last opening of a connection on the calling thread that failed did (Causa_Fallo:
+    // the engine's words for a server that refused it, a file that cannot be opened...); empty
+    // while none failed.
+    static QString Apertura_Fallida_Del_Hilo();
     // Counting watches every message to and from the server: it is for tests and benches,
     // off unless they turn it on. It applies to each connection from its next opening on.
     static void Contar_Vueltas(bool contar);

@@ -21,9 +21,12 @@ const QString REPORTE = QStringLiteral("Reporte");
 void Abrir(CDatos &datos, const QString &sql, const QVariantList &valores)
 {
     datos.AbrirBase(DataCS(REPORTE));
+    // A connection that could not be opened is the failure's cause, in the engine's words.
+    const QString apertura = datos.conexion.IsOpen() ? QString() : datos.UltimoError();
     datos.AbreRegistro(sql, valores);
     if (!datos.registro.IsOpen())
-        throw RuntimeError(QStringLiteral("La referencia de datos es incorrecta. ") + datos.UltimoError());
+        throw RuntimeError(QStringLiteral("La referencia de datos es incorrecta. ") + datos.UltimoError(),
+                           ErrorDatos::Operacion, apertura);
 }
 
 void Cerrar(CDatos &datos)

@@ -44,8 +44,8 @@ void frmPeso::Aviso_Error()
 
 void frmPeso::Registrar_Error(int icono)
 {
-    Anotar_Error();
-    if (!Callar_Sin_Base())
+    // A failure the action told already (the database out of reach again) is not told twice.
+    if (Anotar_Error() && !Callar_Sin_Base())
         Mostrar_Error(icono);
 }
 

@@ -48,7 +48,8 @@ TEST_F(DatosLogTest, EachFailureAppendsItsBlockAndTheOperatorSeesItsStepAndMessa
 // connections, is one failure with what the action then tells: the block the action logs gives
 // the engine's reason, and no block of the opening's stands beside it. An action that logs
 // nothing of it leaves the opening's block once it ends; one that fails for another reason
-// leaves both. The steps of the action that meet the same outage after its block add none.
+// leaves both. The steps of the action that find the database out of reach after it told its
+// failure add none.
 TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesReason)
 {
     const QString cadena = Cadena_Rehusada();
@@ -84,6 +85,38 @@ TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesR
              }
          },
          {QStringLiteral("Rutina: Leer")}},
+        {"the action told a failure of the database, then finds it out of reach",
+         [cadena](CDatos &) {
+             try {
+                 throw RuntimeError(QStringLiteral("server closed the connection unexpectedly"), ErrorDatos::Operacion);
+             } catch (const std::exception &) {
+                 DatosLog{QStringLiteral("No se pudo borrar."), QStringLiteral("Rutina: Borrar")}.Anotar_Error();
+             }
+             CDatos otra; // the list read again after it
+             otra.AbrirBase(cadena);
+             try {
+                 otra.conexion.Execute(QStringLiteral("SELECT 1"));
+             } catch (const std::exception &) {
+                 DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error();
+             }
+         },
+         {QStringLiteral("Rutina: Borrar"), QStringLiteral("Rutina: AbrirBase")}},
+        {"the action told another failure, then finds the database out of reach",
+         [cadena](CDatos &) {
+             try {
+                 throw RuntimeError(QStringLiteral("La impresora no responde."), 482);
+             } catch (const std::exception &) {
+                 DatosLog{QStringLiteral("No se pudo imprimir."), QStringLiteral("Rutina: Imprimir")}.Anotar_Error();
+             }
+             CDatos otra;
+             otra.AbrirBase(cadena);
+             try {
+                 otra.conexion.Execute(QStringLiteral("SELECT 1"));
+             } catch (const std::exception &) {
+                 DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error();
+             }
+         },
+         {QStringLiteral("Rutina: Imprimir"), QStringLiteral("Rutina: Leer")}},
         {"the action logs nothing", [](CDatos &) {}, {QStringLiteral("Rutina: AbrirBase")}},
         {"the action fails for another reason",
          [](CDatos &) {

@@ -5,6 +5,8 @@
 
 #include "common/PesoVentana.h"
 #include "common/ScriptedDialogs.h"
+#include "common/ServidorPostgres.h"
+#include "common/TestDatabase.h"
 #include "foundation/Globals.h"
 #include "platform/Clock.h"
 #include "platform/Conexion.h"
@@ -36,6 +38,22 @@ public:
         return ScriptedDialogs::msgBox(prompt, style, title);
     }
 };
+
+// Makes on `servidor`, running, the database "vorta" with the program's tables; gives its
+// connection string.
+inline QString Base_Vorta(const ServidorPostgres &servidor)
+{
+    Conexion admin;
+    admin.Open(servidor.cadena());
+    admin.Execute(QStringLiteral("CREATE DATABASE vorta"));
+    admin.Close();
+    const QString cadena = servidor.cadena(QStringLiteral("vorta"));
+    Conexion c;
+    c.Open(cadena);
+    c.ExecuteScript(TestDatabase::archivoEsquema(Motor::PostgreSQL));
+    c.Close();
+    return cadena;
+}
 
 class PasadaTest : public PesoTest
 {

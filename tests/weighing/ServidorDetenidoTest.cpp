@@ -34,14 +34,7 @@ protected:
         ajuste(QStringLiteral("Copias_2"), 0);
         ajuste(QStringLiteral("EncuestarPT"), 0, QStringLiteral("Control_Vehicular"));
         ASSERT_TRUE(servidor.iniciar()) << servidor.error().toStdString();
-        Conexion admin;
-        admin.Open(servidor.cadena());
-        admin.Execute(QStringLiteral("CREATE DATABASE vorta"));
-        admin.Close();
-        Conexion c;
-        c.Open(cadena());
-        c.ExecuteScript(TestDatabase::archivoEsquema(Motor::PostgreSQL));
-        c.Close();
+        Base_Vorta(servidor);
         // A second's wait: the window's connections are its own, apart from the test's.
         for (const QString &palabra : Palabras_Tabla())
             Fijar_Tabla(palabra, cadena() + QStringLiteral(";Connect Timeout=1"), TestDatabase::tablaDe(palabra));
