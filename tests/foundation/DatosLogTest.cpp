@@ -59,6 +59,16 @@ TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesR
         std::function<void(CDatos &)> despues; // what the action does after the opening failed
         QStringList rutinas;                   // of the blocks, in order
     };
+    // A later step of the action: a connection of its own on the same server, and its read.
+    const auto leerDeNuevo = [cadena] {
+        CDatos otra;
+        otra.AbrirBase(cadena);
+        try {
+            otra.conexion.Execute(QStringLiteral("SELECT 1"));
+        } catch (const std::exception &) {
+            DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error();
+        }
+    };
     const Case cases[] = {
         {"the action logs its failure with no cause of its own",
          [](CDatos &) { DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error(); },
@@ -86,35 +96,23 @@ TEST_F(DatosLogTest, ARefusedConnectionWithinAnActionIsOneBlockGivingTheEnginesR
          },
          {QStringLiteral("Rutina: Leer")}},
         {"the action told a failure of the database, then finds it out of reach",
-         [cadena](CDatos &) {
+         [leerDeNuevo](CDatos &) {
              try {
                  throw RuntimeError(QStringLiteral("server closed the connection unexpectedly"), ErrorDatos::Operacion);
              } catch (const std::exception &) {
                  DatosLog{QStringLiteral("No se pudo borrar."), QStringLiteral("Rutina: Borrar")}.Anotar_Error();
              }
-             CDatos otra; // the list read again after it
-             otra.AbrirBase(cadena);
-             try {
-                 otra.conexion.Execute(QStringLiteral("SELECT 1"));
-             } catch (const std::exception &) {
-                 DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error();
-             }
+             leerDeNuevo(); // the list read again after it
          },
          {QStringLiteral("Rutina: Borrar"), QStringLiteral("Rutina: AbrirBase")}},
         {"the action told another failure, then finds the database out of reach",
-         [cadena](CDatos &) {
+         [leerDeNuevo](CDatos &) {
              try {
                  throw RuntimeError(QStringLiteral("La impresora no responde."), 482);
              } catch (const std::exception &) {
                  DatosLog{QStringLiteral("No se pudo imprimir."), QStringLiteral("Rutina: Imprimir")}.Anotar_Error();
              }
-             CDatos otra;
-             otra.AbrirBase(cadena);
-             try {
-                 otra.conexion.Execute(QStringLiteral("SELECT 1"));
-             } catch (const std::exception &) {
-                 DatosLog{QStringLiteral("No se pudo leer."), QStringLiteral("Rutina: Leer")}.Anotar_Error();
-             }
+             leerDeNuevo();
          },
          {QStringLiteral("Rutina: Imprimir"), QStringLiteral("Rutina: Leer")}},
         {"the action logs nothing", [](CDatos &) {}, {QStringLiteral("Rutina: AbrirBase")}},

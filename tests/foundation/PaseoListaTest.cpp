@@ -446,9 +446,10 @@ TEST_P(PaseoLista, TheGridShowsTheRowsNextToEachOtherWhileAnotherWorkstationWrit
         const int actual = grid->grdDataGrid->currentIndex().row();
         const int arriba = grid->grdDataGrid->rowAt(0);
         if (suya.isValid() && actual >= arriba && actual < arriba + ahora.size()
-            && base->valor(QStringLiteral("SELECT COUNT(*) FROM reporte WHERE ID = ?"), {suya}).toInt() == 1)
+            && base->valor(QStringLiteral("SELECT COUNT(*) FROM reporte WHERE ID = ?"), {suya}).toInt() == 1) {
             ASSERT_EQ(enGrilla(actual).id, suya.toLongLong())
                 << "step " << paso << " " << hecho.toStdString() << ": the grid stands on another row than its list";
+        }
         const QList<QList<qlonglong>> saltadas = Saltadas({}, {}, ahora, true, cambiadas);
         for (int i = 0; i + 1 < ahora.size(); ++i) {
             ASSERT_NE(ahora[i].id, ahora[i + 1].id) << "step " << paso << " " << hecho.toStdString() << ": row "
